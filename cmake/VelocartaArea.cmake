@@ -1,0 +1,24 @@
+# An area is one concern of a library: src/<area>/ becomes a static library, tests/<area>/ its
+# GoogleTest executable. Each area builds and tests on its own, so work on one never blocks another.
+#
+# velocarta_area(<target> ROOT <library folder> AREA <folder under src/>
+#                [LINK <targets...>] [TEST_LINK <targets...>] [SOURCES <extra sources...>])
+function(velocarta_area target)
+  cmake_parse_arguments(AREA "" "ROOT;AREA" "LINK;TEST_LINK;SOURCES" ${ARGN})
+  file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS "${AREA_ROOT}/src/${AREA_AREA}/*.cpp")
+  add_library(${target} STATIC ${area_sources} ${AREA_SOURCES})
+  target_include_directories(${target} PUBLIC "${AREA_ROOT}/src")
+  target_link_libraries(${target} PUBLIC ${AREA_LINK} PRIVATE velocarta_warnings)
+
+  if(VELOCARTA_TESTS)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${AREA_ROOT}/tests/${AREA_AREA}/*.cpp")
+    if(test_sources)
+      add_executable(${target}_tests ${test_sources})
+      target_include_directories(${target}_tests PRIVATE "${AREA_ROOT}/tests")
+      target_link_libraries(${target}_tests PRIVATE ${target} ${AREA_TEST_LINK} GTest::gmock
+                            GTest::gtest_main velocarta_warnings)
+      gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+                           WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,143 @@
+#include "testo/normalizza.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "indirizzi/parole_stradali.hpp"
+#include "testo/unicode.hpp"
+
+namespace velocarta::testo {
+
+namespace {
+
+// Indexed by code point minus U+00E0; 0 keeps the character.
+constexpr std::array<char, 32> piega_accenti{
+    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c',  // à á â ã ä å æ ç
+    'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',  // è é ê ë ì í î ï
+    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,    // ð ñ ò ó ô õ ö ÷
+    0,   'u', 'u', 'u', 'u', 'y', 0,   'y',  // ø ù ú û ü ý þ ÿ
+};
+
+constexpr std::u32string_view bordi_ampi = U",;:.!?()[]\"'\u2018\u2019\u201C\u201D";
+constexpr std::u32string_view bordi_corti = U",;:!?()[]\"'";
+constexpr std::u32string_view bordi_stretti = U"(),:;[]\"'";
+
+std::string_view pulisci(std::string_view testo, std::u32string_view insieme) {
+    std::size_t inizio = 0;
+    while (inizio < testo.size()) {
+        std::size_t pos = inizio;
+        if (insieme.find(prossimo_carattere(testo, pos)) == std::u32string_view::npos) break;
+        inizio = pos;
+    }
+    std::size_t fine = testo.size();
+    while (fine > inizio) {
+        // Step back to the start of the last character.
+        std::size_t inizio_ultimo = fine - 1;
+        while (inizio_ultimo > inizio && (static_cast<unsigned char>(testo[inizio_ultimo]) & 0xC0) == 0x80) {
+            --inizio_ultimo;
+        }
+        std::size_t pos = inizio_ultimo;
+        if (insieme.find(prossimo_carattere(testo, pos)) == std::u32string_view::npos || pos != fine) break;
+        fine = inizio_ultimo;
+    }
+    return testo.substr(inizio, fine - inizio);
+}
+
+bool e_parola_stradale(std::string_view parola) {
+    return std::ranges::find(indirizzi::PAROLE_STRADALI_FR_IT, parola) !=
+           indirizzi::PAROLE_STRADALI_FR_IT.end();
+}
+
+std::string_view senza_punti_finali(std::string_view parola) {
+    while (parola.ends_with('.')) parola.remove_suffix(1);
+    return parola;
+}
+
+}  // namespace
+
+std::string minuscolo_senza_accenti(std::string_view testo) {
+    std::string minuscole;
+    minuscole.reserve(testo.size());
+    for (std::size_t pos = 0; pos < testo.size();) aggiungi_minuscolo(minuscole, prossimo_carattere(testo, pos));
+    std::string risultato;
+    risultato.reserve(minuscole.size());
+    for (std::size_t pos = 0; pos < minuscole.size();) {
+        const char32_t c = prossimo_carattere(minuscole, pos);
+        if (c >= 0xE0 && c <= 0xFF && piega_accenti[c - 0xE0] != 0) {
+            risultato.push_back(piega_accenti[c - 0xE0]);
+        } else {
+            aggiungi_utf8(risultato, c);
+        }
+    }
+    return risultato;
+}
+
+std::string_view pulisci_bordi(std::string_view testo) { return pulisci(testo, bordi_ampi); }
+std::string_view pulisci_bordi_corto(std::string_view testo) { return pulisci(testo, bordi_corti); }
+std::string pulisci_bordi_stretto(std::string_view testo) { return minuscolo(pulisci(testo, bordi_stretti)); }
+
+std::vector<std::string_view> dividi_parole(std::string_view testo) {
+    std::vector<std::string_view> parti;
+    std::size_t inizio = std::string_view::npos;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const std::size_t qui = pos;
+        const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
+        if (spazio && inizio != std::string_view::npos) {
+            parti.push_back(testo.substr(inizio, qui - inizio));
+            inizio = std::string_view::npos;
+        } else if (!spazio && inizio == std::string_view::npos) {
+            inizio = qui;
+        }
+    }
+    if (inizio != std::string_view::npos) parti.push_back(testo.substr(inizio));
+    return parti;
+}
+
+std::vector<std::string_view> dividi_su_carattere(std::string_view testo, char32_t separatore) {
+    std::vector<std::string_view> parti;
+    std::size_t inizio = 0;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const std::size_t qui = pos;
+        if (prossimo_carattere(testo, pos) == separatore) {
+            parti.push_back(testo.substr(inizio, qui - inizio));
+            inizio = pos;
+        }
+    }
+    parti.push_back(testo.substr(inizio));
+    return parti;
+}
+
+std::vector<std::string> copia_testi(const std::vector<std::string>& testi) { return testi; }
+
+bool numero_civico(std::string_view parola) {
+    const auto pulita = pulisci_bordi(parola);
+    if (pulita.empty()) return false;
+    int cifre = 0;
+    int altri = 0;
+    for (std::size_t pos = 0; pos < pulita.size();) {
+        const char32_t c = prossimo_carattere(pulita, pos);
+        if (c >= '0' && c <= '9') {
+            ++cifre;
+        } else if (c == '-' || c == '/' || e_alfabetico(c)) {
+            ++altri;
+        } else {
+            return false;
+        }
+    }
+    return cifre >= 1 && cifre <= 4 && altri <= 3;
+}
+
+bool parola_tipo_via(std::string_view parola) {
+    const std::string w = pulisci_bordi_stretto(parola);
+    if (e_parola_stradale(w)) return true;
+    if (e_parola_stradale(senza_punti_finali(w))) return true;
+    const auto trattino = w.find('-');
+    if (trattino == std::string::npos) return false;
+    if (parola.empty()) return false;
+    std::size_t pos = 0;
+    const char32_t primo = prossimo_carattere(parola, pos);
+    if (!((primo >= 'A' && primo <= 'Z') || e_maiuscola(primo))) return false;
+    return e_parola_stradale(senza_punti_finali(std::string_view(w).substr(0, trattino)));
+}
+
+}  // namespace velocarta::testo

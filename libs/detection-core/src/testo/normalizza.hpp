@@ -1,0 +1,33 @@
+#pragma once
+// The shared word cleaning of every detector: the lower-case accent fold, three edge trims with
+// different character sets (each detector names the one it uses), the splitters, and two word
+// shapes built on the trims.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velocarta::testo {
+
+// Full Unicode lower-casing, then U+00E0-U+00FF folded to plain letters (æ ð ÷ ø þ stay).
+std::string minuscolo_senza_accenti(std::string_view testo);
+
+// Removes , ; : . ! ? ( ) [ ] " ' ‘ ’ “ ” at both ends.
+std::string_view pulisci_bordi(std::string_view testo);
+// Removes , ; : ! ? ( ) [ ] " ' at both ends (the period and typographic quotes stay).
+std::string_view pulisci_bordi_corto(std::string_view testo);
+// Removes ( ) , : ; [ ] " ' at both ends, then lower-cases with the full Unicode rules.
+std::string pulisci_bordi_stretto(std::string_view testo);
+
+// Parts between runs of Unicode white space, empty parts skipped.
+std::vector<std::string_view> dividi_parole(std::string_view testo);
+// Parts between occurrences of the separator, empty parts included.
+std::vector<std::string_view> dividi_su_carattere(std::string_view testo, char32_t separatore);
+
+std::vector<std::string> copia_testi(const std::vector<std::string>& testi);
+
+// 1-4 digits and at most 3 letters, "-" or "/" after pulisci_bordi (12, 12a, 3-5, 12/A).
+bool numero_civico(std::string_view parola);
+// A French or Italian street-type word (Rue, Av., Rue-du-Lac).
+bool parola_tipo_via(std::string_view parola);
+
+}  // namespace velocarta::testo

@@ -1,0 +1,107 @@
+#include "testo/unicode.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <memory>
+
+namespace velocarta::testo {
+
+char32_t prossimo_carattere(std::string_view testo, std::size_t& pos) {
+    const auto* byte = reinterpret_cast<const std::uint8_t*>(testo.data());
+    const auto lunghezza = static_cast<std::int32_t>(testo.size());
+    auto i = static_cast<std::int32_t>(pos);
+    UChar32 c = 0;
+    U8_NEXT(byte, i, lunghezza, c);
+    pos = static_cast<std::size_t>(i);
+    return c < 0 ? carattere_sostitutivo : static_cast<char32_t>(c);
+}
+
+void aggiungi_utf8(std::string& destinazione, char32_t carattere) {
+    if (carattere > 0x10FFFF || (carattere >= 0xD800 && carattere <= 0xDFFF)) {
+        carattere = carattere_sostitutivo;
+    }
+    std::array<std::uint8_t, 4> byte{};
+    std::int32_t n = 0;
+    U8_APPEND_UNSAFE(byte.data(), n, static_cast<UChar32>(carattere));
+    destinazione.append(reinterpret_cast<const char*>(byte.data()), static_cast<std::size_t>(n));
+}
+
+bool e_spazio_bianco(char32_t carattere) {
+    return u_hasBinaryProperty(static_cast<UChar32>(carattere), UCHAR_WHITE_SPACE) != 0;
+}
+bool e_alfabetico(char32_t carattere) { return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0; }
+bool e_maiuscola(char32_t carattere) { return u_isUUppercase(static_cast<UChar32>(carattere)) != 0; }
+bool e_minuscola(char32_t carattere) { return u_isULowercase(static_cast<UChar32>(carattere)) != 0; }
+
+void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
+    if (carattere < 0x80) {
+        destinazione.push_back(static_cast<char>(carattere >= 'A' && carattere <= 'Z'
+                                                     ? carattere + ('a' - 'A')
+                                                     : carattere));
+        return;
+    }
+    std::array<UChar, 2> sorgente{};
+    std::int32_t n = 0;
+    U16_APPEND_UNSAFE(sorgente.data(), n, static_cast<UChar32>(carattere));
+    std::array<UChar, 8> risultato{};
+    UErrorCode errore = U_ZERO_ERROR;
+    const auto scritti = u_strToLower(risultato.data(), static_cast<std::int32_t>(risultato.size()),
+                                      sorgente.data(), n, "", &errore);
+    if (U_FAILURE(errore)) {
+        aggiungi_utf8(destinazione, carattere);
+        return;
+    }
+    for (std::int32_t i = 0; i < scritti;) {
+        UChar32 c = 0;
+        U16_NEXT(risultato.data(), i, scritti, c);
+        aggiungi_utf8(destinazione, static_cast<char32_t>(c));
+    }
+}
+
+namespace {
+
+struct ChiudiCaseMap {
+    void operator()(UCaseMap* mappa) const { ucasemap_close(mappa); }
+};
+
+using FunzioneCaso = std::int32_t (*)(const UCaseMap*, char*, std::int32_t, const char*,
+                                      std::int32_t, UErrorCode*);
+
+std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
+    UErrorCode errore = U_ZERO_ERROR;
+    // The root locale: no language-specific rules, so results do not depend on the machine.
+    std::unique_ptr<UCaseMap, ChiudiCaseMap> mappa(ucasemap_open("", 0, &errore));
+    if (U_FAILURE(errore)) return std::string(testo);
+    std::string risultato(testo.size() + 8, '\0');
+    for (int tentativo = 0; tentativo < 2; ++tentativo) {
+        errore = U_ZERO_ERROR;
+        const auto n = funzione(mappa.get(), risultato.data(),
+                                static_cast<std::int32_t>(risultato.size()), testo.data(),
+                                static_cast<std::int32_t>(testo.size()), &errore);
+        if (errore == U_BUFFER_OVERFLOW_ERROR) {
+            risultato.assign(static_cast<std::size_t>(n), '\0');
+            continue;
+        }
+        if (U_FAILURE(errore)) return std::string(testo);
+        risultato.resize(static_cast<std::size_t>(n));
+        return risultato;
+    }
+    return std::string(testo);
+}
+
+}  // namespace
+
+std::string minuscolo(std::string_view testo) { return cambia_caso(testo, ucasemap_utf8ToLower); }
+std::string maiuscolo(std::string_view testo) { return cambia_caso(testo, ucasemap_utf8ToUpper); }
+
+std::size_t conta_caratteri(std::string_view testo) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < testo.size(); ++n) prossimo_carattere(testo, pos);
+    return n;
+}
+
+}  // namespace velocarta::testo

@@ -1,0 +1,33 @@
+#pragma once
+// The one doorway to Unicode: every case change, category test and white-space test of the
+// detectors goes through ICU here, so no hand-written table can drift from the standard.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velocarta::testo {
+
+inline constexpr char32_t carattere_sostitutivo = U'\uFFFD';
+
+// Decodes the character at byte position `pos` and advances `pos` past it. Ill-formed bytes
+// read as one U+FFFD each, so a damaged text never stops a scan.
+char32_t prossimo_carattere(std::string_view testo, std::size_t& pos);
+
+void aggiungi_utf8(std::string& destinazione, char32_t carattere);
+
+// The Unicode White_Space property (U+0009-U+000D, U+0020, U+0085, U+00A0, U+1680,
+// U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
+bool e_spazio_bianco(char32_t carattere);
+bool e_alfabetico(char32_t carattere);
+bool e_maiuscola(char32_t carattere);
+bool e_minuscola(char32_t carattere);
+
+// Full lower-case mapping of one character, appended (one to three characters).
+void aggiungi_minuscolo(std::string& destinazione, char32_t carattere);
+// Full Unicode lower-casing of a whole text, with the context rules (final sigma).
+std::string minuscolo(std::string_view testo);
+std::string maiuscolo(std::string_view testo);
+
+std::size_t conta_caratteri(std::string_view testo);
+
+}  // namespace velocarta::testo

@@ -1,0 +1,95 @@
+#include "testo/normalizza.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velocarta::testo {
+namespace {
+
+struct Caso {
+    std::string_view ingresso;
+    std::string_view atteso;
+    std::string_view perche;
+};
+
+TEST(Normalizza, MinuscoloSenzaAccenti) {
+    constexpr Caso casi[] = {
+        {"Éléonore", "eleonore", "upper and lower accents fold"},
+        {"Æsch", "æsch", "æ is kept"},
+        {"ẞ", "ß", "capital sharp s lower-cases and stays"},
+        {"Straße", "straße", "ß stays"},
+        {"Ő", "ő", "outside U+00E0-U+00FF nothing folds"},
+        {"İ", "i\u0307", "dotted capital I keeps its combining dot"},
+        {"ÀÿÞÐØ÷ñÇ", "ayþðø÷nc", "the edges of the fold table"},
+        {"ZÜRICH 8001", "zurich 8001", "ASCII and digits"},
+    };
+    for (const auto& caso : casi) EXPECT_EQ(minuscolo_senza_accenti(caso.ingresso), caso.atteso) << caso.perche;
+}
+
+TEST(Normalizza, Trims) {
+    constexpr Caso ampi[] = {
+        {"(Zürich),", "Zürich", "brackets and comma"},
+        {"“Text”", "Text", "typographic quotes"},
+        {"„Text“", "„Text", "low quote is not in the set"},
+        {"«Text»", "«Text»", "guillemets stay"},
+        {"Dr.", "Dr", "period removed"},
+        {"?!.", "", "only set characters"},
+        {"a.b", "a.b", "inner characters stay"},
+    };
+    for (const auto& caso : ampi) EXPECT_EQ(pulisci_bordi(caso.ingresso), caso.atteso) << caso.perche;
+
+    constexpr Caso corti[] = {
+        {"Dr.", "Dr.", "period kept"},
+        {"(Dr.),", "Dr.", "brackets and comma"},
+        {"“Text”", "“Text”", "typographic quotes kept"},
+        {"'x'", "x", "apostrophes"},
+    };
+    for (const auto& caso : corti) EXPECT_EQ(pulisci_bordi_corto(caso.ingresso), caso.atteso) << caso.perche;
+
+    constexpr Caso stretti[] = {
+        {"(AVENUE.)", "avenue.", "period stays, lower-cased"},
+        {"[Ärger!]", "ärger!", "exclamation stays, full lower-casing"},
+        {"\"Rue\";", "rue", "quote and semicolon"},
+    };
+    for (const auto& caso : stretti) EXPECT_EQ(pulisci_bordi_stretto(caso.ingresso), caso.atteso) << caso.perche;
+}
+
+TEST(Normalizza, Splitters) {
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(dividi_parole("  Hans\u00A0 Peter\tMuster "), (V{"Hans", "Peter", "Muster"}));
+    EXPECT_EQ(dividi_parole(" \u3000 "), V{});
+    EXPECT_EQ(dividi_su_carattere("12.3.", U'.'), (V{"12", "3", ""}));
+    EXPECT_EQ(dividi_su_carattere("-a--b", U'-'), (V{"", "a", "", "b"}));
+    EXPECT_EQ(dividi_su_carattere("abc", U'-'), (V{"abc"}));
+    EXPECT_EQ(dividi_su_carattere("", U'-'), (V{""}));
+    EXPECT_EQ(copia_testi({"a", "b"}), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Normalizza, NumeroCivico) {
+    struct CasoBool {
+        std::string_view parola;
+        bool atteso;
+    };
+    constexpr CasoBool casi[] = {
+        {"12", true},      {"12a", true},  {"12bis", true}, {"3-5", true},   {"12/A", true},
+        {"12,", true},     {"1234", true}, {"12é", true},   {"12345", false}, {"12abcd", false},
+        {"a", false},      {"12.5", false}, {"", false},    {"(,)", false},
+    };
+    for (const auto& caso : casi) EXPECT_EQ(numero_civico(caso.parola), caso.atteso) << caso.parola;
+}
+
+TEST(Normalizza, ParolaTipoVia) {
+    struct CasoBool {
+        std::string_view parola;
+        bool atteso;
+    };
+    constexpr CasoBool casi[] = {
+        {"Rue", true},         {"rue,", true},          {"Av.", true},     {"Rue.", true},
+        {"Rue-du-Lac", true},  {"Allée", true},         {"VIA", true},     {"Av", false},
+        {"rue-du-lac", false}, {"Ch.-de-la-Tour", false}, {"Strasse", false}, {"", false},
+        {"Piazza-Grande", true},
+    };
+    for (const auto& caso : casi) EXPECT_EQ(parola_tipo_via(caso.parola), caso.atteso) << caso.parola;
+}
+
+}  // namespace
+}  // namespace velocarta::testo
