@@ -1,5 +1,5 @@
 # An area is one concern of a library: src/<area>/ becomes a static library, tests/<area>/ its
-# GoogleTest executable. Each area builds and tests on its own, so work on one never blocks another.
+# GoogleTest executable and bench/<area>/ its Google Benchmark executable. Each area builds and tests on its own, so work on one never blocks another.
 #
 # velocarta_area(<target> ROOT <library folder> AREA <folder under src/>
 #                [LINK <targets...>] [TEST_LINK <targets...>] [SOURCES <extra sources...>])
@@ -19,6 +19,16 @@ function(velocarta_area target)
                             GTest::gtest_main velocarta_warnings)
       gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
                            WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    endif()
+  endif()
+
+  if(VELOCARTA_BENCHMARKS)
+    file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS "${AREA_ROOT}/bench/${AREA_AREA}/*.cpp")
+    if(bench_sources)
+      add_executable(${target}_bench ${bench_sources})
+      target_include_directories(${target}_bench PRIVATE "${AREA_ROOT}/bench" "${AREA_ROOT}/tests")
+      target_link_libraries(${target}_bench PRIVATE ${target} ${AREA_TEST_LINK}
+                            benchmark::benchmark_main velocarta_warnings)
     endif()
   endif()
 endfunction()

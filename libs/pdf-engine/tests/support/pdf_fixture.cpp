@@ -1,0 +1,155 @@
+#include "support/pdf_fixture.hpp"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace velocarta::fixture {
+
+int CostruttorePdf::riserva() {
+    oggetti_.emplace_back();
+    return static_cast<int>(oggetti_.size());
+}
+
+int CostruttorePdf::aggiungi(std::string corpo) {
+    const int numero = riserva();
+    imposta(numero, std::move(corpo));
+    return numero;
+}
+
+void CostruttorePdf::imposta(int numero, std::string corpo) {
+    if (numero < 1) throw std::invalid_argument("object numbers start at 1");
+    if (static_cast<std::size_t>(numero) > oggetti_.size()) oggetti_.resize(static_cast<std::size_t>(numero));
+    oggetti_[static_cast<std::size_t>(numero - 1)] = std::move(corpo);
+}
+
+namespace {
+std::string comprimi(std::string_view dati) {
+    uLongf lunghezza = compressBound(static_cast<uLong>(dati.size()));
+    std::string uscita(lunghezza, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(uscita.data()), &lunghezza,
+                  reinterpret_cast<const Bytef*>(dati.data()), static_cast<uLong>(dati.size()), 6) != Z_OK) {
+        throw std::runtime_error("zlib compress2 failed");
+    }
+    uscita.resize(lunghezza);
+    return uscita;
+}
+}  // namespace
+
+void CostruttorePdf::imposta_stream(int numero, std::string_view dizionario, std::string_view dati,
+                                    Compressione compressione) {
+    const std::string corpo_dati = compressione == Compressione::flate ? comprimi(dati) : std::string(dati);
+    std::string corpo = "<< ";
+    corpo += dizionario;
+    corpo += " /Length " + std::to_string(corpo_dati.size());
+    if (compressione == Compressione::flate) corpo += " /Filter /FlateDecode";
+    corpo += " >>\nstream\n";
+    corpo += corpo_dati;
+    corpo += "\nendstream";
+    imposta(numero, std::move(corpo));
+}
+
+int CostruttorePdf::aggiungi_stream(std::string_view dizionario, std::string_view dati,
+                                    Compressione compressione) {
+    const int numero = riserva();
+    imposta_stream(numero, dizionario, dati, compressione);
+    return numero;
+}
+
+std::string CostruttorePdf::costruisci(int radice, std::string_view trailer_extra) const {
+    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> posizioni;
+    for (std::size_t i = 0; i < oggetti_.size(); ++i) {
+        posizioni.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n";
+        pdf += oggetti_[i].value_or("null");
+        pdf += "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(oggetti_.size() + 1) + "\n0000000000 65535 f \n";
+    for (const auto posizione : posizioni) {
+        char riga[24];
+        std::snprintf(riga, sizeof riga, "%010zu 00000 n \n", posizione);
+        pdf += riga;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(oggetti_.size() + 1) + " /Root " +
+           std::to_string(radice) + " 0 R ";
+    pdf += trailer_extra;
+    pdf += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+namespace {
+std::string numero(double valore) {
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%g", valore);
+    return testo;
+}
+}  // namespace
+
+std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_view catalogo_extra,
+                         CostruttorePdf costruttore) {
+    // Objects 1 and 2 are the catalog and the page tree; anything the caller added before
+    // starts at 3, so the fixed numbers are claimed here if still free.
+    costruttore.imposta(1, "null");
+    costruttore.imposta(2, "null");
+    const int font = costruttore.aggiungi(
+        "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+        " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"
+        " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >> >>");
+    std::string kids;
+    for (const auto& pagina : pagine) {
+        const int contenuto = costruttore.aggiungi_stream("", pagina.contenuto);
+        std::string corpo = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + numero(pagina.larghezza) +
+                            " " + numero(pagina.altezza) + "]";
+        if (pagina.cropbox) {
+            const auto& c = *pagina.cropbox;
+            corpo += " /CropBox [" + numero(c[0]) + " " + numero(c[1]) + " " + numero(c[2]) + " " +
+                     numero(c[3]) + "]";
+        }
+        if (pagina.rotate != 0) corpo += " /Rotate " + std::to_string(pagina.rotate);
+        corpo += " /Resources << /Font " + std::to_string(font) + " 0 R " + pagina.risorse_extra + " >>";
+        corpo += " /Contents " + std::to_string(contenuto) + " 0 R " + pagina.voci_extra + " >>";
+        kids += std::to_string(costruttore.aggiungi(std::move(corpo))) + " 0 R ";
+    }
+    costruttore.imposta(1, "<< /Type /Catalog /Pages 2 0 R " + std::string(catalogo_extra) + " >>");
+    costruttore.imposta(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pagine.size()) + " >>");
+    return costruttore.costruisci(1);
+}
+
+std::string escape_pdf(std::string_view testo) {
+    std::string uscita;
+    for (const char c : testo) {
+        if (c == '(' || c == ')' || c == '\\') uscita.push_back('\\');
+        uscita.push_back(c);
+    }
+    return uscita;
+}
+
+std::string testo_in(double x, double y, std::string_view testo, double dimensione, std::string_view font) {
+    return "BT /" + std::string(font) + " " + numero(dimensione) + " Tf " + numero(x) + " " + numero(y) +
+           " Td (" + escape_pdf(testo) + ") Tj ET\n";
+}
+
+void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto) {
+    std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
+    file.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size()));
+    if (!file) throw std::runtime_error("cannot write fixture " + percorso.string());
+}
+
+CartellaTemporanea::CartellaTemporanea() {
+    const char* base = std::getenv("TMPDIR");
+    std::string modello = std::string(base && *base ? base : "/tmp") + "/velocarta-test-XXXXXX";
+    if (::mkdtemp(modello.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    percorso_ = modello;
+}
+
+CartellaTemporanea::~CartellaTemporanea() {
+    std::error_code errore;
+    std::filesystem::remove_all(percorso_, errore);
+}
+
+}  // namespace velocarta::fixture

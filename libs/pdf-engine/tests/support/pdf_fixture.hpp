@@ -1,0 +1,79 @@
+#pragma once
+// A small PDF writer for test fixtures: each test shows exactly which objects, content streams
+// and dictionaries it feeds in. Bodies are written as given; offsets and the classic
+// cross-reference table are computed here.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velocarta::fixture {
+
+enum class Compressione { nessuna, flate };
+
+class CostruttorePdf {
+public:
+    // Reserves the next object number, to be filled later (for objects that refer to each other).
+    int riserva();
+    // Adds an object whose body is written as given, e.g. "<< /Type /Catalog /Pages 2 0 R >>".
+    int aggiungi(std::string corpo);
+    void imposta(int numero, std::string corpo);
+    // Adds a stream object: "<< {dizionario} /Length n [/Filter /FlateDecode] >> stream ... endstream".
+    int aggiungi_stream(std::string_view dizionario, std::string_view dati,
+                        Compressione compressione = Compressione::nessuna);
+    void imposta_stream(int numero, std::string_view dizionario, std::string_view dati,
+                        Compressione compressione = Compressione::nessuna);
+
+    // The whole file: header, objects in number order, xref, trailer with /Root and /Size plus
+    // `trailer_extra` (e.g. "/Info 9 0 R"). Unfilled reserved objects are written as null.
+    std::string costruisci(int radice, std::string_view trailer_extra = "") const;
+
+private:
+    std::vector<std::optional<std::string>> oggetti_;
+};
+
+// One page of pdf_semplice. The page has the fonts /F1 Helvetica, /F2 Times-Roman and
+// /F3 Courier (WinAnsiEncoding) and the resources given in `risorse_extra` (dictionary entries
+// such as "/XObject << /Im1 7 0 R >>", written inside /Resources).
+struct PaginaFixture {
+    double larghezza = 595;
+    double altezza = 842;
+    std::string contenuto{};  // the content stream
+    int rotate = 0;
+    std::optional<std::array<double, 4>> cropbox{};
+    std::string risorse_extra{};
+    std::string voci_extra{};  // further page dictionary entries, e.g. "/Annots [8 0 R]"
+};
+
+// A complete document of the given pages; `catalogo_extra` adds catalog entries
+// (e.g. "/AcroForm 9 0 R"). Objects 1 (catalog) and 2 (page tree) are fixed; the caller's own
+// objects come from `costruttore`, which may already hold objects numbered from 3.
+std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_view catalogo_extra = "",
+                         CostruttorePdf costruttore = {});
+
+// A text content stream: "BT /F1 {size} Tf {x} {y} Td ({text}) Tj ET" with the text escaped.
+std::string testo_in(double x, double y, std::string_view testo, double dimensione = 12,
+                     std::string_view font = "F1");
+
+// A PDF literal string body with ( ) and \ escaped (no surrounding parentheses).
+std::string escape_pdf(std::string_view testo);
+
+void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto);
+
+// A fresh folder under the system's temporary folder, removed by the destructor.
+class CartellaTemporanea {
+public:
+    CartellaTemporanea();
+    ~CartellaTemporanea();
+    CartellaTemporanea(const CartellaTemporanea&) = delete;
+    CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
+    const std::filesystem::path& percorso() const { return percorso_; }
+    std::filesystem::path operator/(std::string_view nome) const { return percorso_ / nome; }
+
+private:
+    std::filesystem::path percorso_;
+};
+
+}  // namespace velocarta::fixture
