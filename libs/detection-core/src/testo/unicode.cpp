@@ -36,6 +36,11 @@ bool e_spazio_bianco(char32_t carattere) {
 bool e_alfabetico(char32_t carattere) { return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0; }
 bool e_maiuscola(char32_t carattere) { return u_isUUppercase(static_cast<UChar32>(carattere)) != 0; }
 bool e_minuscola(char32_t carattere) { return u_isULowercase(static_cast<UChar32>(carattere)) != 0; }
+bool e_numerico(char32_t carattere) {
+    const auto categoria = u_charType(static_cast<UChar32>(carattere));
+    return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER ||
+           categoria == U_OTHER_NUMBER;
+}
 
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     if (carattere < 0x80) {

@@ -21,6 +21,8 @@ bool e_spazio_bianco(char32_t carattere);
 bool e_alfabetico(char32_t carattere);
 bool e_maiuscola(char32_t carattere);
 bool e_minuscola(char32_t carattere);
+// General categories Nd, Nl and No (digits of every script, Roman numerals, superscripts).
+bool e_numerico(char32_t carattere);
 
 // Full lower-case mapping of one character, appended (one to three characters).
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere);

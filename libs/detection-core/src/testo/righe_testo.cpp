@@ -1,0 +1,223 @@
+#include "testo/righe_testo.hpp"
+
+#include <algorithm>
+#include <compare>
+#include <cmath>
+
+#include "testo/spazi.hpp"
+#include "testo/unicode.hpp"
+
+namespace velocarta::testo {
+
+namespace {
+
+using Gruppo = std::vector<const ParolaPagina*>;
+
+// Values that do not compare (NaN) count as equal, so a damaged box keeps its place instead of
+// breaking the sort.
+bool minore(double a, double b) { return (a <=> b) == std::partial_ordering::less; }
+bool diverso(double a, double b) {
+    const auto ordine = a <=> b;
+    return ordine == std::partial_ordering::less || ordine == std::partial_ordering::greater;
+}
+
+double sovrapposizione_x(const DocumentRect& a, const DocumentRect& b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+}
+
+bool solo_trattini_bassi(std::string_view testo) {
+    return !testo.empty() && testo.find_first_not_of('_') == std::string_view::npos;
+}
+
+void ordina_per_x0(Gruppo& gruppo) {
+    std::ranges::stable_sort(gruppo, [](const ParolaPagina* a, const ParolaPagina* b) {
+        return minore(a->riquadro.x0, b->riquadro.x0);
+    });
+}
+
+// Text typed onto a fill-in line of underscores comes before the line in reading order.
+void regola_trattini_bassi(Gruppo& gruppo) {
+    for (std::size_t i = 0; i + 1 < gruppo.size();) {
+        const auto& linea = gruppo[i]->riquadro;
+        const auto& scritto = gruppo[i + 1]->riquadro;
+        const double sovrapposte = sovrapposizione_x(linea, scritto);
+        if (solo_trattini_bassi(senza_spazi(gruppo[i]->testo)) &&
+            !solo_trattini_bassi(senza_spazi(gruppo[i + 1]->testo)) &&
+            sovrapposte > 0.5 * std::min(larghezza(linea), larghezza(scritto)) &&
+            sovrapposte > 0.3 * std::max(altezza(linea), altezza(scritto))) {
+            std::swap(gruppo[i], gruppo[i + 1]);
+            i += 2;
+        } else {
+            i += 1;
+        }
+    }
+}
+
+struct Fascia {
+    Gruppo parole;
+    double ultimo_centro = 0.0;
+    double ultima_altezza = 0.0;
+    double altezza_massima = 0.0;
+};
+
+// Words sorted by centre form bands: a word joins the last band when its centre lies within half
+// the larger of its height and that of the band's last word.
+std::vector<Fascia> fasce(const Gruppo& ordinate) {
+    std::vector<Fascia> risultato;
+    for (const auto* parola : ordinate) {
+        const double centro = centro_y(parola->riquadro);
+        const double alto = altezza(parola->riquadro);
+        if (!risultato.empty()) {
+            auto& ultima = risultato.back();
+            if (std::abs(centro - ultima.ultimo_centro) <= 0.5 * std::max(alto, ultima.ultima_altezza)) {
+                ultima.parole.push_back(parola);
+                ultima.ultimo_centro = centro;
+                ultima.ultima_altezza = alto;
+                ultima.altezza_massima = std::max(ultima.altezza_massima, alto);
+                continue;
+            }
+        }
+        risultato.push_back({{parola}, centro, alto, alto});
+    }
+    return risultato;
+}
+
+// A wide horizontal gap (more than twice the band's tallest word) separates columns or cells.
+std::vector<Gruppo> taglia_colonne(const Gruppo& fascia, double altezza_massima) {
+    std::vector<Gruppo> gruppi;
+    double destra = 0.0;
+    for (const auto* parola : fascia) {
+        if (gruppi.empty() || parola->riquadro.x0 - destra > 2.0 * altezza_massima) {
+            gruppi.push_back({parola});
+            destra = parola->riquadro.x1;
+        } else {
+            gruppi.back().push_back(parola);
+            destra = std::max(destra, parola->riquadro.x1);
+        }
+    }
+    return gruppi;
+}
+
+// Two words of a cell that overlap over more than half the narrower one and sit more than half
+// the lower one apart are stacked, not side by side.
+bool ha_parole_impilate(const Gruppo& gruppo) {
+    for (std::size_t i = 0; i < gruppo.size(); ++i) {
+        for (std::size_t j = i + 1; j < gruppo.size(); ++j) {
+            const auto& a = gruppo[i]->riquadro;
+            const auto& b = gruppo[j]->riquadro;
+            if (sovrapposizione_x(a, b) > 0.5 * std::min(larghezza(a), larghezza(b)) &&
+                std::abs(centro_y(a) - centro_y(b)) > 0.5 * std::min(altezza(a), altezza(b))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ordina_per_centro(Gruppo& gruppo) {
+    std::ranges::stable_sort(gruppo, [](const ParolaPagina* a, const ParolaPagina* b) {
+        return minore(centro_y(a->riquadro), centro_y(b->riquadro));
+    });
+}
+
+double x0_minimo(const RigaTesto& riga) {
+    double x0 = INFINITY;
+    for (const auto* parola : riga.parole) x0 = std::min(x0, parola->riquadro.x0);
+    return x0;
+}
+
+}  // namespace
+
+RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole) {
+    RigaTesto riga;
+    double somma_centri = 0.0;
+    riga.pezzi_per_parola.reserve(parole.size());
+    for (const auto* parola : parole) {
+        somma_centri += centro_y(parola->riquadro);
+        riga.pezzi_per_parola.push_back(conta_token(parola->testo));
+        if (!riga.testo.empty()) riga.testo.push_back(' ');
+        riga.testo.append(senza_spazi(parola->testo));
+    }
+    riga.centro_y = parole.empty() ? 0.0 : somma_centri / static_cast<double>(parole.size());
+    riga.parole = std::move(parole);
+    return riga;
+}
+
+std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
+    Gruppo tenute;
+    for (const auto& parola : parole) {
+        if (!senza_spazi(parola.testo).empty()) tenute.push_back(&parola);
+    }
+    std::ranges::stable_sort(tenute, [](const ParolaPagina* a, const ParolaPagina* b) {
+        const double ca = centro_y(a->riquadro);
+        const double cb = centro_y(b->riquadro);
+        if (diverso(ca, cb)) return minore(ca, cb);
+        return minore(a->riquadro.x0, b->riquadro.x0);
+    });
+
+    std::vector<RigaTesto> righe;
+    for (auto& fascia : fasce(tenute)) {
+        ordina_per_x0(fascia.parole);
+        regola_trattini_bassi(fascia.parole);
+        for (auto& gruppo : taglia_colonne(fascia.parole, fascia.altezza_massima)) {
+            if (!ha_parole_impilate(gruppo)) {
+                righe.push_back(nuova_riga(std::move(gruppo)));
+                continue;
+            }
+            ordina_per_centro(gruppo);
+            for (auto& sotto_fascia : fasce(gruppo)) {
+                ordina_per_x0(sotto_fascia.parole);
+                regola_trattini_bassi(sotto_fascia.parole);
+                righe.push_back(nuova_riga(std::move(sotto_fascia.parole)));
+            }
+        }
+    }
+
+    std::ranges::stable_sort(righe, [](const RigaTesto& a, const RigaTesto& b) {
+        if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
+        return minore(x0_minimo(a), x0_minimo(b));
+    });
+    return righe;
+}
+
+std::vector<TokenParola> token_parole(std::span<const ParolaPagina* const> parole) {
+    std::vector<TokenParola> token;
+    for (std::size_t i = 0; i < parole.size(); ++i) {
+        const std::string_view testo = parole[i]->testo;
+        std::size_t pezzo = 0;
+        std::size_t inizio = std::string_view::npos;
+        for (std::size_t pos = 0; pos < testo.size();) {
+            const std::size_t qui = pos;
+            const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
+            if (!spazio && inizio == std::string_view::npos) inizio = qui;
+            if (spazio && inizio != std::string_view::npos) {
+                token.push_back({testo.substr(inizio, qui - inizio), i, pezzo++});
+                inizio = std::string_view::npos;
+            }
+        }
+        if (inizio != std::string_view::npos) token.push_back({testo.substr(inizio), i, pezzo});
+    }
+    return token;
+}
+
+std::vector<std::vector<TokenParola>> token_righe(std::span<const RigaTesto> righe) {
+    std::vector<std::vector<TokenParola>> risultato;
+    risultato.reserve(righe.size());
+    for (const auto& riga : righe) risultato.push_back(token_parole(riga.parole));
+    return risultato;
+}
+
+void PrintTo(const RigaTesto& riga, std::ostream* os) {
+    *os << "RigaTesto{\"" << riga.testo << "\" centro_y=" << riga.centro_y << " parole=[";
+    for (const auto* parola : riga.parole) {
+        PrintTo(*parola, os);
+        *os << " ";
+    }
+    *os << "]}";
+}
+
+void PrintTo(const TokenParola& token, std::ostream* os) {
+    *os << "TokenParola{\"" << token.testo << "\" " << token.indice_parola << "/" << token.indice_pezzo << "}";
+}
+
+}  // namespace velocarta::testo

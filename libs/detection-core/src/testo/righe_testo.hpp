@@ -1,0 +1,50 @@
+#pragma once
+// Lines and tokens: a page read as lines of words in reading order, and the tokens the
+// detectors match word sequences on. Lines and tokens borrow from the page's word list, which
+// must outlive them; nothing is copied.
+#include <cstddef>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testo/parola_pagina.hpp"
+
+namespace velocarta::testo {
+
+struct RigaTesto {
+    // Left to right; they point into the word list the line was built from.
+    std::vector<const ParolaPagina*> parole;
+    // The words' texts trimmed of white space at both ends, joined by one blank.
+    std::string testo;
+    // The token count of each word of `parole`: which word each token of `testo` belongs to.
+    std::vector<std::size_t> pezzi_per_parola;
+    // Mean of the words' vertical centres.
+    double centro_y = 0.0;
+};
+
+struct TokenParola {
+    std::string_view testo;  // borrowed from the word's text
+    std::size_t indice_parola = 0;
+    std::size_t indice_pezzo = 0;
+    friend bool operator==(const TokenParola&, const TokenParola&) = default;
+};
+
+// Groups a page's words into lines in reading order: bands of words at the same height, cut
+// at wide gaps (columns, table cells), stacked words in one cell told apart, and text written on
+// a fill-in line of underscores put before the line. Words of white space only are in no line.
+std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole);
+
+// The line of one group of words already in line order.
+RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole);
+
+// For each word in order, its tokens in text order.
+std::vector<TokenParola> token_parole(std::span<const ParolaPagina* const> parole);
+// token_parole of each line's words, line by line.
+std::vector<std::vector<TokenParola>> token_righe(std::span<const RigaTesto> righe);
+
+void PrintTo(const RigaTesto& riga, std::ostream* os);
+void PrintTo(const TokenParola& token, std::ostream* os);
+
+}  // namespace velocarta::testo
