@@ -1,0 +1,148 @@
+#include "pdfium/document.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "pdfium/file_descriptor.hpp"
+#include "pdfium/library.hpp"
+
+namespace velocarta::pdf {
+
+struct PdfDocument::Resources {
+    api::FPDF_FILEACCESS access{};
+    FileDescriptor file;
+    api::FPDF_FORMFILLINFO form_info{};
+};
+
+namespace {
+
+// PDFium's block reader: the block of `size` bytes at `position`. Answers the bytes read, 0 when
+// the read fails. A short read is continued, and a block that cannot be filled whole counts as
+// failed, so PDFium never works on a partly filled block it believes complete.
+int read_block(void* param, unsigned long position, unsigned char* buffer, unsigned long size) {
+    const auto* resources = static_cast<const PdfDocument::Resources*>(param);
+    unsigned long done = 0;
+    while (done < size) {
+        const ssize_t read_bytes =
+            ::pread(resources->file.get(), buffer + done, size - done, static_cast<off_t>(position + done));
+        if (read_bytes < 0 && errno == EINTR) continue;
+        if (read_bytes <= 0) return 0;
+        done += static_cast<unsigned long>(read_bytes);
+    }
+    constexpr unsigned long largest = 0x7fffffffUL;
+    return size == 0 ? 1 : static_cast<int>(size < largest ? size : largest);
+}
+
+PdfEngineError load_error(unsigned long code, const std::filesystem::path& path) {
+    switch (code) {
+        case api::FPDF_ERR_FILE:
+            return file_not_found(path.string(), OsError{ENOENT, "PDFium ha segnalato un errore di file"});
+        case api::FPDF_ERR_FORMAT:
+        case api::FPDF_ERR_PAGE: return simple_error(PdfEngineErrorKind::Malformed);
+        case api::FPDF_ERR_PASSWORD:
+        case api::FPDF_ERR_SECURITY: return simple_error(PdfEngineErrorKind::Protected);
+        default: return text_error(PdfEngineErrorKind::Pdfium, "errore PDFium sconosciuto");
+    }
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument() = default;
+
+PdfDocument::PdfDocument(PdfDocument&& other) noexcept
+    : document_(std::exchange(other.document_, nullptr)),
+      form_(std::exchange(other.form_, nullptr)),
+      resources_(std::move(other.resources_)) {}
+
+PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
+    if (this != &other) {
+        if (is_open()) close_pdf_document(*this);
+        document_ = std::exchange(other.document_, nullptr);
+        form_ = std::exchange(other.form_, nullptr);
+        resources_ = std::move(other.resources_);
+    }
+    return *this;
+}
+
+PdfDocument::~PdfDocument() {
+    if (is_open()) close_pdf_document(*this);
+}
+
+api::FPDF_FORMHANDLE init_form_environment(const PdfiumLock&, api::FPDF_DOCUMENT document,
+                                           api::FPDF_FORMFILLINFO& info) {
+    const auto& pdfium = pdfium_api();
+    info = api::FPDF_FORMFILLINFO{};
+    info.version = 2;
+    api::FPDF_FORMHANDLE form = pdfium.FPDFDOC_InitFormFillEnvironment(document, &info);
+    if (form == nullptr) return nullptr;
+    // 1 AcroForm, 2 full XFA, 3 foreground XFA; 0 means no form to draw or read.
+    if (pdfium.FPDF_GetFormType(document) == 0) {
+        pdfium.FPDFDOC_ExitFormFillEnvironment(form);
+        return nullptr;
+    }
+    return form;
+}
+
+std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock& lock,
+                                                         const std::filesystem::path& path,
+                                                         std::optional<std::string_view> password) {
+    // The callers load the library first; a forgotten load answers its error instead of a crash.
+    if (auto loaded = load_pdfium_library(); !loaded) return std::unexpected(loaded.error());
+    const auto& pdfium = pdfium_api();
+
+    auto resources = std::make_unique<PdfDocument::Resources>();
+    resources->file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!resources->file) return std::unexpected(file_not_found(path.string(), os_error(errno)));
+    const off_t length = ::lseek(resources->file.get(), 0, SEEK_END);
+    resources->access.m_FileLen = length < 0 ? 0 : static_cast<unsigned long>(length);
+    resources->access.m_GetBlock = read_block;
+    resources->access.m_Param = resources.get();
+
+    const std::string password_text(password.value_or(std::string_view{}));
+    api::FPDF_DOCUMENT handle = pdfium.FPDF_LoadCustomDocument(&resources->access, password_text.c_str());
+    if (handle == nullptr) {
+        unsigned long code = pdfium.FPDF_GetLastError();
+        if (code < api::FPDF_ERR_UNKNOWN || code > api::FPDF_ERR_PAGE) code = api::FPDF_ERR_UNKNOWN;
+        return std::unexpected(load_error(code, path));
+    }
+
+    PdfDocument document;
+    document.document_ = handle;
+    document.form_ = init_form_environment(lock, handle, resources->form_info);
+    document.resources_ = std::move(resources);
+    return document;
+}
+
+std::expected<PdfDocument, PdfEngineError> open_pdf_file(const std::filesystem::path& path) {
+    PdfiumLock lock;
+    return load_pdf_file(lock, path, std::nullopt);
+}
+
+void close_pdf_document(const PdfiumLock&, PdfDocument& document) {
+    if (!document.is_open()) return;
+    const auto& pdfium = pdfium_api();
+    if (document.form_ != nullptr) pdfium.FPDFDOC_ExitFormFillEnvironment(document.form_);
+    pdfium.FPDF_CloseDocument(document.document_);
+    document.form_ = nullptr;
+    document.document_ = nullptr;
+    document.resources_.reset();  // closes the file
+}
+
+void close_pdf_document(PdfDocument& document) {
+    if (!document.is_open()) return;
+    PdfiumLock lock;
+    close_pdf_document(lock, document);
+}
+
+std::uint32_t pdf_page_count(const PdfDocument& document) {
+    PdfiumLock lock;
+    if (!document.is_open()) return 0;
+    const int count = pdfium_api().FPDF_GetPageCount(document.handle());
+    return count < 0 ? 0 : static_cast<std::uint32_t>(count);
+}
+
+}  // namespace velocarta::pdf

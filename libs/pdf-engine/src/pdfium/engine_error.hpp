@@ -1,0 +1,64 @@
+#pragma once
+// PdfEngineError: the one error type of the PDF engine. Every engine operation answers it; the
+// command layer, the analysis and the self-check show it through pdf_engine_error_display.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velocarta::pdf {
+
+// A page number counted from 0.
+using PageIndex = std::uint32_t;
+
+enum class PdfEngineErrorKind : std::uint8_t {
+    FileNotFound,
+    UnsupportedFormat,
+    Protected,
+    Malformed,
+    NoPages,
+    PageIndex,
+    RenderFailed,
+    ExtractionFailed,
+    LibraryUnavailable,
+    OcrUnavailable,
+    OcrFailed,
+    Pdfium,
+};
+
+// An operating-system error: its number (errno) and its display text.
+struct OsError {
+    int code = 0;
+    std::string text;
+    friend bool operator==(const OsError&, const OsError&) = default;
+};
+
+// The error of the platform for `errno_value`, with the platform's own text.
+OsError os_error(int errno_value);
+
+// One record for every variant; each variant reads only the fields its display text names.
+struct PdfEngineError {
+    PdfEngineErrorKind kind = PdfEngineErrorKind::Pdfium;
+    std::string text;                            // RenderFailed … Pdfium
+    std::string path;                            // FileNotFound
+    OsError error;                               // FileNotFound
+    PageIndex index = 0;                         // PageIndex
+    std::uint32_t count = 0;                     // PageIndex
+    std::vector<std::string> missing_languages;  // OcrUnavailable, not part of the display text
+    friend bool operator==(const PdfEngineError&, const PdfEngineError&) = default;
+};
+
+PdfEngineError file_not_found(std::string path, OsError error);
+PdfEngineError page_index_error(PageIndex index, std::uint32_t count);
+// A variant without fields (UnsupportedFormat, Protected, Malformed, NoPages).
+PdfEngineError simple_error(PdfEngineErrorKind kind);
+// A variant carrying one text (RenderFailed, ExtractionFailed, LibraryUnavailable, OcrFailed,
+// Pdfium; OcrUnavailable with its missing languages).
+PdfEngineError text_error(PdfEngineErrorKind kind, std::string text,
+                          std::vector<std::string> missing_languages = {});
+
+std::string pdf_engine_error_display(const PdfEngineError& error);
+
+void PrintTo(const PdfEngineError& error, std::ostream* os);
+
+}  // namespace velocarta::pdf

@@ -1,0 +1,112 @@
+#include "pdfium/page.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "pdfium/library.hpp"
+
+namespace velocarta::pdf {
+
+LoadedPage::LoadedPage(LoadedPage&& other) noexcept
+    : page_handle_(std::exchange(other.page_handle_, nullptr)),
+      form_handle_(std::exchange(other.form_handle_, nullptr)),
+      document_handle_(std::exchange(other.document_handle_, nullptr)) {}
+
+LoadedPage& LoadedPage::operator=(LoadedPage&& other) noexcept {
+    if (this != &other) {
+        if (page_handle_ != nullptr) pdfium_api().FPDF_ClosePage(page_handle_);
+        page_handle_ = std::exchange(other.page_handle_, nullptr);
+        form_handle_ = std::exchange(other.form_handle_, nullptr);
+        document_handle_ = std::exchange(other.document_handle_, nullptr);
+    }
+    return *this;
+}
+
+// The engine never changes page content, so closing writes nothing back.
+LoadedPage::~LoadedPage() {
+    if (page_handle_ != nullptr) pdfium_api().FPDF_ClosePage(page_handle_);
+}
+
+void PrintTo(const PageGeometry& g, std::ostream* os) {
+    *os << "[" << g.x0 << ", " << g.y0 << ", " << g.x1 << ", " << g.y1 << "] rotation " << int(g.rotation);
+}
+
+namespace {
+std::uint32_t page_count_now(const PdfDocument& document) {
+    const int count = pdfium_api().FPDF_GetPageCount(document.handle());
+    return count < 0 ? 0 : static_cast<std::uint32_t>(count);
+}
+}  // namespace
+
+std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&, const PdfDocument& document,
+                                                        PageIndex index) {
+    if (!document.is_open()) return std::unexpected(text_error(PdfEngineErrorKind::Pdfium, "documento PDFium gia' chiuso"));
+    const auto& pdfium = pdfium_api();
+    // PDFium numbers pages with a signed 32-bit int.
+    constexpr PageIndex largest_page_number = 0x7fffffff;
+    const int page_number = static_cast<int>(std::min(index, largest_page_number));
+    api::FPDF_PAGE page = nullptr;
+    if (page_number < pdfium.FPDF_GetPageCount(document.handle())) {
+        page = pdfium.FPDF_LoadPage(document.handle(), page_number);
+    }
+    if (page == nullptr) return std::unexpected(page_index_error(index, page_count_now(document)));
+    return LoadedPage(page, document.form_handle(), document.handle());
+}
+
+void close_pdf_page(LoadedPage page) { (void)page; }
+
+std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock&, const LoadedPage& page) {
+    const auto& pdfium = pdfium_api();
+    float left = 0, bottom = 0, right = 0, top = 0;
+    // The crop box when the page has one, else the media box, else the page size.
+    if (!pdfium.FPDFPage_GetCropBox(page.page_handle(), &left, &bottom, &right, &top) &&
+        !pdfium.FPDFPage_GetMediaBox(page.page_handle(), &left, &bottom, &right, &top)) {
+        left = 0;
+        bottom = 0;
+        right = pdfium.FPDF_GetPageWidthF(page.page_handle());
+        top = pdfium.FPDF_GetPageHeightF(page.page_handle());
+    }
+    PageGeometry geometry;
+    geometry.x0 = std::min<double>(left, right);
+    geometry.x1 = std::max<double>(left, right);
+    geometry.y0 = std::min<double>(bottom, top);
+    geometry.y1 = std::max<double>(bottom, top);
+    const int rotation = pdfium.FPDFPage_GetRotation(page.page_handle());
+    if (rotation < 0 || rotation > 3) return std::unexpected(text_error(PdfEngineErrorKind::RenderFailed, "UnknownBitmapRotation"));
+    geometry.rotation = static_cast<std::uint8_t>(rotation);
+    return geometry;
+}
+
+std::expected<PageGeometry, PdfEngineError> read_page_geometry(const PdfiumLock& lock,
+                                                               const PdfDocument& document, PageIndex index) {
+    auto page = load_pdf_page(lock, document, index);
+    if (!page) return std::unexpected(page.error());
+    return loaded_page_geometry(lock, *page);
+}
+
+std::expected<PageGeometry, PdfEngineError> page_geometry(const PdfDocument& document, PageIndex index) {
+    PdfiumLock lock;
+    return read_page_geometry(lock, document, index);
+}
+
+testo::DocumentRect rotate_box(const PageGeometry& g, double x0, double y0, double x1, double y1) {
+    struct Point {
+        double x, y;
+    };
+    const auto map = [&g](double x, double y) -> Point {
+        switch (g.rotation) {
+            case 0: return {x - g.x0, g.y1 - y};
+            case 1: return {y - g.y0, x - g.x0};
+            case 2: return {g.x1 - x, y - g.y0};
+            default: return {g.y1 - y, g.x1 - x};  // 3; larger values do not occur
+        }
+    };
+    const Point a = map(x0, y0);
+    const Point b = map(x1, y1);
+    return {testo::minimo(a.x, b.x), testo::minimo(a.y, b.y), testo::massimo(a.x, b.x), testo::massimo(a.y, b.y)};
+}
+
+double displayed_width(const PageGeometry& g) { return g.rotation % 2 == 1 ? g.y1 - g.y0 : g.x1 - g.x0; }
+double displayed_height(const PageGeometry& g) { return g.rotation % 2 == 1 ? g.x1 - g.x0 : g.y1 - g.y0; }
+
+}  // namespace velocarta::pdf

@@ -1,0 +1,148 @@
+#include "pdfium/document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "pdfium/documenti_prova.hpp"
+#include "pdfium/library.hpp"
+#include "pdfium/page.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::pdf {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::PaginaFixture;
+
+class PdfDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { prova::richiedi_pdfium(); }
+
+    fs::path scrivi(std::string_view nome, std::string_view contenuto) {
+        const fs::path percorso = cartella_ / nome;
+        fixture::scrivi_file(percorso, contenuto);
+        return percorso;
+    }
+
+    fs::path tre_pagine() {
+        return scrivi("tre.pdf", fixture::pdf_semplice({PaginaFixture{}, PaginaFixture{}, PaginaFixture{}}));
+    }
+
+    fixture::CartellaTemporanea cartella_;
+};
+
+TEST_F(PdfDocumentTest, OpensCountsAndClosesOnce) {
+    auto documento = open_pdf_file(tre_pagine());
+    ASSERT_TRUE(documento.has_value()) << pdf_engine_error_display(documento.error());
+    EXPECT_TRUE(documento->is_open());
+    EXPECT_EQ(documento->form_handle(), nullptr);
+    EXPECT_EQ(pdf_page_count(*documento), 3u);
+    close_pdf_document(*documento);
+    close_pdf_document(*documento);  // no effect
+    EXPECT_FALSE(documento->is_open());
+    EXPECT_EQ(pdf_page_count(*documento), 0u);
+}
+
+TEST_F(PdfDocumentTest, AMovedDocumentKeepsReadingItsFile) {
+    auto aperto = open_pdf_file(tre_pagine());
+    ASSERT_TRUE(aperto.has_value());
+    PdfDocument spostato = std::move(*aperto);
+    EXPECT_FALSE(aperto->is_open());
+    PdfDocument destinazione;
+    destinazione = std::move(spostato);
+    EXPECT_EQ(pdf_page_count(destinazione), 3u);
+    const auto geometria = page_geometry(destinazione, 2);
+    ASSERT_TRUE(geometria.has_value());
+    EXPECT_EQ(geometria->x1, 595.0);
+}
+
+TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
+    const fs::path mancante = cartella_ / "mancante.pdf";
+    const auto assente = open_pdf_file(mancante);
+    ASSERT_FALSE(assente.has_value());
+    EXPECT_EQ(assente.error(), file_not_found(mancante.string(), OsError{ENOENT, "No such file or directory"}));
+    EXPECT_EQ(pdf_engine_error_display(assente.error()),
+              "file non trovato: " + mancante.string() + " (No such file or directory)");
+
+    const auto testo = open_pdf_file(scrivi("lettera.pdf", "Caro Mario,\nnon e' un PDF.\n"));
+    ASSERT_FALSE(testo.has_value());
+    EXPECT_EQ(testo.error().kind, PdfEngineErrorKind::Malformed);
+    EXPECT_EQ(pdf_engine_error_display(testo.error()), "PDF malformato");
+
+    const auto vuoto = open_pdf_file(scrivi("vuoto.pdf", ""));
+    ASSERT_FALSE(vuoto.has_value());
+    EXPECT_EQ(vuoto.error().kind, PdfEngineErrorKind::Malformed);
+}
+
+struct CasoCifrato {
+    prova::Cifratura cifratura;
+    const char* perche;
+};
+
+class PdfEncryptedTest : public PdfDocumentTest, public ::testing::WithParamInterface<CasoCifrato> {};
+
+TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
+    const fs::path chiaro = tre_pagine();
+    const fs::path cifrato = cartella_ / "cifrato.pdf";
+    prova::cifra_con_qpdf(chiaro, cifrato, "utente", "proprietario", GetParam().cifratura);
+
+    PdfiumLock lock;
+    for (const std::optional<std::string_view> errata : {std::optional<std::string_view>{},
+                                                        std::optional<std::string_view>{"sbagliata"}}) {
+        const auto rifiutato = load_pdf_file(lock, cifrato, errata);
+        ASSERT_FALSE(rifiutato.has_value());
+        EXPECT_EQ(rifiutato.error().kind, PdfEngineErrorKind::Protected) << GetParam().perche;
+        EXPECT_EQ(pdf_engine_error_display(rifiutato.error()), "documento cifrato o protetto");
+    }
+    for (const std::string_view giusta : {"utente", "proprietario"}) {
+        auto aperto = load_pdf_file(lock, cifrato, giusta);
+        ASSERT_TRUE(aperto.has_value()) << GetParam().perche << " " << giusta;
+        EXPECT_EQ(pdfium_api().FPDF_GetPageCount(aperto->handle()), 3);
+        close_pdf_document(lock, *aperto);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cifrature, PdfEncryptedTest,
+                         ::testing::Values(CasoCifrato{prova::Cifratura::aes256, "AES-256"},
+                                           CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit"}));
+
+TEST_F(PdfDocumentTest, PagesOutOfRange) {
+    auto documento = open_pdf_file(tre_pagine());
+    ASSERT_TRUE(documento.has_value());
+    PdfiumLock lock;
+    for (const PageIndex indice : {PageIndex{3}, std::numeric_limits<PageIndex>::max()}) {
+        const auto pagina = load_pdf_page(lock, *documento, indice);
+        ASSERT_FALSE(pagina.has_value());
+        EXPECT_EQ(pagina.error(), page_index_error(indice, 3));
+    }
+    EXPECT_EQ(pdf_engine_error_display(page_index_error(3, 3)),
+              "pagina PageIndex(3) fuori intervallo: il documento ne ha 3");
+    ASSERT_TRUE(load_pdf_page(lock, *documento, 2).has_value());
+
+    close_pdf_document(lock, *documento);
+    const auto chiuso = load_pdf_page(lock, *documento, 0);
+    ASSERT_FALSE(chiuso.has_value());
+    EXPECT_EQ(pdf_engine_error_display(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
+}
+
+TEST(PdfEngineErrorTest, DisplayTexts) {
+    struct Caso {
+        PdfEngineError errore;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {simple_error(PdfEngineErrorKind::UnsupportedFormat), "formato non supportato"},
+        {simple_error(PdfEngineErrorKind::NoPages), "il documento non contiene pagine"},
+        {text_error(PdfEngineErrorKind::RenderFailed, "ImageError"), "fallimento di rendering: ImageError"},
+        {text_error(PdfEngineErrorKind::ExtractionFailed, "x"), "fallimento di estrazione: x"},
+        {text_error(PdfEngineErrorKind::OcrUnavailable, "manca ita", {"ita"}), "OCR non disponibile: manca ita"},
+        {text_error(PdfEngineErrorKind::OcrFailed, "y"), "OCR fallito: y"},
+        {text_error(PdfEngineErrorKind::LibraryUnavailable, "z"), "libreria PDFium non caricabile: z"},
+    };
+    for (const auto& caso : casi) EXPECT_EQ(pdf_engine_error_display(caso.errore), caso.testo);
+}
+
+}  // namespace
+}  // namespace velocarta::pdf

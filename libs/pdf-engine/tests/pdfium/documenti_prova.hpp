@@ -1,0 +1,46 @@
+#pragma once
+// Documents the engine tests feed to PDFium: each built from the fixture writer so the test shows
+// what goes in, and encrypted variants made by the qpdf program.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "pdfium/render.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::pdf::prova {
+
+// Asserts (gtest) that the library loads and gives its display text otherwise.
+void richiedi_pdfium();
+
+// A page with a black rectangle filled over (x0, y0, x1, y1) in PDF points.
+std::string rettangolo_nero(double x0, double y0, double x1, double y1);
+
+// A one-page document with a text field (name "nome", value "Mario Rossi") whose appearance is
+// a black rectangle over `riquadro`; with `con_acroform` false the catalog has no /AcroForm, so
+// PDFium sets up no form for it.
+enum class ConAcroForm { si, no };
+std::string pdf_campo_testo(std::array<double, 4> riquadro, ConAcroForm con_acroform = ConAcroForm::si);
+
+// A one-page document with one signature field.
+std::string pdf_firmato();
+
+enum class Cifratura { aes256, rc4_128 };
+// Encrypts `ingresso` into `uscita` with qpdf (user and owner password).
+void cifra_con_qpdf(const std::filesystem::path& ingresso, const std::filesystem::path& uscita,
+                    std::string_view utente, std::string_view proprietario, Cifratura cifratura);
+
+// One pixel of a raster.
+struct Rgb {
+    std::uint8_t r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+Rgb pixel(const PageRaster& raster, std::uint32_t x, std::uint32_t y);
+// Share of pixels in [x0, x1) × [y0, y1) darker than mid grey.
+double quota_scura(const PageRaster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1);
+
+// A stable fingerprint of a raster's size and pixels (FNV-1a, 64 bits).
+std::uint64_t impronta(const PageRaster& raster);
+
+}  // namespace velocarta::pdf::prova
