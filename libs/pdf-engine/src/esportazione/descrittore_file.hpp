@@ -1,0 +1,53 @@
+#pragma once
+// File descriptors of the export: an owning handle and the few calls the export makes on it,
+// each retried when a signal interrupts it and answering the system's error as a value.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string_view>
+#include <sys/types.h>
+
+#include "esportazione/errore_io.hpp"
+
+namespace velocarta::esportazione {
+
+class Descrittore {
+public:
+    Descrittore() = default;
+    explicit Descrittore(int fd) : fd_(fd) {}
+    ~Descrittore();
+    Descrittore(Descrittore&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
+    Descrittore& operator=(Descrittore&& altro) noexcept;
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+
+    int fd() const { return fd_; }
+    bool aperto() const { return fd_ >= 0; }
+    // Closes now and answers the system's verdict (a deferred write error shows up here).
+    std::expected<void, ErroreIo> chiudi();
+
+private:
+    int fd_ = -1;
+};
+
+// The identity of a file on its device.
+struct Identita {
+    std::uint64_t dispositivo = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const Identita&, const Identita&) = default;
+};
+
+// open(2) with O_CLOEXEC added.
+std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag, mode_t modo = 0);
+// Opens read-only (never blocking on a FIFO) and reads the identity of what was opened.
+std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso);
+std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file);
+
+std::expected<void, ErroreIo> scrivi_tutto(const Descrittore& file, std::string_view byte);
+// fsync(2) of the file: its data and size reach the storage device.
+std::expected<void, ErroreIo> sincronizza(const Descrittore& file);
+// fsync(2) of a folder, so that a rename or link made in it survives a crash. File systems that
+// cannot sync a folder (EINVAL) have nothing to flush and count as done.
+std::expected<void, ErroreIo> sincronizza_cartella(const std::filesystem::path& cartella);
+
+}  // namespace velocarta::esportazione

@@ -1,0 +1,76 @@
+#include "esportazione/pubblicazione.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "esportazione/descrittore_file.hpp"
+
+namespace velocarta::esportazione {
+
+std::filesystem::path cartella_di(const std::filesystem::path& percorso) {
+    auto cartella = percorso.parent_path();
+    return cartella.empty() ? std::filesystem::path(".") : cartella;
+}
+
+namespace {
+
+constexpr std::size_t PEZZO_COPIA = 8192;
+
+std::expected<void, ErroreIo> copia_in(const Descrittore& sorgente, const Descrittore& copia) {
+    std::array<char, PEZZO_COPIA> pezzo;
+    for (;;) {
+        const ssize_t letti = ::read(sorgente.fd(), pezzo.data(), pezzo.size());
+        if (letti < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(errore_da_errno());
+        }
+        if (letti == 0) break;
+        auto scritto = scrivi_tutto(copia, std::string_view(pezzo.data(), static_cast<std::size_t>(letti)));
+        if (!scritto) return scritto;
+    }
+    return sincronizza(copia);
+}
+
+// The fallback for file systems where the link failed for another reason than an existing name.
+std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::path& file,
+                                                        const std::filesystem::path& destinazione) {
+    auto sorgente = apri_file(file, O_RDONLY | O_NOCTTY);
+    if (!sorgente) return std::unexpected(sorgente.error());
+    auto copia = apri_file(destinazione, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
+    if (!copia) return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
+    auto esito = copia_in(*sorgente, *copia);
+    if (esito) esito = copia->chiudi();
+    if (!esito) {
+        copia->chiudi();
+        ::unlink(destinazione.c_str());  // the partial copy is ours: it was created new above
+        return esito;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(const std::filesystem::path& file,
+                                                           const std::filesystem::path& destinazione) {
+    if (::link(file.c_str(), destinazione.c_str()) != 0) {
+        if (errno == EEXIST) return std::unexpected(errore_da_errno());
+        // The link's own error is of no further use: the copy decides.
+        auto copiato = copia_senza_sovrascrivere(file, destinazione);
+        if (!copiato) return copiato;
+    }
+    // Published either way; a failure to remove the old name changes nothing about that.
+    ::unlink(file.c_str());
+    return {};
+}
+
+std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& file,
+                                                 const std::filesystem::path& destinazione) {
+    auto pubblicato = pubblica_senza_sovrascrivere(file, destinazione);
+    if (!pubblicato) return pubblicato;
+    return sincronizza_cartella(cartella_di(destinazione));
+}
+
+}  // namespace velocarta::esportazione

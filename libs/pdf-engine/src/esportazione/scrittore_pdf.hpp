@@ -1,0 +1,54 @@
+#pragma once
+// The raster-only PDF writer: the program's own minimal PDF, per page one page object, one RGB
+// image (Flate, zlib level 6) and one content stream that draws the image over the whole page.
+// Nothing else is written: no /Info, /ID, /Metadata, outlines, annotations, forms, fonts, text or
+// encryption.
+//
+// Layout, n pages, page i counted from 0 and k = 3 + 3i:
+//   header "%PDF-1.7" LF "%" 0x80 0x80 0x80 0x80 LF LF
+//   1 catalog << /Type /Catalog /Pages 2 0 R >>
+//   2 page tree << /Type /Pages /Kids [3 0 R 6 0 R ...] /Count n >>
+//   k page << /Type /Page /MediaBox [0 0 Wp Hp] /Parent 2 0 R /Contents k+2 0 R
+//             /Resources << /XObject << /Im0 k+1 0 R >> >> >>
+//   k+1 image stream << /Length /Type /XObject /Subtype /Image /Filter /FlateDecode /Width
+//             /Height /ColorSpace /DeviceRGB /BitsPerComponent 8 >>, the pixels as one zlib stream
+//   k+2 content stream << /Length >>, "q" LF "Wp 0 0 Hp 0 0 cm" LF "/Im0 Do" LF "Q"
+//   classic cross-reference table of objects 0 to 2 + 3n, trailer << /Size 3 + 3n /Root 1 0 R >>,
+//   startxref, %%EOF
+// Wp and Hp are the page size in points as 32-bit floats.
+//
+// The writer streams: the page count is known up front, so the catalog and the page tree go
+// first, then each page is asked for, compressed, written and released before the next. Memory
+// holds one page's raster and its compressed image, however many pages the document has.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "esportazione/record_export.hpp"
+
+namespace velocarta::esportazione {
+
+// Takes the file's bytes piece by piece, in order. Its error ends the writing unchanged.
+using UscitaPdf = std::function<std::expected<void, ExportError>(std::string_view byte)>;
+
+// Gives page `indice` (counted from 0). The writer asks once per page, in page order, and drops
+// the page once written; an error (a failed render, say) ends the writing unchanged.
+using FornitorePagina = std::function<std::expected<RasterPage, ExportError>(std::uint32_t indice)>;
+
+// Writes a document of `pagine` pages to `uscita` and answers the number of bytes written.
+// Errors: `NoPages` for 0 pages (nothing written); `PageTooLarge` for the first page whose pixel
+// width or height is 0 or not below 2^31, whose size in points is not positive and finite as a
+// 32-bit float, or whose compressed image or position in the file exceeds what the file's
+// numbers can state; `RasterMismatch` for a page whose pixel count is not 3 x width x height;
+// and the errors of `pagina` and `uscita`. After an error the bytes already given to `uscita`
+// are an incomplete file, to be discarded.
+std::expected<std::uint64_t, ExportError> scrivi_pdf_raster(std::uint32_t pagine, const FornitorePagina& pagina,
+                                                            const UscitaPdf& uscita);
+
+// The same file built whole in memory, from pages already painted.
+std::expected<std::string, ExportError> write_raster_pdf(std::span<const RasterPage> pagine);
+
+}  // namespace velocarta::esportazione

@@ -1,0 +1,42 @@
+#pragma once
+// Fitting a word box to the ink around it. Tesseract's LSTM engine gives tight word boxes that
+// often miss the tops of capitals and accents, descenders, a last letter taken for noise or a
+// hyphen; a black box drawn from them would leave traces. Boxes only grow, never into the
+// neighbouring words of their line and never without bound.
+#include <cstdint>
+#include <span>
+
+#include "ocr/immagine_grigia.hpp"
+
+namespace velocarta::ocr {
+
+// Pixels of the page image, y downwards; fractional for re-read words.
+struct Riquadro {
+    double sinistra = 0;
+    double alto = 0;
+    double larghezza = 0;
+    double altezza = 0;
+    friend bool operator==(const Riquadro&, const Riquadro&) = default;
+};
+
+// Vertical overlap of at least half the smaller height.
+bool stessa_linea(const Riquadro& a, const Riquadro& b);
+
+struct SogliaInchiostro {
+    bool inchiostro = false;
+    std::uint8_t soglia = 0;  // a pixel strictly below it is ink
+};
+
+// Ink when the 95th-percentile grey of the box exceeds its 5th percentile by at least 40;
+// the threshold lies `fattore` of that contrast below the paper level.
+SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro, double fattore);
+
+// Widens the box over adjacent ink, across the gaps inside a word but not across a word space,
+// and never past the neighbours of its line in `riquadri` (where it stands at `posizione`).
+Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riquadro> riquadri,
+                             std::size_t posizione, const Riquadro& riquadro);
+
+// Lengthens the box over inked rows above and below, by at most a quarter of its height.
+Riquadro adatta_verticale(const ImmagineGrigia& immagine, const Riquadro& riquadro);
+
+}  // namespace velocarta::ocr

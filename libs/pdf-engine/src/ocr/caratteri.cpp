@@ -1,0 +1,72 @@
+#include "ocr/caratteri.hpp"
+
+#include <unicode/uchar.h>
+
+#include "testo/unicode.hpp"
+
+namespace velocarta::ocr {
+
+bool e_alfanumerico(char32_t carattere) {
+    if (carattere < 0x80) {
+        return (carattere >= '0' && carattere <= '9') || (carattere >= 'a' && carattere <= 'z') ||
+               (carattere >= 'A' && carattere <= 'Z');
+    }
+    if (testo::e_alfabetico(carattere)) return true;
+    const auto categoria = u_charType(static_cast<UChar32>(carattere));
+    return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER || categoria == U_OTHER_NUMBER;
+}
+
+bool contiene_alfanumerico(std::string_view testo) {
+    for (std::size_t pos = 0; pos < testo.size();) {
+        if (e_alfanumerico(testo::prossimo_carattere(testo, pos))) return true;
+    }
+    return false;
+}
+
+std::size_t conta_alfanumerici(std::string_view testo) {
+    std::size_t conta = 0;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        if (e_alfanumerico(testo::prossimo_carattere(testo, pos))) ++conta;
+    }
+    return conta;
+}
+
+std::size_t conta_cifre_ascii(std::string_view testo) {
+    std::size_t conta = 0;
+    for (const char c : testo) {
+        if (c >= '0' && c <= '9') ++conta;
+    }
+    return conta;
+}
+
+std::string chiave_parola(std::string_view testo) {
+    std::string chiave;
+    chiave.reserve(testo.size());
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const char32_t c = testo::prossimo_carattere(testo, pos);
+        if (e_alfanumerico(c)) testo::aggiungi_minuscolo(chiave, c);
+    }
+    return chiave;
+}
+
+std::size_t conta_scalari(std::string_view testo) {
+    std::size_t conta = 0;
+    for (std::size_t pos = 0; pos < testo.size(); ++conta) testo::prossimo_carattere(testo, pos);
+    return conta;
+}
+
+std::string_view rifila(std::string_view testo) {
+    std::size_t inizio = testo.size();
+    std::size_t fine = 0;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const std::size_t prima = pos;
+        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) {
+            if (inizio == testo.size()) inizio = prima;
+            fine = pos;
+        }
+    }
+    if (inizio >= fine) return {};
+    return testo.substr(inizio, fine - inizio);
+}
+
+}  // namespace velocarta::ocr

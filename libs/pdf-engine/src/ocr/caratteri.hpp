@@ -1,0 +1,24 @@
+#pragma once
+// Character classes and comparison keys shared by the TSV reader and the second passes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velocarta::ocr {
+
+// ASCII letters and digits, and the characters Unicode classes as alphabetic or numeric.
+bool e_alfanumerico(char32_t carattere);
+bool contiene_alfanumerico(std::string_view testo);
+std::size_t conta_alfanumerici(std::string_view testo);
+std::size_t conta_cifre_ascii(std::string_view testo);
+
+// The comparison key of a word: its letters and digits, each fully lower-cased, in order.
+std::string chiave_parola(std::string_view testo);
+
+// Number of Unicode scalar values.
+std::size_t conta_scalari(std::string_view testo);
+
+// Unicode white space removed at both ends.
+std::string_view rifila(std::string_view testo);
+
+}  // namespace velocarta::ocr

@@ -1,0 +1,94 @@
+#include "ocr/ocr.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ocr/immagine_grigia.hpp"
+#include "ocr/lettore_tsv.hpp"
+#include "ocr/ocr_inchiostro.hpp"
+#include "ocr/rilettura.hpp"
+#include "ocr/tesseract.hpp"
+
+namespace velocarta::ocr {
+
+OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
+                      std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti) {
+    OcrInput input;
+    input.larghezza = larghezza;
+    input.altezza = altezza;
+    input.scala_x = larghezza_punti / static_cast<double>(std::max<std::uint32_t>(larghezza, 1));
+    input.scala_y = altezza_punti / static_cast<double>(std::max<std::uint32_t>(altezza, 1));
+    input.pagina = pagina;
+    input.dpi = dpi;
+    input.skip = larghezza == 0 || altezza == 0;
+    if (input.skip) return input;
+
+    const std::string intestazione = fmt::format("P5\n{} {}\n255\n", larghezza, altezza);
+    const std::size_t pixel = rgb.size() / 3;
+    input.pgm.resize(intestazione.size() + pixel);
+    std::copy(intestazione.begin(), intestazione.end(), input.pgm.begin());
+    const std::uint8_t* sorgente = rgb.data();
+    std::uint8_t* destinazione = input.pgm.data() + intestazione.size();
+    for (std::size_t i = 0; i < pixel; ++i) {
+        const std::uint32_t r = sorgente[3 * i];
+        const std::uint32_t g = sorgente[3 * i + 1];
+        const std::uint32_t b = sorgente[3 * i + 2];
+        destinazione[i] = static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b) / 1000);
+    }
+    return input;
+}
+
+std::expected<OcrResult, ErroreOcr> ocr_page(const OcrInput& input) {
+    if (input.skip) return OcrResult{};
+    auto lettura = run_tesseract(input.pgm, input.dpi, psm_pagina);
+    if (!lettura) return std::unexpected(std::move(lettura.error()));
+
+    std::string tsv = std::move(*lettura);
+    std::uint8_t non_letto = 0;
+    std::uint64_t area = 0;
+    const bool area_valida = !__builtin_mul_overflow(input.larghezza, input.altezza, &area);
+    if (area_valida && area >= 1 && area <= input.pgm.size()) {
+        // A view of the pixels after the header: the bytes Tesseract read, not a copy.
+        const ImmagineGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
+        auto esito = analizza_inchiostro(tsv, immagine, input.dpi);
+        non_letto = esito.inchiostro_non_letto;
+        tsv = rilettura_inchiostro(esito.tsv, immagine, input.dpi);
+    }
+    auto parole = parse_tsv_words(tsv, input.pagina, input.scala_x, input.scala_y);
+    if (!parole) return std::unexpected(std::move(parole.error()));
+    return OcrResult{std::move(*parole), non_letto};
+}
+
+std::optional<std::vector<testo::ParolaPagina>> filter_page_words(
+    const std::vector<testo::ParolaPagina>& parole_disegnate, const std::vector<testo::ParolaPagina>& parole_discordanti,
+    const std::vector<std::size_t>& indici_discordanti, const std::vector<testo::ParolaPagina>& parole_testo) {
+    if (parole_discordanti.empty()) return std::nullopt;
+    const std::set<std::size_t> scartate(indici_discordanti.begin(), indici_discordanti.end());
+    std::vector<testo::ParolaPagina> risultato;
+    risultato.reserve(parole_testo.size() + parole_disegnate.size() + parole_discordanti.size());
+    for (std::size_t i = 0; i < parole_testo.size(); ++i) {
+        if (!scartate.contains(i)) risultato.push_back(testo::clona_parola_pagina(parole_testo[i]));
+    }
+    for (const auto& parola : parole_disegnate) risultato.push_back(testo::clona_parola_pagina(parola));
+    for (const auto& parola : parole_discordanti) risultato.push_back(testo::clona_parola_pagina(parola));
+    return risultato;
+}
+
+std::vector<testo::DocumentRect> word_boxes_of_lists(const std::vector<testo::ParolaPagina>& prima,
+                                                     const std::vector<testo::ParolaPagina>& seconda) {
+    std::vector<testo::DocumentRect> riquadri;
+    for (const auto* elenco : {&prima, &seconda}) {
+        for (const auto& parola : *elenco) {
+            if (parola.riquadri_pezzi.empty()) {
+                riquadri.push_back(parola.riquadro);
+            } else {
+                riquadri.insert(riquadri.end(), parola.riquadri_pezzi.begin(), parola.riquadri_pezzi.end());
+            }
+        }
+    }
+    return riquadri;
+}
+
+}  // namespace velocarta::ocr

@@ -1,0 +1,46 @@
+#pragma once
+// A child process with its three standard streams on pipes, started from an argument vector
+// (never through a shell).
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velocarta::ocr {
+
+// One owned file descriptor, closed on destruction.
+class Descrittore {
+public:
+    Descrittore() = default;
+    explicit Descrittore(int fd) : fd_(fd) {}
+    ~Descrittore() { chiudi(); }
+    Descrittore(Descrittore&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
+    Descrittore& operator=(Descrittore&& altro) noexcept;
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+
+    int fd() const { return fd_; }
+    void chiudi();
+
+private:
+    int fd_ = -1;
+};
+
+struct ProcessoFiglio {
+    pid_t pid = -1;
+    Descrittore ingresso;  // our end of the child's standard input
+    Descrittore uscita;    // our end of its standard output
+    Descrittore errore;    // our end of its standard error
+};
+
+// Starts argomenti[0] (looked up in the search path when it holds no "/") with the environment
+// given. The child leads a process group of its own, so a kill reaches whatever it started. On
+// failure answers the errno of the start.
+std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
+                                             const std::vector<std::string>& ambiente, int& errore_avvio);
+
+// The environment of this process with `nome` set to `valore` (replaced when present).
+std::vector<std::string> ambiente_con(std::string_view nome, std::string_view valore);
+
+}  // namespace velocarta::ocr

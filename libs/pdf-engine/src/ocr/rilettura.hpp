@@ -1,0 +1,21 @@
+#pragma once
+// Re-reading low-confidence words. Weak words are cut out, enlarged and read a second time; a
+// clearly better second reading replaces the first, but only in the forms most identifiers
+// take (nine digits or more, or an e-mail address) and only when it keeps every letter and
+// digit of the first reading. Everything else in the TSV stays exactly as it was.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ocr/immagine_grigia.hpp"
+
+namespace velocarta::ocr {
+
+// Never fails: a group that cannot be read again keeps its first reading.
+std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi);
+
+// Something before the first "@" with a letter or digit, a "." after it, a name between the
+// "@" and the last "." and at least two letters after that.
+bool forma_email(std::string_view testo);
+
+}  // namespace velocarta::ocr
