@@ -3,6 +3,8 @@
 // sentencepiece's (built in memory from the file's pieces and character map); what the JSON adds on
 // top (added tokens, Replace, Strip, unknown-piece fusion) is ours. Anything the file asks for that is
 // not supported fails the load: a slightly wrong tokenizer would give silently wrong model scores.
+#include "tokenizer/errore_tokenizer.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -14,23 +16,6 @@
 
 namespace velocarta::tokenizer {
 
-enum class CodiceTokenizer : std::uint8_t {
-    json_non_valido,
-    campo_mancante,
-    campo_non_valido,
-    componente_non_supportato,
-    modello_non_valido,
-    regex_non_valida,
-    regex_fallita,
-    codifica_fallita,
-};
-
-struct ErroreTokenizer {
-    CodiceTokenizer codice;
-    std::string dettaglio;
-};
-
-std::string messaggio(const ErroreTokenizer& errore);
 
 struct StatoTokenizer;
 

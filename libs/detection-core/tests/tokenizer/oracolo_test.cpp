@@ -1,0 +1,88 @@
+// Our ids against sentencepiece's own: the fixtures come from spm_train and spm_encode (see
+// fixtures/genera_oracolo.py), so this compares with an implementation nobody here wrote.
+#include "tokenizer/tokenizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velocarta::tokenizer {
+namespace {
+
+const std::filesystem::path CARTELLA_FIXTURE = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+
+std::string leggi(const std::filesystem::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    std::ostringstream contenuto;
+    contenuto << file.rdbuf();
+    return contenuto.str();
+}
+
+std::vector<std::string> righe(const std::string& testo) {
+    std::vector<std::string> risultato;
+    std::size_t inizio = 0;
+    for (std::size_t fine = testo.find('\n'); fine != std::string::npos; fine = testo.find('\n', inizio)) {
+        risultato.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return risultato;
+}
+
+std::vector<std::int64_t> numeri(const std::string& riga) {
+    std::vector<std::int64_t> risultato;
+    const char* pos = riga.data();
+    const char* fine = riga.data() + riga.size();
+    while (pos < fine) {
+        if (*pos == ' ') {
+            ++pos;
+            continue;
+        }
+        std::int64_t valore = 0;
+        const auto [dopo, errore] = std::from_chars(pos, fine, valore);
+        if (errore != std::errc()) break;
+        risultato.push_back(valore);
+        pos = dopo;
+    }
+    return risultato;
+}
+
+const Tokenizer& tokenizer_oracolo() {
+    static const Tokenizer tokenizer = [] {
+        auto caricato = carica_tokenizer(leggi(CARTELLA_FIXTURE / "tokenizer.json"));
+        if (!caricato) throw std::runtime_error(messaggio(caricato.error()));
+        return std::move(*caricato);
+    }();
+    return tokenizer;
+}
+
+// Where the two implementations of the character map part ways on purpose: a cluster of a letter
+// with two marks is replaced whole by the shortest key's form (see mappa_precompilata.hpp), so the
+// second accent is gone, while sentencepiece keeps it as an unknown piece.
+struct Divergenza {
+    std::string_view parola;
+    std::vector<std::int64_t> id;
+};
+
+TEST(Oracolo, OgniParolaHaGliIdDiSentencepiece) {
+    const auto parole = righe(leggi(CARTELLA_FIXTURE / "parole.txt"));
+    const auto attesi = righe(leggi(CARTELLA_FIXTURE / "id_attesi.txt"));
+    ASSERT_EQ(parole.size(), attesi.size());
+    ASSERT_GT(parole.size(), 300U);
+    const std::vector<Divergenza> divergenze = {
+        {"e\u0301\u0301", {3, 56}},
+    };
+    for (std::size_t i = 0; i < parole.size(); ++i) {
+        auto id = tokenizer_oracolo().encode(parole[i]);
+        ASSERT_TRUE(id) << parole[i] << ": " << messaggio(id.error());
+        std::vector<std::int64_t> atteso = numeri(attesi[i]);
+        for (const auto& divergenza : divergenze)
+            if (divergenza.parola == parole[i]) atteso = divergenza.id;
+        EXPECT_EQ(*id, atteso) << "word " << i << " \"" << parole[i] << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace velocarta::tokenizer
