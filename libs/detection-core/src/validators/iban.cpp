@@ -1,0 +1,65 @@
+#include "validators/iban.hpp"
+
+#include <algorithm>
+
+#include "validators/compatto.hpp"
+
+namespace velocarta::validators {
+
+namespace {
+
+constexpr bool cifra(char c) { return c >= '0' && c <= '9'; }
+constexpr bool lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The Swiss IBAN: "CH", two check digits, the five-digit bank number, twelve account characters.
+constexpr std::size_t IBAN_CH = 21;
+
+std::optional<std::uint8_t> lunghezza_paese(std::string_view paese) {
+    for (const auto& riga : LUNGHEZZE_IBAN) {
+        if (riga.paese == paese) return riga.lunghezza;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> mod97_iban(std::string_view testo) {
+    const std::size_t testa = std::min<std::size_t>(4, testo.size());
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[(i + testa) % testo.size()];
+        if (cifra(c)) {
+            r = (10 * r + static_cast<std::uint32_t>(c - '0')) % 97;
+        } else if (lettera(c)) {
+            const std::uint32_t valore = static_cast<std::uint32_t>((c | 0x20) - 'a') + 10;
+            r = (10 * r + valore / 10) % 97;
+            r = (10 * r + valore % 10) % 97;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+bool iban_valido(std::string_view testo) {
+    const auto compatto = Compatto<IBAN_MASSIMO>::da(testo);
+    if (!compatto) return false;
+    const auto iban = compatto->testo();
+    if (!std::ranges::all_of(iban, [](char c) { return cifra(c) || lettera(c); })) return false;
+    if (iban.size() < 2 || !lettera(iban[0]) || !lettera(iban[1])) return false;
+    const auto lunghezza = lunghezza_paese(iban.substr(0, 2));
+    if (!lunghezza || iban.size() != *lunghezza || iban.size() < 4) return false;
+    if (!cifra(iban[2]) || !cifra(iban[3])) return false;
+    return mod97_iban(iban) == 1U;
+}
+
+bool iban_ch_valido(std::string_view testo) {
+    const auto compatto = Compatto<IBAN_CH>::da(testo);
+    if (!compatto) return false;
+    const auto iban = compatto->testo();
+    if (iban.size() != IBAN_CH || !iban.starts_with("CH")) return false;
+    if (!std::ranges::all_of(iban.substr(2, 7), cifra)) return false;
+    return mod97_iban(iban) == 1U;
+}
+
+}  // namespace velocarta::validators
