@@ -1,0 +1,130 @@
+#include "modello_nomi/ort_api.hpp"
+
+#include <dlfcn.h>
+
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace velocarta::modello_nomi {
+namespace {
+
+constexpr const char* NOME_LIBRERIA = "libonnxruntime.so.1";
+
+// What OrtGetApiBase returns: GetApi(version) gives the table, or null for a version the
+// runtime does not know.
+struct BaseApiOrt {
+    const void* (*GetApi)(std::uint32_t versione);
+    const char* (*GetVersionString)();
+};
+
+using VoceGenerica = void (*)();
+
+std::optional<std::filesystem::path> trova_libreria() {
+    std::error_code errore;
+    const auto eseguibile = std::filesystem::read_symlink("/proc/self/exe", errore);
+    if (errore) return std::nullopt;
+    const auto cartella = eseguibile.parent_path();
+    const std::array candidati = {
+        cartella / ".." / "lib" / "velocarta" / NOME_LIBRERIA,
+        cartella / NOME_LIBRERIA,
+        cartella / ".." / "share" / "velocarta" / NOME_LIBRERIA,
+    };
+    for (const auto& candidato : candidati) {
+        if (std::filesystem::is_regular_file(candidato, errore)) return candidato;
+    }
+    return std::nullopt;
+}
+
+template <typename Funzione>
+void voce(const VoceGenerica* tabella, std::size_t posizione, Funzione& campo) {
+    campo = reinterpret_cast<Funzione>(tabella[posizione]);
+}
+
+ApiOrt leggi_tabella(const VoceGenerica* t) {
+    ApiOrt api{};
+    voce(t, 2, api.GetErrorMessage);
+    voce(t, 3, api.CreateEnv);
+    voce(t, 8, api.CreateSessionFromArray);
+    voce(t, 9, api.Run);
+    voce(t, 10, api.CreateSessionOptions);
+    voce(t, 23, api.SetSessionGraphOptimizationLevel);
+    voce(t, 24, api.SetIntraOpNumThreads);
+    voce(t, 30, api.SessionGetInputCount);
+    voce(t, 31, api.SessionGetOutputCount);
+    voce(t, 33, api.SessionGetInputTypeInfo);
+    voce(t, 36, api.SessionGetInputName);
+    voce(t, 37, api.SessionGetOutputName);
+    voce(t, 49, api.CreateTensorWithDataAsOrtValue);
+    voce(t, 51, api.GetTensorMutableData);
+    voce(t, 55, api.CastTypeInfoToTensorInfo);
+    voce(t, 60, api.GetTensorElementType);
+    voce(t, 61, api.GetDimensionsCount);
+    voce(t, 62, api.GetDimensions);
+    voce(t, 64, api.GetTensorShapeElementCount);
+    voce(t, 65, api.GetTensorTypeAndShape);
+    voce(t, 69, api.CreateCpuMemoryInfo);
+    voce(t, 76, api.AllocatorFree);
+    voce(t, 78, api.GetAllocatorWithDefaultOptions);
+    voce(t, 92, api.ReleaseEnv);
+    voce(t, 93, api.ReleaseStatus);
+    voce(t, 94, api.ReleaseMemoryInfo);
+    voce(t, 95, api.ReleaseSession);
+    voce(t, 96, api.ReleaseValue);
+    voce(t, 98, api.ReleaseTypeInfo);
+    voce(t, 99, api.ReleaseTensorTypeAndShapeInfo);
+    voce(t, 100, api.ReleaseSessionOptions);
+    voce(t, 119, api.CreateEnvWithGlobalThreadPools);
+    voce(t, 120, api.DisablePerSessionThreads);
+    voce(t, 121, api.CreateThreadingOptions);
+    voce(t, 122, api.ReleaseThreadingOptions);
+    voce(t, 147, api.SetGlobalIntraOpNumThreads);
+    voce(t, 148, api.SetGlobalInterOpNumThreads);
+    return api;
+}
+
+std::expected<ApiOrt, std::string> apri_runtime() {
+    const auto percorso = trova_libreria();
+    if (!percorso) {
+        return std::unexpected(fmt::format("{} non trovata accanto al programma", NOME_LIBRERIA));
+    }
+    // Never closed: sessions and the runtime's threads live until the process ends.
+    void* libreria = dlopen(percorso->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (libreria == nullptr) {
+        const char* dettaglio = dlerror();
+        return std::unexpected(fmt::format("{} non caricabile: {}", percorso->string(),
+                                           dettaglio != nullptr ? dettaglio : "errore sconosciuto"));
+    }
+    void* simbolo = dlsym(libreria, "OrtGetApiBase");
+    if (simbolo == nullptr) {
+        return std::unexpected(fmt::format("{} senza OrtGetApiBase", percorso->string()));
+    }
+    const auto base = reinterpret_cast<const BaseApiOrt* (*)()>(simbolo)();
+    const void* tabella = base != nullptr ? base->GetApi(ORT_VERSIONE_API) : nullptr;
+    if (tabella == nullptr) {
+        return std::unexpected(
+            fmt::format("{} non offre la versione {} dell'API", percorso->string(), ORT_VERSIONE_API));
+    }
+    return leggi_tabella(static_cast<const VoceGenerica*>(tabella));
+}
+
+}  // namespace
+
+std::expected<const ApiOrt*, std::string> api_ort() {
+    // A failed attempt is not remembered: the caller decides whether to try again.
+    static std::mutex guardia;
+    static std::optional<ApiOrt> api;
+    const std::lock_guard blocco(guardia);
+    if (!api) {
+        auto aperta = apri_runtime();
+        if (!aperta) return std::unexpected(aperta.error());
+        api = *aperta;
+    }
+    return &*api;
+}
+
+}  // namespace velocarta::modello_nomi
