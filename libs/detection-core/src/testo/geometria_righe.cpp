@@ -1,0 +1,98 @@
+#include "testo/geometria_righe.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "testo/unicode.hpp"
+
+namespace velocarta::testo {
+
+namespace {
+
+// A line without words counts as page 0.
+std::uint32_t pagina(const RigaTesto& riga) { return riga.parole.empty() ? 0 : riga.parole.front()->pagina; }
+
+struct Misure {
+    double centro = 0.0;           // mean of the words' centres; 0 without words
+    double sinistra = INFINITY;    // smallest x0
+    double altezza_massima = 0.0;  // tallest word
+};
+
+Misure misure(const RigaTesto& riga) {
+    Misure m;
+    if (riga.parole.empty()) return m;
+    double somma = 0.0;
+    for (const auto* parola : riga.parole) {
+        somma += centro_y(parola->riquadro);
+        m.sinistra = std::min(m.sinistra, parola->riquadro.x0);
+        m.altezza_massima = std::max(m.altezza_massima, altezza(parola->riquadro));
+    }
+    m.centro = somma / static_cast<double>(riga.parole.size());
+    return m;
+}
+
+bool ha_lettera_o_cifra(const RigaTesto& riga) {
+    return std::ranges::any_of(riga.parole, [](const ParolaPagina* parola) {
+        const std::string_view t = parola->testo;
+        for (std::size_t pos = 0; pos < t.size();) {
+            const char32_t c = prossimo_carattere(t, pos);
+            if (e_alfabetico(c) || e_numerico(c)) return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace
+
+std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std::size_t indice,
+                                           Direzione direzione) {
+    if (indice >= righe.size()) return std::nullopt;
+    const Misure corrente = misure(righe[indice]);
+    const std::uint32_t pagina_corrente = pagina(righe[indice]);
+    std::optional<std::size_t> migliore;
+    double distanza_migliore = 0.0;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        if (k == indice || pagina(righe[k]) != pagina_corrente) continue;
+        const Misure altra = misure(righe[k]);
+        const double l = std::max(corrente.altezza_massima, altra.altezza_massima);
+        const double d = direzione == Direzione::sopra ? corrente.centro - altra.centro : altra.centro - corrente.centro;
+        if (!(d > 0.4 * l && d <= 2.5 * l && std::abs(altra.sinistra - corrente.sinistra) <= 3.0 * l)) continue;
+        // Strictly nearer only: on equal distances the lower index stays.
+        if (!migliore || d < distanza_migliore) {
+            migliore = k;
+            distanza_migliore = d;
+        }
+    }
+    return migliore;
+}
+
+bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata, const RigaTesto& candidata) {
+    if (indice_candidata == contesto.indice || candidata.parole.empty()) return false;
+    if (pagina(candidata) != pagina(*contesto.riga)) return false;
+    if (!ha_lettera_o_cifra(candidata)) return false;
+    const ParolaPagina& prima = *candidata.parole.front();
+    if (!(prima.riquadro.x0 >= contesto.destra)) return false;
+    const DocumentRect& ultima = contesto.ultima->riquadro;
+    return std::abs(centro_y(prima.riquadro) - centro_y(ultima)) <=
+           0.5 * std::max(altezza(prima.riquadro), altezza(ultima));
+}
+
+std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe, std::size_t indice) {
+    if (indice >= righe.size() || righe[indice].parole.empty()) return std::nullopt;
+    const RigaTesto& riga = righe[indice];
+    ContestoRiga contesto{indice, &riga, riga.parole.back(), -INFINITY};
+    for (const auto* parola : riga.parole) contesto.destra = std::max(contesto.destra, parola->riquadro.x1);
+    std::optional<std::size_t> migliore;
+    double sinistra_migliore = 0.0;
+    for (std::size_t j = 0; j < righe.size(); ++j) {
+        if (!stessa_altezza(contesto, j, righe[j])) continue;
+        const double sinistra = righe[j].parole.front()->riquadro.x0;
+        if (!migliore || sinistra < sinistra_migliore) {
+            migliore = j;
+            sinistra_migliore = sinistra;
+        }
+    }
+    return migliore;
+}
+
+}  // namespace velocarta::testo

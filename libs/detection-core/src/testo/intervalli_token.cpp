@@ -1,0 +1,91 @@
+#include "testo/intervalli_token.hpp"
+
+#include <algorithm>
+
+namespace velocarta::testo {
+
+namespace {
+
+// A whole word: its box, widened to the outermost piece edge on a side where the pieces reach
+// beyond it by more than a fifth of its height (a box drawn too narrow by the producer).
+DocumentRect riquadro_parola_intera(const ParolaPagina& parola) {
+    DocumentRect riquadro = parola.riquadro;
+    const double soglia = 0.2 * altezza(parola.riquadro);
+    double sinistra = parola.riquadri_pezzi.front().x0;
+    double destra = parola.riquadri_pezzi.front().x1;
+    for (const auto& pezzo : parola.riquadri_pezzi) {
+        sinistra = std::min(sinistra, pezzo.x0);
+        destra = std::max(destra, pezzo.x1);
+    }
+    if (riquadro.x0 - sinistra > soglia) riquadro.x0 = sinistra;
+    if (destra - riquadro.x1 > soglia) riquadro.x1 = destra;
+    return riquadro;
+}
+
+DocumentRect riquadro_parte(const ParolaPagina& parola, std::size_t lo, std::size_t hi) {
+    DocumentRect riquadro = parola.riquadri_pezzi[lo];
+    for (std::size_t k = lo + 1; k <= hi; ++k) riquadro = unione(riquadro, parola.riquadri_pezzi[k]);
+    return riquadro;
+}
+
+}  // namespace
+
+std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPagina* const> parole,
+                                                      std::span<const TokenParola> token, std::size_t primo,
+                                                      std::size_t fine) {
+    if (fine > token.size() || fine <= primo) return std::nullopt;
+    const auto intervallo = token.subspan(primo, fine - primo);
+    TestoRiquadri risultato;
+    for (const auto& t : intervallo) {
+        if (!risultato.testo.empty()) risultato.testo.push_back(' ');
+        risultato.testo.append(t.testo);
+    }
+    // The words touched, consecutive repeats dropped.
+    std::vector<std::size_t> toccate;
+    for (const auto& t : intervallo) {
+        if (toccate.empty() || toccate.back() != t.indice_parola) toccate.push_back(t.indice_parola);
+    }
+    for (const std::size_t w : toccate) {
+        if (w >= parole.size()) return std::nullopt;
+        std::optional<std::size_t> lo;
+        std::size_t hi = 0;
+        for (const auto& t : intervallo) {
+            if (t.indice_parola != w) continue;
+            if (!lo) lo = t.indice_pezzo;
+            hi = t.indice_pezzo;
+        }
+        const ParolaPagina& parola = *parole[w];
+        const std::size_t n = conta_token(parola.testo);
+        const bool pezzi_completi = parola.riquadri_pezzi.size() == n;
+        DocumentRect riquadro = parola.riquadro;
+        if (*lo == 0 && hi + 1 == n) {
+            if (pezzi_completi && n > 0) riquadro = riquadro_parola_intera(parola);
+        } else if (pezzi_completi && hi < n && *lo <= hi) {
+            riquadro = riquadro_parte(parola, *lo, hi);
+        }
+        risultato.riquadri.push_back(riquadro);
+        risultato.visibile = risultato.visibile || parola.visibile;
+    }
+    return risultato;
+}
+
+std::vector<RiquadroToken> token_intervallo(std::span<const ParolaPagina* const> parole,
+                                            std::span<const TokenParola> token, std::size_t primo,
+                                            std::size_t fine) {
+    if (fine < primo || fine > token.size()) return {};
+    std::vector<RiquadroToken> risultato;
+    risultato.reserve(fine - primo);
+    for (std::size_t i = primo; i < fine; ++i) {
+        if (token[i].indice_parola >= parole.size()) return {};
+        const ParolaPagina& parola = *parole[token[i].indice_parola];
+        const std::size_t n = conta_token(parola.testo);
+        const std::size_t pezzo = token[i].indice_pezzo;
+        const bool ha_pezzo = parola.riquadri_pezzi.size() == n && pezzo < n;
+        risultato.push_back({ha_pezzo ? parola.riquadri_pezzi[pezzo] : parola.riquadro, parola.verticale});
+    }
+    return risultato;
+}
+
+bool insieme_contiene(InsiemeIndici& insieme, std::size_t indice) { return !insieme.insert(indice).second; }
+
+}  // namespace velocarta::testo

@@ -1,0 +1,102 @@
+#include "testo/geometria_righe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace velocarta::testo {
+namespace {
+
+// Holds the words so that the lines can point at them.
+struct Pagina {
+    std::deque<ParolaPagina> parole;
+    std::vector<RigaTesto> righe;
+    void riga(std::vector<std::pair<std::string, DocumentRect>> celle, std::uint32_t pagina = 0) {
+        std::vector<const ParolaPagina*> riferimenti;
+        for (auto& [t, r] : celle) {
+            ParolaPagina p;
+            p.testo = t;
+            p.riquadro = r;
+            p.pagina = pagina;
+            parole.push_back(std::move(p));
+            riferimenti.push_back(&parole.back());
+        }
+        righe.push_back(nuova_riga(std::move(riferimenti)));
+    }
+};
+
+TEST(ColonnaTabella, NeighbourInTheSameColumn) {
+    Pagina p;
+    p.riga({{"Cognome", {100, 100, 150, 110}}});   // 0: centre 105, height 10
+    p.riga({{"Rossi", {105, 112, 140, 122}}});     // 1: 12 below, 5 further right
+    p.riga({{"Nascosta", {100, 103, 150, 113}}});  // 2: only 3 below
+    p.riga({{"Lontana", {100, 140, 150, 150}}});   // 3: 40 below
+    p.riga({{"Altrove", {105, 112, 140, 122}}}, 1);  // 4: like 1, on another page
+    EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto), 1U);
+    EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sopra), std::nullopt);
+    EXPECT_EQ(colonna_tabella(p.righe, 1, Direzione::sopra), 2U) << "line 2, 9 above, is nearer than line 0";
+    EXPECT_EQ(colonna_tabella(p.righe, 9, Direzione::sotto), std::nullopt);
+}
+
+TEST(ColonnaTabella, LimitsOfDistanceAndLeftEdge) {
+    struct Caso {
+        DocumentRect sotto;
+        bool trovata;
+        std::string_view perche;
+    };
+    // The current line: height 10, centre 5, left edge 0.
+    constexpr Caso casi[] = {
+        {{0, 3, 40, 13}, false, "3 points: overlapping lines"},
+        {{0, 9.1, 40, 19.1}, true, "just over 0.4 of the height"},
+        {{0, 25, 40, 35}, true, "2.5 times the height"},
+        {{0, 26, 40, 36}, false, "beyond 2.5 times the height"},
+        {{30, 12, 70, 22}, true, "left edge 30 away: 3 times the height"},
+        {{31, 12, 70, 22}, false, "left edge 31 away"},
+        {{0, 10, 40, 40}, true, "a taller line below sets the scale: 20 of 30"},
+    };
+    for (const auto& caso : casi) {
+        Pagina p;
+        p.riga({{"Etichetta", {0, 0, 40, 10}}});
+        p.riga({{"Valore", caso.sotto}});
+        EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto).has_value(), caso.trovata) << caso.perche;
+    }
+}
+
+TEST(ColonnaTabella, NearestWinsAndLowerIndexOnTies) {
+    Pagina p;
+    p.riga({{"Etichetta", {0, 0, 40, 10}}});
+    p.riga({{"Seconda", {0, 24, 40, 34}}});
+    p.riga({{"Prima", {0, 12, 40, 22}}});
+    p.riga({{"Gemella", {2, 12, 40, 22}}});
+    EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto), 2U);
+}
+
+TEST(RigheStessaAltezza, NearestValueCellToTheRight) {
+    Pagina p;
+    p.riga({{"Nome:", {0, 0, 30, 10}}});            // 0
+    p.riga({{"Lontano", {200, 0, 240, 10}}});      // 1
+    p.riga({{"Mario", {100, 1, 130, 11}}});        // 2: the nearer
+    p.riga({{"Dentro", {25, 0, 60, 10}}});         // 3: starts left of the label's right edge
+    p.riga({{"--", {50, 0, 60, 10}}});             // 4: punctuation only
+    p.riga({{"Sotto", {60, 5.5, 90, 15.5}}});      // 5: half a line lower
+    p.riga({{"Pagina", {40, 0, 60, 10}}}, 1);      // 6: another page
+    EXPECT_EQ(righe_stessa_altezza(p.righe, 0), 2U);
+    EXPECT_EQ(righe_stessa_altezza(p.righe, 1), std::nullopt) << "nothing right of the last cell";
+    EXPECT_EQ(righe_stessa_altezza(p.righe, 7), std::nullopt);
+}
+
+TEST(RigheStessaAltezza, ComparesWithTheLastWordOfTheLine) {
+    Pagina p;
+    // A label of two words whose last one sits lower; the value is level with it.
+    p.riga({{"Data", {0, 0, 20, 10}}, {"nascita", {22, 4, 60, 14}}});
+    p.riga({{"1.1.1970", {70, 8, 110, 18}}});
+    EXPECT_EQ(righe_stessa_altezza(p.righe, 0), 1U);
+    const ContestoRiga contesto{0, &p.righe[0], p.righe[0].parole.back(), 60};
+    EXPECT_TRUE(stessa_altezza(contesto, 1, p.righe[1]));
+    EXPECT_FALSE(stessa_altezza(contesto, 0, p.righe[1])) << "the line itself";
+    const RigaTesto vuota;
+    EXPECT_FALSE(stessa_altezza(contesto, 1, vuota));
+}
+
+}  // namespace
+}  // namespace velocarta::testo
