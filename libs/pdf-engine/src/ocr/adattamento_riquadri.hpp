@@ -4,6 +4,7 @@
 // hyphen; a black box drawn from them would leave traces. Boxes only grow, never into the
 // neighbouring words of their line and never without bound.
 #include <cstdint>
+#include <ostream>
 #include <span>
 
 #include "ocr/immagine_grigia.hpp"
@@ -18,6 +19,10 @@ struct Riquadro {
     double altezza = 0;
     friend bool operator==(const Riquadro&, const Riquadro&) = default;
 };
+
+inline void PrintTo(const Riquadro& r, std::ostream* os) {
+    *os << "(" << r.sinistra << ", " << r.alto << ", " << r.larghezza << " x " << r.altezza << ")";
+}
 
 // Vertical overlap of at least half the smaller height.
 bool stessa_linea(const Riquadro& a, const Riquadro& b);
