@@ -60,7 +60,7 @@ PdfDocument::PdfDocument(PdfDocument&& other) noexcept
 
 PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
     if (this != &other) {
-        if (is_open()) close_pdf_document(*this);
+        discard();
         document_ = std::exchange(other.document_, nullptr);
         form_ = std::exchange(other.form_, nullptr);
         resources_ = std::move(other.resources_);
@@ -68,9 +68,7 @@ PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
     return *this;
 }
 
-PdfDocument::~PdfDocument() {
-    if (is_open()) close_pdf_document(*this);
-}
+PdfDocument::~PdfDocument() { discard(); }
 
 api::FPDF_FORMHANDLE init_form_environment(const PdfiumLock&, api::FPDF_DOCUMENT document,
                                            api::FPDF_FORMFILLINFO& info) {
@@ -122,15 +120,29 @@ std::expected<PdfDocument, PdfEngineError> open_pdf_file(const std::filesystem::
     return load_pdf_file(lock, path, std::nullopt);
 }
 
-void close_pdf_document(const PdfiumLock&, PdfDocument& document) {
-    if (!document.is_open()) return;
+void PdfDocument::release_under_lock() {
+    if (!is_open()) return;
     const auto& pdfium = pdfium_api();
-    if (document.form_ != nullptr) pdfium.FPDFDOC_ExitFormFillEnvironment(document.form_);
-    pdfium.FPDF_CloseDocument(document.document_);
-    document.form_ = nullptr;
-    document.document_ = nullptr;
-    document.resources_.reset();  // closes the file
+    if (form_ != nullptr) pdfium.FPDFDOC_ExitFormFillEnvironment(form_);
+    pdfium.FPDF_CloseDocument(document_);
+    form_ = nullptr;
+    document_ = nullptr;
+    resources_.reset();  // closes the file
 }
+
+void PdfDocument::discard() {
+    if (!is_open()) return;
+    // Discarded inside a hold of the lock (an early return of a caller that holds it): closed
+    // under that hold rather than waiting for ever on the lock.
+    if (pdfium_lock_held_by_this_thread()) {
+        release_under_lock();
+    } else {
+        PdfiumLock lock;
+        release_under_lock();
+    }
+}
+
+void close_pdf_document(const PdfiumLock&, PdfDocument& document) { document.release_under_lock(); }
 
 void close_pdf_document(PdfDocument& document) {
     if (!document.is_open()) return;

@@ -21,12 +21,12 @@ class PdfDocument {
 public:
     PdfDocument();  // a closed document
     PdfDocument(PdfDocument&& other) noexcept;
-    // Closes this document first when it is open (taking the global PDFium lock).
+    // Closes this document first when it is open, as the destructor does.
     PdfDocument& operator=(PdfDocument&& other) noexcept;
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
-    // An open document is closed as close_pdf_document does, taking the global PDFium lock: never
-    // discard an open document while holding it.
+    // An open document is closed as close_pdf_document does: under the global PDFium lock, taken
+    // here unless this thread already holds it.
     ~PdfDocument();
 
     bool is_open() const { return document_ != nullptr; }
@@ -42,6 +42,8 @@ private:
                                                                      const std::filesystem::path&,
                                                                      std::optional<std::string_view>);
     friend void close_pdf_document(const PdfiumLock&, PdfDocument&);
+    void release_under_lock();
+    void discard();
 
     api::FPDF_DOCUMENT document_ = nullptr;
     api::FPDF_FORMHANDLE form_ = nullptr;

@@ -127,6 +127,29 @@ TEST_F(PdfDocumentTest, PagesOutOfRange) {
     EXPECT_EQ(pdf_engine_error_display(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
 }
 
+TEST_F(PdfDocumentTest, DiscardedInsideAHoldOfTheLock) {
+    const fs::path percorso = tre_pagine();
+    {
+        PdfiumLock lock;
+        auto documento = load_pdf_file(lock, percorso, std::nullopt);
+        ASSERT_TRUE(documento.has_value());
+        // Goes out of scope still open, inside the hold: closed without taking the lock again.
+    }
+    EXPECT_FALSE(pdfium_lock_held_by_this_thread());
+    auto di_nuovo = open_pdf_file(percorso);
+    ASSERT_TRUE(di_nuovo.has_value());
+    EXPECT_EQ(pdf_page_count(*di_nuovo), 3u);
+}
+
+TEST(PdfiumLockTest, TakingItTwiceOnOneThreadStopsInsteadOfHanging) {
+    EXPECT_DEATH(
+        {
+            PdfiumLock primo;
+            PdfiumLock secondo;
+        },
+        "velocarta: blocco PDFium preso due volte dallo stesso thread");
+}
+
 TEST(PdfEngineErrorTest, DisplayTexts) {
     struct Caso {
         PdfEngineError errore;

@@ -74,12 +74,16 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// Loads twice in the child: once as configured, once after pointing the variable at the real
-// library. Writes both display texts and the recorded text; 0 when both loads gave the same
-// failure. Files a child makes live inside its statement, since the parent's do not exist there.
-int carica_due_volte_e_riferisci() {
+fs::path libreria_vera() { return cartella_eseguibile() / "libpdfium.so"; }
+
+// Loads twice in the child: once as configured, then again after `ripara` has made a valid
+// library available. Writes both display texts and the recorded text; 0 when both loads gave
+// the same failure. Files a child makes live inside its statement, since the parent's do not
+// exist there.
+template <typename Riparazione>
+int carica_due_volte_e_riferisci(Riparazione ripara) {
     const auto prima = load_pdfium_library();
-    ::setenv("VELOCARTA_PDFIUM_LIB", (cartella_eseguibile() / "libpdfium.so").c_str(), 1);
+    ripara();
     const auto dopo = load_pdfium_library();
     if (prima || dopo) {
         std::fputs("caricata\n", stderr);
@@ -90,13 +94,20 @@ int carica_due_volte_e_riferisci() {
     return prima.error() == dopo.error() ? 0 : 2;
 }
 
+int carica_due_volte_e_riferisci() {
+    return carica_due_volte_e_riferisci([] { ::setenv("VELOCARTA_PDFIUM_LIB", libreria_vera().c_str(), 1); });
+}
+
+// A file at the library path that fails to load, then the real library copied over it.
 int carica_file_finto(std::string_view contenuto) {
     int esito = 0;
     {
         fixture::CartellaTemporanea cartella;
-        fixture::scrivi_file(cartella / "libpdfium.so", contenuto);
-        ::setenv("VELOCARTA_PDFIUM_LIB", (cartella / "libpdfium.so").c_str(), 1);
-        esito = carica_due_volte_e_riferisci();
+        const fs::path finta = cartella / "libpdfium.so";
+        fixture::scrivi_file(finta, contenuto);
+        ::setenv("VELOCARTA_PDFIUM_LIB", finta.c_str(), 1);
+        esito = carica_due_volte_e_riferisci(
+            [&finta] { fs::copy_file(libreria_vera(), finta, fs::copy_options::overwrite_existing); });
     }
     return esito;
 }
