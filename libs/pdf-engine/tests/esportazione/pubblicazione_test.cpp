@@ -1,0 +1,74 @@
+#include "esportazione/pubblicazione.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "esportazione/supporto_file.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::esportazione {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::CartellaTemporanea;
+using prova::leggi;
+using prova::permessi;
+
+std::string contenuto_grande() {
+    // Several copy chunks and a partial last one.
+    std::string testo;
+    for (int i = 0; i < 3000; ++i) testo += "riga " + std::to_string(i) + "\n";
+    return testo;
+}
+
+TEST(PubblicaSenzaSovrascrivere, ConUnCollegamentoFisico) {
+    CartellaTemporanea cartella;
+    const auto file = cartella / ".velocarta-x.part";
+    const auto destinazione = cartella / "uscita.pdf";
+    fixture::scrivi_file(file, "contenuto");
+    ASSERT_TRUE(publish_no_clobber(file, destinazione).has_value());
+    EXPECT_EQ(leggi(destinazione), "contenuto");
+    EXPECT_FALSE(fs::exists(file));
+
+    fixture::scrivi_file(file, "nuovo");
+    auto esistente = publish_no_clobber(file, destinazione);
+    ASSERT_FALSE(esistente.has_value());
+    EXPECT_EQ(esistente.error().codice, std::errc::file_exists);
+    EXPECT_EQ(leggi(destinazione), "contenuto");
+    EXPECT_EQ(leggi(file), "nuovo") << "nothing changes when the name is taken";
+}
+
+// /dev/shm is a separate file system here, so linking across fails with EXDEV and the copy runs.
+TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
+    CartellaTemporanea cartella;
+    struct stat shm{};
+    struct stat qui{};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(cartella.percorso().c_str(), &qui) != 0 || shm.st_dev == qui.st_dev) {
+        GTEST_SKIP() << "/dev/shm is not a second file system here";
+    }
+    const auto file = fs::path("/dev/shm") / (cartella.percorso().filename().string() + ".part");
+    const auto destinazione = cartella / "uscita.pdf";
+    const std::string contenuto = contenuto_grande();
+    fixture::scrivi_file(file, contenuto);
+    ASSERT_TRUE(publish_no_clobber(file, destinazione).has_value());
+    EXPECT_EQ(leggi(destinazione), contenuto);
+    EXPECT_EQ(permessi(destinazione), 0600u);
+    EXPECT_FALSE(fs::exists(file));
+
+    fixture::scrivi_file(file, "nuovo");
+    auto esistente = publish_no_clobber(file, destinazione);
+    ASSERT_FALSE(esistente.has_value());
+    EXPECT_EQ(esistente.error().codice, std::errc::file_exists);
+    EXPECT_EQ(leggi(destinazione), contenuto);
+    fs::remove(file);
+
+    auto mancante = publish_no_clobber(file, cartella / "altra.pdf");
+    ASSERT_FALSE(mancante.has_value());
+    EXPECT_EQ(mancante.error().codice, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(fs::exists(cartella / "altra.pdf"));
+}
+
+}  // namespace
+}  // namespace velocarta::esportazione
