@@ -4,7 +4,6 @@
 #include <array>
 
 #include "localita/sigle_cantoni.hpp"
-#include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -28,43 +27,60 @@ bool inizia_con_maiuscola_ascii(std::string_view testo) {
     return false;
 }
 
-}  // namespace
-
-bool targa_cantonale(std::string_view testo) {
-    std::array<std::string_view, 2> pezzi;
+// The text's pieces between the given separators, empty pieces skipped, into `pezzi`; the count,
+// or one more than its size when the text has more pieces.
+template <std::size_t N, typename Separatore>
+std::size_t dividi_pezzi(std::string_view testo, std::array<std::string_view, N>& pezzi, Separatore separatore) {
     std::size_t n = 0;
     std::size_t inizio = 0;
     for (std::size_t pos = 0; pos <= testo.size();) {
         const std::size_t qui = pos;
-        bool separatore = true;
+        bool fine_pezzo = true;
         if (pos < testo.size()) {
-            const char32_t c = testo::prossimo_carattere(testo, pos);
-            separatore = c == '-' || testo::e_spazio_bianco(c);
+            fine_pezzo = separatore(testo::prossimo_carattere(testo, pos));
         } else {
             ++pos;
         }
-        if (!separatore) continue;
+        if (!fine_pezzo) continue;
         if (qui > inizio) {
-            if (n == pezzi.size()) return false;  // a third piece
+            if (n == N) return N + 1;
             pezzi[n++] = testo.substr(inizio, qui - inizio);
         }
         inizio = pos;
     }
+    return n;
+}
+
+// White-space words, as dividi_parole gives them, without allocating.
+template <std::size_t N>
+std::size_t dividi_in_parole(std::string_view testo, std::array<std::string_view, N>& parole) {
+    return dividi_pezzi(testo, parole, [](char32_t c) { return testo::e_spazio_bianco(c); });
+}
+
+}  // namespace
+
+bool targa_cantonale(std::string_view testo) {
+    std::array<std::string_view, 2> pezzi;
+    const auto n = dividi_pezzi(testo, pezzi, [](char32_t c) { return c == '-' || testo::e_spazio_bianco(c); });
     return n == 2 && localita::sigla_cantone(pezzi[0]) && numero_targa(pezzi[1], 7);
 }
 
 bool targa_speciale(std::string_view testo) {
     // Every special plate begins with "M" or a canton code: spare other texts the split.
     if (!inizia_con_maiuscola_ascii(testo)) return false;
-    const auto parole = testo::dividi_parole(testo);
-    if (parole.size() == 2) return parole[0] == "M" && numero_targa(parole[1], 6);  // military
-    if (parole.size() != 3) return false;
+    std::array<std::string_view, 3> parole;
+    const auto n = dividi_in_parole(testo, parole);
+    if (n == 2) return parole[0] == "M" && numero_targa(parole[1], 6);  // military
+    if (n != 3) return false;
     if (!localita::sigla_cantone(parole[0])) return false;
     if (parole[2] == "U") return numero_targa(parole[1], 5);  // professional
     // Diplomatic: the number is two digit groups around one dot.
     if (std::ranges::find(SIGLE_DIPLOMATICHE, parole[2]) == SIGLE_DIPLOMATICHE.end()) return false;
-    const auto parti = testo::dividi_su_carattere(parole[1], U'.');
-    return parti.size() == 2 && numero_targa(parti[0], parti[0].size()) && numero_targa(parti[1], parti[1].size());
+    const auto punto = parole[1].find('.');
+    if (punto == std::string_view::npos) return false;
+    const auto prima = parole[1].substr(0, punto);
+    const auto dopo = parole[1].substr(punto + 1);
+    return numero_targa(prima, prima.size()) && numero_targa(dopo, dopo.size());
 }
 
 }  // namespace velocarta::validators
