@@ -145,8 +145,8 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
     for (std::size_t i = 0; i < ingressi.size(); ++i) {
         if (auto motivo = controlla_ingresso(api, sessione, i, ingressi[i])) return rifiutato(*motivo);
         char* nome = nullptr;
-        auto copia = nome_allocato(api, api.SessionGetInputName(sessione, i, allocatore, &nome), nome,
-                                   allocatore);
+        OrtStatus* stato_nome = api.SessionGetInputName(sessione, i, allocatore, &nome);
+        auto copia = nome_allocato(api, stato_nome, nome, allocatore);
         if (!copia) return non_valido(copia.error());
         grafo.nomi_ingressi.push_back(std::move(*copia));
     }
@@ -156,8 +156,8 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
     }
     if (numero_uscite > 0) {
         char* nome = nullptr;
-        auto copia = nome_allocato(api, api.SessionGetOutputName(sessione, 0, allocatore, &nome), nome,
-                                   allocatore);
+        OrtStatus* stato_nome = api.SessionGetOutputName(sessione, 0, allocatore, &nome);
+        auto copia = nome_allocato(api, stato_nome, nome, allocatore);
         if (!copia) return non_valido(copia.error());
         grafo.nome_prima_uscita = std::move(*copia);
     }
