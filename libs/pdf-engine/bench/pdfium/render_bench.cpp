@@ -21,17 +21,18 @@ std::string pagina_densa() {
     fixture::PaginaFixture pagina;
     const char* font[] = {"F1", "F2", "F3"};
     for (int riga = 0; riga < 70; ++riga) {
-        pagina.contenuto += fixture::testo_in(
-            40, 800 - riga * 11,
-            "Il Tribunale cantonale, visto il ricorso del 12.03.2024 di Mario Rossi, via Lugano 12, 6900 Lugano, "
-            "AVS 756.1234.5678.97",
-            9, font[riga % 3]);
+        pagina.contenuto +=
+            fixture::testo_in(40, 800 - riga * 11,
+                              "Il Tribunale cantonale, visto il ricorso del 12.03.2024 di Mario "
+                              "Rossi, via Lugano 12, 6900 Lugano, "
+                              "AVS 756.1234.5678.97",
+                              9, font[riga % 3]);
     }
     return fixture::pdf_semplice({pagina});
 }
 
 class DocumentoDenso {
-public:
+  public:
     DocumentoDenso() {
         if (!load_pdfium_library()) return;
         fixture::scrivi_file(cartella_ / "densa.pdf", pagina_densa());
@@ -39,7 +40,7 @@ public:
     }
     const PdfDocument& documento() const { return documento_; }
 
-private:
+  private:
     fixture::CartellaTemporanea cartella_;
     PdfDocument documento_;
 };
@@ -103,7 +104,8 @@ void BM_PdfiumGreyBitmap300(benchmark::State& state) {
         const int h = static_cast<int>(misura.height);
         Bitmap bitmap(pdfium.FPDFBitmap_CreateEx(w, h, api::FPDFBitmap_Gray, nullptr, 0));
         pdfium.FPDFBitmap_FillRect(bitmap.get(), 0, 0, w, h, 0xFFFFFFFFu);
-        pdfium.FPDF_RenderPageBitmap(bitmap.get(), pagina->page_handle(), 0, 0, w, h, 0, api::FPDF_ANNOT);
+        pdfium.FPDF_RenderPageBitmap(bitmap.get(), pagina->page_handle(), 0, 0, w, h, 0,
+                                     api::FPDF_ANNOT);
         benchmark::DoNotOptimize(pdfium.FPDFBitmap_GetBuffer(bitmap.get()));
     }
 }

@@ -27,8 +27,8 @@ int read_block(void* param, unsigned long position, unsigned char* buffer, unsig
     const auto* resources = static_cast<const PdfDocument::Resources*>(param);
     unsigned long done = 0;
     while (done < size) {
-        const ssize_t read_bytes =
-            ::pread(resources->file.get(), buffer + done, size - done, static_cast<off_t>(position + done));
+        const ssize_t read_bytes = ::pread(resources->file.get(), buffer + done, size - done,
+                                           static_cast<off_t>(position + done));
         if (read_bytes < 0 && errno == EINTR) continue;
         if (read_bytes <= 0) return 0;
         done += static_cast<unsigned long>(read_bytes);
@@ -40,12 +40,16 @@ int read_block(void* param, unsigned long position, unsigned char* buffer, unsig
 PdfEngineError load_error(unsigned long code, const std::filesystem::path& path) {
     switch (code) {
         case api::FPDF_ERR_FILE:
-            return file_not_found(path.string(), OsError{ENOENT, "PDFium ha segnalato un errore di file"});
+            return file_not_found(path.string(),
+                                  OsError{ENOENT, "PDFium ha segnalato un errore di file"});
         case api::FPDF_ERR_FORMAT:
-        case api::FPDF_ERR_PAGE: return simple_error(PdfEngineErrorKind::Malformed);
+        case api::FPDF_ERR_PAGE:
+            return simple_error(PdfEngineErrorKind::Malformed);
         case api::FPDF_ERR_PASSWORD:
-        case api::FPDF_ERR_SECURITY: return simple_error(PdfEngineErrorKind::Protected);
-        default: return text_error(PdfEngineErrorKind::Pdfium, "errore PDFium sconosciuto");
+        case api::FPDF_ERR_SECURITY:
+            return simple_error(PdfEngineErrorKind::Protected);
+        default:
+            return text_error(PdfEngineErrorKind::Pdfium, "errore PDFium sconosciuto");
     }
 }
 
@@ -68,7 +72,9 @@ PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
     return *this;
 }
 
-PdfDocument::~PdfDocument() { discard(); }
+PdfDocument::~PdfDocument() {
+    discard();
+}
 
 api::FPDF_FORMHANDLE init_form_environment(const PdfiumLock&, api::FPDF_DOCUMENT document,
                                            api::FPDF_FORMFILLINFO& info) {
@@ -101,7 +107,8 @@ std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock& lock,
     resources->access.m_Param = resources.get();
 
     const std::string password_text(password.value_or(std::string_view{}));
-    api::FPDF_DOCUMENT handle = pdfium.FPDF_LoadCustomDocument(&resources->access, password_text.c_str());
+    api::FPDF_DOCUMENT handle =
+        pdfium.FPDF_LoadCustomDocument(&resources->access, password_text.c_str());
     if (handle == nullptr) {
         unsigned long code = pdfium.FPDF_GetLastError();
         if (code < api::FPDF_ERR_UNKNOWN || code > api::FPDF_ERR_PAGE) code = api::FPDF_ERR_UNKNOWN;
@@ -142,7 +149,9 @@ void PdfDocument::discard() {
     }
 }
 
-void close_pdf_document(const PdfiumLock&, PdfDocument& document) { document.release_under_lock(); }
+void close_pdf_document(const PdfiumLock&, PdfDocument& document) {
+    document.release_under_lock();
+}
 
 void close_pdf_document(PdfDocument& document) {
     if (!document.is_open()) return;

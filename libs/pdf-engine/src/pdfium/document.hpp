@@ -18,7 +18,7 @@
 namespace velocarta::pdf {
 
 class PdfDocument {
-public:
+  public:
     PdfDocument();  // a closed document
     PdfDocument(PdfDocument&& other) noexcept;
     // Closes this document first when it is open, as the destructor does.
@@ -37,10 +37,9 @@ public:
     // The file-access record, the file it reads and the form-fill information record.
     struct Resources;
 
-private:
-    friend std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock&,
-                                                                     const std::filesystem::path&,
-                                                                     std::optional<std::string_view>);
+  private:
+    friend std::expected<PdfDocument, PdfEngineError> load_pdf_file(
+        const PdfiumLock&, const std::filesystem::path&, std::optional<std::string_view>);
     friend void close_pdf_document(const PdfiumLock&, PdfDocument&);
     void release_under_lock();
     void discard();

@@ -48,25 +48,36 @@ std::string pdf_engine_error_display(const PdfEngineError& e) {
     switch (e.kind) {
         case PdfEngineErrorKind::FileNotFound:
             return fmt::format("file non trovato: {} ({})", e.path, e.error.text);
-        case PdfEngineErrorKind::UnsupportedFormat: return "formato non supportato";
-        case PdfEngineErrorKind::Protected: return "documento cifrato o protetto";
-        case PdfEngineErrorKind::Malformed: return "PDF malformato";
-        case PdfEngineErrorKind::NoPages: return "il documento non contiene pagine";
+        case PdfEngineErrorKind::UnsupportedFormat:
+            return "formato non supportato";
+        case PdfEngineErrorKind::Protected:
+            return "documento cifrato o protetto";
+        case PdfEngineErrorKind::Malformed:
+            return "PDF malformato";
+        case PdfEngineErrorKind::NoPages:
+            return "il documento non contiene pagine";
         case PdfEngineErrorKind::PageIndex:
             // The index is written in its debug form, PageIndex(n).
-            return fmt::format("pagina PageIndex({}) fuori intervallo: il documento ne ha {}", e.index,
-                               e.count);
-        case PdfEngineErrorKind::RenderFailed: return fmt::format("fallimento di rendering: {}", e.text);
-        case PdfEngineErrorKind::ExtractionFailed: return fmt::format("fallimento di estrazione: {}", e.text);
+            return fmt::format("pagina PageIndex({}) fuori intervallo: il documento ne ha {}",
+                               e.index, e.count);
+        case PdfEngineErrorKind::RenderFailed:
+            return fmt::format("fallimento di rendering: {}", e.text);
+        case PdfEngineErrorKind::ExtractionFailed:
+            return fmt::format("fallimento di estrazione: {}", e.text);
         case PdfEngineErrorKind::LibraryUnavailable:
             return fmt::format("libreria PDFium non caricabile: {}", e.text);
-        case PdfEngineErrorKind::OcrUnavailable: return fmt::format("OCR non disponibile: {}", e.text);
-        case PdfEngineErrorKind::OcrFailed: return fmt::format("OCR fallito: {}", e.text);
-        case PdfEngineErrorKind::Pdfium: return fmt::format("errore PDFium: {}", e.text);
+        case PdfEngineErrorKind::OcrUnavailable:
+            return fmt::format("OCR non disponibile: {}", e.text);
+        case PdfEngineErrorKind::OcrFailed:
+            return fmt::format("OCR fallito: {}", e.text);
+        case PdfEngineErrorKind::Pdfium:
+            return fmt::format("errore PDFium: {}", e.text);
     }
     return fmt::format("errore PDFium: {}", e.text);
 }
 
-void PrintTo(const PdfEngineError& error, std::ostream* os) { *os << pdf_engine_error_display(error); }
+void PrintTo(const PdfEngineError& error, std::ostream* os) {
+    *os << pdf_engine_error_display(error);
+}
 
 }  // namespace velocarta::pdf

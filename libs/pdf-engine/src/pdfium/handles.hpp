@@ -12,10 +12,14 @@ struct BitmapCloser {
     void operator()(api::BitmapHandle* bitmap) const { pdfium_api().FPDFBitmap_Destroy(bitmap); }
 };
 struct TextPageCloser {
-    void operator()(api::TextPageHandle* text_page) const { pdfium_api().FPDFText_ClosePage(text_page); }
+    void operator()(api::TextPageHandle* text_page) const {
+        pdfium_api().FPDFText_ClosePage(text_page);
+    }
 };
 struct AnnotationCloser {
-    void operator()(api::AnnotationHandle* annotation) const { pdfium_api().FPDFPage_CloseAnnot(annotation); }
+    void operator()(api::AnnotationHandle* annotation) const {
+        pdfium_api().FPDFPage_CloseAnnot(annotation);
+    }
 };
 
 using Bitmap = std::unique_ptr<api::BitmapHandle, BitmapCloser>;

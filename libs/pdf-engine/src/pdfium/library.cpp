@@ -2,12 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <fmt/format.h>
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fmt/format.h>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -50,20 +50,21 @@ std::optional<std::filesystem::path> library_path() {
 
 std::string loader_diagnostic() {
     const char* text = ::dlerror();
-    return text != nullptr ? std::string(text) : std::string("errore del caricatore dinamico sconosciuto");
+    return text != nullptr ? std::string(text)
+                           : std::string("errore del caricatore dinamico sconosciuto");
 }
 
 // Resolves every entry point of the list into `table`; the text names the first missing one.
 std::expected<void, std::string> resolve_entry_points(void* library, api::PdfiumApi& table) {
-#define VELOCARTA_PDFIUM_RESOLVE(name, result, parameters)                                   \
-    {                                                                                        \
-        ::dlerror();                                                                         \
-        void* address = ::dlsym(library, #name);                                             \
-        if (address == nullptr) {                                                            \
-            return std::unexpected(fmt::format("funzione PDFium mancante: {} ({})", #name,   \
-                                               loader_diagnostic()));                        \
-        }                                                                                    \
-        table.name = reinterpret_cast<decltype(table.name)>(address);                        \
+#define VELOCARTA_PDFIUM_RESOLVE(name, result, parameters)                                     \
+    {                                                                                          \
+        ::dlerror();                                                                           \
+        void* address = ::dlsym(library, #name);                                               \
+        if (address == nullptr) {                                                              \
+            return std::unexpected(                                                            \
+                fmt::format("funzione PDFium mancante: {} ({})", #name, loader_diagnostic())); \
+        }                                                                                      \
+        table.name = reinterpret_cast<decltype(table.name)>(address);                          \
     }
     VELOCARTA_PDFIUM_FUNCTIONS(VELOCARTA_PDFIUM_RESOLVE)
 #undef VELOCARTA_PDFIUM_RESOLVE
@@ -73,13 +74,15 @@ std::expected<void, std::string> resolve_entry_points(void* library, api::Pdfium
 // The load, step by step; the error is the step's text.
 std::expected<void, std::string> perform_load() {
     const auto path = library_path();
-    if (!path) return std::unexpected(std::string("percorso obbligatorio: impossibile verificare una libreria di sistema"));
+    if (!path)
+        return std::unexpected(
+            std::string("percorso obbligatorio: impossibile verificare una libreria di sistema"));
 
     const auto scan = scan_for_v8_marker(*path);
     if (!scan) return std::unexpected(scan.error());
     if (*scan == V8Scan::marker_found) {
-        return std::unexpected(
-            fmt::format("build PDFium con V8 rifiutata: {} contiene il motore JavaScript", path->string()));
+        return std::unexpected(fmt::format(
+            "build PDFium con V8 rifiutata: {} contiene il motore JavaScript", path->string()));
     }
 
     // The library stays loaded until the process ends: it is never closed.
@@ -113,7 +116,9 @@ const LoadOutcome& outcome() {
 std::expected<void, PdfEngineError> load_pdfium_library() {
     const auto& recorded = outcome();
     // The recorded text already carries the variant's prefix, so its display repeats it.
-    if (recorded.failure) return std::unexpected(text_error(PdfEngineErrorKind::LibraryUnavailable, *recorded.failure));
+    if (recorded.failure)
+        return std::unexpected(
+            text_error(PdfEngineErrorKind::LibraryUnavailable, *recorded.failure));
     return {};
 }
 

@@ -28,7 +28,8 @@ LoadedPage::~LoadedPage() {
 }
 
 void PrintTo(const PageGeometry& g, std::ostream* os) {
-    *os << "[" << g.x0 << ", " << g.y0 << ", " << g.x1 << ", " << g.y1 << "] rotation " << int(g.rotation);
+    *os << "[" << g.x0 << ", " << g.y0 << ", " << g.x1 << ", " << g.y1 << "] rotation "
+        << int(g.rotation);
 }
 
 namespace {
@@ -38,9 +39,12 @@ std::uint32_t page_count_now(const PdfDocument& document) {
 }
 }  // namespace
 
-std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&, const PdfDocument& document,
+std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&,
+                                                        const PdfDocument& document,
                                                         PageIndex index) {
-    if (!document.is_open()) return std::unexpected(text_error(PdfEngineErrorKind::Pdfium, "documento PDFium gia' chiuso"));
+    if (!document.is_open())
+        return std::unexpected(
+            text_error(PdfEngineErrorKind::Pdfium, "documento PDFium gia' chiuso"));
     const auto& pdfium = pdfium_api();
     // PDFium numbers pages with a signed 32-bit int.
     constexpr PageIndex largest_page_number = 0x7fffffff;
@@ -53,9 +57,12 @@ std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&, const
     return LoadedPage(page, document.form_handle(), document.handle());
 }
 
-void close_pdf_page(LoadedPage page) { (void)page; }
+void close_pdf_page(LoadedPage page) {
+    (void)page;
+}
 
-std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock&, const LoadedPage& page) {
+std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock&,
+                                                                 const LoadedPage& page) {
     const auto& pdfium = pdfium_api();
     float left = 0, bottom = 0, right = 0, top = 0;
     // The crop box when the page has one, else the media box, else the page size.
@@ -72,19 +79,23 @@ std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLoc
     geometry.y0 = std::min<double>(bottom, top);
     geometry.y1 = std::max<double>(bottom, top);
     const int rotation = pdfium.FPDFPage_GetRotation(page.page_handle());
-    if (rotation < 0 || rotation > 3) return std::unexpected(text_error(PdfEngineErrorKind::RenderFailed, "UnknownBitmapRotation"));
+    if (rotation < 0 || rotation > 3)
+        return std::unexpected(
+            text_error(PdfEngineErrorKind::RenderFailed, "UnknownBitmapRotation"));
     geometry.rotation = static_cast<std::uint8_t>(rotation);
     return geometry;
 }
 
 std::expected<PageGeometry, PdfEngineError> read_page_geometry(const PdfiumLock& lock,
-                                                               const PdfDocument& document, PageIndex index) {
+                                                               const PdfDocument& document,
+                                                               PageIndex index) {
     auto page = load_pdf_page(lock, document, index);
     if (!page) return std::unexpected(page.error());
     return loaded_page_geometry(lock, *page);
 }
 
-std::expected<PageGeometry, PdfEngineError> page_geometry(const PdfDocument& document, PageIndex index) {
+std::expected<PageGeometry, PdfEngineError> page_geometry(const PdfDocument& document,
+                                                          PageIndex index) {
     PdfiumLock lock;
     return read_page_geometry(lock, document, index);
 }
@@ -95,18 +106,27 @@ testo::DocumentRect rotate_box(const PageGeometry& g, double x0, double y0, doub
     };
     const auto map = [&g](double x, double y) -> Point {
         switch (g.rotation) {
-            case 0: return {x - g.x0, g.y1 - y};
-            case 1: return {y - g.y0, x - g.x0};
-            case 2: return {g.x1 - x, y - g.y0};
-            default: return {g.y1 - y, g.x1 - x};  // 3; larger values do not occur
+            case 0:
+                return {x - g.x0, g.y1 - y};
+            case 1:
+                return {y - g.y0, x - g.x0};
+            case 2:
+                return {g.x1 - x, y - g.y0};
+            default:
+                return {g.y1 - y, g.x1 - x};  // 3; larger values do not occur
         }
     };
     const Point a = map(x0, y0);
     const Point b = map(x1, y1);
-    return {testo::minimo(a.x, b.x), testo::minimo(a.y, b.y), testo::massimo(a.x, b.x), testo::massimo(a.y, b.y)};
+    return {testo::minimo(a.x, b.x), testo::minimo(a.y, b.y), testo::massimo(a.x, b.x),
+            testo::massimo(a.y, b.y)};
 }
 
-double displayed_width(const PageGeometry& g) { return g.rotation % 2 == 1 ? g.y1 - g.y0 : g.x1 - g.x0; }
-double displayed_height(const PageGeometry& g) { return g.rotation % 2 == 1 ? g.x1 - g.x0 : g.y1 - g.y0; }
+double displayed_width(const PageGeometry& g) {
+    return g.rotation % 2 == 1 ? g.y1 - g.y0 : g.x1 - g.x0;
+}
+double displayed_height(const PageGeometry& g) {
+    return g.rotation % 2 == 1 ? g.x1 - g.x0 : g.y1 - g.y0;
+}
 
 }  // namespace velocarta::pdf

@@ -16,7 +16,7 @@ namespace velocarta::pdf {
 // One loaded page. It is closed when it goes (or by close_pdf_page), which must happen inside
 // the same hold of the global PDFium lock in which it was loaded.
 class LoadedPage {
-public:
+  public:
     LoadedPage(api::FPDF_PAGE page, api::FPDF_FORMHANDLE form, api::FPDF_DOCUMENT document)
         : page_handle_(page), form_handle_(form), document_handle_(document) {}
     LoadedPage(LoadedPage&& other) noexcept;
@@ -29,7 +29,7 @@ public:
     api::FPDF_FORMHANDLE form_handle() const { return form_handle_; }  // null without a form
     api::FPDF_DOCUMENT document_handle() const { return document_handle_; }
 
-private:
+  private:
     api::FPDF_PAGE page_handle_ = nullptr;
     api::FPDF_FORMHANDLE form_handle_ = nullptr;
     api::FPDF_DOCUMENT document_handle_ = nullptr;
@@ -48,20 +48,25 @@ struct PageGeometry {
 void PrintTo(const PageGeometry& geometry, std::ostream* os);
 
 // The caller holds the lock for these four.
-std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock& lock, const PdfDocument& document,
+std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock& lock,
+                                                        const PdfDocument& document,
                                                         PageIndex index);
 void close_pdf_page(LoadedPage page);
 std::expected<PageGeometry, PdfEngineError> read_page_geometry(const PdfiumLock& lock,
-                                                               const PdfDocument& document, PageIndex index);
+                                                               const PdfDocument& document,
+                                                               PageIndex index);
 // The geometry of a page already loaded (what read_page_geometry reads after loading it).
-std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock& lock, const LoadedPage& page);
+std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock& lock,
+                                                                 const LoadedPage& page);
 
 // read_page_geometry under the lock it takes itself.
-std::expected<PageGeometry, PdfEngineError> page_geometry(const PdfDocument& document, PageIndex index);
+std::expected<PageGeometry, PdfEngineError> page_geometry(const PdfDocument& document,
+                                                          PageIndex index);
 
 // A box in PDF user space (corners in any order) on the displayed page: origin top left, y
 // downwards, the page's rotation applied; normalised.
-testo::DocumentRect rotate_box(const PageGeometry& geometry, double x0, double y0, double x1, double y1);
+testo::DocumentRect rotate_box(const PageGeometry& geometry, double x0, double y0, double x1,
+                               double y1);
 
 // Width and height of the displayed page in points (swapped for rotation 1 and 3).
 double displayed_width(const PageGeometry& geometry);

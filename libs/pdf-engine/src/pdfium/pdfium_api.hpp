@@ -42,7 +42,8 @@ struct FS_RECTF {
 // Custom file access: PDFium pulls blocks through m_GetBlock, which answers non-zero on success.
 struct FPDF_FILEACCESS {
     unsigned long m_FileLen;
-    int (*m_GetBlock)(void* param, unsigned long position, unsigned char* buffer, unsigned long size);
+    int (*m_GetBlock)(void* param, unsigned long position, unsigned char* buffer,
+                      unsigned long size);
     void* m_Param;
 };
 
@@ -72,6 +73,7 @@ inline constexpr unsigned long FPDF_ERR_PASSWORD = 4;
 inline constexpr unsigned long FPDF_ERR_SECURITY = 5;
 inline constexpr unsigned long FPDF_ERR_PAGE = 6;
 
+// clang-format off
 // X(name, return type, parameter list). FPDFText_GetCharBox takes (left, right, bottom, top);
 // FPDFText_GetTextRenderMode does not exist in the pinned build, so render modes go through the
 // character's text object.
@@ -153,6 +155,8 @@ inline constexpr unsigned long FPDF_ERR_PAGE = 6;
     X(FPDFAnnot_GetValueType, int, (FPDF_ANNOTATION annotation, FPDF_BYTESTRING key))              \
     X(FPDFAnnot_GetStringValue, unsigned long,                                                     \
       (FPDF_ANNOTATION annotation, FPDF_BYTESTRING key, FPDF_WCHAR * buffer, unsigned long buffer_length))
+
+// clang-format on
 
 // The resolved entry points, one member per line of the list, named as PDFium names them.
 struct PdfiumApi {

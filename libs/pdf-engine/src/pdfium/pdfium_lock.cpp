@@ -13,7 +13,9 @@ std::mutex& pdfium_mutex() {
     return mutex;
 }
 
-bool pdfium_lock_held_by_this_thread() { return held_here; }
+bool pdfium_lock_held_by_this_thread() {
+    return held_here;
+}
 
 PdfiumLock::PdfiumLock() {
     if (held_here) {

@@ -20,7 +20,7 @@ std::mutex& pdfium_mutex();
 bool pdfium_lock_held_by_this_thread();
 
 class PdfiumLock {
-public:
+  public:
     PdfiumLock();
     ~PdfiumLock();
     PdfiumLock(const PdfiumLock&) = delete;

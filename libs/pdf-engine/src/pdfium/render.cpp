@@ -37,9 +37,12 @@ PdfEngineError render_failed(std::string text) {
 // Bytes of one pixel in PDFium's bitmap formats; a format outside 1 to 4 counts as BGRA.
 std::size_t bytes_per_pixel(int format) {
     switch (format) {
-        case api::FPDFBitmap_Gray: return 1;
-        case api::FPDFBitmap_BGR: return 3;
-        default: return 4;
+        case api::FPDFBitmap_Gray:
+            return 1;
+        case api::FPDFBitmap_BGR:
+            return 3;
+        default:
+            return 4;
     }
 }
 
@@ -74,8 +77,9 @@ RasterSize raster_size(const PageGeometry& geometry, std::uint32_t dpi) {
             saturate(std::ceil(scale * displayed_height(geometry)))};
 }
 
-std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document, PageIndex index,
-                                                          std::uint32_t dpi, std::uint32_t flags) {
+std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document,
+                                                          PageIndex index, std::uint32_t dpi,
+                                                          std::uint32_t flags) {
     PdfiumLock lock;
     auto page = load_pdf_page(lock, document, index);
     if (!page) return std::unexpected(page.error());
@@ -95,19 +99,23 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
 
     pdfium.FPDFBitmap_FillRect(bitmap.get(), 0, 0, width, height, 0xFFFFFFFFu);
     const int render_flags = static_cast<int>(flags) | api::FPDF_REVERSE_BYTE_ORDER;
-    pdfium.FPDF_RenderPageBitmap(bitmap.get(), page->page_handle(), 0, 0, width, height, 0, render_flags);
+    pdfium.FPDF_RenderPageBitmap(bitmap.get(), page->page_handle(), 0, 0, width, height, 0,
+                                 render_flags);
     // Form-field widgets are painted only by the form environment, over the page.
     if (page->form_handle() != nullptr) {
-        pdfium.FPDF_FFLDraw(page->form_handle(), bitmap.get(), page->page_handle(), 0, 0, width, height, 0,
-                            render_flags);
+        pdfium.FPDF_FFLDraw(page->form_handle(), bitmap.get(), page->page_handle(), 0, 0, width,
+                            height, 0, render_flags);
     }
 
-    const auto* buffer = static_cast<const std::uint8_t*>(pdfium.FPDFBitmap_GetBuffer(bitmap.get()));
+    const auto* buffer =
+        static_cast<const std::uint8_t*>(pdfium.FPDFBitmap_GetBuffer(bitmap.get()));
     const int stride = pdfium.FPDFBitmap_GetStride(bitmap.get());
     const std::size_t pixel_bytes = bytes_per_pixel(pdfium.FPDFBitmap_GetFormat(bitmap.get()));
     // Rows may be padded: each must hold at least its pixels, and the bitmap at least our size.
-    if (buffer == nullptr || stride <= 0 || static_cast<std::size_t>(stride) < pixel_bytes * size.width ||
-        pdfium.FPDFBitmap_GetWidth(bitmap.get()) != width || pdfium.FPDFBitmap_GetHeight(bitmap.get()) != height) {
+    if (buffer == nullptr || stride <= 0 ||
+        static_cast<std::size_t>(stride) < pixel_bytes * size.width ||
+        pdfium.FPDFBitmap_GetWidth(bitmap.get()) != width ||
+        pdfium.FPDFBitmap_GetHeight(bitmap.get()) != height) {
         return std::unexpected(render_failed("ImageError"));
     }
 
@@ -115,7 +123,8 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
     raster.width = size.width;
     raster.height = size.height;
     raster.pixels.resize(static_cast<std::size_t>(size.width) * size.height * 3);
-    copy_rows(buffer, static_cast<std::size_t>(stride), pixel_bytes, size.width, size.height, raster.pixels.data());
+    copy_rows(buffer, static_cast<std::size_t>(stride), pixel_bytes, size.width, size.height,
+              raster.pixels.data());
     return raster;
 }
 

@@ -14,7 +14,8 @@
 namespace velocarta::pdf {
 
 struct PageRaster {
-    std::vector<std::uint8_t> pixels;  // RGB, rows top to bottom with no gap; 3 × width × height bytes
+    std::vector<std::uint8_t>
+        pixels;  // RGB, rows top to bottom with no gap; 3 × width × height bytes
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
@@ -46,7 +47,8 @@ RasterSize raster_size(const PageGeometry& geometry, std::uint32_t dpi);
 
 // Takes the global PDFium lock for the whole call; the caller must not hold it. Accepts any
 // resolution: the callers choose and check theirs.
-std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document, PageIndex index,
-                                                          std::uint32_t dpi, std::uint32_t flags);
+std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document,
+                                                          PageIndex index, std::uint32_t dpi,
+                                                          std::uint32_t flags);
 
 }  // namespace velocarta::pdf

@@ -15,16 +15,20 @@ using Bytes = std::span<const std::uint8_t>;
 
 // The six white-space bytes of PDF.
 bool pdf_white_space(std::uint8_t byte) {
-    return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0C || byte == 0x0D || byte == 0x20;
+    return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0C || byte == 0x0D ||
+           byte == 0x20;
 }
 
-bool digit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool digit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
 
 // The start of the last occurrence of `word` that ends at or before `end`.
 std::optional<std::size_t> last_before(Bytes file, std::size_t end, std::string_view word) {
     if (end < word.size()) return std::nullopt;
     for (std::size_t start = end - word.size() + 1; start-- > 0;) {
-        if (std::equal(word.begin(), word.end(), file.begin() + static_cast<std::ptrdiff_t>(start))) return start;
+        if (std::equal(word.begin(), word.end(), file.begin() + static_cast<std::ptrdiff_t>(start)))
+            return start;
     }
     return std::nullopt;
 }

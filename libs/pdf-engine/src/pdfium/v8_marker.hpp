@@ -16,12 +16,12 @@ inline constexpr std::size_t V8_SCAN_CHUNK = 65536;
 
 // State 0: start; 1: "v" seen; 2: "v8" seen; 3: "v8:" seen.
 class V8MarkerMatcher {
-public:
+  public:
     // Feeds the next bytes; true once the marker has been seen (in these bytes or earlier ones).
     bool feed(std::span<const std::uint8_t> bytes);
     bool found() const { return found_; }
 
-private:
+  private:
     std::uint8_t state_ = 0;
     bool found_ = false;
 };

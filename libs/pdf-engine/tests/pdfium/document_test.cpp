@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using fixture::PaginaFixture;
 
 class PdfDocumentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { prova::richiedi_pdfium(); }
 
     fs::path scrivi(std::string_view nome, std::string_view contenuto) {
@@ -27,7 +27,8 @@ protected:
     }
 
     fs::path tre_pagine() {
-        return scrivi("tre.pdf", fixture::pdf_semplice({PaginaFixture{}, PaginaFixture{}, PaginaFixture{}}));
+        return scrivi("tre.pdf",
+                      fixture::pdf_semplice({PaginaFixture{}, PaginaFixture{}, PaginaFixture{}}));
     }
 
     fixture::CartellaTemporanea cartella_;
@@ -62,7 +63,8 @@ TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
     const fs::path mancante = cartella_ / "mancante.pdf";
     const auto assente = open_pdf_file(mancante);
     ASSERT_FALSE(assente.has_value());
-    EXPECT_EQ(assente.error(), file_not_found(mancante.string(), OsError{ENOENT, "No such file or directory"}));
+    EXPECT_EQ(assente.error(),
+              file_not_found(mancante.string(), OsError{ENOENT, "No such file or directory"}));
     EXPECT_EQ(pdf_engine_error_display(assente.error()),
               "file non trovato: " + mancante.string() + " (No such file or directory)");
 
@@ -81,7 +83,8 @@ struct CasoCifrato {
     const char* perche;
 };
 
-class PdfEncryptedTest : public PdfDocumentTest, public ::testing::WithParamInterface<CasoCifrato> {};
+class PdfEncryptedTest : public PdfDocumentTest,
+                         public ::testing::WithParamInterface<CasoCifrato> {};
 
 TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
     const fs::path chiaro = tre_pagine();
@@ -89,8 +92,8 @@ TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
     prova::cifra_con_qpdf(chiaro, cifrato, "utente", "proprietario", GetParam().cifratura);
 
     PdfiumLock lock;
-    for (const std::optional<std::string_view> errata : {std::optional<std::string_view>{},
-                                                        std::optional<std::string_view>{"sbagliata"}}) {
+    for (const std::optional<std::string_view> errata :
+         {std::optional<std::string_view>{}, std::optional<std::string_view>{"sbagliata"}}) {
         const auto rifiutato = load_pdf_file(lock, cifrato, errata);
         ASSERT_FALSE(rifiutato.has_value());
         EXPECT_EQ(rifiutato.error().kind, PdfEngineErrorKind::Protected) << GetParam().perche;
@@ -124,7 +127,8 @@ TEST_F(PdfDocumentTest, PagesOutOfRange) {
     close_pdf_document(lock, *documento);
     const auto chiuso = load_pdf_page(lock, *documento, 0);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf_engine_error_display(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(pdf_engine_error_display(chiuso.error()),
+              "errore PDFium: documento PDFium gia' chiuso");
 }
 
 TEST_F(PdfDocumentTest, DiscardedInsideAHoldOfTheLock) {
@@ -158,11 +162,14 @@ TEST(PdfEngineErrorTest, DisplayTexts) {
     const Caso casi[] = {
         {simple_error(PdfEngineErrorKind::UnsupportedFormat), "formato non supportato"},
         {simple_error(PdfEngineErrorKind::NoPages), "il documento non contiene pagine"},
-        {text_error(PdfEngineErrorKind::RenderFailed, "ImageError"), "fallimento di rendering: ImageError"},
+        {text_error(PdfEngineErrorKind::RenderFailed, "ImageError"),
+         "fallimento di rendering: ImageError"},
         {text_error(PdfEngineErrorKind::ExtractionFailed, "x"), "fallimento di estrazione: x"},
-        {text_error(PdfEngineErrorKind::OcrUnavailable, "manca ita", {"ita"}), "OCR non disponibile: manca ita"},
+        {text_error(PdfEngineErrorKind::OcrUnavailable, "manca ita", {"ita"}),
+         "OCR non disponibile: manca ita"},
         {text_error(PdfEngineErrorKind::OcrFailed, "y"), "OCR fallito: y"},
-        {text_error(PdfEngineErrorKind::LibraryUnavailable, "z"), "libreria PDFium non caricabile: z"},
+        {text_error(PdfEngineErrorKind::LibraryUnavailable, "z"),
+         "libreria PDFium non caricabile: z"},
     };
     for (const auto& caso : casi) EXPECT_EQ(pdf_engine_error_display(caso.errore), caso.testo);
 }

@@ -29,7 +29,8 @@ std::string numero(double valore) {
 }  // namespace
 
 std::string rettangolo_nero(double x0, double y0, double x1, double y1) {
-    return "0 g " + numero(x0) + " " + numero(y0) + " " + numero(x1 - x0) + " " + numero(y1 - y0) + " re f\n";
+    return "0 g " + numero(x0) + " " + numero(y0) + " " + numero(x1 - x0) + " " + numero(y1 - y0) +
+           " re f\n";
 }
 
 std::string pdf_campo_testo(std::array<double, 4> r, ConAcroForm con_acroform) {
@@ -39,21 +40,24 @@ std::string pdf_campo_testo(std::array<double, 4> r, ConAcroForm con_acroform) {
     const double larghezza = r[2] - r[0];
     const double altezza = r[3] - r[1];
     const int aspetto = costruttore.aggiungi_stream(
-        "/Type /XObject /Subtype /Form /BBox [0 0 " + numero(larghezza) + " " + numero(altezza) + "]",
+        "/Type /XObject /Subtype /Form /BBox [0 0 " + numero(larghezza) + " " + numero(altezza) +
+            "]",
         "/Tx BMC\n" + rettangolo_nero(0, 0, larghezza, altezza) + "EMC");
     const int campo = costruttore.aggiungi(
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (nome) /V (Mario Rossi) /F 4 /Rect [" + numero(r[0]) + " " +
-        numero(r[1]) + " " + numero(r[2]) + " " + numero(r[3]) + "] /DA (/Helv 12 Tf 0 g) /AP << /N " +
-        std::to_string(aspetto) + " 0 R >> >>");
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (nome) /V (Mario Rossi) /F 4 /Rect [" +
+        numero(r[0]) + " " + numero(r[1]) + " " + numero(r[2]) + " " + numero(r[3]) +
+        "] /DA (/Helv 12 Tf 0 g) /AP << /N " + std::to_string(aspetto) + " 0 R >> >>");
     const int helv = costruttore.aggiungi("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     const std::string campi = std::to_string(campo) + " 0 R";
-    const int acroform = costruttore.aggiungi("<< /Fields [" + campi + "] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv " +
+    const int acroform = costruttore.aggiungi("<< /Fields [" + campi +
+                                              "] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv " +
                                               std::to_string(helv) + " 0 R >> >> >>");
     fixture::PaginaFixture pagina;
     pagina.contenuto = fixture::testo_in(72, 760, "Modulo");
     pagina.voci_extra = "/Annots [" + campi + "]";
-    const std::string catalogo =
-        con_acroform == ConAcroForm::si ? "/AcroForm " + std::to_string(acroform) + " 0 R" : std::string();
+    const std::string catalogo = con_acroform == ConAcroForm::si
+                                     ? "/AcroForm " + std::to_string(acroform) + " 0 R"
+                                     : std::string();
     return fixture::pdf_semplice({pagina}, catalogo, std::move(costruttore));
 }
 
@@ -62,23 +66,27 @@ std::string pdf_firmato() {
     costruttore.imposta(1, "null");
     costruttore.imposta(2, "null");
     const int valore = costruttore.aggiungi(
-        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /ByteRange [0 10 20 30]"
+        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /ByteRange [0 10 20 "
+        "30]"
         " /Contents <3082> /M (D:20260101120000Z) >>");
-    const int campo = costruttore.aggiungi("<< /Type /Annot /Subtype /Widget /FT /Sig /T (firma) /F 132 /Rect [0 0 0 0] /V " +
-                                           std::to_string(valore) + " 0 R >>");
+    const int campo = costruttore.aggiungi(
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (firma) /F 132 /Rect [0 0 0 0] /V " +
+        std::to_string(valore) + " 0 R >>");
     const std::string campi = std::to_string(campo) + " 0 R";
     const int acroform = costruttore.aggiungi("<< /Fields [" + campi + "] /SigFlags 3 >>");
     fixture::PaginaFixture pagina;
     pagina.contenuto = fixture::testo_in(72, 760, "Firmato");
     pagina.voci_extra = "/Annots [" + campi + "]";
-    return fixture::pdf_semplice({pagina}, "/AcroForm " + std::to_string(acroform) + " 0 R", std::move(costruttore));
+    return fixture::pdf_semplice({pagina}, "/AcroForm " + std::to_string(acroform) + " 0 R",
+                                 std::move(costruttore));
 }
 
 void cifra_con_qpdf(const std::filesystem::path& ingresso, const std::filesystem::path& uscita,
                     std::string_view utente, std::string_view proprietario, Cifratura cifratura) {
     std::vector<std::string> argomenti = {"qpdf"};
     if (cifratura == Cifratura::rc4_128) argomenti.push_back("--allow-weak-crypto");
-    argomenti.insert(argomenti.end(), {"--encrypt", std::string(utente), std::string(proprietario)});
+    argomenti.insert(argomenti.end(),
+                     {"--encrypt", std::string(utente), std::string(proprietario)});
     if (cifratura == Cifratura::aes256) {
         argomenti.push_back("256");
     } else {
@@ -94,7 +102,8 @@ void cifra_con_qpdf(const std::filesystem::path& ingresso, const std::filesystem
     }
     int stato = 0;
     ::waitpid(figlio, &stato, 0);
-    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) throw std::runtime_error("qpdf --encrypt failed");
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
+        throw std::runtime_error("qpdf --encrypt failed");
 }
 
 Rgb pixel(const PageRaster& raster, std::uint32_t x, std::uint32_t y) {
@@ -102,7 +111,8 @@ Rgb pixel(const PageRaster& raster, std::uint32_t x, std::uint32_t y) {
     return {raster.pixels.at(i), raster.pixels.at(i + 1), raster.pixels.at(i + 2)};
 }
 
-double quota_scura(const PageRaster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+double quota_scura(const PageRaster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                   std::uint32_t y1) {
     std::size_t scuri = 0;
     std::size_t tutti = 0;
     for (std::uint32_t y = y0; y < y1; ++y) {

@@ -21,7 +21,8 @@ std::string rettangolo_nero(double x0, double y0, double x1, double y1);
 // a black rectangle over `riquadro`; with `con_acroform` false the catalog has no /AcroForm, so
 // PDFium sets up no form for it.
 enum class ConAcroForm { si, no };
-std::string pdf_campo_testo(std::array<double, 4> riquadro, ConAcroForm con_acroform = ConAcroForm::si);
+std::string pdf_campo_testo(std::array<double, 4> riquadro,
+                            ConAcroForm con_acroform = ConAcroForm::si);
 
 // A one-page document with one signature field.
 std::string pdf_firmato();
@@ -38,7 +39,8 @@ struct Rgb {
 };
 Rgb pixel(const PageRaster& raster, std::uint32_t x, std::uint32_t y);
 // Share of pixels in [x0, x1) × [y0, y1) darker than mid grey.
-double quota_scura(const PageRaster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1);
+double quota_scura(const PageRaster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                   std::uint32_t y1);
 
 // A stable fingerprint of a raster's size and pixels (FNV-1a, 64 bits).
 std::uint64_t impronta(const PageRaster& raster);

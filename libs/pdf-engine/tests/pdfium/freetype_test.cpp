@@ -23,7 +23,8 @@ std::string pagina_di_testo() {
     fixture::PaginaFixture pagina;
     double y = 780;
     for (const char* font : {"F1", "F2", "F3"}) {
-        pagina.contenuto += fixture::testo_in(50, y, "Sentenza del Tribunale: Mario Rossi, via Lugano 12", 14, font);
+        pagina.contenuto += fixture::testo_in(
+            50, y, "Sentenza del Tribunale: Mario Rossi, via Lugano 12", 14, font);
         y -= 40;
     }
     return fixture::pdf_semplice({pagina});
@@ -42,7 +43,8 @@ std::uint64_t impronta_della_pagina() {
 
 TEST(SystemFreeTypeTest, LoadedFirstTheSamePixels) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer refuses RTLD_DEEPBIND, so this build loads PDFium without it";
+    GTEST_SKIP()
+        << "the address sanitizer refuses RTLD_DEEPBIND, so this build loads PDFium without it";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string uscita_figlio;
@@ -51,7 +53,8 @@ TEST(SystemFreeTypeTest, LoadedFirstTheSamePixels) {
         {
             void* freetype = ::dlopen("libfreetype.so.6", RTLD_NOW | RTLD_GLOBAL);
             void* fontconfig = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
-            if (freetype == nullptr || fontconfig == nullptr || ::dlsym(RTLD_DEFAULT, "FT_Init_FreeType") == nullptr) {
+            if (freetype == nullptr || fontconfig == nullptr ||
+                ::dlsym(RTLD_DEFAULT, "FT_Init_FreeType") == nullptr) {
                 std::fputs("FreeType di sistema non caricata\n", stderr);
                 ::_exit(1);
             }

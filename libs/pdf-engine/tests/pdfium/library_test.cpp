@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path cartella_eseguibile() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path cartella_eseguibile() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 TEST(PdfiumLibraryTest, TheTestExecutableFindsTheLibraryBesideItself) {
     const auto candidato = pdfium_library_candidates();
@@ -70,11 +72,13 @@ TEST(PdfiumLibraryTest, ConcurrentFirstCallersShareOneOutcome) {
 // The load happens once per process, so each failing load runs in a fresh child process (the
 // "threadsafe" death-test style re-executes this binary), which reports on standard error.
 class PdfiumLoadInChildTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-fs::path libreria_vera() { return cartella_eseguibile() / "libpdfium.so"; }
+fs::path libreria_vera() {
+    return cartella_eseguibile() / "libpdfium.so";
+}
 
 // Loads twice in the child: once as configured, then again after `ripara` has made a valid
 // library available. Writes both display texts and the recorded text; 0 when both loads gave
@@ -95,7 +99,8 @@ int carica_due_volte_e_riferisci(Riparazione ripara) {
 }
 
 int carica_due_volte_e_riferisci() {
-    return carica_due_volte_e_riferisci([] { ::setenv("VELOCARTA_PDFIUM_LIB", libreria_vera().c_str(), 1); });
+    return carica_due_volte_e_riferisci(
+        [] { ::setenv("VELOCARTA_PDFIUM_LIB", libreria_vera().c_str(), 1); });
 }
 
 // A file at the library path that fails to load, then the real library copied over it.
@@ -106,8 +111,9 @@ int carica_file_finto(std::string_view contenuto) {
         const fs::path finta = cartella / "libpdfium.so";
         fixture::scrivi_file(finta, contenuto);
         ::setenv("VELOCARTA_PDFIUM_LIB", finta.c_str(), 1);
-        esito = carica_due_volte_e_riferisci(
-            [&finta] { fs::copy_file(libreria_vera(), finta, fs::copy_options::overwrite_existing); });
+        esito = carica_due_volte_e_riferisci([&finta] {
+            fs::copy_file(libreria_vera(), finta, fs::copy_options::overwrite_existing);
+        });
     }
     return esito;
 }
@@ -119,24 +125,30 @@ TEST_F(PdfiumLoadInChildTest, AnEmptyVariableIsAnEmptyPathAndTheFailureStays) {
             ::_exit(carica_due_volte_e_riferisci());
         },
         ::testing::ExitedWithCode(0),
-        "\\[libreria PDFium non caricabile: libreria PDFium non caricabile: impossibile ispezionare : "
+        "\\[libreria PDFium non caricabile: libreria PDFium non caricabile: impossibile "
+        "ispezionare : "
         "No such file or directory\\]\n"
-        "\\[libreria PDFium non caricabile: libreria PDFium non caricabile: impossibile ispezionare : "
+        "\\[libreria PDFium non caricabile: libreria PDFium non caricabile: impossibile "
+        "ispezionare : "
         "No such file or directory\\]\n"
-        "\\[libreria PDFium non caricabile: impossibile ispezionare : No such file or directory\\]");
+        "\\[libreria PDFium non caricabile: impossibile ispezionare : No such file or "
+        "directory\\]");
 }
 
 TEST_F(PdfiumLoadInChildTest, ALibraryWithTheV8MarkerIsRefused) {
     // The marker's first two bytes end the first 64 KiB chunk, its last two begin the second.
-    EXPECT_EXIT(::_exit(carica_file_finto(std::string(65534, 'x') + "v8::Isolate")), ::testing::ExitedWithCode(0),
-                ::testing::ContainsRegex("\n\\[libreria PDFium non caricabile: build PDFium con V8 rifiutata: "
-                                         "/[^ ]*/libpdfium\\.so contiene il motore JavaScript\\]\n"));
+    EXPECT_EXIT(::_exit(carica_file_finto(std::string(65534, 'x') + "v8::Isolate")),
+                ::testing::ExitedWithCode(0),
+                ::testing::ContainsRegex(
+                    "\n\\[libreria PDFium non caricabile: build PDFium con V8 rifiutata: "
+                    "/[^ ]*/libpdfium\\.so contiene il motore JavaScript\\]\n"));
 }
 
 TEST_F(PdfiumLoadInChildTest, AFileTheLoaderRefusesGivesItsDiagnostic) {
-    EXPECT_EXIT(::_exit(carica_file_finto(std::string(4096, '#'))), ::testing::ExitedWithCode(0),
-                ::testing::ContainsRegex("\n\\[libreria PDFium non caricabile: /[^ ]*/libpdfium\\.so: "
-                                         "invalid ELF header\\]\n"));
+    EXPECT_EXIT(
+        ::_exit(carica_file_finto(std::string(4096, '#'))), ::testing::ExitedWithCode(0),
+        ::testing::ContainsRegex("\n\\[libreria PDFium non caricabile: /[^ ]*/libpdfium\\.so: "
+                                 "invalid ELF header\\]\n"));
 }
 
 TEST_F(PdfiumLoadInChildTest, AMissingEntryPointIsNamed) {
@@ -149,7 +161,8 @@ TEST_F(PdfiumLoadInChildTest, AMissingEntryPointIsNamed) {
             ::_exit(carica_due_volte_e_riferisci());
         },
         ::testing::ExitedWithCode(0),
-        ::testing::HasSubstr("\n[libreria PDFium non caricabile: funzione PDFium mancante: FPDF_InitLibrary ("));
+        ::testing::HasSubstr(
+            "\n[libreria PDFium non caricabile: funzione PDFium mancante: FPDF_InitLibrary ("));
 }
 
 }  // namespace

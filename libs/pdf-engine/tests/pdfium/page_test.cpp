@@ -44,7 +44,8 @@ TEST(PageGeometryTest, PageBoxesAndRotations) {
         {{0, 0, 595, 842, 1}, "/Rotate 90"},
         {{0, 0, 595, 842, 2}, "/Rotate 180"},
         {{0, 0, 595, 842, 3}, "/Rotate 270"},
-        {{0, 0, static_cast<double>(595.28f), static_cast<double>(841.89f), 0}, "single precision widened"},
+        {{0, 0, static_cast<double>(595.28f), static_cast<double>(841.89f), 0},
+         "single precision widened"},
     };
     for (PageIndex i = 0; i < std::size(casi); ++i) {
         const auto geometria = page_geometry(*documento, i);
@@ -70,7 +71,8 @@ TEST(RotateBoxTest, FourRotationsOfOneBox) {
     for (const auto& caso : casi) {
         const PageGeometry pagina{0, 0, 595, 842, caso.rotazione};
         EXPECT_EQ(rotate_box(pagina, 100, 700, 200, 720), caso.atteso) << int(caso.rotazione);
-        EXPECT_EQ(rotate_box(pagina, 200, 720, 100, 700), caso.atteso) << "reversed, " << int(caso.rotazione);
+        EXPECT_EQ(rotate_box(pagina, 200, 720, 100, 700), caso.atteso)
+            << "reversed, " << int(caso.rotazione);
     }
 }
 

@@ -15,7 +15,7 @@ using prova::Rgb;
 constexpr Rgb BIANCO{255, 255, 255};
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { prova::richiedi_pdfium(); }
 
     PdfDocument apri(std::string_view nome, const std::string& contenuto) {
@@ -58,7 +58,8 @@ TEST_F(RenderTest, SizesFollowTheResolutionRoundedUp) {
         ASSERT_TRUE(raster.has_value()) << caso.perche;
         EXPECT_EQ(raster->width, caso.larghezza) << caso.perche;
         EXPECT_EQ(raster->height, caso.altezza) << caso.perche;
-        EXPECT_EQ(raster->pixels.size(), std::size_t{3} * caso.larghezza * caso.altezza) << caso.perche;
+        EXPECT_EQ(raster->pixels.size(), std::size_t{3} * caso.larghezza * caso.altezza)
+            << caso.perche;
     }
 }
 
@@ -91,8 +92,11 @@ TEST_F(RenderTest, TheFourRotationsPutTheTopEdgeWhereAViewerDoes) {
         ASSERT_TRUE(raster.has_value()) << caso.perche;
         ASSERT_EQ(raster->width, caso.larghezza) << caso.perche;
         ASSERT_EQ(raster->height, caso.altezza) << caso.perche;
-        EXPECT_GT(prova::quota_scura(*raster, caso.x0 + 1, caso.y0 + 1, caso.x1 - 1, caso.y1 - 1), 0.99) << caso.perche;
-        EXPECT_LT(prova::quota_scura(*raster, 0, 0, raster->width, raster->height), 0.11) << caso.perche;
+        EXPECT_GT(prova::quota_scura(*raster, caso.x0 + 1, caso.y0 + 1, caso.x1 - 1, caso.y1 - 1),
+                  0.99)
+            << caso.perche;
+        EXPECT_LT(prova::quota_scura(*raster, 0, 0, raster->width, raster->height), 0.11)
+            << caso.perche;
     }
 }
 
@@ -116,7 +120,8 @@ TEST_F(RenderTest, BackgroundIsWhiteAndPixelsAreRgbWithoutGaps) {
 TEST_F(RenderTest, ACropBoxShowsOnlyItsPart) {
     PaginaFixture pagina;
     pagina.cropbox = std::array<double, 4>{100, 100, 200, 200};
-    pagina.contenuto = prova::rettangolo_nero(100, 150, 200, 200) + prova::rettangolo_nero(0, 0, 100, 842);
+    pagina.contenuto =
+        prova::rettangolo_nero(100, 150, 200, 200) + prova::rettangolo_nero(0, 0, 100, 842);
     auto documento = apri("ritaglio.pdf", fixture::pdf_semplice({pagina}));
     const auto raster = render_pdf_page(documento, 0, 72, RENDER_PLAIN);
     ASSERT_TRUE(raster.has_value());
@@ -136,7 +141,8 @@ TEST_F(RenderTest, FormFieldsAreDrawnWithAndWithoutTheAnnotationFlag) {
     }
     // Control: without an interactive form there is no form environment, and the page content
     // alone does not paint the widget.
-    auto senza_form = apri("senza.pdf", prova::pdf_campo_testo({100, 600, 300, 640}, prova::ConAcroForm::no));
+    auto senza_form =
+        apri("senza.pdf", prova::pdf_campo_testo({100, 600, 300, 640}, prova::ConAcroForm::no));
     EXPECT_EQ(senza_form.form_handle(), nullptr);
     const auto semplice = render_pdf_page(senza_form, 0, 72, RENDER_PLAIN);
     ASSERT_TRUE(semplice.has_value());
@@ -150,7 +156,8 @@ TEST_F(RenderTest, RefusedRendersAndTheirTexts) {
     auto documento = apri("enorme.pdf", fixture::pdf_semplice({enorme}));
     const auto grande = render_pdf_page(documento, 0, 300, RENDER_PLAIN);
     ASSERT_FALSE(grande.has_value());
-    EXPECT_EQ(pdf_engine_error_display(grande.error()), "fallimento di rendering: PdfiumLibraryInternalError(Unknown)");
+    EXPECT_EQ(pdf_engine_error_display(grande.error()),
+              "fallimento di rendering: PdfiumLibraryInternalError(Unknown)");
 
     const auto fuori = render_pdf_page(documento, 1, 72, RENDER_PLAIN);
     ASSERT_FALSE(fuori.has_value());
@@ -159,7 +166,8 @@ TEST_F(RenderTest, RefusedRendersAndTheirTexts) {
     close_pdf_document(documento);
     const auto chiuso = render_pdf_page(documento, 0, 72, RENDER_PLAIN);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf_engine_error_display(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(pdf_engine_error_display(chiuso.error()),
+              "errore PDFium: documento PDFium gia' chiuso");
 
     EXPECT_EQ(invalid_dpi_message(1500), "risoluzione non valida: 1500 dpi (ammesso 72-1200)");
 }

@@ -19,7 +19,8 @@ std::span<const std::uint8_t> byte_di(std::string_view testo) {
 }
 
 // A file whose startxref offset points at `bersaglio`, which follows a 6-byte header.
-std::string con_offset(std::string_view bersaglio, std::string_view fine = "\n%%EOF\n", std::string offset = "6") {
+std::string con_offset(std::string_view bersaglio, std::string_view fine = "\n%%EOF\n",
+                       std::string offset = "6") {
     return "%PDF-\n" + std::string(bersaglio) + "\nstartxref\n" + offset + std::string(fine);
 }
 
@@ -52,14 +53,17 @@ TEST(FileEndTest, TailCases) {
         {con_offset("xref", "\n%%EOF\n", "22"), true, "the offset at the end of the file"},
         {con_offset("xref", "\n%%EOF\n", "9999"), true, "the offset past the end"},
         {con_offset("xref", "\n%%EOF\n", ""), true, "no digits after startxref"},
-        {con_offset("xref", "\n%%EOF\n", "100000000000000000006"), true, "21 digits, beyond 64 bits"},
-        {con_offset("xref", "\n%%EOF\n", "18446744073709551616"), true, "2^64, one past the largest"},
+        {con_offset("xref", "\n%%EOF\n", "100000000000000000006"), true,
+         "21 digits, beyond 64 bits"},
+        {con_offset("xref", "\n%%EOF\n", "18446744073709551616"), true,
+         "2^64, one past the largest"},
         {con_offset("xref", "\n%%EOF\n", "00000000000000000006"), false, "20 digits that fit"},
         {"%PDF-1.7\nxref\n%%EOF\n", true, "no startxref"},
         {"startxre%%EOF", true, "%%EOF before offset 9"},
         {"%PDF-1.7\nstartxref\n0\n", true, "no %%EOF"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(file_end_truncated(byte_di(caso.file)), caso.troncato) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(file_end_truncated(byte_di(caso.file)), caso.troncato) << caso.perche;
 }
 
 TEST(SignatureTest, SignedUnsignedAndProtected) {
@@ -73,14 +77,15 @@ TEST(SignatureTest, SignedUnsignedAndProtected) {
     // Cannot be loaded without its password, so it is not known to be signed.
     fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "firmato.pdf", firmato);
-    prova::cifra_con_qpdf(cartella / "firmato.pdf", cartella / "cifrato.pdf", "utente", "proprietario",
-                          prova::Cifratura::aes256);
+    prova::cifra_con_qpdf(cartella / "firmato.pdf", cartella / "cifrato.pdf", "utente",
+                          "proprietario", prova::Cifratura::aes256);
     std::string cifrato;
     {
         std::FILE* file = std::fopen((cartella / "cifrato.pdf").c_str(), "rb");
         ASSERT_NE(file, nullptr);
         char blocco[4096];
-        for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, file)) > 0;) cifrato.append(blocco, letti);
+        for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, file)) > 0;)
+            cifrato.append(blocco, letti);
         std::fclose(file);
     }
     EXPECT_FALSE(check_signature_and_tail(byte_di(cifrato)).firmato);
