@@ -40,7 +40,8 @@ bool localita_nota(std::string_view parola) {
 
 bool e_localita(std::string_view parola) {
     if (localita_nota(parola)) return true;
-    return std::ranges::binary_search(NOMI_CONDIVISI, std::string_view(normalizza_localita(parola)));
+    return std::ranges::binary_search(NOMI_CONDIVISI,
+                                      std::string_view(normalizza_localita(parola)));
 }
 
 EsitoLocalita localita_corrisponde(std::string_view parola, Localita restanti) {
@@ -58,7 +59,8 @@ EsitoLocalita localita_corrisponde(std::string_view parola, Localita restanti) {
     if (n.size() < restanti[0].size() && restanti[0].starts_with(n)) return {true, 1};
     if (n.size() > 1 && n.size() <= restanti.size()) {
         const bool iniziali = std::ranges::equal(
-            n, restanti.first(n.size()), [](char lettera, std::string_view w) { return w.front() == lettera; });
+            n, restanti.first(n.size()),
+            [](char lettera, std::string_view w) { return w.front() == lettera; });
         if (iniziali) return {true, n.size()};
     }
     return {};
@@ -69,7 +71,8 @@ EsitoLocalita stesse_parole(std::span<const std::string_view> parole_pagina, Loc
     const auto parti = parole_normalizzate(testo::pulisci_bordi_corto(parole_pagina[0]));
     if (parti.empty()) return {};
     std::size_t abbinate = 1;
-    while (abbinate < parti.size() && abbinate < localita.size() && parti[abbinate] == localita[abbinate]) {
+    while (abbinate < parti.size() && abbinate < localita.size() &&
+           parti[abbinate] == localita[abbinate]) {
         ++abbinate;
     }
     std::size_t usate = 1;
@@ -83,12 +86,14 @@ EsitoLocalita stesse_parole(std::span<const std::string_view> parole_pagina, Loc
     return {abbinate >= localita.size(), usate};
 }
 
-EsitoLocalita localita_parole_npa(std::span<const std::string_view> parole_pagina, Localita localita) {
+EsitoLocalita localita_parole_npa(std::span<const std::string_view> parole_pagina,
+                                  Localita localita) {
     if (parole_pagina.empty() || localita.empty()) return {};
     const auto parti = parole_normalizzate(parole_pagina[0]);
     if (parti.empty() || parti[0] != localita[0]) return {};
     std::size_t abbinate = 1;
-    while (abbinate < parti.size() && abbinate < localita.size() && parti[abbinate] == localita[abbinate]) {
+    while (abbinate < parti.size() && abbinate < localita.size() &&
+           parti[abbinate] == localita[abbinate]) {
         ++abbinate;
     }
     std::size_t conteggio = 1;
@@ -119,7 +124,8 @@ EsitoLocalita localita_di_npa(std::uint16_t npa, std::span<const std::string_vie
     EsitoLocalita migliore;
     for (const auto& candidata : localita) {
         const auto esito = localita_parole_npa(parole, candidata);
-        if (esito.corrisponde && (!migliore.corrisponde || esito.parole > migliore.parole)) migliore = esito;
+        if (esito.corrisponde && (!migliore.corrisponde || esito.parole > migliore.parole))
+            migliore = esito;
     }
     return migliore;
 }

@@ -16,22 +16,22 @@ namespace velocarta::localita {
 
 // Language forms of the large towns and cantons, normalised, searched in order.
 inline constexpr std::array<std::string_view, 42> ESONIMI{
-    "zurigo",   "zurich",      "zuerich",  "ginevra",   "geneve",       "genf",     "geneva",
-    "berna",    "bern",        "berne",    "basilea",   "basel",        "bale",     "lucerna",
-    "luzern",   "lucerne",     "losanna",  "lausanne",  "sangallo",     "stgallen", "sanktgallen",
-    "coira",    "chur",        "neuchatel", "neuenburg", "bienne",      "biel",     "friburgo",
-    "fribourg", "freiburg",    "sion",     "sitten",    "soletta",      "solothurn", "sciaffusa",
-    "schaffhausen", "zugo",    "zug",      "glarona",   "glarus",       "turgovia", "argovia",
+    "zurigo",       "zurich",   "zuerich",   "ginevra",   "geneve",   "genf",      "geneva",
+    "berna",        "bern",     "berne",     "basilea",   "basel",    "bale",      "lucerna",
+    "luzern",       "lucerne",  "losanna",   "lausanne",  "sangallo", "stgallen",  "sanktgallen",
+    "coira",        "chur",     "neuchatel", "neuenburg", "bienne",   "biel",      "friburgo",
+    "fribourg",     "freiburg", "sion",      "sitten",    "soletta",  "solothurn", "sciaffusa",
+    "schaffhausen", "zugo",     "zug",       "glarona",   "glarus",   "turgovia",  "argovia",
 };
 
 // Names of places in several cantons, which NOMI_LOCALITA holds only with the canton appended;
 // normalised, sorted for bisection.
 inline constexpr std::array<std::string_view, 34> NOMI_CONDIVISI{
-    "aesch",      "alterswil",  "bielbenken", "bremgarten", "brienz",    "buchs",
-    "carouge",    "colombier",  "cugy",       "eschlikon",  "fluhli",    "hofstetten",
-    "kefikon",    "kilchberg",  "laroche",    "mettendorf", "mezieres",  "oberglatt",
-    "pfaffikon",  "rapperswil", "reinach",    "ringgenberg", "romont",   "rossens",
-    "schlatt",    "schmitten",  "schwanden",  "schwarzenberg", "staubin", "stein",
+    "aesch",      "alterswil",  "bielbenken", "bremgarten",    "brienz",   "buchs",
+    "carouge",    "colombier",  "cugy",       "eschlikon",     "fluhli",   "hofstetten",
+    "kefikon",    "kilchberg",  "laroche",    "mettendorf",    "mezieres", "oberglatt",
+    "pfaffikon",  "rapperswil", "reinach",    "ringgenberg",   "romont",   "rossens",
+    "schlatt",    "schmitten",  "schwanden",  "schwarzenberg", "staubin",  "stein",
     "villeneuve", "wetzikon",   "wil",        "wohlen",
 };
 
@@ -57,7 +57,8 @@ EsitoLocalita stesse_parole(std::span<const std::string_view> parole_pagina, Loc
 
 // Up to three edge-trimmed page words after a postcode against one of its localities; a
 // canton code right after the locality counts as one of its words.
-EsitoLocalita localita_parole_npa(std::span<const std::string_view> parole_pagina, Localita localita);
+EsitoLocalita localita_parole_npa(std::span<const std::string_view> parole_pagina,
+                                  Localita localita);
 
 // The longest locality of a registry postcode spelled by the page words after it (the first
 // must begin with a capital letter); `parole` counts page words.

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t CIFRE_AVS = 13;
 constexpr std::array<std::size_t, 4> GRUPPI_AVS_VECCHIO{3, 2, 3, 3};
 
-constexpr bool cifra(char32_t c) { return c >= '0' && c <= '9'; }
+constexpr bool cifra(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ bool avs_valido(std::string_view testo) {
 }
 
 bool avs_vecchio_forma(std::string_view testo, std::string_view separatori) {
-    const auto primo = std::ranges::find_if(testo, [](char c) { return !cifra(static_cast<unsigned char>(c)); });
+    const auto primo =
+        std::ranges::find_if(testo, [](char c) { return !cifra(static_cast<unsigned char>(c)); });
     if (primo == testo.end()) return false;
     const char separatore = *primo;
     if (separatori.find(separatore) == std::string_view::npos) return false;
@@ -41,7 +44,9 @@ bool avs_vecchio_forma(std::string_view testo, std::string_view separatori) {
     if (parti.size() != GRUPPI_AVS_VECCHIO.size()) return false;
     for (std::size_t i = 0; i < parti.size(); ++i) {
         if (parti[i].size() != GRUPPI_AVS_VECCHIO[i]) return false;
-        if (!std::ranges::all_of(parti[i], [](char c) { return cifra(static_cast<unsigned char>(c)); })) return false;
+        if (!std::ranges::all_of(parti[i],
+                                 [](char c) { return cifra(static_cast<unsigned char>(c)); }))
+            return false;
     }
     return true;
 }

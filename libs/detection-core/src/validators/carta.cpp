@@ -15,16 +15,19 @@ constexpr std::size_t GRUPPI_MASSIMI = CARTA_MASSIMA;
 
 bool gruppi_ammessi(std::span<const std::size_t> lunghezze) {
     if (lunghezze.size() == 1) return true;
-    if (lunghezze.size() == 3 && lunghezze[0] == 4 && lunghezze[1] == 6 && lunghezze[2] == 5) return true;
+    if (lunghezze.size() == 3 && lunghezze[0] == 4 && lunghezze[1] == 6 && lunghezze[2] == 5)
+        return true;
     const auto ultimo = lunghezze.back();
     if (ultimo < 1 || ultimo > 4) return false;
-    return std::ranges::all_of(lunghezze.first(lunghezze.size() - 1), [](std::size_t n) { return n == 4; });
+    return std::ranges::all_of(lunghezze.first(lunghezze.size() - 1),
+                               [](std::size_t n) { return n == 4; });
 }
 
 bool circuito_noto(std::string_view cifre) {
     return std::ranges::any_of(CIRCUITI_CARTA, [&](const CircuitoCarta& circuito) {
         return std::ranges::find(circuito.lunghezze, cifre.size()) != circuito.lunghezze.end() &&
-               std::ranges::any_of(circuito.prefissi, [&](std::string_view p) { return cifre.starts_with(p); });
+               std::ranges::any_of(circuito.prefissi,
+                                   [&](std::string_view p) { return cifre.starts_with(p); });
     });
 }
 
@@ -75,7 +78,8 @@ std::optional<std::string> carta_valida(std::string_view testo) {
         }
     }
     if (!chiudi() || numero_gruppi == 0) return std::nullopt;
-    if (!gruppi_ammessi(std::span<const std::size_t>(gruppi).first(numero_gruppi))) return std::nullopt;
+    if (!gruppi_ammessi(std::span<const std::size_t>(gruppi).first(numero_gruppi)))
+        return std::nullopt;
     if (altro) return std::nullopt;
     const std::string_view numero(cifre.data(), numero_cifre);
     if (!circuito_noto(numero) || !luhn(numero)) return std::nullopt;

@@ -19,8 +19,10 @@ inline constexpr std::string_view prefissi_1[] = {"4"};
 inline constexpr std::string_view prefissi_2[] = {"51", "52", "53", "54", "55"};
 inline constexpr std::string_view prefissi_3[] = {"22", "23", "24", "25", "26", "27"};
 inline constexpr std::string_view prefissi_4[] = {"34", "37"};
-inline constexpr std::string_view prefissi_5[] = {"36", "38", "300", "301", "302", "303", "304", "305"};
-inline constexpr std::string_view prefissi_6[] = {"6011", "65", "644", "645", "646", "647", "648", "649"};
+inline constexpr std::string_view prefissi_5[] = {"36",  "38",  "300", "301",
+                                                  "302", "303", "304", "305"};
+inline constexpr std::string_view prefissi_6[] = {"6011", "65",  "644", "645",
+                                                  "646",  "647", "648", "649"};
 inline constexpr std::string_view prefissi_7[] = {"352", "353", "354", "355", "356", "357", "358"};
 inline constexpr std::uint8_t lunghezze_1[] = {13, 16, 19};
 inline constexpr std::uint8_t lunghezze_16[] = {16};

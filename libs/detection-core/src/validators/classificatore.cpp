@@ -38,11 +38,13 @@ constexpr Regola IBAN_CH{"ch_iban", testo::testo_motivo("iban_ch"), 1.0F, Tipo::
 constexpr Regola IBAN_INT{"iban_internazionale", testo::testo_motivo("iban_int"), 1.0F, Tipo::iban};
 constexpr Regola AVS{"ch_avs", testo::testo_motivo("avs"), 1.0F, Tipo::avs};
 constexpr Regola AVS_VECCHIO{"ch_avs_vecchio", testo::testo_motivo("avs_vecchio"), 0.7F, Tipo::avs};
-constexpr Regola AVS_ETICHETTA{"ch_avs_vecchio_etichetta", testo::testo_motivo("avs_vecchio"), 0.85F, Tipo::avs};
+constexpr Regola AVS_ETICHETTA{"ch_avs_vecchio_etichetta", testo::testo_motivo("avs_vecchio"),
+                               0.85F, Tipo::avs};
 constexpr Regola UID{"ch_uid", testo::testo_motivo("uid"), 1.0F, Tipo::uid};
 constexpr Regola EGRID{"ch_egrid", testo::testo_motivo("egrid"), 1.0F, Tipo::egrid};
 constexpr Regola CARTA{"carta_luhn", testo::testo_motivo("carta"), 1.0F, Tipo::carta_credito};
-constexpr Regola TARGA_SPECIALE{"ch_targa_speciale", testo::testo_motivo("targa_speciale"), 0.6F, Tipo::targa_ch};
+constexpr Regola TARGA_SPECIALE{"ch_targa_speciale", testo::testo_motivo("targa_speciale"), 0.6F,
+                                Tipo::targa_ch};
 constexpr Regola TARGA{"ch_targa", testo::testo_motivo("targa"), 0.6F, Tipo::targa_ch};
 constexpr Regola TELEFONO{"ch_telefono", testo::testo_motivo("telefono"), 0.5F, Tipo::telefono};
 constexpr Regola NPA_REGISTRO{"ch_npa", testo::testo_motivo("npa_registro"), 0.75F, Tipo::npa_ch};
@@ -63,7 +65,8 @@ constexpr std::uint32_t IID_QR_MASSIMO = 31999;
 constexpr std::size_t DISTANZA_ETICHETTA_AVS = 4;
 constexpr std::size_t CIFRE_AVS_VECCHIO = 11;
 
-constexpr std::array<std::string_view, 8> ETICHETTE_TELEFONO{"f", "t", "tel", "fax", "tel.", "tél", "tél.", "telefon"};
+constexpr std::array<std::string_view, 8> ETICHETTE_TELEFONO{"f",    "t",   "tel",  "fax",
+                                                             "tel.", "tél", "tél.", "telefon"};
 constexpr std::u32string_view BORDI_ETICHETTA_AVS = U",;:()[]'.\u00B0\"";
 
 Riconoscimento risultato(const Regola& regola, std::string valore) {
@@ -112,8 +115,8 @@ bool confine_carattere(std::string_view testo, std::size_t pos) {
 }
 
 // The text of token i, when its range lies within the text on character boundaries.
-std::optional<std::string_view> testo_token(std::string_view testo, std::span<const IntervalloToken> token,
-                                            std::size_t i) {
+std::optional<std::string_view> testo_token(std::string_view testo,
+                                            std::span<const IntervalloToken> token, std::size_t i) {
     if (i >= token.size()) return std::nullopt;
     const auto [inizio, fine] = token[i];
     if (inizio > fine || fine > testo.size()) return std::nullopt;
@@ -125,7 +128,9 @@ std::string_view pulisci_etichetta_avs(std::string_view testo) {
     std::size_t inizio = 0;
     while (inizio < testo.size()) {
         std::size_t pos = inizio;
-        if (BORDI_ETICHETTA_AVS.find(testo::prossimo_carattere(testo, pos)) == std::u32string_view::npos) break;
+        if (BORDI_ETICHETTA_AVS.find(testo::prossimo_carattere(testo, pos)) ==
+            std::u32string_view::npos)
+            break;
         inizio = pos;
     }
     std::size_t fine = testo.size();
@@ -133,7 +138,9 @@ std::string_view pulisci_etichetta_avs(std::string_view testo) {
         std::size_t ultimo = fine - 1;
         while (ultimo > inizio && !confine_carattere(testo, ultimo)) --ultimo;
         std::size_t pos = ultimo;
-        if (BORDI_ETICHETTA_AVS.find(testo::prossimo_carattere(testo, pos)) == std::u32string_view::npos) break;
+        if (BORDI_ETICHETTA_AVS.find(testo::prossimo_carattere(testo, pos)) ==
+            std::u32string_view::npos)
+            break;
         fine = ultimo;
     }
     return testo.substr(inizio, fine - inizio);
@@ -145,20 +152,23 @@ bool candidato_avs_vecchio(std::string_view candidato) {
            std::ranges::all_of(candidato, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool etichetta_telefono(std::string_view testo, std::span<const IntervalloToken> token, std::size_t indice) {
+bool etichetta_telefono(std::string_view testo, std::span<const IntervalloToken> token,
+                        std::size_t indice) {
     if (indice == 0) return false;
     auto prima = testo_token(testo, token, indice - 1);
     if (!prima) return false;
     while (prima->ends_with(':')) prima->remove_suffix(1);
     if (prima->empty()) return false;
-    return std::ranges::find(ETICHETTE_TELEFONO, testo::minuscolo(*prima)) != ETICHETTE_TELEFONO.end();
+    return std::ranges::find(ETICHETTE_TELEFONO, testo::minuscolo(*prima)) !=
+           ETICHETTE_TELEFONO.end();
 }
 
 }  // namespace
 
 std::string solo_cifre(std::string_view testo) {
     std::string cifre;
-    std::ranges::copy_if(testo, std::back_inserter(cifre), [](char c) { return c >= '0' && c <= '9'; });
+    std::ranges::copy_if(testo, std::back_inserter(cifre),
+                         [](char c) { return c >= '0' && c <= '9'; });
     return cifre;
 }
 
@@ -186,7 +196,8 @@ std::optional<Riconoscimento> validate_patterns(std::string_view candidato) {
     if (auto carta = carta_valida(candidato)) return risultato(CARTA, std::move(*carta));
     if (targa_speciale(candidato)) return risultato(TARGA_SPECIALE, maiuscolo_ascii(candidato));
     if (targa_cantonale(candidato)) return risultato(TARGA, maiuscolo_ascii(candidato));
-    if (auto telefono = telefono_svizzero(candidato)) return risultato(TELEFONO, std::move(*telefono));
+    if (auto telefono = telefono_svizzero(candidato))
+        return risultato(TELEFONO, std::move(*telefono));
     if (npa_nominale(candidato)) {
         const auto npa = senza_ch(candidato);
         // A value over 65535 cannot be a registry postcode.
@@ -197,18 +208,22 @@ std::optional<Riconoscimento> validate_patterns(std::string_view candidato) {
     return std::nullopt;
 }
 
-bool etichetta_avs_prima(std::string_view testo, std::span<const IntervalloToken> token, std::size_t indice,
-                         std::size_t distanza) {
+bool etichetta_avs_prima(std::string_view testo, std::span<const IntervalloToken> token,
+                         std::size_t indice, std::size_t distanza) {
     if (distanza == 0 || distanza > indice) return false;
     const auto parola = testo_token(testo, token, indice - distanza);
     if (!parola) return false;
     const std::string minuscola = testo::minuscolo(pulisci_etichetta_avs(*parola));
-    const std::string_view prima_del_punto = std::string_view(minuscola).substr(0, minuscola.find('.'));
-    return prima_del_punto.size() >= 3 && (prima_del_punto.starts_with("ahv") || prima_del_punto.starts_with("avs"));
+    const std::string_view prima_del_punto =
+        std::string_view(minuscola).substr(0, minuscola.find('.'));
+    return prima_del_punto.size() >= 3 &&
+           (prima_del_punto.starts_with("ahv") || prima_del_punto.starts_with("avs"));
 }
 
-std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo, std::span<const IntervalloToken> token,
-                                                     std::size_t indice, std::string_view candidato) {
+std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo,
+                                                     std::span<const IntervalloToken> token,
+                                                     std::size_t indice,
+                                                     std::string_view candidato) {
     if (auto trovato = validate_patterns(candidato)) return trovato;
 
     if (indice >= 1 && candidato_avs_vecchio(candidato)) {
@@ -221,7 +236,8 @@ std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo, std
     }
 
     // "Tel.: 41 79 123 45 67": the country code written without its "+".
-    if (!candidato.starts_with("41 ") || !etichetta_telefono(testo, token, indice)) return std::nullopt;
+    if (!candidato.starts_with("41 ") || !etichetta_telefono(testo, token, indice))
+        return std::nullopt;
     std::string internazionale = "+";
     internazionale += candidato;
     auto trovato = validate_patterns(internazionale);
@@ -231,8 +247,8 @@ std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo, std
 }
 
 void PrintTo(const Riconoscimento& r, std::ostream* os) {
-    *os << "{" << testo::codice(r.tipo) << " \"" << r.valore << "\" " << r.codice << " " << r.confidenza
-        << (r.con_etichetta ? " con etichetta" : "") << "}";
+    *os << "{" << testo::codice(r.tipo) << " \"" << r.valore << "\" " << r.codice << " "
+        << r.confidenza << (r.con_etichetta ? " con etichetta" : "") << "}";
 }
 
 }  // namespace velocarta::validators

@@ -17,9 +17,9 @@
 namespace velocarta::validators {
 
 struct Riconoscimento {
-    std::string valore;        // the normalised value
-    std::string_view motivo;   // the text of a MOTIVI entry
-    std::string_view codice;   // the rule code ("ch_iban_qr")
+    std::string valore;       // the normalised value
+    std::string_view motivo;  // the text of a MOTIVI entry
+    std::string_view codice;  // the rule code ("ch_iban_qr")
     float confidenza = 0.0F;
     testo::TipoEntita tipo;
     bool con_etichetta = false;  // a label in front of the candidate made the match
@@ -33,12 +33,14 @@ using IntervalloToken = std::pair<std::size_t, std::size_t>;
 std::optional<Riconoscimento> validate_patterns(std::string_view candidato);
 
 // `candidato` begins at token `indice` of `testo`, whose white-space tokens are `token`.
-std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo, std::span<const IntervalloToken> token,
-                                                     std::size_t indice, std::string_view candidato);
+std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo,
+                                                     std::span<const IntervalloToken> token,
+                                                     std::size_t indice,
+                                                     std::string_view candidato);
 
 // The token `distanza` places before token `indice` is an AHV/AVS label (AHV-Nr.:, (AVS), AHVN13).
-bool etichetta_avs_prima(std::string_view testo, std::span<const IntervalloToken> token, std::size_t indice,
-                         std::size_t distanza);
+bool etichetta_avs_prima(std::string_view testo, std::span<const IntervalloToken> token,
+                         std::size_t indice, std::size_t distanza);
 
 // The digits of the text.
 std::string solo_cifre(std::string_view testo);

@@ -13,7 +13,7 @@ namespace velocarta::validators {
 
 template <std::size_t N>
 class Compatto {
-public:
+  public:
     std::string_view testo() const { return {buffer_.data(), lunghezza_}; }
 
     // Empty when the compact form holds more than N bytes.
@@ -33,7 +33,7 @@ public:
         return compatto;
     }
 
-private:
+  private:
     std::array<char, N> buffer_{};
     std::size_t lunghezza_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace velocarta::validators {
 
 namespace {
@@ -12,12 +11,18 @@ constexpr std::size_t DOMINIO_MASSIMO = 255;
 constexpr std::size_t ETICHETTA_MASSIMA = 63;
 constexpr std::string_view SIMBOLI_LOCALI = "!#$%&'*+-/=?^_{|}~`.";
 
-constexpr bool lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool cifra(char c) { return c >= '0' && c <= '9'; }
+constexpr bool lettera(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool cifra(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool parte_locale(std::string_view locale) {
     if (locale.empty() || locale.size() > LOCALE_MASSIMO) return false;
-    if (locale.starts_with('.') || locale.ends_with('.') || locale.find("..") != std::string_view::npos) return false;
+    if (locale.starts_with('.') || locale.ends_with('.') ||
+        locale.find("..") != std::string_view::npos)
+        return false;
     // Non-ASCII bytes fail here too: they are neither letters, digits nor symbols.
     return std::ranges::all_of(locale, [](char c) {
         return lettera(c) || cifra(c) || SIMBOLI_LOCALI.find(c) != std::string_view::npos;
@@ -25,7 +30,8 @@ bool parte_locale(std::string_view locale) {
 }
 
 bool etichetta(std::string_view e) {
-    return !e.empty() && e.size() <= ETICHETTA_MASSIMA && !e.starts_with('-') && !e.ends_with('-') &&
+    return !e.empty() && e.size() <= ETICHETTA_MASSIMA && !e.starts_with('-') &&
+           !e.ends_with('-') &&
            std::ranges::all_of(e, [](char c) { return lettera(c) || cifra(c) || c == '-'; });
 }
 
@@ -36,7 +42,8 @@ bool dominio(std::string_view testo) {
     std::string_view ultima;
     for (std::size_t inizio = 0;;) {
         const auto punto = testo.find('.', inizio);
-        ultima = testo.substr(inizio, punto == std::string_view::npos ? std::string_view::npos : punto - inizio);
+        ultima = testo.substr(
+            inizio, punto == std::string_view::npos ? std::string_view::npos : punto - inizio);
         if (!etichetta(ultima)) return false;
         ++etichette;
         if (punto == std::string_view::npos) break;
@@ -49,7 +56,8 @@ bool dominio(std::string_view testo) {
 
 std::optional<std::string> email_forma(std::string_view testo) {
     const auto chiocciola = testo.find('@');
-    if (chiocciola == std::string_view::npos || testo.find('@', chiocciola + 1) != std::string_view::npos) {
+    if (chiocciola == std::string_view::npos ||
+        testo.find('@', chiocciola + 1) != std::string_view::npos) {
         return std::nullopt;
     }
     const auto locale = testo.substr(0, chiocciola);
@@ -57,7 +65,8 @@ std::optional<std::string> email_forma(std::string_view testo) {
     if (!parte_locale(locale) || !dominio(resto)) return std::nullopt;
     std::string valore(testo);
     for (std::size_t i = chiocciola + 1; i < valore.size(); ++i) {
-        if (valore[i] >= 'A' && valore[i] <= 'Z') valore[i] = static_cast<char>(valore[i] - 'A' + 'a');
+        if (valore[i] >= 'A' && valore[i] <= 'Z')
+            valore[i] = static_cast<char>(valore[i] - 'A' + 'a');
     }
     return valore;
 }

@@ -8,8 +8,12 @@ namespace velocarta::validators {
 
 namespace {
 
-constexpr bool cifra(char c) { return c >= '0' && c <= '9'; }
-constexpr bool lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool lettera(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // The Swiss IBAN: "CH", two check digits, the five-digit bank number, twelve account characters.
 constexpr std::size_t IBAN_CH = 21;

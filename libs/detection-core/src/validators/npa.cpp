@@ -33,6 +33,8 @@ std::optional<std::uint16_t> numero_npa(std::string_view testo) {
     return valore;
 }
 
-bool npa_in_registro(std::uint16_t npa) { return std::ranges::binary_search(localita::REGISTRO_NPA, npa); }
+bool npa_in_registro(std::uint16_t npa) {
+    return std::ranges::binary_search(localita::REGISTRO_NPA, npa);
+}
 
 }  // namespace velocarta::validators

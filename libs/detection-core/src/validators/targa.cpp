@@ -30,7 +30,8 @@ bool inizia_con_maiuscola_ascii(std::string_view testo) {
 // The text's pieces between the given separators, empty pieces skipped, into `pezzi`; the count,
 // or one more than its size when the text has more pieces.
 template <std::size_t N, typename Separatore>
-std::size_t dividi_pezzi(std::string_view testo, std::array<std::string_view, N>& pezzi, Separatore separatore) {
+std::size_t dividi_pezzi(std::string_view testo, std::array<std::string_view, N>& pezzi,
+                         Separatore separatore) {
     std::size_t n = 0;
     std::size_t inizio = 0;
     for (std::size_t pos = 0; pos <= testo.size();) {
@@ -61,7 +62,8 @@ std::size_t dividi_in_parole(std::string_view testo, std::array<std::string_view
 
 bool targa_cantonale(std::string_view testo) {
     std::array<std::string_view, 2> pezzi;
-    const auto n = dividi_pezzi(testo, pezzi, [](char32_t c) { return c == '-' || testo::e_spazio_bianco(c); });
+    const auto n = dividi_pezzi(testo, pezzi,
+                                [](char32_t c) { return c == '-' || testo::e_spazio_bianco(c); });
     return n == 2 && localita::sigla_cantone(pezzi[0]) && numero_targa(pezzi[1], 7);
 }
 

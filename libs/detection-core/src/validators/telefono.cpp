@@ -15,8 +15,12 @@ constexpr std::size_t GRUPPI_MASSIMI = 16;
 // Longer than any written form: "0041 (0)79 ..." has at most 14 digits with its prefixes.
 constexpr std::size_t CARATTERI_GRUPPI = 32;
 
-constexpr bool cifra(char c) { return c >= '0' && c <= '9'; }
-bool tutte_cifre(std::string_view testo) { return std::ranges::all_of(testo, cifra); }
+constexpr bool cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+bool tutte_cifre(std::string_view testo) {
+    return std::ranges::all_of(testo, cifra);
+}
 
 enum class Prefisso { nazionale, internazionale };
 
@@ -25,7 +29,8 @@ bool prefisso_rete(std::string_view nazionali) {
 }
 
 bool numero_servizio(std::string_view nazionali) {
-    return std::ranges::any_of(PREFISSI_SERVIZIO, [&](std::string_view p) { return nazionali.starts_with(p); });
+    return std::ranges::any_of(PREFISSI_SERVIZIO,
+                               [&](std::string_view p) { return nazionali.starts_with(p); });
 }
 
 std::string normalizzato(std::string_view nazionali) {
@@ -44,7 +49,8 @@ std::string_view togli_spazi(std::string_view testo) {
     std::size_t fine = testo.size();
     while (fine > inizio) {
         std::size_t inizio_ultimo = fine - 1;
-        while (inizio_ultimo > inizio && (static_cast<unsigned char>(testo[inizio_ultimo]) & 0xC0) == 0x80) {
+        while (inizio_ultimo > inizio &&
+               (static_cast<unsigned char>(testo[inizio_ultimo]) & 0xC0) == 0x80) {
             --inizio_ultimo;
         }
         std::size_t pos = inizio_ultimo;
@@ -62,8 +68,11 @@ struct Gruppi {
     std::size_t usati = 0;
 };
 
-bool raggruppamento_ammesso(std::span<const std::size_t> g, Prefisso prefisso, bool servizio, bool libero_41) {
-    const auto forma = [&](std::initializer_list<std::size_t> attesa) { return std::ranges::equal(g, attesa); };
+bool raggruppamento_ammesso(std::span<const std::size_t> g, Prefisso prefisso, bool servizio,
+                            bool libero_41) {
+    const auto forma = [&](std::initializer_list<std::size_t> attesa) {
+        return std::ranges::equal(g, attesa);
+    };
     if (forma({9}) || forma({2, 7}) || forma({2, 3, 4}) || forma({2, 3, 2, 2})) return true;
     if (prefisso == Prefisso::internazionale && forma({2, 2, 3, 2})) return true;
     if (servizio && forma({3, 3, 3})) return true;
@@ -72,7 +81,8 @@ bool raggruppamento_ammesso(std::span<const std::size_t> g, Prefisso prefisso, b
 
 // After leading white space it begins "+41" and holds no "-" or "/": groups are then free.
 bool forma_libera_41(std::string_view testo) {
-    return togli_spazi(testo).starts_with("+41") && testo.find_first_of("-/") == std::string_view::npos;
+    return togli_spazi(testo).starts_with("+41") &&
+           testo.find_first_of("-/") == std::string_view::npos;
 }
 
 // Slash form: "0dd" / "ddd" "dd" "dd" (the three parts split by white space and ".").
@@ -115,14 +125,15 @@ std::optional<std::string> forma_punti_finali(std::string_view t) {
     constexpr std::size_t coda = 9;
     if (t.size() < coda) return std::nullopt;
     const auto fine = t.substr(t.size() - coda);
-    if (!tutte_cifre(fine.substr(0, 3)) || fine[3] != '.' || !tutte_cifre(fine.substr(4, 2)) || fine[6] != '.' ||
-        !tutte_cifre(fine.substr(7, 2))) {
+    if (!tutte_cifre(fine.substr(0, 3)) || fine[3] != '.' || !tutte_cifre(fine.substr(4, 2)) ||
+        fine[6] != '.' || !tutte_cifre(fine.substr(7, 2))) {
         return std::nullopt;
     }
     auto prefisso = togli_spazi(t.substr(0, t.size() - coda));
     if (prefisso.empty()) return std::nullopt;
     if (prefisso.ends_with('-')) prefisso.remove_suffix(1);
-    if (prefisso.empty() || prefisso.find('.') != std::string_view::npos || !cifra(prefisso.back())) {
+    if (prefisso.empty() || prefisso.find('.') != std::string_view::npos ||
+        !cifra(prefisso.back())) {
         return std::nullopt;
     }
     std::string riscritto(prefisso);
@@ -142,8 +153,9 @@ std::optional<std::string> telefono_svizzero(std::string_view testo) {
     if (auto numero = forma_barra(testo)) return numero;
     const auto t = togli_spazi(testo);
     // 0dd.ddd.dd.dd
-    if (t.size() == 13 && t[0] == '0' && tutte_cifre(t.substr(1, 2)) && t[3] == '.' && tutte_cifre(t.substr(4, 3)) &&
-        t[7] == '.' && tutte_cifre(t.substr(8, 2)) && t[10] == '.' && tutte_cifre(t.substr(11, 2))) {
+    if (t.size() == 13 && t[0] == '0' && tutte_cifre(t.substr(1, 2)) && t[3] == '.' &&
+        tutte_cifre(t.substr(4, 3)) && t[7] == '.' && tutte_cifre(t.substr(8, 2)) && t[10] == '.' &&
+        tutte_cifre(t.substr(11, 2))) {
         std::string riscritto(t);
         std::ranges::replace(riscritto, '.', ' ');
         return telefono_normalizzato(riscritto);
@@ -201,7 +213,9 @@ std::optional<std::string> telefono_normalizzato(std::string_view testo) {
         return std::nullopt;
     }
     if (g[0].empty()) ++primo;
-    const auto restanti = [&] { return std::span<std::string_view>(g).subspan(primo, gruppi.numero - primo); };
+    const auto restanti = [&] {
+        return std::span<std::string_view>(g).subspan(primo, gruppi.numero - primo);
+    };
     std::size_t totale = 0;
     for (const auto gruppo : restanti()) totale += gruppo.size();
     // "+41 (0)79 ...": the trunk zero written after the country code.
@@ -224,8 +238,8 @@ std::optional<std::string> telefono_normalizzato(std::string_view testo) {
     }
     const std::string_view nazionali(cifre.data(), n);
     const bool servizio = numero_servizio(nazionali);
-    if (!raggruppamento_ammesso(std::span<const std::size_t>(lunghezze).first(k), prefisso, servizio,
-                                forma_libera_41(testo))) {
+    if (!raggruppamento_ammesso(std::span<const std::size_t>(lunghezze).first(k), prefisso,
+                                servizio, forma_libera_41(testo))) {
         return std::nullopt;
     }
     if (!prefisso_rete(nazionali) && !servizio) return std::nullopt;

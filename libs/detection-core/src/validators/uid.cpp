@@ -10,7 +10,8 @@ namespace velocarta::validators {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> SUFFISSI_UID{"MWST", "TVA", "IVA", "HR", "HR/MWST", "HR/TVA", "HR/IVA"};
+constexpr std::array<std::string_view, 7> SUFFISSI_UID{"MWST",    "TVA",    "IVA",   "HR",
+                                                       "HR/MWST", "HR/TVA", "HR/IVA"};
 constexpr std::array<unsigned, 8> PESI_UID{5, 4, 3, 2, 7, 6, 5, 4};
 constexpr std::size_t CIFRE_UID = 9;
 
@@ -29,7 +30,8 @@ std::pair<std::string, std::string_view> togli_suffisso_uid(std::string_view tes
     const auto parole = testo::dividi_parole(testo);
     std::string_view suffisso;
     std::size_t tenute = parole.size();
-    if (parole.size() >= 2 && std::ranges::find(SUFFISSI_UID, parole.back()) != SUFFISSI_UID.end()) {
+    if (parole.size() >= 2 &&
+        std::ranges::find(SUFFISSI_UID, parole.back()) != SUFFISSI_UID.end()) {
         suffisso = parole.back();
         --tenute;
     }
@@ -55,7 +57,8 @@ bool uid_valido(std::string_view testo) {
     std::size_t n = 0;
     for (const char c : numero) {
         if (c == '.') continue;
-        if (c < '0' || c > '9' || n == CIFRE_UID) return false;  // a foreign character, or a 10th digit
+        if (c < '0' || c > '9' || n == CIFRE_UID)
+            return false;  // a foreign character, or a 10th digit
         cifre[n++] = static_cast<unsigned>(c - '0');
     }
     if (n != CIFRE_UID) return false;

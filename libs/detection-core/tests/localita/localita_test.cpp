@@ -29,7 +29,8 @@ TEST(Localita, KnownPlaceNames) {
         {"Yverdon-les-Bains", true, true, "multi-word name normalised whole"},
         {"La Chaux-de-Fonds", true, true, "blanks and hyphens go"},
         {"Buchs SG", true, true, "shared name with its canton"},
-        {"Wil", false, true, "only wilag, wilsg and wilzh are stored; the bare name is in the shared list"},
+        {"Wil", false, true,
+         "only wilag, wilsg and wilzh are stored; the bare name is in the shared list"},
         {"Buchs", false, true, "bare shared name"},
         {"Musterwil", false, false, "no place"},
         {"1234", false, false, "normalises to nothing"},
@@ -62,7 +63,8 @@ TEST(Localita, OneWordAgainstTheRemainingLocalityWords) {
         {"Gallen", {}, {false, 0}, "nothing left to match"},
         {"...", {"st"}, {false, 0}, "normalises to nothing"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(localita_corrisponde(caso.parola, caso.localita), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(localita_corrisponde(caso.parola, caso.localita), caso.atteso) << caso.perche;
 }
 
 TEST(Localita, PageWordsAgainstALocality) {
@@ -74,15 +76,22 @@ TEST(Localita, PageWordsAgainstALocality) {
     };
     const Caso casi[] = {
         {{"Lugano", "und"}, {"lugano"}, {true, 1}, "one-word locality is complete at once"},
-        {{"St.", "Gallen,", "Schweiz"}, {"st", "gallen"}, {true, 2}, "second word trimmed and matched"},
-        {{"(Yverdon-les-Bains)"}, {"yverdon", "les", "bains"}, {true, 1}, "all words in the first page word"},
+        {{"St.", "Gallen,", "Schweiz"},
+         {"st", "gallen"},
+         {true, 2},
+         "second word trimmed and matched"},
+        {{"(Yverdon-les-Bains)"},
+         {"yverdon", "les", "bains"},
+         {true, 1},
+         "all words in the first page word"},
         {{"Chavannes-le", "V."}, {"chavannes", "le", "veyron"}, {true, 2}, "abbreviated last word"},
         {{"St.", "Moritz"}, {"st", "gallen"}, {false, 1}, "second word differs"},
         {{"St."}, {"st", "gallen"}, {false, 1}, "page words run out"},
         {{"Lugano"}, {}, {false, 0}, "empty locality"},
         {{"()"}, {"lugano"}, {false, 0}, "no parts"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(stesse_parole(caso.pagina, caso.localita), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(stesse_parole(caso.pagina, caso.localita), caso.atteso) << caso.perche;
 }
 
 TEST(Localita, WordsAfterAPostcodeAgainstOneLocality) {
@@ -96,8 +105,14 @@ TEST(Localita, WordsAfterAPostcodeAgainstOneLocality) {
         {{"Lausanne", "VD"}, {"lausanne"}, {true, 2}, "canton code counted"},
         {{"Lausanne", "vd"}, {"lausanne"}, {true, 1}, "a lower-case code is no canton code"},
         {{"St.", "Gallen", "SG"}, {"st", "gallen"}, {true, 3}, "words, then the canton"},
-        {{"La", "Sagne", "Ste-Croix"}, {"la", "sagne", "ste", "croix"}, {true, 3}, "hyphenated last word"},
-        {{"Yverdon", "Lausanne"}, {"yverdon", "les", "bains"}, {true, 1}, "a partial locality still counts"},
+        {{"La", "Sagne", "Ste-Croix"},
+         {"la", "sagne", "ste", "croix"},
+         {true, 3},
+         "hyphenated last word"},
+        {{"Yverdon", "Lausanne"},
+         {"yverdon", "les", "bains"},
+         {true, 1},
+         "a partial locality still counts"},
         {{"Lausen"}, {"lausanne"}, {false, 0}, "first word differs"},
         {{}, {"lausanne"}, {false, 0}, "no page words"},
     };
@@ -126,9 +141,13 @@ TEST(Localita, LocalityOfARegistryPostcode) {
         {8001, {"Bern"}, {false, 0}, "another postcode's locality"},
         {8001, {}, {false, 0}, "no page words"},
         {8001, {"(Zürich)"}, {true, 1}, "edge punctuation trimmed first"},
-        {8001, {"Écublens"}, {false, 0}, "a Unicode capital passes the initial test but is no locality of 8001"},
+        {8001,
+         {"Écublens"},
+         {false, 0},
+         "a Unicode capital passes the initial test but is no locality of 8001"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(localita_di_npa(caso.npa, caso.pagina), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(localita_di_npa(caso.npa, caso.pagina), caso.atteso) << caso.perche;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(NormalizzaLocalita, KeepsFoldedLettersOnly) {
         {"1234 -/", "", "nothing left"},
         {"", "", "empty"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(normalizza_localita(caso.testo), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(normalizza_localita(caso.testo), caso.atteso) << caso.perche;
 }
 
 TEST(NormalizzaLocalita, PartsBetweenHyphensAndSlashes) {

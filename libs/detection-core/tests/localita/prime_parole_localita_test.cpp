@@ -19,12 +19,15 @@ TEST(PrimeParoleLocalita, DistinctLocalitiesByFirstWordInTableOrder) {
     const auto& mappa = prime_parole_localita();
     ASSERT_TRUE(mappa.contains("lausanne"));
     // 1000 and a dozen more postcodes all serve Lausanne: one entry.
-    EXPECT_EQ(come_testi(mappa.at("lausanne")), (std::vector<std::vector<std::string>>{{"lausanne"}}));
+    EXPECT_EQ(come_testi(mappa.at("lausanne")),
+              (std::vector<std::vector<std::string>>{{"lausanne"}}));
     const auto st = come_testi(mappa.at("st"));
     EXPECT_EQ(std::ranges::count(st, std::vector<std::string>{"st", "gallen"}), 1);
     const auto chavannes = come_testi(mappa.at("chavannes"));
-    const auto veyron = std::ranges::find(chavannes, std::vector<std::string>{"chavannes", "le", "veyron"});
-    const auto renens = std::ranges::find(chavannes, std::vector<std::string>{"chavannes", "pres", "renens"});
+    const auto veyron =
+        std::ranges::find(chavannes, std::vector<std::string>{"chavannes", "le", "veyron"});
+    const auto renens =
+        std::ranges::find(chavannes, std::vector<std::string>{"chavannes", "pres", "renens"});
     ASSERT_NE(veyron, chavannes.end());
     ASSERT_NE(renens, chavannes.end());
     EXPECT_LT(renens, veyron) << "1022 comes before 1148";

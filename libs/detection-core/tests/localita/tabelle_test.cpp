@@ -20,12 +20,14 @@ std::vector<Parole> come_testi(std::span<const Localita> localita) {
 }
 
 bool solo_a_z(std::string_view testo) {
-    return !testo.empty() && std::ranges::all_of(testo, [](char c) { return c >= 'a' && c <= 'z'; });
+    return !testo.empty() &&
+           std::ranges::all_of(testo, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 TEST(RegistroNpa, SortedWithTheKnownEntries) {
     ASSERT_FALSE(REGISTRO_NPA.empty());
-    EXPECT_TRUE(std::ranges::adjacent_find(REGISTRO_NPA, std::ranges::greater_equal()) == REGISTRO_NPA.end())
+    EXPECT_TRUE(std::ranges::adjacent_find(REGISTRO_NPA, std::ranges::greater_equal()) ==
+                REGISTRO_NPA.end())
         << "strictly ascending";
     EXPECT_EQ(REGISTRO_NPA.front(), 1000);
     EXPECT_EQ(REGISTRO_NPA.back(), 9658);
@@ -44,7 +46,8 @@ TEST(LocalitaPerNpa, OneRowPerRegistryPostcodeInItsOrder) {
         ASSERT_FALSE(LOCALITA_PER_NPA[i].localita.empty()) << REGISTRO_NPA[i];
         for (const auto& localita : LOCALITA_PER_NPA[i].localita) {
             ASSERT_FALSE(localita.empty()) << REGISTRO_NPA[i];
-            for (const auto parola : localita) ASSERT_TRUE(solo_a_z(parola)) << REGISTRO_NPA[i] << " " << parola;
+            for (const auto parola : localita)
+                ASSERT_TRUE(solo_a_z(parola)) << REGISTRO_NPA[i] << " " << parola;
         }
     }
 }
@@ -60,7 +63,9 @@ TEST(LocalitaPerNpa, TellingRows) {
         {1008, {{"jouxtens", "mezery"}, {"prilly"}}, "hyphen splits, accent folds"},
         {1400, {{"cheseaux", "noreaz"}, {"yverdon", "les", "bains"}}, "directory order"},
         {1450,
-         {{"la", "sagne", "ste", "croix"}, {"le", "chateau", "de", "ste", "croix"}, {"ste", "croix"}},
+         {{"la", "sagne", "ste", "croix"},
+          {"le", "chateau", "de", "ste", "croix"},
+          {"ste", "croix"}},
          "parentheses split"},
         {1148,
          {{"chavannes", "le", "veyron"},
@@ -80,19 +85,22 @@ TEST(LocalitaPerNpa, TellingRows) {
         {1787, {{"mur", "vully"}, {"motier", "vully"}}, "Mur (Vully) FR and VD: one locality once"},
         {2502, {{"biel", "bienne"}}, "slash splits"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(come_testi(localita_registrate(caso.npa)), caso.localita) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(come_testi(localita_registrate(caso.npa)), caso.localita) << caso.perche;
     EXPECT_TRUE(localita_registrate(1001).empty());
     EXPECT_TRUE(localita_registrate(999).empty());
     EXPECT_TRUE(localita_registrate(9659).empty());
 }
 
 TEST(NomiLocalita, SortedNormalisedAndSuffixedWhereShared) {
-    EXPECT_TRUE(std::ranges::adjacent_find(NOMI_LOCALITA, std::ranges::greater_equal()) == NOMI_LOCALITA.end())
+    EXPECT_TRUE(std::ranges::adjacent_find(NOMI_LOCALITA, std::ranges::greater_equal()) ==
+                NOMI_LOCALITA.end())
         << "strictly ascending by bytes";
     for (const auto nome : NOMI_LOCALITA) ASSERT_TRUE(solo_a_z(nome)) << nome;
-    for (const std::string_view presente : {"aadorf", "aarau", "buchssg", "buchsag", "wilsg", "wilzh", "wilag",
-                                            "steinar", "aeschzh", "yverdonlesbains", "lachauxdefonds",
-                                            "flumserbergtannenbodenalp", "gy", "lausanne", "stgallen", "zwingen"}) {
+    for (const std::string_view presente :
+         {"aadorf", "aarau", "buchssg", "buchsag", "wilsg", "wilzh", "wilag", "steinar", "aeschzh",
+          "yverdonlesbains", "lachauxdefonds", "flumserbergtannenbodenalp", "gy", "lausanne",
+          "stgallen", "zwingen"}) {
         EXPECT_TRUE(std::ranges::binary_search(NOMI_LOCALITA, presente)) << presente;
     }
     // The bare names of places in several cantons are only in the name tests' own list.

@@ -44,14 +44,16 @@ TEST(Iban, SwissAndInternational) {
 TEST(Iban, Mod97) {
     EXPECT_EQ(mod97_iban("CH9300762011623852957"), 1U);
     EXPECT_EQ(mod97_iban("ch9300762011623852957"), 1U) << "either case";
-    EXPECT_EQ(mod97_iban("CH9400762011623852957"), 2U) << "the check digits end the rearranged number";
+    EXPECT_EQ(mod97_iban("CH9400762011623852957"), 2U)
+        << "the check digits end the rearranged number";
     EXPECT_EQ(mod97_iban("CH93-0076"), std::nullopt);
     EXPECT_EQ(mod97_iban("CH93\u00E9"), std::nullopt);
 }
 
 TEST(Iban, CountryTableIsSortedWithPlausibleLengths) {
     EXPECT_TRUE(std::ranges::is_sorted(LUNGHEZZE_IBAN, {}, &LunghezzaIban::paese));
-    EXPECT_EQ(std::ranges::max(LUNGHEZZE_IBAN, {}, &LunghezzaIban::lunghezza).lunghezza, IBAN_MASSIMO);
+    EXPECT_EQ(std::ranges::max(LUNGHEZZE_IBAN, {}, &LunghezzaIban::lunghezza).lunghezza,
+              IBAN_MASSIMO);
 }
 
 }  // namespace

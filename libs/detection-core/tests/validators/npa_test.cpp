@@ -45,8 +45,9 @@ TEST(Npa, NumeroNpa) {
         std::optional<std::uint16_t> atteso;
     };
     constexpr Caso casi[] = {
-        {"8001", 8001}, {"+8001", 8001}, {"65535", 65535}, {"65536", std::nullopt}, {"", std::nullopt},
-        {"+", std::nullopt}, {"-1", std::nullopt}, {"12a", std::nullopt}, {" 12", std::nullopt}, {"007", 7},
+        {"8001", 8001},        {"+8001", 8001},     {"65535", 65535},     {"65536", std::nullopt},
+        {"", std::nullopt},    {"+", std::nullopt}, {"-1", std::nullopt}, {"12a", std::nullopt},
+        {" 12", std::nullopt}, {"007", 7},
     };
     for (const auto& caso : casi) EXPECT_EQ(numero_npa(caso.testo), caso.atteso) << caso.testo;
 }

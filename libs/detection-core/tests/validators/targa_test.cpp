@@ -26,7 +26,8 @@ TEST(Targa, Cantonale) {
         {"ZH 12a45", false, "letter in the number"},
         {"", false, "empty"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(targa_cantonale(caso.testo), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(targa_cantonale(caso.testo), caso.atteso) << caso.perche;
 }
 
 TEST(Targa, Speciale) {

@@ -44,7 +44,8 @@ TEST(Telefono, WrittenForms) {
         {"079, 123 45 67", std::nullopt, "a comma"},
         {"", std::nullopt, "empty"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(telefono_svizzero(caso.testo), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(telefono_svizzero(caso.testo), caso.atteso) << caso.perche;
 }
 
 TEST(Telefono, DottedAndSlashedForms) {
@@ -61,10 +62,12 @@ TEST(Telefono, DottedAndSlashedForms) {
         {"123.45.67", std::nullopt, "no prefix before the dotted tail"},
         {"079.1 123.45.67", std::nullopt, "a dot in the prefix"},
         {"079 x 123.45.67", std::nullopt, "prefix ending in a letter"},
-        {"080/123.45.67", std::nullopt, "80 is no network code; no service exception in the slash form"},
+        {"080/123.45.67", std::nullopt,
+         "80 is no network code; no service exception in the slash form"},
         {"0791/23.45.67", std::nullopt, "four characters before the slash"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(telefono_svizzero(caso.testo), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(telefono_svizzero(caso.testo), caso.atteso) << caso.perche;
 }
 
 TEST(Telefono, NetworkCodes) {
@@ -73,7 +76,8 @@ TEST(Telefono, NetworkCodes) {
         const std::string testo = "0" + std::string(codice) + " 123 45 67";
         EXPECT_EQ(telefono_svizzero(testo), "+41" + std::string(codice) + "1234567") << testo;
     }
-    for (const std::string_view codice : {"20", "23", "25", "28", "30", "35", "40", "42", "70", "80", "90", "99"}) {
+    for (const std::string_view codice :
+         {"20", "23", "25", "28", "30", "35", "40", "42", "70", "80", "90", "99"}) {
         const std::string testo = "0" + std::string(codice) + " 123 45 67";
         EXPECT_EQ(telefono_svizzero(testo), std::nullopt) << testo;
     }
