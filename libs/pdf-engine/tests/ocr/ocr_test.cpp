@@ -1,0 +1,137 @@
+#include "ocr/ocr.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "ocr/pagine_prova.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::ocr {
+namespace {
+
+using testo::DocumentRect;
+using testo::ParolaPagina;
+
+std::vector<std::string> testi(const std::vector<ParolaPagina>& parole) {
+    std::vector<std::string> uscita;
+    for (const auto& parola : parole) {
+        for (const auto pezzo : std::views::split(std::string_view(parola.testo), ' ')) {
+            uscita.emplace_back(pezzo.begin(), pezzo.end());
+        }
+    }
+    return uscita;
+}
+
+bool contiene(const std::vector<std::string>& parole, std::string_view parola) {
+    return std::find(parole.begin(), parole.end(), parola) != parole.end();
+}
+
+TEST(PgmFromRgb, IntestazioneGrigiEScale) {
+    const std::vector<std::uint8_t> rgb{255, 255, 255, 0, 0, 0};
+    const auto input = pgm_from_rgb(rgb, 2, 1, 4, 150, 595.0, 842.0);
+    const std::string atteso = "P5\n2 1\n255\n\xff";
+    std::vector<std::uint8_t> pgm(atteso.begin(), atteso.end());
+    pgm.push_back(0);
+    EXPECT_EQ(input.pgm, pgm);
+    EXPECT_FALSE(input.skip);
+    EXPECT_EQ(input.pagina, 4u);
+    EXPECT_EQ(input.dpi, 150u);
+    EXPECT_DOUBLE_EQ(input.scala_x, 297.5);
+    EXPECT_DOUBLE_EQ(input.scala_y, 842.0);
+
+    const std::vector<std::uint8_t> rosso{255, 0, 0};
+    EXPECT_EQ(pgm_from_rgb(rosso, 1, 1, 0, 72, 1, 1).pgm.back(), 76) << "299 x 255 / 1000, truncated";
+
+    const auto largo = pgm_from_rgb(std::vector<std::uint8_t>(1240 * 3, 255), 1240, 1, 0, 150, 595.0, 1);
+    EXPECT_DOUBLE_EQ(1240 * largo.scala_x, 595.0);
+}
+
+TEST(OcrPage, RasterVuotoSenzaTesseract) {
+    prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", "/non/esiste");
+    for (const auto& [w, h] : {std::pair{0u, 10u}, std::pair{10u, 0u}}) {
+        const auto input = pgm_from_rgb({}, w, h, 0, 300, 595, 842);
+        EXPECT_TRUE(input.skip);
+        EXPECT_TRUE(input.pgm.empty());
+        const auto esito = ocr_page(input);
+        ASSERT_TRUE(esito.has_value());
+        EXPECT_TRUE(esito->parole.empty());
+        EXPECT_EQ(esito->inchiostro_non_letto, 0);
+    }
+}
+
+TEST(OcrPage, ErroriDiTesseractInvariati) {
+    fixture::CartellaTemporanea cartella;
+    const auto input = pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10);
+    {
+        prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "manca").string());
+        EXPECT_EQ(ocr_page(input), std::unexpected(ocr_non_disponibile("eseguibile non trovato: " +
+                                                                       (cartella / "manca").string())));
+    }
+    {
+        prova::VariabileAmbiente dati("VELOCARTA_TESSDATA", cartella.percorso().string());
+        EXPECT_EQ(ocr_page(input).error().codice, CodiceOcr::non_disponibile);
+    }
+    // A child that answers garbage with success: no TSV header.
+    prova::scrivi_script(cartella / "tesseract", "#!/bin/sh\ncat >/dev/null\nprintf '\\377garbage\\n'\n");
+    prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
+    EXPECT_EQ(ocr_page(input), std::unexpected(ocr_fallito("uscita senza intestazione TSV")));
+}
+
+// A scanned page: a PDF with German, French and Italian text rendered by poppler at 150 dpi.
+TEST(OcrPage, PaginaDiTestoLettaInteraConAccenti) {
+    const std::string contenuto = prova::riga_testo(72, 760, "Der Kläger wohnt in Zürich an der Straße.", 14) +
+                                  prova::riga_testo(72, 730, "L'élève habite à Genève, près du lac.", 14) +
+                                  prova::riga_testo(72, 700, "La città è bella, perché è antica.", 14);
+    const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
+    const auto input = pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 2, 150, 595, 842);
+    const auto esito = ocr_page(input);
+    ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
+    const auto parole = testi(esito->parole);
+    for (const char* attesa : {"Kläger", "Zürich", "Straße.", "L'élève", "Genève,", "près", "città", "perché"}) {
+        EXPECT_TRUE(contiene(parole, attesa)) << attesa;
+    }
+    EXPECT_EQ(esito->inchiostro_non_letto, 0);
+    // Boxes in page points: the piece of "Zürich" on the first line (baseline 82 points from the
+    // top, 14-point Helvetica, starting about 131 points after x = 72).
+    const auto riga = std::find_if(esito->parole.begin(), esito->parole.end(),
+                                   [](const ParolaPagina& p) { return p.testo.find("Zürich") != std::string::npos; });
+    ASSERT_NE(riga, esito->parole.end());
+    EXPECT_EQ(riga->pagina, 2u);
+    EXPECT_TRUE(riga->pezzi_ocr);
+    const auto pezzi = testi({*riga});
+    const auto indice = static_cast<std::size_t>(std::find(pezzi.begin(), pezzi.end(), "Zürich") - pezzi.begin());
+    ASSERT_LT(indice, riga->riquadri_pezzi.size());
+    const DocumentRect zurigo = riga->riquadri_pezzi[indice];
+    EXPECT_NEAR(zurigo.x0, 72 + 131, 6);
+    EXPECT_NEAR(zurigo.x1 - zurigo.x0, 45, 8);
+    EXPECT_NEAR(zurigo.y0, 72, 3) << "the umlaut's top";
+    EXPECT_NEAR(zurigo.y1, 82, 2) << "the baseline, no descender";
+}
+
+TEST(FilterPageWords, DiscordantiAlPostoDelTesto) {
+    const auto parola = [](std::string testo) {
+        ParolaPagina p;
+        p.testo = std::move(testo);
+        return p;
+    };
+    const std::vector<ParolaPagina> testo{parola("a"), parola("b"), parola("c")};
+    const std::vector<ParolaPagina> disegnate{parola("d")};
+    EXPECT_EQ(filter_page_words(disegnate, {}, {1}, testo), std::nullopt) << "no discordant word: nothing";
+    const auto filtrate = filter_page_words(disegnate, {parola("x")}, {1}, testo);
+    ASSERT_TRUE(filtrate.has_value());
+    EXPECT_EQ(testi(*filtrate), (std::vector<std::string>{"a", "c", "d", "x"}));
+}
+
+TEST(WordBoxesOfLists, PezziORiquadro) {
+    ParolaPagina tre;
+    tre.riquadri_pezzi = {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}};
+    ParolaPagina nessuno;
+    nessuno.riquadro = {9, 9, 10, 10};
+    EXPECT_EQ(word_boxes_of_lists({tre}, {nessuno}),
+              (std::vector<DocumentRect>{{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {9, 9, 10, 10}}));
+}
+
+}  // namespace
+}  // namespace velocarta::ocr
