@@ -1,5 +1,6 @@
 #include "qr/codici_qr.hpp"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,11 @@ void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double
     EXPECT_GE(box.y0, codice.y0 - margine) << dove;
     EXPECT_LE(box.x1, codice.x1 + margine) << dove;
     EXPECT_LE(box.y1, codice.y1 + margine) << dove;
+}
+
+TEST(DetectQrCodes, CoverageHelperFailsOnAMisplacedBox) {
+    EXPECT_NONFATAL_FAILURE(copre_il_codice({0, 0, 50, 50}, {10, 10, 60, 60}, 2, "spostato"), "spostato");
+    EXPECT_NONFATAL_FAILURE(copre_il_codice({0, 0, 90, 90}, {10, 10, 60, 60}, 2, "troppo grande"), "troppo grande");
 }
 
 TEST(DetectQrCodes, OneCodeBecomesOneEntityThatSaysNothingOfItsContent) {
