@@ -30,12 +30,6 @@ struct RigaDebole {
     Riquadro riquadro;
 };
 
-struct SecondaLettura {
-    std::string testo;
-    Riquadro riquadro;
-    double confidenza = 0;
-};
-
 double destra(const Riquadro& r) { return r.sinistra + r.larghezza; }
 double basso(const Riquadro& r) { return r.alto + r.altezza; }
 
@@ -120,6 +114,17 @@ Riquadro unisci(const Riquadro& a, const Riquadro& b) {
     return {sinistra, alto, std::max(destra(a), destra(b)) - sinistra, std::max(basso(a), basso(b)) - alto};
 }
 
+std::vector<RigaDebole> righe_parola(const std::vector<std::string_view>& righe) {
+    std::vector<RigaDebole> parole;
+    for (std::size_t i = 1; i < righe.size(); ++i) {
+        const auto riga = leggi_riga_parola(righe[i], i, Confidenza::richiesta);
+        if (!riga) continue;
+        const auto posizione = posizione_tsv(righe[i]);
+        parole.push_back({*riga, *posizione, {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}});
+    }
+    return parole;
+}
+
 }  // namespace
 
 bool forma_email(std::string_view testo) {
@@ -139,13 +144,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
     const auto righe = dividi_righe(tsv);
 
     // 1-2: the word rows and the weak ones among them.
-    std::vector<RigaDebole> parole;
-    for (std::size_t i = 1; i < righe.size(); ++i) {
-        const auto riga = leggi_riga_parola(righe[i], i, Confidenza::richiesta);
-        if (!riga) continue;
-        const auto posizione = posizione_tsv(righe[i]);
-        parole.push_back({*riga, *posizione, {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}});
-    }
+    const auto parole = righe_parola(righe);
     std::vector<const RigaDebole*> candidate;
     for (const auto& parola : parole) {
         if (parola.riga.confidenza < confidenza_debole && conta_scalari(chiave_parola(parola.riga.testo)) >= 2) {
@@ -201,6 +200,12 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
             for (auto& seconda : seconde_letture(*lettura, montaggio.collocazioni)) seconde.push_back(std::move(seconda));
         }
     }
+    return applica_seconde_letture(tsv, std::move(seconde));
+}
+
+std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLettura> seconde) {
+    const auto righe = dividi_righe(tsv);
+    const auto parole = righe_parola(righe);
     std::stable_sort(seconde.begin(), seconde.end(),
                      [](const auto& a, const auto& b) { return a.confidenza > b.confidenza; });
 

@@ -6,13 +6,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ocr/adattamento_riquadri.hpp"
 #include "ocr/immagine_grigia.hpp"
 
 namespace velocarta::ocr {
 
 // Never fails: a group that cannot be read again keeps its first reading.
 std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi);
+
+// A word of a second reading, mapped back to page-image pixels.
+struct SecondaLettura {
+    std::string testo;
+    Riquadro riquadro;
+    double confidenza = 0;
+};
+
+// The replacement step on its own: each second reading, the most confident first, replaces the
+// weak words it lies over when it is clearly better and loses none of their letters and digits.
+// The text comes back unchanged when nothing is replaced.
+std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLettura> seconde);
 
 // Something before the first "@" with a letter or digit, a "." after it, a name between the
 // "@" and the last "." and at least two letters after that.
