@@ -33,8 +33,8 @@ void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double
 }
 
 TEST(DetectQrCodes, CoverageHelperFailsOnAMisplacedBox) {
-    EXPECT_NONFATAL_FAILURE(copre_il_codice({0, 0, 50, 50}, {10, 10, 60, 60}, 2, "spostato"), "spostato");
-    EXPECT_NONFATAL_FAILURE(copre_il_codice({0, 0, 90, 90}, {10, 10, 60, 60}, 2, "troppo grande"), "troppo grande");
+    EXPECT_NONFATAL_FAILURE(copre_il_codice({10, 10, 57, 60}, {10, 10, 60, 60}, 2, "troppo stretto"), "troppo stretto");
+    EXPECT_NONFATAL_FAILURE(copre_il_codice({5, 10, 60, 60}, {10, 10, 60, 60}, 2, "troppo largo"), "troppo largo");
 }
 
 TEST(DetectQrCodes, OneCodeBecomesOneEntityThatSaysNothingOfItsContent) {
