@@ -14,23 +14,24 @@ std::expected<Metaspace, ErroreTokenizer> leggi_metaspace(const Json& nodo, cons
     if (sostituto->empty() || testo::conta_caratteri(*sostituto) != 1)
         return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
                                                fmt::format("{}.replacement non è un carattere", dove)});
-    bool prefisso = true;
+    Prefisso prefisso = Prefisso::sempre;
     if (nodo.contains("prepend_scheme")) {
         auto schema = campo_testo(nodo, dove, "prepend_scheme");
         if (!schema) return std::unexpected(schema.error());
         if (*schema == "always") {
-            prefisso = true;
+            prefisso = Prefisso::sempre;
+        } else if (*schema == "first") {
+            prefisso = Prefisso::primo_pezzo;
         } else if (*schema == "never") {
-            prefisso = false;
+            prefisso = Prefisso::mai;
         } else {
-            // "first" depends on where each piece stood in the original text, which we do not track.
             return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
                                                    fmt::format("{}.prepend_scheme \"{}\"", dove, *schema)});
         }
     } else {
         auto aggiungi = campo_booleano(nodo, dove, "add_prefix_space");
         if (!aggiungi) return std::unexpected(aggiungi.error());
-        prefisso = *aggiungi;
+        prefisso = *aggiungi ? Prefisso::sempre : Prefisso::mai;
     }
     auto dividi = campo_booleano_o(nodo, dove, "split", true);
     if (!dividi) return std::unexpected(dividi.error());

@@ -1,7 +1,8 @@
 #pragma once
 // The `Metaspace` pre-tokenizer: blanks become the replacement character ("▁"), the piece gets one
 // in front unless it already starts with it (prefix scheme "always", or the older
-// add_prefix_space), and with `split` the piece is cut before every replacement character.
+// add_prefix_space; with "first" only a piece that starts the text), and with `split` the piece is
+// cut before every replacement character.
 #include "tokenizer/campi_json.hpp"
 #include "tokenizer/errore_tokenizer.hpp"
 
@@ -13,19 +14,22 @@
 
 namespace velocarta::tokenizer {
 
+enum class Prefisso { sempre, primo_pezzo, mai };
+
 struct Metaspace {
     std::string sostituto;
-    bool prefisso;
+    Prefisso prefisso;
     bool dividi;
 };
 
 // `pre_tokenizer` of the file: null (no pre-tokenizer), a Metaspace, or a Sequence holding one.
 std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(const Json& pre_tokenizer);
 
-// Calls `visita(std::string_view)` for each word of `testo` (already normalised).
+// Calls `visita(std::string_view)` for each word of `testo` (already normalised); `all_inizio` says
+// whether the piece starts at the beginning of the text that was encoded.
 template <typename Visita>
-void pre_tokenizza(const std::optional<Metaspace>& metaspace, std::string_view testo, std::string& scratch,
-                   Visita&& visita) {
+void pre_tokenizza(const std::optional<Metaspace>& metaspace, std::string_view testo, bool all_inizio,
+                   std::string& scratch, Visita&& visita) {
     if (testo.empty()) return;
     if (!metaspace) {
         visita(testo);
@@ -38,7 +42,9 @@ void pre_tokenizza(const std::optional<Metaspace>& metaspace, std::string_view t
         else
             scratch += carattere;
     }
-    if (metaspace->prefisso && !std::string_view(scratch).starts_with(metaspace->sostituto))
+    const bool prefisso = metaspace->prefisso == Prefisso::sempre ||
+                          (metaspace->prefisso == Prefisso::primo_pezzo && all_inizio);
+    if (prefisso && !std::string_view(scratch).starts_with(metaspace->sostituto))
         scratch.insert(0, metaspace->sostituto);
     const std::string_view intero = scratch;
     if (!metaspace->dividi) {

@@ -150,7 +150,10 @@ std::expected<std::vector<std::int64_t>, ErroreTokenizer> Tokenizer::encode(std:
                 continue;
             }
             const std::string_view pezzo = std::string_view(*normalizzato).substr(tratto.inizio, tratto.fine - tratto.inizio);
-            pre_tokenizza(stato.metaspace, pezzo, scratch, [&](std::string_view parola) {
+            // A piece starts the text when nothing stood before it, neither in the raw text nor, after
+            // normalisation, inside its stretch.
+            const bool all_inizio = grezzo.inizio == 0 && tratto.inizio == 0;
+            pre_tokenizza(stato.metaspace, pezzo, all_inizio, scratch, [&](std::string_view parola) {
                 if (errore) return;
                 auto fatto = stato.modello.codifica(parola, id);
                 if (!fatto) errore = fatto.error();

@@ -171,6 +171,11 @@ TEST(Tokenizer, PrefissoEDivisioneDelMetaspace) {
     senza_divisione["pre_tokenizer"]["split"] = false;
     EXPECT_EQ(codifica(carica(senza_divisione), "a b"), id_di({"\u2581a", "\u2581b"}));
 
+    Json solo_il_primo = file_base();
+    solo_il_primo["pre_tokenizer"]["prepend_scheme"] = "first";
+    EXPECT_EQ(codifica(carica(solo_il_primo), "ab<<ENT>>ab"), id_di({"\u2581ab", "#ENT", "a", "b"}))
+        << "only the piece at the start of the text gets the prefix";
+
     Json in_sequenza = file_base();
     in_sequenza["pre_tokenizer"] = {{"type", "Sequence"}, {"pretokenizers", {file_base()["pre_tokenizer"]}}};
     EXPECT_EQ(codifica(carica(in_sequenza), "person"), id_di({"\u2581person"}));
@@ -233,9 +238,9 @@ TEST(Tokenizer, FileRifiutati) {
          "tokenizer.json: componente non supportato: normalizer.normalizers[1] di tipo \"NFD\""},
         {"unknown pre-tokenizer", [] { return con([](Json& f) { f["pre_tokenizer"] = {{"type", "Whitespace"}}; }); },
          "tokenizer.json: componente non supportato: pre_tokenizer di tipo \"Whitespace\""},
-        {"prefix only on the first piece",
-         [] { return con([](Json& f) { f["pre_tokenizer"]["prepend_scheme"] = "first"; }); },
-         "tokenizer.json: componente non supportato: pre_tokenizer.prepend_scheme \"first\""},
+        {"unknown prefix scheme",
+         [] { return con([](Json& f) { f["pre_tokenizer"]["prepend_scheme"] = "sometimes"; }); },
+         "tokenizer.json: componente non supportato: pre_tokenizer.prepend_scheme \"sometimes\""},
         {"byte fallback", [] { return con([](Json& f) { f["model"]["byte_fallback"] = true; }); },
          "tokenizer.json: componente non supportato: model.byte_fallback attivo"},
         {"truncation", [] { return con([](Json& f) { f["truncation"] = {{"max_length", 512}}; }); },
