@@ -41,7 +41,8 @@ RasterPage pagina_modello(Carta carta) {
     };
     auto* p = pagina.pixels.data();
     if (carta == Carta::scansione) {
-        for (std::size_t i = 0; i < pagina.pixels.size(); ++i) p[i] = static_cast<std::uint8_t>(236 + prossimo() % 12);
+        for (std::size_t i = 0; i < pagina.pixels.size(); ++i)
+            p[i] = static_cast<std::uint8_t>(236 + prossimo() % 12);
     }
     for (std::uint32_t riga = 0; riga < 70; ++riga) {
         const std::uint32_t y0 = 250 + riga * 44;
@@ -52,7 +53,8 @@ RasterPage pagina_modello(Carta carta) {
                 for (std::uint32_t dx = 0; dx < parola; ++dx) {
                     const std::uint32_t colonna = (dx + prossimo() % 3) % 14;
                     if (colonna < 4) {
-                        const auto tono = static_cast<std::uint8_t>(colonna == 0 || colonna == 3 ? 140 : 20);
+                        const auto tono =
+                            static_cast<std::uint8_t>(colonna == 0 || colonna == 3 ? 140 : 20);
                         std::uint8_t* px = p + 3 * (std::size_t{y} * LARGHEZZA + x + dx);
                         px[0] = px[1] = px[2] = tono;
                     }
@@ -74,8 +76,12 @@ void scrivi_documento(benchmark::State& stato, Carta carta) {
     const auto pagine = static_cast<std::uint32_t>(stato.range(0));
     const double prima = picco_mib();
     std::uint64_t byte = 0;
-    const UscitaPdf scarta = [](std::string_view) -> std::expected<void, ExportError> { return {}; };
-    const FornitorePagina copia = [&](std::uint32_t) -> std::expected<RasterPage, ExportError> { return modello; };
+    const UscitaPdf scarta = [](std::string_view) -> std::expected<void, ExportError> {
+        return {};
+    };
+    const FornitorePagina copia = [&](std::uint32_t) -> std::expected<RasterPage, ExportError> {
+        return modello;
+    };
     for (auto _ : stato) {
         auto scritti = scrivi_pdf_raster(pagine, copia, scarta);
         if (!scritti) {
@@ -88,11 +94,16 @@ void scrivi_documento(benchmark::State& stato, Carta carta) {
     stato.counters["picco_MiB"] = picco_mib();
     stato.counters["crescita_MiB"] = picco_mib() - prima;
     stato.counters["pagina_MiB"] = static_cast<double>(modello.pixels.size()) / (1024.0 * 1024.0);
-    stato.counters["pagine_s"] = benchmark::Counter(static_cast<double>(pagine), benchmark::Counter::kIsIterationInvariantRate);
+    stato.counters["pagine_s"] = benchmark::Counter(static_cast<double>(pagine),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ScriviPagineBianche(benchmark::State& stato) { scrivi_documento(stato, Carta::bianca); }
-void BM_ScriviPagineScansione(benchmark::State& stato) { scrivi_documento(stato, Carta::scansione); }
+void BM_ScriviPagineBianche(benchmark::State& stato) {
+    scrivi_documento(stato, Carta::bianca);
+}
+void BM_ScriviPagineScansione(benchmark::State& stato) {
+    scrivi_documento(stato, Carta::scansione);
+}
 BENCHMARK(BM_ScriviPagineBianche)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriviPagineScansione)->Arg(20)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +118,9 @@ void BM_ScriviVerificaPubblica(benchmark::State& stato) {
         return;
     }
     const double prima = picco_mib();
-    const FornitorePagina copia = [&](std::uint32_t) -> std::expected<RasterPage, ExportError> { return modello; };
+    const FornitorePagina copia = [&](std::uint32_t) -> std::expected<RasterPage, ExportError> {
+        return modello;
+    };
     std::uint64_t byte = 0;
     for (auto _ : stato) {
         auto scritto = write_temp_and_verify(

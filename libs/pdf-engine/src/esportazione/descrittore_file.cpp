@@ -29,16 +29,18 @@ std::expected<void, ErroreIo> Descrittore::chiudi() {
     return {};
 }
 
-std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag, mode_t modo) {
+std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag,
+                                               mode_t modo) {
     const int fd = ::open(percorso.c_str(), flag | O_CLOEXEC, modo);
     if (fd < 0) return std::unexpected(errore_da_errno());
     return Descrittore(fd);
 }
 
 std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file) {
-    struct stat stato{};
+    struct stat stato {};
     if (::fstat(file.fd(), &stato) != 0) return std::unexpected(errore_da_errno());
-    return Identita{static_cast<std::uint64_t>(stato.st_dev), static_cast<std::uint64_t>(stato.st_ino)};
+    return Identita{static_cast<std::uint64_t>(stato.st_dev),
+                    static_cast<std::uint64_t>(stato.st_ino)};
 }
 
 std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso) {

@@ -1,18 +1,18 @@
 #pragma once
 // File descriptors of the export: an owning handle and the few calls the export makes on it,
 // each retried when a signal interrupts it and answering the system's error as a value.
+#include <sys/types.h>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string_view>
-#include <sys/types.h>
 
 #include "esportazione/errore_io.hpp"
 
 namespace velocarta::esportazione {
 
 class Descrittore {
-public:
+  public:
     Descrittore() = default;
     explicit Descrittore(int fd) : fd_(fd) {}
     ~Descrittore();
@@ -26,7 +26,7 @@ public:
     // Closes now and answers the system's verdict (a deferred write error shows up here).
     std::expected<void, ErroreIo> chiudi();
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -38,7 +38,8 @@ struct Identita {
 };
 
 // open(2) with O_CLOEXEC added.
-std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag, mode_t modo = 0);
+std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag,
+                                               mode_t modo = 0);
 // Opens read-only (never blocking on a FIFO) and reads the identity of what was opened.
 std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso);
 std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file);

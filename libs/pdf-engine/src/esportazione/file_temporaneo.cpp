@@ -20,7 +20,7 @@ namespace {
 
 // Removes the temporary file on every way out, unless it has been published.
 class RimozioneTemporaneo {
-public:
+  public:
     explicit RimozioneTemporaneo(std::filesystem::path percorso) : percorso_(std::move(percorso)) {}
     ~RimozioneTemporaneo() {
         if (attiva_) ::unlink(percorso_.c_str());
@@ -29,7 +29,7 @@ public:
     RimozioneTemporaneo& operator=(const RimozioneTemporaneo&) = delete;
     void rilascia() { attiva_ = false; }
 
-private:
+  private:
     std::filesystem::path percorso_;
     bool attiva_ = true;
 };
@@ -40,18 +40,18 @@ std::unexpected<ExportError> io(const std::filesystem::path& percorso, ErroreIo 
 
 }  // namespace
 
-std::expected<std::uint64_t, ExportError> write_temp_and_verify(const ContenutoPdf& contenuto,
-                                                                const std::filesystem::path& destinazione,
-                                                                const OriginalHandle& originale,
-                                                                Sovrascrittura sovrascrittura,
-                                                                testo::FonteEntropia fonte) {
+std::expected<std::uint64_t, ExportError> write_temp_and_verify(
+    const ContenutoPdf& contenuto, const std::filesystem::path& destinazione,
+    const OriginalHandle& originale, Sovrascrittura sovrascrittura, testo::FonteEntropia fonte) {
     const auto cartella = destinazione.parent_path();
-    if (cartella.empty()) return std::unexpected(ExportError{ExportError::NoParentDirectory{destinazione}});
+    if (cartella.empty())
+        return std::unexpected(ExportError{ExportError::NoParentDirectory{destinazione}});
 
     const auto id = testo::genera_uuid_v4(fonte);
     if (!id) {
         const int codice = id.error().errore_os != 0 ? id.error().errore_os : EIO;
-        return io(cartella, ErroreIo{std::error_code(codice, std::generic_category()), testo::messaggio(id.error())});
+        return io(cartella, ErroreIo{std::error_code(codice, std::generic_category()),
+                                     testo::messaggio(id.error())});
     }
     const auto temporaneo = cartella / nome_temporaneo(*id);
 
@@ -77,10 +77,11 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(const ContenutoP
     auto report = inspect_pdf_structure(temporaneo);
     if (!report) return std::unexpected(ExportError{ExportError::NotVerifiable{report.error()}});
     if (ha_struttura_vietata(*report)) {
-        return std::unexpected(ExportError{ExportError::VerificationFailed{rilievi_verifica(*report), *report}});
+        return std::unexpected(
+            ExportError{ExportError::VerificationFailed{rilievi_verifica(*report), *report}});
     }
 
-    struct stat stato{};
+    struct stat stato {};
     if (::stat(temporaneo.c_str(), &stato) != 0) return io(temporaneo, errore_da_errno());
     const auto dimensione = static_cast<std::uint64_t>(stato.st_size);
 
@@ -100,13 +101,11 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(const ContenutoP
     return dimensione;
 }
 
-std::expected<std::uint64_t, ExportError> write_temp_and_verify(std::string_view byte,
-                                                                const std::filesystem::path& destinazione,
-                                                                const OriginalHandle& originale,
-                                                                Sovrascrittura sovrascrittura,
-                                                                testo::FonteEntropia fonte) {
-    return write_temp_and_verify([byte](const UscitaPdf& uscita) { return uscita(byte); }, destinazione, originale,
-                                 sovrascrittura, fonte);
+std::expected<std::uint64_t, ExportError> write_temp_and_verify(
+    std::string_view byte, const std::filesystem::path& destinazione,
+    const OriginalHandle& originale, Sovrascrittura sovrascrittura, testo::FonteEntropia fonte) {
+    return write_temp_and_verify([byte](const UscitaPdf& uscita) { return uscita(byte); },
+                                 destinazione, originale, sovrascrittura, fonte);
 }
 
 }  // namespace velocarta::esportazione

@@ -45,18 +45,16 @@ using ContenutoPdf = std::function<std::expected<void, ExportError>(const Uscita
 // `VerificationFailed`, the errors of `check_export_paths` and of `contenuto`, and `Io` on the
 // destination when publishing fails (already-exists kind when `vietata` meets an existing entry).
 // `fonte` is the entropy source of the temporary name (the system's when absent).
-std::expected<std::uint64_t, ExportError> write_temp_and_verify(const ContenutoPdf& contenuto,
-                                                                const std::filesystem::path& destinazione,
-                                                                const OriginalHandle& originale,
-                                                                Sovrascrittura sovrascrittura,
-                                                                testo::FonteEntropia fonte = nullptr);
+std::expected<std::uint64_t, ExportError> write_temp_and_verify(
+    const ContenutoPdf& contenuto, const std::filesystem::path& destinazione,
+    const OriginalHandle& originale, Sovrascrittura sovrascrittura,
+    testo::FonteEntropia fonte = nullptr);
 
 // The same for a file already built in memory.
-std::expected<std::uint64_t, ExportError> write_temp_and_verify(std::string_view byte,
-                                                                const std::filesystem::path& destinazione,
-                                                                const OriginalHandle& originale,
-                                                                Sovrascrittura sovrascrittura,
-                                                                testo::FonteEntropia fonte = nullptr);
+std::expected<std::uint64_t, ExportError> write_temp_and_verify(
+    std::string_view byte, const std::filesystem::path& destinazione,
+    const OriginalHandle& originale, Sovrascrittura sovrascrittura,
+    testo::FonteEntropia fonte = nullptr);
 
 // ".velocarta-<uuid>.part", the uuid in lower-case 8-4-4-4-12 form.
 std::string nome_temporaneo(const testo::Uuid& id);

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <cstdint>
-#include <fmt/format.h>
 #include <limits>
 #include <map>
 #include <optional>
@@ -40,7 +40,7 @@ InspectError non_ispezionabile(std::string testo) {
 std::expected<std::string, ErroreIo> leggi_intero(const std::filesystem::path& percorso) {
     auto file = apri_file(percorso, O_RDONLY | O_NOCTTY);
     if (!file) return std::unexpected(file.error());
-    struct stat stato{};
+    struct stat stato {};
     if (::fstat(file->fd(), &stato) != 0) return std::unexpected(errore_da_errno());
     // One byte more than the size, so that a single short read confirms the end.
     std::string byte(static_cast<std::size_t>(stato.st_size) + 1, '\0');
@@ -60,7 +60,8 @@ std::expected<std::string, ErroreIo> leggi_intero(const std::filesystem::path& p
 }
 
 // Resolves every in-use entry of the cross-reference table; answers the first that did not load.
-std::optional<QPDFObjGen> primo_non_caricato(QPDF& pdf, const std::map<QPDFObjGen, QPDFXRefEntry>& xref) {
+std::optional<QPDFObjGen> primo_non_caricato(QPDF& pdf,
+                                             const std::map<QPDFObjGen, QPDFXRefEntry>& xref) {
     pdf.getWarnings();  // start from a clean list: parsing the table may have warned already
     for (const auto& [numero, voce] : xref) {
         const int tipo = voce.getType();
@@ -86,8 +87,9 @@ std::expected<StructureReport, InspectError> ispeziona(QPDF& pdf) {
 
     const auto xref = pdf.getXRefTable();
     if (const auto mancante = primo_non_caricato(pdf, xref)) {
-        return std::unexpected(non_ispezionabile(fmt::format("l'oggetto {} {} dichiarato nella xref non e' stato caricato",
-                                                             mancante->getObj(), mancante->getGen())));
+        return std::unexpected(non_ispezionabile(
+            fmt::format("l'oggetto {} {} dichiarato nella xref non e' stato caricato",
+                        mancante->getObj(), mancante->getGen())));
     }
 
     QPDFObjectHandle trailer = pdf.getTrailer();
@@ -121,7 +123,8 @@ std::expected<StructureReport, InspectError> ispeziona(QPDF& pdf) {
 
 }  // namespace
 
-std::expected<StructureReport, InspectError> inspect_pdf_structure(const std::filesystem::path& percorso) {
+std::expected<StructureReport, InspectError> inspect_pdf_structure(
+    const std::filesystem::path& percorso) {
     auto byte = leggi_intero(percorso);
     if (!byte) return std::unexpected(illeggibile(percorso, testo_errore_io(byte.error())));
 

@@ -12,6 +12,7 @@ namespace velocarta::esportazione {
 // Errors: `Unreadable` (reading or parsing failed), `NotFullyInspectable` (encrypted, also with
 // an empty user password, or an object announced by the cross-reference table did not load),
 // `TooManyPages`.
-std::expected<StructureReport, InspectError> inspect_pdf_structure(const std::filesystem::path& percorso);
+std::expected<StructureReport, InspectError> inspect_pdf_structure(
+    const std::filesystem::path& percorso);
 
 }  // namespace velocarta::esportazione

@@ -9,7 +9,8 @@ void aggiungi_reale(std::string& testo, float valore) {
     // and integral values come out without a decimal point; FLT_MAX needs 39 digits and the
     // smallest subnormal 47 characters.
     char cifre[64];
-    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed).ptr;
+    const auto fine =
+        std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::fixed).ptr;
     testo.append(cifre, fine);
 }
 

@@ -22,9 +22,10 @@ std::expected<void, ExportError> check_export_paths(const OriginalHandle& origin
                                                     const std::filesystem::path& destinazione) {
     const auto ancora = identita_file(originale.percorso_canonico);
     if (!ancora) return std::unexpected(make_io_error(originale.percorso_canonico, ancora.error()));
-    if (*ancora != originale.identita) return std::unexpected(ExportError{ExportError::OriginalChanged{}});
+    if (*ancora != originale.identita)
+        return std::unexpected(ExportError{ExportError::OriginalChanged{}});
 
-    struct stat stato{};
+    struct stat stato {};
     if (::lstat(destinazione.c_str(), &stato) != 0) {
         if (errno == ENOENT) return {};
         return std::unexpected(make_io_error(destinazione, errore_da_errno()));
@@ -34,12 +35,14 @@ std::expected<void, ExportError> check_export_paths(const OriginalHandle& origin
         return std::unexpected(make_io_error(destinazione, errore_da_errno()));
     }
     if (!S_ISREG(stato.st_mode)) {
-        return std::unexpected(
-            make_io_error(destinazione, errore_io(std::errc::invalid_argument, "la destinazione non e' un file regolare")));
+        return std::unexpected(make_io_error(
+            destinazione,
+            errore_io(std::errc::invalid_argument, "la destinazione non e' un file regolare")));
     }
     const auto identita = identita_file(destinazione);
     if (!identita) return std::unexpected(make_io_error(destinazione, identita.error()));
-    if (*identita == originale.identita) return std::unexpected(ExportError{ExportError::DestinationIsOriginal{}});
+    if (*identita == originale.identita)
+        return std::unexpected(ExportError{ExportError::DestinationIsOriginal{}});
     return {};
 }
 

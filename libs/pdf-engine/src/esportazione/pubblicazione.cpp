@@ -28,7 +28,8 @@ std::expected<void, ErroreIo> copia_in(const Descrittore& sorgente, const Descri
             return std::unexpected(errore_da_errno());
         }
         if (letti == 0) break;
-        auto scritto = scrivi_tutto(copia, std::string_view(pezzo.data(), static_cast<std::size_t>(letti)));
+        auto scritto =
+            scrivi_tutto(copia, std::string_view(pezzo.data(), static_cast<std::size_t>(letti)));
         if (!scritto) return scritto;
     }
     return sincronizza(copia);
@@ -40,7 +41,8 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
     auto sorgente = apri_file(file, O_RDONLY | O_NOCTTY);
     if (!sorgente) return std::unexpected(sorgente.error());
     auto copia = apri_file(destinazione, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
-    if (!copia) return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
+    if (!copia)
+        return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
     auto esito = copia_in(*sorgente, *copia);
     if (esito) esito = copia->chiudi();
     if (!esito) {
@@ -53,8 +55,8 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
 
 }  // namespace
 
-std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(const std::filesystem::path& file,
-                                                           const std::filesystem::path& destinazione) {
+std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
+    const std::filesystem::path& file, const std::filesystem::path& destinazione) {
     if (::link(file.c_str(), destinazione.c_str()) != 0) {
         if (errno == EEXIST) return std::unexpected(errore_da_errno());
         // The link's own error is of no further use: the copy decides.

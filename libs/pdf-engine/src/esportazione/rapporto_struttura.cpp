@@ -35,7 +35,9 @@ struct TestoIspezione {
 };
 }  // namespace
 
-std::string inspect_error_display(const InspectError& errore) { return std::visit(TestoIspezione{}, errore.variante); }
+std::string inspect_error_display(const InspectError& errore) {
+    return std::visit(TestoIspezione{}, errore.variante);
+}
 
 void PrintTo(const StructureReport& report, std::ostream* os) {
     *os << "{page_count " << report.page_count;
@@ -45,6 +47,8 @@ void PrintTo(const StructureReport& report, std::ostream* os) {
     *os << "}";
 }
 
-void PrintTo(const InspectError& errore, std::ostream* os) { *os << inspect_error_display(errore); }
+void PrintTo(const InspectError& errore, std::ostream* os) {
+    *os << inspect_error_display(errore);
+}
 
 }  // namespace velocarta::esportazione

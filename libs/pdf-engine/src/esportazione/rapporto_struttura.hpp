@@ -40,7 +40,8 @@ inline constexpr VoceStruttura VOCI_STRUTTURA[] = {
     {&StructureReport::has_javascript, "has_javascript", "contiene JavaScript"},
     {&StructureReport::has_optional_content, "has_optional_content", "contiene livelli opzionali"},
     {&StructureReport::has_outlines, "has_outlines", "contiene un sommario"},
-    {&StructureReport::has_incremental_update, "has_incremental_update", "contiene un aggiornamento incrementale"},
+    {&StructureReport::has_incremental_update, "has_incremental_update",
+     "contiene un aggiornamento incrementale"},
 };
 
 // True when any of the nine flags is set.

@@ -15,16 +15,20 @@ struct TestoExport {
     std::string operator()(const ExportError::EnginePage& e) const {
         return fmt::format("il motore PDF ha fallito sulla pagina {}", e.page);
     }
-    std::string operator()(const ExportError::NoPages&) const { return "il documento non contiene pagine"; }
+    std::string operator()(const ExportError::NoPages&) const {
+        return "il documento non contiene pagine";
+    }
     std::string operator()(const ExportError::RasterMismatch& e) const {
-        return fmt::format("la pagina {} ha un raster di {} byte invece dei {} attesi per {}x{} pixel RGB8", e.page,
-                           e.actual, e.expected, e.width, e.height);
+        return fmt::format(
+            "la pagina {} ha un raster di {} byte invece dei {} attesi per {}x{} pixel RGB8",
+            e.page, e.actual, e.expected, e.width, e.height);
     }
     std::string operator()(const ExportError::PageTooLarge& e) const {
         return fmt::format("la pagina {} ha dimensioni fuori dai limiti rappresentabili", e.page);
     }
     std::string operator()(const ExportError::NoParentDirectory& e) const {
-        return fmt::format("il percorso di destinazione non ha una directory padre: {}", percorso_visibile(e.path));
+        return fmt::format("il percorso di destinazione non ha una directory padre: {}",
+                           percorso_visibile(e.path));
     }
     std::string operator()(const ExportError::Io& e) const {
         return fmt::format("errore di I/O su {}", percorso_visibile(e.path));
@@ -38,7 +42,9 @@ struct TestoExport {
 };
 }  // namespace
 
-std::string export_error_display(const ExportError& errore) { return std::visit(TestoExport{}, errore.variante); }
+std::string export_error_display(const ExportError& errore) {
+    return std::visit(TestoExport{}, errore.variante);
+}
 
 ExportError make_io_error(const std::filesystem::path& percorso, ErroreIo errore) {
     return ExportError{ExportError::Io{percorso, std::move(errore)}};

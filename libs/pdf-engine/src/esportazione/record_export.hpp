@@ -43,7 +43,8 @@ struct ExportOutcome {
 
 struct ExportError {
     struct DestinationIsOriginal {
-        friend bool operator==(const DestinationIsOriginal&, const DestinationIsOriginal&) = default;
+        friend bool operator==(const DestinationIsOriginal&,
+                               const DestinationIsOriginal&) = default;
     };
     struct OriginalChanged {
         friend bool operator==(const OriginalChanged&, const OriginalChanged&) = default;
@@ -89,8 +90,8 @@ struct ExportError {
         friend bool operator==(const VerificationFailed&, const VerificationFailed&) = default;
     };
 
-    std::variant<DestinationIsOriginal, OriginalChanged, EnginePage, NoPages, RasterMismatch, PageTooLarge,
-                 NoParentDirectory, Io, NotVerifiable, VerificationFailed>
+    std::variant<DestinationIsOriginal, OriginalChanged, EnginePage, NoPages, RasterMismatch,
+                 PageTooLarge, NoParentDirectory, Io, NotVerifiable, VerificationFailed>
         variante;
     friend bool operator==(const ExportError&, const ExportError&) = default;
 };

@@ -13,7 +13,8 @@ bool ha_voce(const std::map<std::string, QPDFObjectHandle>& voci, const char* ch
 }
 
 // A value counts only when it is a name with exactly these bytes.
-bool nome_uguale(const std::map<std::string, QPDFObjectHandle>& voci, const char* chiave, const char* nome) {
+bool nome_uguale(const std::map<std::string, QPDFObjectHandle>& voci, const char* chiave,
+                 const char* nome) {
     const auto voce = voci.find(chiave);
     if (voce == voci.end()) return false;
     QPDFObjectHandle valore = voce->second;
@@ -29,8 +30,10 @@ void scan_dictionary_flags(QPDFObjectHandle dizionario, StructureReport& report)
     if (ha_voce(voci, "/Metadata") || tipo("/Metadata")) report.has_xmp_metadata = true;
     if (ha_voce(voci, "/Annots") || tipo("/Annot")) report.has_annotations = true;
     if (ha_voce(voci, "/AcroForm")) report.has_forms = true;
-    if (ha_voce(voci, "/EmbeddedFiles") || tipo("/EmbeddedFile") || tipo("/Filespec")) report.has_attachments = true;
-    if (ha_voce(voci, "/JavaScript") || ha_voce(voci, "/JS") || nome_uguale(voci, "/S", "/JavaScript")) {
+    if (ha_voce(voci, "/EmbeddedFiles") || tipo("/EmbeddedFile") || tipo("/Filespec"))
+        report.has_attachments = true;
+    if (ha_voce(voci, "/JavaScript") || ha_voce(voci, "/JS") ||
+        nome_uguale(voci, "/S", "/JavaScript")) {
         report.has_javascript = true;
     }
     if (ha_voce(voci, "/OCProperties") || tipo("/OCG")) report.has_optional_content = true;

@@ -28,13 +28,18 @@ constexpr std::uint32_t LIMITE_PIXEL = std::uint32_t{1} << 31;
 constexpr double MASSIMO_PUNTI = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
 constexpr double MINIMO_PUNTI = 0x1p-150;
 
-ExportError troppo_grande(std::uint32_t indice) { return ExportError{ExportError::PageTooLarge{indice + 1}}; }
+ExportError troppo_grande(std::uint32_t indice) {
+    return ExportError{ExportError::PageTooLarge{indice + 1}};
+}
 
-bool punti_rappresentabili(double punti) { return punti > MINIMO_PUNTI && punti < MASSIMO_PUNTI; }
+bool punti_rappresentabili(double punti) {
+    return punti > MINIMO_PUNTI && punti < MASSIMO_PUNTI;
+}
 
 void aggiungi_intero(std::string& testo, std::uint64_t valore) {
     char cifre[24];
-    const int n = std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(valore));
+    const int n =
+        std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(valore));
     testo.append(cifre, static_cast<std::size_t>(n));
 }
 
@@ -44,8 +49,9 @@ void aggiungi_riferimento(std::string& testo, std::uint64_t numero) {
 }
 
 class ScrittoreRaster {
-public:
-    ScrittoreRaster(std::uint32_t pagine, const UscitaPdf& uscita) : pagine_(pagine), uscita_(uscita) {}
+  public:
+    ScrittoreRaster(std::uint32_t pagine, const UscitaPdf& uscita)
+        : pagine_(pagine), uscita_(uscita) {}
 
     std::expected<void, ExportError> inizia() {
         posizioni_.reserve(2 + 3 * static_cast<std::size_t>(pagine_));
@@ -65,15 +71,17 @@ public:
     }
 
     std::expected<void, ExportError> pagina(std::uint32_t indice, const RasterPage& raster) {
-        if (raster.width == 0 || raster.height == 0 || raster.width >= LIMITE_PIXEL || raster.height >= LIMITE_PIXEL ||
-            !punti_rappresentabili(raster.width_pt) || !punti_rappresentabili(raster.height_pt)) {
+        if (raster.width == 0 || raster.height == 0 || raster.width >= LIMITE_PIXEL ||
+            raster.height >= LIMITE_PIXEL || !punti_rappresentabili(raster.width_pt) ||
+            !punti_rappresentabili(raster.height_pt)) {
             return std::unexpected(troppo_grande(indice));
         }
         // Both sides are below 2^31, so the product fits 64 bits.
         const std::uint64_t attesi = 3 * std::uint64_t{raster.width} * raster.height;
         if (raster.pixels.size() != attesi) {
             return std::unexpected(ExportError{ExportError::RasterMismatch{
-                indice + 1, raster.pixels.size(), static_cast<std::size_t>(attesi), raster.width, raster.height}});
+                indice + 1, raster.pixels.size(), static_cast<std::size_t>(attesi), raster.width,
+                raster.height}});
         }
         auto compressi = comprimi(raster.pixels);
         if (!compressi) return std::unexpected(troppo_grande(indice));
@@ -84,7 +92,8 @@ public:
         aggiungi_reale(larghezza, static_cast<float>(raster.width_pt));
         aggiungi_reale(altezza, static_cast<float>(raster.height_pt));
 
-        std::string testo = "<< /Type /Page /MediaBox [0 0 " + larghezza + " " + altezza + "] /Parent 2 0 R /Contents ";
+        std::string testo = "<< /Type /Page /MediaBox [0 0 " + larghezza + " " + altezza +
+                            "] /Parent 2 0 R /Contents ";
         aggiungi_riferimento(testo, k + 2);
         testo += " /Resources << /XObject << /Im0 ";
         aggiungi_riferimento(testo, k + 1);
@@ -99,7 +108,9 @@ public:
         testo += " /Height ";
         aggiungi_intero(testo, raster.height);
         testo += " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>";
-        esito = stream(k + 1, testo, std::string_view(reinterpret_cast<const char*>(buffer_.get()), *compressi), indice);
+        esito = stream(k + 1, testo,
+                       std::string_view(reinterpret_cast<const char*>(buffer_.get()), *compressi),
+                       indice);
         if (!esito) return esito;
 
         const std::string contenuto = "q\n" + larghezza + " 0 0 " + altezza + " 0 0 cm\n/Im0 Do\nQ";
@@ -117,7 +128,8 @@ public:
         testo += "\n0000000000 65535 f \n";
         for (const auto posizione : posizioni_) {
             char riga[24];
-            std::snprintf(riga, sizeof riga, "%010llu 00000 n \n", static_cast<unsigned long long>(posizione));
+            std::snprintf(riga, sizeof riga, "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(posizione));
             testo += riga;
         }
         testo += "trailer\n<< /Size ";
@@ -130,7 +142,7 @@ public:
         return scritti_;
     }
 
-private:
+  private:
     std::expected<void, ExportError> scrivi(std::string_view byte) {
         auto esito = uscita_(byte);
         if (esito) scritti_ += byte.size();
@@ -147,7 +159,8 @@ private:
         return scrivi(testo);
     }
 
-    std::expected<void, ExportError> oggetto(std::uint64_t numero, std::string_view corpo, std::uint32_t indice = 0) {
+    std::expected<void, ExportError> oggetto(std::uint64_t numero, std::string_view corpo,
+                                             std::uint32_t indice = 0) {
         auto esito = apri_oggetto(numero, indice);
         if (!esito) return esito;
         esito = scrivi(corpo);
@@ -155,8 +168,8 @@ private:
         return scrivi("\nendobj\n");
     }
 
-    std::expected<void, ExportError> stream(std::uint64_t numero, std::string_view dizionario, std::string_view dati,
-                                            std::uint32_t indice) {
+    std::expected<void, ExportError> stream(std::uint64_t numero, std::string_view dizionario,
+                                            std::string_view dati, std::uint32_t indice) {
         auto esito = apri_oggetto(numero, indice);
         if (!esito) return esito;
         esito = scrivi(dizionario);
@@ -178,8 +191,8 @@ private:
             capacita_ = limite;
         }
         uLongf lunghezza = capacita_;
-        if (compress2(buffer_.get(), &lunghezza, pixel.data(), static_cast<uLong>(pixel.size()), LIVELLO_FLATE) !=
-                Z_OK ||
+        if (compress2(buffer_.get(), &lunghezza, pixel.data(), static_cast<uLong>(pixel.size()),
+                      LIVELLO_FLATE) != Z_OK ||
             lunghezza > static_cast<uLongf>(std::numeric_limits<std::int32_t>::max())) {
             return std::nullopt;
         }
@@ -202,7 +215,8 @@ std::expected<void, ExportError> verifica_conteggio(std::uint32_t pagine) {
 
 }  // namespace
 
-std::expected<std::uint64_t, ExportError> scrivi_pdf_raster(std::uint32_t pagine, const FornitorePagina& pagina,
+std::expected<std::uint64_t, ExportError> scrivi_pdf_raster(std::uint32_t pagine,
+                                                            const FornitorePagina& pagina,
                                                             const UscitaPdf& uscita) {
     auto conteggio = verifica_conteggio(pagine);
     if (!conteggio) return std::unexpected(conteggio.error());
@@ -227,7 +241,8 @@ std::expected<std::string, ExportError> write_raster_pdf(std::span<const RasterP
 
     std::string file;
     file.reserve(8 * 1024);
-    const UscitaPdf in_memoria = [&file](std::string_view byte) -> std::expected<void, ExportError> {
+    const UscitaPdf in_memoria =
+        [&file](std::string_view byte) -> std::expected<void, ExportError> {
         file.append(byte);
         return {};
     };

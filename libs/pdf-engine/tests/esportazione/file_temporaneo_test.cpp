@@ -22,7 +22,8 @@ using prova::permessi;
 using prova::temporanei_in;
 
 RasterPage pagina_bianca(std::uint32_t lato) {
-    return RasterPage{std::vector<std::uint8_t>(3 * std::size_t{lato} * lato, 0xFF), 595, 842, lato, lato};
+    return RasterPage{std::vector<std::uint8_t>(3 * std::size_t{lato} * lato, 0xFF), 595, 842, lato,
+                      lato};
 }
 
 std::string pdf_raster() {
@@ -41,18 +42,21 @@ int entropia_assente(void*, std::size_t) {
 }
 
 class FileTemporaneo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixture::scrivi_file(originale_, "%PDF-1.7 originale");
         auto aperto = apri_originale(originale_);
         ASSERT_TRUE(aperto.has_value());
         handle_ = std::move(*aperto);
     }
-    std::expected<std::uint64_t, ExportError> scrivi(std::string_view byte, const fs::path& destinazione,
-                                                    Sovrascrittura modo = Sovrascrittura::ammessa) {
+    std::expected<std::uint64_t, ExportError> scrivi(
+        std::string_view byte, const fs::path& destinazione,
+        Sovrascrittura modo = Sovrascrittura::ammessa) {
         return write_temp_and_verify(byte, destinazione, handle_, modo);
     }
-    void nessun_temporaneo() { EXPECT_EQ(temporanei_in(cartella_.percorso()), std::vector<std::string>{}); }
+    void nessun_temporaneo() {
+        EXPECT_EQ(temporanei_in(cartella_.percorso()), std::vector<std::string>{});
+    }
     void originale_intatto() { EXPECT_EQ(leggi(originale_), "%PDF-1.7 originale"); }
 
     CartellaTemporanea cartella_;
@@ -85,7 +89,8 @@ TEST_F(FileTemporaneo, SenzaSovrascriverePubblicaUnNomeNuovoEMaiUnoEsistente) {
     fixture::scrivi_file(occupato, "di qualcun altro");
     auto esito = scrivi(pdf, occupato, Sovrascrittura::vietata);
     ASSERT_FALSE(esito.has_value());
-    EXPECT_EQ(esito.error(), make_io_error(occupato, ErroreIo{std::error_code(EEXIST, std::generic_category())}));
+    EXPECT_EQ(esito.error(),
+              make_io_error(occupato, ErroreIo{std::error_code(EEXIST, std::generic_category())}));
     EXPECT_EQ(leggi(occupato), "di qualcun altro");
     nessun_temporaneo();
 }
@@ -95,7 +100,11 @@ TEST_F(FileTemporaneo, IlFlussoDelloScrittoreFinisceNelFilePubblicato) {
     auto esito = write_temp_and_verify(
         [&](const UscitaPdf& uscita) -> std::expected<void, ExportError> {
             auto byte = scrivi_pdf_raster(
-                2, [&](std::uint32_t i) -> std::expected<RasterPage, ExportError> { return pagine[i]; }, uscita);
+                2,
+                [&](std::uint32_t i) -> std::expected<RasterPage, ExportError> {
+                    return pagine[i];
+                },
+                uscita);
             if (!byte) return std::unexpected(byte.error());
             return {};
         },
@@ -115,9 +124,12 @@ TEST_F(FileTemporaneo, UnaStrutturaVietataVieneRifiutataConIRilievi) {
     ASSERT_FALSE(esito.has_value());
     const auto* fallita = std::get_if<ExportError::VerificationFailed>(&esito.error().variante);
     ASSERT_NE(fallita, nullptr) << export_error_display(esito.error());
-    EXPECT_EQ(fallita->findings, (std::vector<std::string>{"contiene metadati di documento", "contiene un sommario"}));
-    EXPECT_EQ(fallita->report, (StructureReport{.page_count = 1, .has_document_info = true, .has_outlines = true}));
-    EXPECT_EQ(export_error_display(esito.error()), "l'artefatto prodotto non ha superato la verifica strutturale");
+    EXPECT_EQ(fallita->findings,
+              (std::vector<std::string>{"contiene metadati di documento", "contiene un sommario"}));
+    EXPECT_EQ(fallita->report,
+              (StructureReport{.page_count = 1, .has_document_info = true, .has_outlines = true}));
+    EXPECT_EQ(export_error_display(esito.error()),
+              "l'artefatto prodotto non ha superato la verifica strutturale");
     EXPECT_FALSE(fs::exists(uscita_));
     nessun_temporaneo();
 }
@@ -159,8 +171,10 @@ TEST_F(FileTemporaneo, DestinazioniRifiutateNonLascianoTemporanei) {
 
     auto cartella = scrivi(pdf, cartella_ / "cartella.pdf");
     ASSERT_FALSE(cartella.has_value());
-    EXPECT_EQ(cartella.error(), make_io_error(cartella_ / "cartella.pdf",
-                                              errore_io(std::errc::invalid_argument, "la destinazione non e' un file regolare")));
+    EXPECT_EQ(cartella.error(),
+              make_io_error(cartella_ / "cartella.pdf",
+                            errore_io(std::errc::invalid_argument,
+                                      "la destinazione non e' un file regolare")));
     auto originale = scrivi(pdf, cartella_ / "verso-originale.pdf");
     ASSERT_FALSE(originale.has_value());
     EXPECT_EQ(originale.error(), ExportError{ExportError::DestinationIsOriginal{}});
@@ -170,7 +184,8 @@ TEST_F(FileTemporaneo, DestinazioniRifiutateNonLascianoTemporanei) {
     auto nudo = scrivi(pdf, "uscita.pdf");
     ASSERT_FALSE(nudo.has_value());
     EXPECT_EQ(nudo.error(), ExportError{ExportError::NoParentDirectory{"uscita.pdf"}});
-    EXPECT_EQ(export_error_display(nudo.error()), "il percorso di destinazione non ha una directory padre: uscita.pdf");
+    EXPECT_EQ(export_error_display(nudo.error()),
+              "il percorso di destinazione non ha una directory padre: uscita.pdf");
 }
 
 TEST_F(FileTemporaneo, UnErroreDelContenutoPassaETogliIlTemporaneo) {
@@ -197,15 +212,18 @@ TEST_F(FileTemporaneo, UnNomeTemporaneoGiaPresenteNonVieneToccato) {
     EXPECT_EQ(nome.filename(), ".velocarta-abababab-abab-4bab-abab-abababababab.part");
     fixture::scrivi_file(nome, "non nostro");
 
-    auto esito = write_temp_and_verify(pdf_raster(), uscita_, handle_, Sovrascrittura::ammessa, entropia_fissa);
+    auto esito = write_temp_and_verify(pdf_raster(), uscita_, handle_, Sovrascrittura::ammessa,
+                                       entropia_fissa);
     ASSERT_FALSE(esito.has_value());
-    EXPECT_EQ(esito.error(), make_io_error(nome, ErroreIo{std::error_code(EEXIST, std::generic_category())}));
+    EXPECT_EQ(esito.error(),
+              make_io_error(nome, ErroreIo{std::error_code(EEXIST, std::generic_category())}));
     EXPECT_EQ(leggi(nome), "non nostro");
     EXPECT_FALSE(fs::exists(uscita_));
 }
 
 TEST_F(FileTemporaneo, SenzaEntropiaNonSiScriveNulla) {
-    auto esito = write_temp_and_verify(pdf_raster(), uscita_, handle_, Sovrascrittura::ammessa, entropia_assente);
+    auto esito = write_temp_and_verify(pdf_raster(), uscita_, handle_, Sovrascrittura::ammessa,
+                                       entropia_assente);
     ASSERT_FALSE(esito.has_value());
     const auto* io = std::get_if<ExportError::Io>(&esito.error().variante);
     ASSERT_NE(io, nullptr);
@@ -223,15 +241,18 @@ TEST_F(FileTemporaneo, UnaScritturaFallitaTogliIlTemporaneo) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limite{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limite);
-        auto esito = write_temp_and_verify(std::string(5000, 'x'), uscita_, handle_, Sovrascrittura::ammessa);
+        auto esito = write_temp_and_verify(std::string(5000, 'x'), uscita_, handle_,
+                                           Sovrascrittura::ammessa);
         int codice = 0;
         if (esito.has_value()) {
             codice = 1;
-        } else if (const auto* io = std::get_if<ExportError::Io>(&esito.error().variante); io == nullptr) {
+        } else if (const auto* io = std::get_if<ExportError::Io>(&esito.error().variante);
+                   io == nullptr) {
             codice = 2;
         } else if (io->error.codice != std::errc::file_too_large) {
             codice = 3;
-        } else if (!io->path.filename().string().starts_with(".velocarta-") || io->path.extension() != ".part") {
+        } else if (!io->path.filename().string().starts_with(".velocarta-") ||
+                   io->path.extension() != ".part") {
             codice = 4;
         } else if (!temporanei_in(cartella_.percorso()).empty()) {
             codice = 5;
@@ -241,7 +262,8 @@ TEST_F(FileTemporaneo, UnaScritturaFallitaTogliIlTemporaneo) {
     int stato = 0;
     ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
     ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0) << "1 published, 2 not Io, 3 wrong kind, 4 wrong path, 5 temporary left";
+    EXPECT_EQ(WEXITSTATUS(stato), 0)
+        << "1 published, 2 not Io, 3 wrong kind, 4 wrong path, 5 temporary left";
     EXPECT_FALSE(fs::exists(uscita_));
 }
 

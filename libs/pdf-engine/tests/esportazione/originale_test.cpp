@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using fixture::CartellaTemporanea;
 
 class PercorsiExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixture::scrivi_file(originale_, "%PDF-1.7 originale");
         auto aperto = apri_originale(originale_);
@@ -58,8 +58,8 @@ TEST_F(PercorsiExport, LaDestinazioneNonPuoEssereLOriginale) {
     fs::create_symlink(originale_, cartella_ / "simbolico.pdf");
     fs::create_hard_link(originale_, cartella_ / "fisico.pdf");
     fs::create_directory(cartella_ / "d");
-    for (const auto& destinazione : {originale_, cartella_ / "d" / ".." / "originale.pdf", cartella_ / "simbolico.pdf",
-                                     cartella_ / "fisico.pdf"}) {
+    for (const auto& destinazione : {originale_, cartella_ / "d" / ".." / "originale.pdf",
+                                     cartella_ / "simbolico.pdf", cartella_ / "fisico.pdf"}) {
         auto esito = controlla(destinazione);
         ASSERT_FALSE(esito.has_value()) << destinazione;
         EXPECT_EQ(esito.error(), ExportError{ExportError::DestinationIsOriginal{}}) << destinazione;
@@ -72,8 +72,10 @@ TEST_F(PercorsiExport, DestinazioniCheNonSonoFileRegolari) {
     const auto cartella = cartella_ / "cartella.pdf";
     fs::create_directory(cartella);
     EXPECT_EQ(controlla(cartella).error(),
-              make_io_error(cartella, errore_io(std::errc::invalid_argument, "la destinazione non e' un file regolare")));
-    EXPECT_EQ(export_error_display(controlla(cartella).error()), "errore di I/O su " + cartella.string());
+              make_io_error(cartella, errore_io(std::errc::invalid_argument,
+                                                "la destinazione non e' un file regolare")));
+    EXPECT_EQ(export_error_display(controlla(cartella).error()),
+              "errore di I/O su " + cartella.string());
 
     const auto pendente = cartella_ / "pendente.pdf";
     fs::create_symlink(cartella_ / "nessuno.pdf", pendente);
@@ -87,7 +89,8 @@ TEST_F(PercorsiExport, DestinazioniCheNonSonoFileRegolari) {
 TEST_F(PercorsiExport, UnOriginaleSostituitoORimossoVieneNotato) {
     fixture::scrivi_file(cartella_ / "nuovo.pdf", "%PDF-1.7 un altro");
     fs::rename(cartella_ / "nuovo.pdf", originale_);
-    EXPECT_EQ(controlla(cartella_ / "uscita.pdf").error(), ExportError{ExportError::OriginalChanged{}});
+    EXPECT_EQ(controlla(cartella_ / "uscita.pdf").error(),
+              ExportError{ExportError::OriginalChanged{}});
     EXPECT_EQ(export_error_display(controlla(cartella_ / "uscita.pdf").error()),
               "il PDF originale e' cambiato durante l'export: riaprilo e riprova");
 

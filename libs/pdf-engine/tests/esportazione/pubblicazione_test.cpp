@@ -43,9 +43,10 @@ TEST(PubblicaSenzaSovrascrivere, ConUnCollegamentoFisico) {
 // /dev/shm is a separate file system here, so linking across fails with EXDEV and the copy runs.
 TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     CartellaTemporanea cartella;
-    struct stat shm{};
-    struct stat qui{};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(cartella.percorso().c_str(), &qui) != 0 || shm.st_dev == qui.st_dev) {
+    struct stat shm {};
+    struct stat qui {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(cartella.percorso().c_str(), &qui) != 0 ||
+        shm.st_dev == qui.st_dev) {
         GTEST_SKIP() << "/dev/shm is not a second file system here";
     }
     const auto file = fs::path("/dev/shm") / (cartella.percorso().filename().string() + ".part");

@@ -18,8 +18,8 @@ namespace {
 using fixture::CartellaTemporanea;
 
 // A raster whose bytes differ from pixel to pixel, so that any reordering shows.
-RasterPage pagina(std::uint32_t larghezza, std::uint32_t altezza, double punti_x = 595, double punti_y = 842,
-                  std::uint8_t seme = 0) {
+RasterPage pagina(std::uint32_t larghezza, std::uint32_t altezza, double punti_x = 595,
+                  double punti_y = 842, std::uint8_t seme = 0) {
     RasterPage raster;
     raster.width = larghezza;
     raster.height = altezza;
@@ -81,7 +81,8 @@ TEST(ScrittorePdf, UnaPaginaHaEsattamenteLaStrutturaPrevista) {
         std::snprintf(riga, sizeof riga, "%010zu 00000 n \n", posizione);
         atteso += riga;
     }
-    atteso += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    atteso +=
+        "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 
     EXPECT_EQ(scrivi({raster}), atteso);
 }
@@ -105,29 +106,34 @@ TEST(ScrittorePdf, DuePagineNumeranoGliOggettiDaUnoAOtto) {
     EXPECT_EQ(letto.oggetto(1), "<< /Pages 2 0 R /Type /Catalog >>");
     EXPECT_EQ(letto.oggetto(2), "<< /Count 2 /Kids [ 3 0 R 6 0 R ] /Type /Pages >>");
     EXPECT_EQ(letto.oggetto(6),
-              "<< /Contents 8 0 R /MediaBox [ 0 0 842 595 ] /Parent 2 0 R /Resources << /XObject << /Im0 7 0 R "
+              "<< /Contents 8 0 R /MediaBox [ 0 0 842 595 ] /Parent 2 0 R /Resources << /XObject "
+              "<< /Im0 7 0 R "
               ">> >> /Type /Page >>");
     auto immagine = letto.pdf.getObjectByID(7, 0).getDict();
     EXPECT_EQ(immagine.getKey("/Width").getIntValue(), 2);
     EXPECT_EQ(immagine.getKey("/Height").getIntValue(), 5);
     auto contenuto = letto.pdf.getObjectByID(8, 0).getRawStreamData();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(contenuto->getBuffer()), contenuto->getSize()),
-              "q\n842 0 0 595 0 0 cm\n/Im0 Do\nQ");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(contenuto->getBuffer()), contenuto->getSize()),
+        "q\n842 0 0 595 0 0 cm\n/Im0 Do\nQ");
     EXPECT_TRUE(letto.pdf.getWarnings().empty());
 }
 
 TEST(ScrittorePdf, LeImmaginiSiDecomprimonoNelRasterDipinto) {
-    const std::vector<RasterPage> pagine = {pagina(31, 17, 595, 842, 1), pagina(64, 9, 100, 200, 2)};
+    const std::vector<RasterPage> pagine = {pagina(31, 17, 595, 842, 1),
+                                            pagina(64, 9, 100, 200, 2)};
     Letto letto(scrivi(pagine));
     for (std::size_t i = 0; i < pagine.size(); ++i) {
         auto flusso = letto.pdf.getObjectByID(4 + 3 * static_cast<int>(i), 0);
         auto grezzi = flusso.getRawStreamData();
         // The stored bytes are exactly one zlib stream at level 6 of the raster.
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(grezzi->getBuffer()), grezzi->getSize()),
-                  zlib_livello_6(pagine[i].pixels));
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(grezzi->getBuffer()), grezzi->getSize()),
+            zlib_livello_6(pagine[i].pixels));
         std::vector<std::uint8_t> gonfiati(pagine[i].pixels.size() + 16);
         uLongf lunghezza = gonfiati.size();
-        ASSERT_EQ(uncompress(gonfiati.data(), &lunghezza, grezzi->getBuffer(), grezzi->getSize()), Z_OK);
+        ASSERT_EQ(uncompress(gonfiati.data(), &lunghezza, grezzi->getBuffer(), grezzi->getSize()),
+                  Z_OK);
         gonfiati.resize(lunghezza);
         EXPECT_EQ(gonfiati, pagine[i].pixels) << "page " << i + 1;
     }
@@ -137,12 +143,14 @@ TEST(ScrittorePdf, UnaMisuraConFrazioneUsaLeCifreMinimeDelFloat) {
     Letto letto(scrivi({pagina(1, 1, 612.28, 841.89)}));
     EXPECT_EQ(letto.pdf.getObjectByID(3, 0).getKey("/MediaBox").unparse(), "[ 0 0 612.28 841.89 ]");
     auto contenuto = letto.pdf.getObjectByID(5, 0).getRawStreamData();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(contenuto->getBuffer()), contenuto->getSize()),
-              "q\n612.28 0 0 841.89 0 0 cm\n/Im0 Do\nQ");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(contenuto->getBuffer()), contenuto->getSize()),
+        "q\n612.28 0 0 841.89 0 0 cm\n/Im0 Do\nQ");
 
     Letto piccolo(scrivi({pagina(1, 1, 0.1, 1e30)}));
     auto piccolo_contenuto = piccolo.pdf.getObjectByID(5, 0).getRawStreamData();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(piccolo_contenuto->getBuffer()), piccolo_contenuto->getSize()),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(piccolo_contenuto->getBuffer()),
+                          piccolo_contenuto->getSize()),
               "q\n0.1 0 0 1000000015047466219876688855040 0 0 cm\n/Im0 Do\nQ");
 }
 
@@ -192,13 +200,17 @@ TEST(ScrittorePdf, RifiutaLeMisureNonRappresentabili) {
         cattiva.height_pt = caso.punti_y;
         cattiva.width = caso.larghezza;
         cattiva.height = caso.altezza;
-        cattiva.pixels.resize(caso.larghezza < 2 && caso.altezza < 2 ? 3 * caso.larghezza * caso.altezza : 0);
+        cattiva.pixels.resize(
+            caso.larghezza < 2 && caso.altezza < 2 ? 3 * caso.larghezza * caso.altezza : 0);
         const auto errore = errore_di({pagina(1, 1), cattiva});
         EXPECT_EQ(errore, ExportError{ExportError::PageTooLarge{2}}) << caso.perche;
-        EXPECT_EQ(export_error_display(errore), "la pagina 2 ha dimensioni fuori dai limiti rappresentabili");
+        EXPECT_EQ(export_error_display(errore),
+                  "la pagina 2 ha dimensioni fuori dai limiti rappresentabili");
     }
     // The smallest positive float and the largest finite one are still representable.
-    EXPECT_TRUE(write_raster_pdf(std::vector{pagina(1, 1, 0x1p-149, std::numeric_limits<float>::max())}).has_value());
+    EXPECT_TRUE(
+        write_raster_pdf(std::vector{pagina(1, 1, 0x1p-149, std::numeric_limits<float>::max())})
+            .has_value());
 }
 
 TEST(ScrittorePdf, UnRasterDellaMisuraSbagliataVieneRifiutato) {
@@ -230,19 +242,24 @@ TEST(ScrittorePdf, IlFlussoChiedeOgniPaginaUnaVoltaInOrdineEScriveGliStessiByte)
 
 TEST(ScrittorePdf, GliErroriDiPaginaEDiUscitaFermanoLaScrittura) {
     std::vector<std::uint32_t> chieste;
-    const UscitaPdf scarta = [](std::string_view) -> std::expected<void, ExportError> { return {}; };
+    const UscitaPdf scarta = [](std::string_view) -> std::expected<void, ExportError> {
+        return {};
+    };
     auto esito = scrivi_pdf_raster(
         3,
         [&](std::uint32_t indice) -> std::expected<RasterPage, ExportError> {
             chieste.push_back(indice);
-            if (indice == 1) return std::unexpected(ExportError{ExportError::EnginePage{2, "fallimento di rendering"}});
+            if (indice == 1)
+                return std::unexpected(
+                    ExportError{ExportError::EnginePage{2, "fallimento di rendering"}});
             return pagina(2, 2);
         },
         scarta);
     EXPECT_EQ(esito.error(), (ExportError{ExportError::EnginePage{2, "fallimento di rendering"}}));
     EXPECT_EQ(chieste, (std::vector<std::uint32_t>{0, 1}));
 
-    const ExportError disco_pieno = make_io_error("/x/.velocarta-1.part", errore_io(std::errc::no_space_on_device));
+    const ExportError disco_pieno =
+        make_io_error("/x/.velocarta-1.part", errore_io(std::errc::no_space_on_device));
     int scritture = 0;
     auto fallita = scrivi_pdf_raster(
         2, [&](std::uint32_t) -> std::expected<RasterPage, ExportError> { return pagina(2, 2); },
@@ -259,7 +276,8 @@ TEST(ScrittorePdf, GliErroriDiPaginaEDiUscitaFermanoLaScrittura) {
 TEST(ScrittorePdf, IlFileSiRileggeConAltriMotori) {
     CartellaTemporanea cartella;
     const auto percorso = cartella / "raster.pdf";
-    fixture::scrivi_file(percorso, scrivi({pagina(40, 30, 595, 842, 1), pagina(25, 60, 300, 720, 2)}));
+    fixture::scrivi_file(percorso,
+                         scrivi({pagina(40, 30, 595, 842, 1), pagina(25, 60, 300, 720, 2)}));
 
     const auto controllo = prova::esegui({"qpdf", "--check", percorso.string()});
     EXPECT_EQ(controllo.uscita, 0) << controllo.output;
@@ -288,7 +306,8 @@ TEST(ScrittorePdf, IlFileSiRileggeConAltriMotori) {
     EXPECT_EQ(*report, (StructureReport{.page_count = 2}));
 
     const std::string file = scrivi({pagina(2, 2)});
-    for (const char* chiave : {"/Info", "/ID", "/Metadata", "/Annots", "/AcroForm", "/Outlines", "/Encrypt"}) {
+    for (const char* chiave :
+         {"/Info", "/ID", "/Metadata", "/Annots", "/AcroForm", "/Outlines", "/Encrypt"}) {
         EXPECT_EQ(file.find(chiave), std::string::npos) << chiave;
     }
 }

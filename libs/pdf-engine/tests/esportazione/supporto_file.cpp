@@ -22,7 +22,7 @@ std::vector<std::string> temporanei_in(const std::filesystem::path& cartella) {
 }
 
 unsigned permessi(const std::filesystem::path& percorso) {
-    struct stat stato{};
+    struct stat stato {};
     if (::lstat(percorso.c_str(), &stato) != 0) return 07777;
     return stato.st_mode & 07777;
 }
