@@ -25,10 +25,10 @@ constexpr std::array<std::string_view, 3> TESTI_PROMPT = {"<<ENT>>", "person", "
 
 // ONNX Runtime already gives shape-derived integers 64 bits, so the encoder's GatherElements
 // compute with 64-bit indices as they are and the graph needs no rewrite.
-std::expected<GrafoOrt, ErroreModello> leggi_onnx(const std::filesystem::path& cartella, std::string_view nome,
-                                                  std::vector<ImprontaFile>& impronte,
-                                                  const std::shared_ptr<const AmbienteOrt>& ambiente,
-                                                  std::span<const DichiarazioneIngresso> ingressi) {
+std::expected<GrafoOrt, ErroreModello> leggi_onnx(
+    const std::filesystem::path& cartella, std::string_view nome,
+    std::vector<ImprontaFile>& impronte, const std::shared_ptr<const AmbienteOrt>& ambiente,
+    std::span<const DichiarazioneIngresso> ingressi) {
     auto byte = leggi_file_modello(cartella, nome, impronte);
     if (!byte) return std::unexpected(byte.error());
     auto grafo = crea_grafo(ambiente, *byte, ingressi);
@@ -36,24 +36,25 @@ std::expected<GrafoOrt, ErroreModello> leggi_onnx(const std::filesystem::path& c
         const auto codice = grafo.error().tipo == ErroreGrafo::Tipo::ingresso_rifiutato
                                 ? CodiceModello::ingresso_rifiutato
                                 : CodiceModello::grafo_non_valido;
-        return std::unexpected(
-            ErroreModello{.codice = codice, .contesto = std::string(nome), .dettaglio = grafo.error().dettaglio});
+        return std::unexpected(ErroreModello{
+            .codice = codice, .contesto = std::string(nome), .dettaglio = grafo.error().dettaglio});
     }
     return std::move(*grafo);
 }
 
 }  // namespace
 
-std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(const std::filesystem::path& cartella,
-                                                                          unsigned numero_thread) {
+std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(
+    const std::filesystem::path& cartella, unsigned numero_thread) {
     auto api = api_ort();
     if (!api) {
-        return std::unexpected(ErroreModello{.codice = CodiceModello::runtime_non_disponibile, .dettaglio = api.error()});
+        return std::unexpected(ErroreModello{.codice = CodiceModello::runtime_non_disponibile,
+                                             .dettaglio = api.error()});
     }
     auto ambiente = crea_ambiente(**api, numero_thread);
     if (!ambiente) {
-        return std::unexpected(
-            ErroreModello{.codice = CodiceModello::runtime_non_disponibile, .dettaglio = ambiente.error()});
+        return std::unexpected(ErroreModello{.codice = CodiceModello::runtime_non_disponibile,
+                                             .dettaglio = ambiente.error()});
     }
 
     std::vector<ImprontaFile> impronte;
@@ -80,8 +81,9 @@ std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(const 
         }
         id_prompt.insert(id_prompt.end(), id->begin(), id->end());
     }
-    return std::make_unique<ModelloGliner>(std::move(*tokenizer), std::move(id_prompt), std::move(impronte),
-                                           std::move(*encoder), std::move(*testa));
+    return std::make_unique<ModelloGliner>(std::move(*tokenizer), std::move(id_prompt),
+                                           std::move(impronte), std::move(*encoder),
+                                           std::move(*testa));
 }
 
 }  // namespace velocarta::modello_nomi

@@ -25,7 +25,8 @@ std::string messaggio(const ErroreModello& e) {
         case CodiceModello::uscita_encoder_non_f32:
             return "uscita dell'encoder non in float a 32 bit";
         case CodiceModello::uscita_encoder_dimensione:
-            return fmt::format("encoder {}: attesi {} valori, trovati {}", e.contesto, e.atteso, e.trovato);
+            return fmt::format("encoder {}: attesi {} valori, trovati {}", e.contesto, e.atteso,
+                               e.trovato);
         case CodiceModello::prompt_fuori_encoder:
             return "prompt fuori dall'encoder";
         case CodiceModello::parole_senza_riga:
@@ -40,6 +41,8 @@ std::string messaggio(const ErroreModello& e) {
     return "errore sconosciuto del modello";
 }
 
-void PrintTo(const ErroreModello& errore, std::ostream* os) { *os << messaggio(errore); }
+void PrintTo(const ErroreModello& errore, std::ostream* os) {
+    *os << messaggio(errore);
+}
 
 }  // namespace velocarta::modello_nomi

@@ -9,13 +9,13 @@
 namespace velocarta::modello_nomi {
 
 enum class CodiceModello : std::uint8_t {
-    runtime_non_disponibile,    // libonnxruntime.so.1 missing or unusable
-    file_illeggibile,           // contesto: file name; dettaglio: the system's description
-    grafo_non_valido,           // contesto: file name; dettaglio: the runtime's message
-    ingresso_rifiutato,         // contesto: file name; dettaglio: which input and why
-    tokenizer_non_valido,       // dettaglio: the tokenizer's message
-    tokenizzazione_fallita,     // contesto: the text; dettaglio: the tokenizer's message
-    esecuzione_fallita,         // contesto: "encoder" or "testa"; dettaglio: the runtime's message
+    runtime_non_disponibile,  // libonnxruntime.so.1 missing or unusable
+    file_illeggibile,         // contesto: file name; dettaglio: the system's description
+    grafo_non_valido,         // contesto: file name; dettaglio: the runtime's message
+    ingresso_rifiutato,       // contesto: file name; dettaglio: which input and why
+    tokenizer_non_valido,     // dettaglio: the tokenizer's message
+    tokenizzazione_fallita,   // contesto: the text; dettaglio: the tokenizer's message
+    esecuzione_fallita,       // contesto: "encoder" or "testa"; dettaglio: the runtime's message
     uscita_encoder_assente,
     uscita_encoder_non_f32,
     uscita_encoder_dimensione,  // contesto: the output's shape
@@ -23,7 +23,7 @@ enum class CodiceModello : std::uint8_t {
     parole_senza_riga,
     uscita_testa_assente,
     uscita_testa_non_f32,
-    uscita_testa_dimensione,    // contesto: the output's shape
+    uscita_testa_dimensione,  // contesto: the output's shape
 };
 
 struct ErroreModello {

@@ -19,7 +19,8 @@ void chiudi(std::vector<Finestra>& finestre, Accumulo& corrente, std::size_t id_
 }  // namespace
 
 std::vector<Finestra> finestre_pagina(std::span<const std::size_t> parole_per_riga,
-                                      std::span<const std::size_t> id_per_parola, std::size_t id_fissi) {
+                                      std::span<const std::size_t> id_per_parola,
+                                      std::size_t id_fissi) {
     std::vector<Finestra> finestre;
     Accumulo corrente{0, 0, id_fissi};
     std::size_t parola = 0;
@@ -28,9 +29,11 @@ std::vector<Finestra> finestre_pagina(std::span<const std::size_t> parole_per_ri
         for (std::size_t i = parola; i < parola + numero && i < id_per_parola.size(); ++i) {
             id_riga += id_per_parola[i];
         }
-        const bool riga_intera = numero <= MAX_PAROLE_FINESTRA && id_fissi + id_riga <= MAX_ID_FINESTRA;
+        const bool riga_intera =
+            numero <= MAX_PAROLE_FINESTRA && id_fissi + id_riga <= MAX_ID_FINESTRA;
         if (riga_intera) {
-            if (corrente.parole + numero > MAX_PAROLE_FINESTRA || corrente.id + id_riga > MAX_ID_FINESTRA) {
+            if (corrente.parole + numero > MAX_PAROLE_FINESTRA ||
+                corrente.id + id_riga > MAX_ID_FINESTRA) {
                 chiudi(finestre, corrente, id_fissi);
             }
             corrente.parole += numero;

@@ -27,6 +27,7 @@ struct Finestra {
 // ids of each word of the page; id_fissi: the ids every window carries besides its words (prompt
 // and closing id). Windows without words are not made.
 std::vector<Finestra> finestre_pagina(std::span<const std::size_t> parole_per_riga,
-                                      std::span<const std::size_t> id_per_parola, std::size_t id_fissi);
+                                      std::span<const std::size_t> id_per_parola,
+                                      std::size_t id_fissi);
 
 }  // namespace velocarta::modello_nomi

@@ -64,7 +64,8 @@ std::expected<std::string, ErroreModello> leggi_file_modello(const std::filesyst
     Descrittore file{::open(percorso.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) return std::unexpected(errore_lettura(nome_file, errno));
     struct stat informazioni {};
-    if (::fstat(file.fd, &informazioni) != 0) return std::unexpected(errore_lettura(nome_file, errno));
+    if (::fstat(file.fd, &informazioni) != 0)
+        return std::unexpected(errore_lettura(nome_file, errno));
     if (S_ISDIR(informazioni.st_mode)) return std::unexpected(errore_lettura(nome_file, EISDIR));
 
     std::string byte;

@@ -27,17 +27,20 @@ std::expected<ParolePagina, ErroreModello> parole_pagina(std::string_view testo,
     std::size_t carattere_riga = 0;
     for (;;) {
         const std::size_t fine_riga = testo.find('\n', inizio_riga);
-        const std::string_view riga =
-            testo.substr(inizio_riga, fine_riga == std::string_view::npos ? std::string_view::npos : fine_riga - inizio_riga);
+        const std::string_view riga = testo.substr(inizio_riga, fine_riga == std::string_view::npos
+                                                                    ? std::string_view::npos
+                                                                    : fine_riga - inizio_riga);
         const auto parole = tokenizer::parole_modello(riga);
         pagina.parole_per_riga.push_back(parole.size());
         for (const auto& parola : parole) {
-            const auto testo_parola = riga.substr(parola.inizio_byte, parola.fine_byte - parola.inizio_byte);
+            const auto testo_parola =
+                riga.substr(parola.inizio_byte, parola.fine_byte - parola.inizio_byte);
             auto id = tokenizer.encode(testo_parola);
             if (!id) {
-                return std::unexpected(ErroreModello{.codice = CodiceModello::tokenizzazione_fallita,
-                                                     .contesto = std::string(testo_parola),
-                                                     .dettaglio = tokenizer::messaggio(id.error())});
+                return std::unexpected(
+                    ErroreModello{.codice = CodiceModello::tokenizzazione_fallita,
+                                  .contesto = std::string(testo_parola),
+                                  .dettaglio = tokenizer::messaggio(id.error())});
             }
             pagina.inizio_carattere.push_back(carattere_riga + parola.inizio_carattere);
             pagina.fine_carattere.push_back(carattere_riga + parola.fine_carattere);
@@ -77,10 +80,12 @@ ModelloGliner::ModelloGliner(tokenizer::Tokenizer tokenizer, std::vector<std::in
       piano_encoder_(std::move(piano_encoder)),
       piano_testa_(std::move(piano_testa)) {}
 
-std::expected<std::vector<SpanModello>, ErroreModello> ModelloGliner::riconosci_persone(std::string_view testo) {
+std::expected<std::vector<SpanModello>, ErroreModello> ModelloGliner::riconosci_persone(
+    std::string_view testo) {
     auto pagina = parole_pagina(testo, tokenizer_);
     if (!pagina) return std::unexpected(pagina.error());
-    const auto finestre = finestre_pagina(pagina->parole_per_riga, pagina->id_per_parola, id_prompt_.size() + 1);
+    const auto finestre =
+        finestre_pagina(pagina->parole_per_riga, pagina->id_per_parola, id_prompt_.size() + 1);
 
     std::vector<SpanModello> risultato;
     std::vector<std::size_t> confini;
@@ -100,15 +105,16 @@ std::expected<std::vector<SpanModello>, ErroreModello> ModelloGliner::riconosci_
         for (const auto& span : scelti) {
             const std::size_t prima = finestra.inizio_parola + span.inizio_parola;
             risultato.push_back({pagina->inizio_carattere[prima],
-                                 pagina->fine_carattere[prima + span.larghezza - 1], span.punteggio});
+                                 pagina->fine_carattere[prima + span.larghezza - 1],
+                                 span.punteggio});
         }
     }
     return risultato;
 }
 
-std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(std::span<const std::int64_t> id_parole,
-                                                                  std::span<const std::size_t> confini,
-                                                                  std::vector<SpanScelto>& scelti) {
+std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(
+    std::span<const std::int64_t> id_parole, std::span<const std::size_t> confini,
+    std::vector<SpanScelto>& scelti) {
     constexpr std::size_t D = DIMENSIONE_EMBEDDING;
     const std::size_t numero_parole = confini.size() - 1;
     costruisci_id(id_prompt_, id_parole, confini, id_finestra_);
@@ -124,7 +130,8 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(std::span<cons
     auto encoder = esegui(piano_encoder_, ingressi_encoder);
     if (!encoder) return std::unexpected(esecuzione_fallita("encoder", encoder.error()));
     secondi_encoder_ += secondi_da(inizio);
-    if (!*encoder) return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_encoder_assente});
+    if (!*encoder)
+        return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_encoder_assente});
     const auto& righe = **encoder;
     if (righe.tipo_elemento != static_cast<int>(TipoElementoOrt::float32)) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_encoder_non_f32});
@@ -135,8 +142,10 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(std::span<cons
                                              .atteso = t * D,
                                              .trovato = righe.numero_elementi});
     }
-    const std::span<const float> valori(static_cast<const float*>(righe.dati), righe.numero_elementi);
-    if (auto esito = embedding_parole(valori, id_finestra_.numeri_parola, numero_parole, parole_, etichetta_);
+    const std::span<const float> valori(static_cast<const float*>(righe.dati),
+                                        righe.numero_elementi);
+    if (auto esito = embedding_parole(valori, id_finestra_.numeri_parola, numero_parole, parole_,
+                                      etichetta_);
         !esito) {
         return std::unexpected(esito.error());
     }
@@ -150,14 +159,17 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(std::span<cons
     const std::array<std::int64_t, 3> forma_coppie = {1, larghezza * n, 2};
     const std::array<IngressoTensore, 3> ingressi_testa = {{
         {TipoElementoOrt::float32, parole_.data(), parole_.size() * sizeof(float), forma_parole},
-        {TipoElementoOrt::float32, etichetta_.data(), etichetta_.size() * sizeof(float), forma_etichetta},
-        {TipoElementoOrt::int64, coppie_.data(), coppie_.size() * sizeof(std::int64_t), forma_coppie},
+        {TipoElementoOrt::float32, etichetta_.data(), etichetta_.size() * sizeof(float),
+         forma_etichetta},
+        {TipoElementoOrt::int64, coppie_.data(), coppie_.size() * sizeof(std::int64_t),
+         forma_coppie},
     }};
     inizio = std::chrono::steady_clock::now();
     auto testa = esegui(piano_testa_, ingressi_testa);
     if (!testa) return std::unexpected(esecuzione_fallita("testa", testa.error()));
     secondi_testa_ += secondi_da(inizio);
-    if (!*testa) return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_testa_assente});
+    if (!*testa)
+        return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_testa_assente});
     const auto& logit = **testa;
     if (logit.tipo_elemento != static_cast<int>(TipoElementoOrt::float32)) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_testa_non_f32});
@@ -169,7 +181,8 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(std::span<cons
                                              .atteso = attesi,
                                              .trovato = logit.numero_elementi});
     }
-    scelti = scegli_span({static_cast<const float*>(logit.dati), logit.numero_elementi}, numero_parole);
+    scelti =
+        scegli_span({static_cast<const float*>(logit.dati), logit.numero_elementi}, numero_parole);
     return {};
 }
 

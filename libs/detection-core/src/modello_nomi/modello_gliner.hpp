@@ -11,16 +11,17 @@
 namespace velocarta::modello_nomi {
 
 class ModelloGliner final : public ModelloNomi {
-public:
+  public:
     ModelloGliner(tokenizer::Tokenizer tokenizer, std::vector<std::int64_t> id_prompt,
-                  std::vector<ImprontaFile> elenco_impronte, GrafoOrt piano_encoder, GrafoOrt piano_testa);
+                  std::vector<ImprontaFile> elenco_impronte, GrafoOrt piano_encoder,
+                  GrafoOrt piano_testa);
 
-    std::expected<std::vector<SpanModello>, ErroreModello> riconosci_persone(std::string_view testo) override;
+    std::expected<std::vector<SpanModello>, ErroreModello> riconosci_persone(
+        std::string_view testo) override;
     std::vector<ImprontaFile> impronte() const override { return elenco_impronte_; }
     TempiInferenza tempi() const override { return {secondi_encoder_, secondi_testa_}; }
 
-private:
-
+  private:
     std::expected<void, ErroreModello> esegui_finestra(std::span<const std::int64_t> id_parole,
                                                        std::span<const std::size_t> confini,
                                                        std::vector<SpanScelto>& scelti);

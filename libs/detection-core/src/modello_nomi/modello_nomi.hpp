@@ -33,11 +33,12 @@ struct TempiInferenza {
 };
 
 class ModelloNomi {
-public:
+  public:
     virtual ~ModelloNomi() = default;
     // The spans of the whole page ordered by window, then by first word; a failure in any window
     // discards all of them.
-    virtual std::expected<std::vector<SpanModello>, ErroreModello> riconosci_persone(std::string_view testo) = 0;
+    virtual std::expected<std::vector<SpanModello>, ErroreModello> riconosci_persone(
+        std::string_view testo) = 0;
     // Copies, in the order encoder, head, tokenizer.
     virtual std::vector<ImprontaFile> impronte() const = 0;
     virtual TempiInferenza tempi() const = 0;
@@ -49,7 +50,7 @@ inline constexpr std::string_view FILE_TOKENIZER = "tokenizer.json";
 
 // Reads the three files of the folder, prepares both graphs with `numero_thread` threads (a
 // process-wide pool of that size above 1) and the prompt. Nothing of a failed load is kept.
-std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(const std::filesystem::path& cartella,
-                                                                          unsigned numero_thread);
+std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(
+    const std::filesystem::path& cartella, unsigned numero_thread);
 
 }  // namespace velocarta::modello_nomi

@@ -96,8 +96,9 @@ std::expected<ApiOrt, std::string> apri_runtime() {
     void* libreria = dlopen(percorso->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (libreria == nullptr) {
         const char* dettaglio = dlerror();
-        return std::unexpected(fmt::format("{} non caricabile: {}", percorso->string(),
-                                           dettaglio != nullptr ? dettaglio : "errore sconosciuto"));
+        return std::unexpected(
+            fmt::format("{} non caricabile: {}", percorso->string(),
+                        dettaglio != nullptr ? dettaglio : "errore sconosciuto"));
     }
     void* simbolo = dlsym(libreria, "OrtGetApiBase");
     if (simbolo == nullptr) {
@@ -106,8 +107,8 @@ std::expected<ApiOrt, std::string> apri_runtime() {
     const auto base = reinterpret_cast<const BaseApiOrt* (*)()>(simbolo)();
     const void* tabella = base != nullptr ? base->GetApi(ORT_VERSIONE_API) : nullptr;
     if (tabella == nullptr) {
-        return std::unexpected(
-            fmt::format("{} non offre la versione {} dell'API", percorso->string(), ORT_VERSIONE_API));
+        return std::unexpected(fmt::format("{} non offre la versione {} dell'API",
+                                           percorso->string(), ORT_VERSIONE_API));
     }
     return leggi_tabella(static_cast<const VoceGenerica*>(tabella));
 }

@@ -43,9 +43,10 @@ struct ApiOrt {
     Stato (*CreateSessionFromArray)(const OrtEnv* ambiente, const void* dati, std::size_t lunghezza,
                                     const OrtSessionOptions* opzioni, OrtSession** uscita);
     // 9
-    Stato (*Run)(OrtSession* sessione, const OrtRunOptions* opzioni, const char* const* nomi_ingressi,
-                 const OrtValue* const* ingressi, std::size_t numero_ingressi,
-                 const char* const* nomi_uscite, std::size_t numero_uscite, OrtValue** uscite);
+    Stato (*Run)(OrtSession* sessione, const OrtRunOptions* opzioni,
+                 const char* const* nomi_ingressi, const OrtValue* const* ingressi,
+                 std::size_t numero_ingressi, const char* const* nomi_uscite,
+                 std::size_t numero_uscite, OrtValue** uscite);
     // 10
     Stato (*CreateSessionOptions)(OrtSessionOptions** uscita);
     // 23
@@ -57,27 +58,30 @@ struct ApiOrt {
     // 31
     Stato (*SessionGetOutputCount)(const OrtSession* sessione, std::size_t* uscita);
     // 33
-    Stato (*SessionGetInputTypeInfo)(const OrtSession* sessione, std::size_t indice, OrtTypeInfo** uscita);
+    Stato (*SessionGetInputTypeInfo)(const OrtSession* sessione, std::size_t indice,
+                                     OrtTypeInfo** uscita);
     // 36
-    Stato (*SessionGetInputName)(const OrtSession* sessione, std::size_t indice, OrtAllocator* allocatore,
-                                 char** uscita);
+    Stato (*SessionGetInputName)(const OrtSession* sessione, std::size_t indice,
+                                 OrtAllocator* allocatore, char** uscita);
     // 37
-    Stato (*SessionGetOutputName)(const OrtSession* sessione, std::size_t indice, OrtAllocator* allocatore,
-                                  char** uscita);
+    Stato (*SessionGetOutputName)(const OrtSession* sessione, std::size_t indice,
+                                  OrtAllocator* allocatore, char** uscita);
     // 49
-    Stato (*CreateTensorWithDataAsOrtValue)(const OrtMemoryInfo* memoria, void* dati, std::size_t byte,
-                                            const std::int64_t* forma, std::size_t dimensioni, int tipo,
-                                            OrtValue** uscita);
+    Stato (*CreateTensorWithDataAsOrtValue)(const OrtMemoryInfo* memoria, void* dati,
+                                            std::size_t byte, const std::int64_t* forma,
+                                            std::size_t dimensioni, int tipo, OrtValue** uscita);
     // 51
     Stato (*GetTensorMutableData)(OrtValue* valore, void** uscita);
     // 55: the result belongs to the type info and is not released on its own
-    Stato (*CastTypeInfoToTensorInfo)(const OrtTypeInfo* tipo, const OrtTensorTypeAndShapeInfo** uscita);
+    Stato (*CastTypeInfoToTensorInfo)(const OrtTypeInfo* tipo,
+                                      const OrtTensorTypeAndShapeInfo** uscita);
     // 60
     Stato (*GetTensorElementType)(const OrtTensorTypeAndShapeInfo* info, int* uscita);
     // 61
     Stato (*GetDimensionsCount)(const OrtTensorTypeAndShapeInfo* info, std::size_t* uscita);
     // 62
-    Stato (*GetDimensions)(const OrtTensorTypeAndShapeInfo* info, std::int64_t* valori, std::size_t numero);
+    Stato (*GetDimensions)(const OrtTensorTypeAndShapeInfo* info, std::int64_t* valori,
+                           std::size_t numero);
     // 64
     Stato (*GetTensorShapeElementCount)(const OrtTensorTypeAndShapeInfo* info, std::size_t* uscita);
     // 65

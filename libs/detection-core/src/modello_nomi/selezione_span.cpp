@@ -22,10 +22,12 @@ void costruisci_id(std::span<const std::int64_t> id_prompt, std::span<const std:
 
 std::expected<void, ErroreModello> embedding_parole(std::span<const float> righe,
                                                     std::span<const std::size_t> numeri_parola,
-                                                    std::size_t numero_parole, std::vector<float>& parole,
+                                                    std::size_t numero_parole,
+                                                    std::vector<float>& parole,
                                                     std::vector<float>& etichetta) {
     constexpr std::size_t D = DIMENSIONE_EMBEDDING;
-    if (righe.size() < 2 * D) return std::unexpected(ErroreModello{.codice = CodiceModello::prompt_fuori_encoder});
+    if (righe.size() < 2 * D)
+        return std::unexpected(ErroreModello{.codice = CodiceModello::prompt_fuori_encoder});
     etichetta.assign(righe.begin() + D, righe.begin() + 2 * D);
     parole.assign(numero_parole * D, 0.0F);
     const std::size_t numero_righe = righe.size() / D;
@@ -37,8 +39,9 @@ std::expected<void, ErroreModello> embedding_parole(std::span<const float> righe
         ++trovate;
     }
     if (trovate != numero_parole) {
-        return std::unexpected(
-            ErroreModello{.codice = CodiceModello::parole_senza_riga, .atteso = numero_parole, .trovato = trovate});
+        return std::unexpected(ErroreModello{.codice = CodiceModello::parole_senza_riga,
+                                             .atteso = numero_parole,
+                                             .trovato = trovate});
     }
     return {};
 }
@@ -55,11 +58,13 @@ void coppie_span(std::size_t numero_parole, std::vector<std::int64_t>& coppie) {
     }
 }
 
-float punteggio_da_logit(float logit) { return 1.0F / (1.0F + std::exp(-logit)); }
+float punteggio_da_logit(float logit) {
+    return 1.0F / (1.0F + std::exp(-logit));
+}
 
 void PrintTo(const SpanScelto& span, std::ostream* os) {
-    *os << "{parola " << span.inizio_parola << ", larghezza " << span.larghezza << ", " << span.punteggio
-        << "}";
+    *os << "{parola " << span.inizio_parola << ", larghezza " << span.larghezza << ", "
+        << span.punteggio << "}";
 }
 
 std::vector<SpanScelto> scegli_span(std::span<const float> logit, std::size_t numero_parole) {
@@ -72,8 +77,9 @@ std::vector<SpanScelto> scegli_span(std::span<const float> logit, std::size_t nu
             if (punteggio > SOGLIA_PUNTEGGIO) candidati.push_back({s, w, punteggio});
         }
     }
-    std::stable_sort(candidati.begin(), candidati.end(),
-                     [](const SpanScelto& a, const SpanScelto& b) { return a.punteggio > b.punteggio; });
+    std::stable_sort(
+        candidati.begin(), candidati.end(),
+        [](const SpanScelto& a, const SpanScelto& b) { return a.punteggio > b.punteggio; });
     std::vector<bool> prese(numero_parole, false);
     std::vector<SpanScelto> scelti;
     for (const auto& candidato : candidati) {

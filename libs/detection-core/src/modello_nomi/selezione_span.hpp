@@ -35,7 +35,8 @@ void costruisci_id(std::span<const std::int64_t> id_prompt, std::span<const std:
 // righe holds numeri_parola.size() rows of 512 values.
 std::expected<void, ErroreModello> embedding_parole(std::span<const float> righe,
                                                     std::span<const std::size_t> numeri_parola,
-                                                    std::size_t numero_parole, std::vector<float>& parole,
+                                                    std::size_t numero_parole,
+                                                    std::vector<float>& parole,
                                                     std::vector<float>& etichetta);
 
 // (s, s + w) for s < N and w < 12, or (0, 0) where s + w reaches past the last word.

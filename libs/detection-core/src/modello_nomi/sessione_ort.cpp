@@ -18,12 +18,13 @@ std::optional<std::string> fallito(const ApiOrt& api, OrtStatus* stato) {
 // the terminal, and the caller records the failure itself.
 constexpr int LIVELLO_LOG = 4;
 
-std::expected<std::string, std::string> nome_allocato(const ApiOrt& api, OrtStatus* stato, char* nome,
-                                                      OrtAllocator* allocatore) {
+std::expected<std::string, std::string> nome_allocato(const ApiOrt& api, OrtStatus* stato,
+                                                      char* nome, OrtAllocator* allocatore) {
     if (auto errore = fallito(api, stato)) return std::unexpected(*errore);
     std::string copia(nome != nullptr ? nome : "");
     if (nome != nullptr) {
-        if (auto errore = fallito(api, api.AllocatorFree(allocatore, nome))) return std::unexpected(*errore);
+        if (auto errore = fallito(api, api.AllocatorFree(allocatore, nome)))
+            return std::unexpected(*errore);
     }
     return copia;
 }
@@ -32,10 +33,12 @@ std::optional<std::string> controlla_ingresso(const ApiOrt& api, const OrtSessio
                                               std::size_t posizione,
                                               const DichiarazioneIngresso& dichiarato) {
     OrtTypeInfo* grezzo = nullptr;
-    if (auto errore = fallito(api, api.SessionGetInputTypeInfo(sessione, posizione, &grezzo))) return errore;
+    if (auto errore = fallito(api, api.SessionGetInputTypeInfo(sessione, posizione, &grezzo)))
+        return errore;
     const PuntatoreOrt<OrtTypeInfo> tipo(grezzo, RilascioOrt{&api});
     const OrtTensorTypeAndShapeInfo* tensore = nullptr;
-    if (auto errore = fallito(api, api.CastTypeInfoToTensorInfo(tipo.get(), &tensore))) return errore;
+    if (auto errore = fallito(api, api.CastTypeInfoToTensorInfo(tipo.get(), &tensore)))
+        return errore;
     if (tensore == nullptr) return fmt::format("ingresso {} non tensore", posizione);
 
     int elemento = 0;
@@ -45,14 +48,17 @@ std::optional<std::string> controlla_ingresso(const ApiOrt& api, const OrtSessio
                            static_cast<int>(dichiarato.tipo));
     }
     std::size_t numero_dimensioni = 0;
-    if (auto errore = fallito(api, api.GetDimensionsCount(tensore, &numero_dimensioni))) return errore;
+    if (auto errore = fallito(api, api.GetDimensionsCount(tensore, &numero_dimensioni)))
+        return errore;
     std::vector<std::int64_t> forma(numero_dimensioni);
-    if (auto errore = fallito(api, api.GetDimensions(tensore, forma.data(), forma.size()))) return errore;
+    if (auto errore = fallito(api, api.GetDimensions(tensore, forma.data(), forma.size())))
+        return errore;
     bool compatibile = forma.size() == dichiarato.forma.size();
     for (std::size_t i = 0; compatibile && i < forma.size(); ++i) {
         const auto atteso = dichiarato.forma[i];
         // A size the run fixes must be free in the graph; a fixed size may also be left free there.
-        compatibile = atteso == DIMENSIONE_LIBERA ? forma[i] < 0 : (forma[i] < 0 || forma[i] == atteso);
+        compatibile =
+            atteso == DIMENSIONE_LIBERA ? forma[i] < 0 : (forma[i] < 0 || forma[i] == atteso);
     }
     if (!compatibile) {
         return fmt::format("ingresso {}: forma {} invece di {}", posizione, testo_forma(forma),
@@ -67,8 +73,8 @@ std::string testo_forma(std::span<const std::int64_t> forma) {
     return fmt::format("[{}]", fmt::join(forma, ", "));
 }
 
-std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(const ApiOrt& api,
-                                                                             unsigned numero_thread) {
+std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(
+    const ApiOrt& api, unsigned numero_thread) {
     auto risultato = std::make_shared<AmbienteOrt>();
     risultato->api = &api;
     risultato->numero_thread = numero_thread;
@@ -79,18 +85,19 @@ std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(con
         }
     } else {
         OrtThreadingOptions* grezze = nullptr;
-        if (auto errore = fallito(api, api.CreateThreadingOptions(&grezze))) return std::unexpected(*errore);
+        if (auto errore = fallito(api, api.CreateThreadingOptions(&grezze)))
+            return std::unexpected(*errore);
         const PuntatoreOrt<OrtThreadingOptions> opzioni(grezze, RilascioOrt{&api});
-        if (auto errore = fallito(api, api.SetGlobalIntraOpNumThreads(opzioni.get(),
-                                                                      static_cast<int>(numero_thread)))) {
+        if (auto errore = fallito(api, api.SetGlobalIntraOpNumThreads(
+                                           opzioni.get(), static_cast<int>(numero_thread)))) {
             return std::unexpected(*errore);
         }
         // The graphs run their nodes in sequence; a second pool would only hold idle threads.
         if (auto errore = fallito(api, api.SetGlobalInterOpNumThreads(opzioni.get(), 1))) {
             return std::unexpected(*errore);
         }
-        if (auto errore = fallito(api, api.CreateEnvWithGlobalThreadPools(LIVELLO_LOG, "velocarta",
-                                                                          opzioni.get(), &ambiente))) {
+        if (auto errore = fallito(api, api.CreateEnvWithGlobalThreadPools(
+                                           LIVELLO_LOG, "velocarta", opzioni.get(), &ambiente))) {
             return std::unexpected(*errore);
         }
     }
@@ -107,14 +114,16 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
         return std::unexpected(ErroreGrafo{ErroreGrafo::Tipo::non_valido, std::move(dettaglio)});
     };
     const auto rifiutato = [](std::string dettaglio) {
-        return std::unexpected(ErroreGrafo{ErroreGrafo::Tipo::ingresso_rifiutato, std::move(dettaglio)});
+        return std::unexpected(
+            ErroreGrafo{ErroreGrafo::Tipo::ingresso_rifiutato, std::move(dettaglio)});
     };
 
     OrtSessionOptions* opzioni_grezze = nullptr;
-    if (auto errore = fallito(api, api.CreateSessionOptions(&opzioni_grezze))) return non_valido(*errore);
+    if (auto errore = fallito(api, api.CreateSessionOptions(&opzioni_grezze)))
+        return non_valido(*errore);
     const PuntatoreOrt<OrtSessionOptions> opzioni(opzioni_grezze, rilascio);
-    if (auto errore = fallito(api, api.SetSessionGraphOptimizationLevel(opzioni.get(),
-                                                                        ORT_OTTIMIZZAZIONE_TUTTA))) {
+    if (auto errore = fallito(
+            api, api.SetSessionGraphOptimizationLevel(opzioni.get(), ORT_OTTIMIZZAZIONE_TUTTA))) {
         return non_valido(*errore);
     }
     // One thread: the session computes on the calling thread alone. More: the environment's pool.
@@ -124,8 +133,9 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
 
     GrafoOrt grafo;
     OrtSession* sessione = nullptr;
-    if (auto errore = fallito(api, api.CreateSessionFromArray(ambiente->ambiente.get(), byte.data(),
-                                                              byte.size(), opzioni.get(), &sessione))) {
+    if (auto errore =
+            fallito(api, api.CreateSessionFromArray(ambiente->ambiente.get(), byte.data(),
+                                                    byte.size(), opzioni.get(), &sessione))) {
         return non_valido(*errore);
     }
     grafo.sessione = PuntatoreOrt<OrtSession>(sessione, rilascio);
@@ -136,14 +146,16 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
         return non_valido(*errore);
     }
     if (numero_ingressi != ingressi.size()) {
-        return rifiutato(fmt::format("attesi {} ingressi, trovati {}", ingressi.size(), numero_ingressi));
+        return rifiutato(
+            fmt::format("attesi {} ingressi, trovati {}", ingressi.size(), numero_ingressi));
     }
     OrtAllocator* allocatore = nullptr;
     if (auto errore = fallito(api, api.GetAllocatorWithDefaultOptions(&allocatore))) {
         return non_valido(*errore);
     }
     for (std::size_t i = 0; i < ingressi.size(); ++i) {
-        if (auto motivo = controlla_ingresso(api, sessione, i, ingressi[i])) return rifiutato(*motivo);
+        if (auto motivo = controlla_ingresso(api, sessione, i, ingressi[i]))
+            return rifiutato(*motivo);
         char* nome = nullptr;
         OrtStatus* stato_nome = api.SessionGetInputName(sessione, i, allocatore, &nome);
         auto copia = nome_allocato(api, stato_nome, nome, allocatore);
@@ -162,22 +174,22 @@ std::expected<GrafoOrt, ErroreGrafo> crea_grafo(std::shared_ptr<const AmbienteOr
         grafo.nome_prima_uscita = std::move(*copia);
     }
     OrtMemoryInfo* memoria = nullptr;
-    if (auto errore = fallito(api, api.CreateCpuMemoryInfo(ORT_ALLOCATORE_ARENA, ORT_MEMORIA_PREDEFINITA,
-                                                           &memoria))) {
+    if (auto errore = fallito(api, api.CreateCpuMemoryInfo(ORT_ALLOCATORE_ARENA,
+                                                           ORT_MEMORIA_PREDEFINITA, &memoria))) {
         return non_valido(*errore);
     }
     grafo.memoria = PuntatoreOrt<OrtMemoryInfo>(memoria, rilascio);
     return grafo;
 }
 
-std::expected<std::optional<UscitaTensore>, std::string> esegui(GrafoOrt& grafo,
-                                                                std::span<const IngressoTensore> ingressi) {
+std::expected<std::optional<UscitaTensore>, std::string> esegui(
+    GrafoOrt& grafo, std::span<const IngressoTensore> ingressi) {
     const ApiOrt& api = *grafo.ambiente->api;
     const RilascioOrt rilascio{&api};
     if (!grafo.nome_prima_uscita) return std::optional<UscitaTensore>{};
     if (ingressi.size() != grafo.nomi_ingressi.size()) {
-        return std::unexpected(fmt::format("attesi {} ingressi, dati {}", grafo.nomi_ingressi.size(),
-                                           ingressi.size()));
+        return std::unexpected(fmt::format("attesi {} ingressi, dati {}",
+                                           grafo.nomi_ingressi.size(), ingressi.size()));
     }
 
     std::vector<PuntatoreOrt<OrtValue>> valori;
@@ -187,10 +199,10 @@ std::expected<std::optional<UscitaTensore>, std::string> esegui(GrafoOrt& grafo,
     for (std::size_t i = 0; i < ingressi.size(); ++i) {
         const auto& ingresso = ingressi[i];
         OrtValue* valore = nullptr;
-        if (auto errore = fallito(api, api.CreateTensorWithDataAsOrtValue(
-                                           grafo.memoria.get(), ingresso.dati, ingresso.byte,
-                                           ingresso.forma.data(), ingresso.forma.size(),
-                                           static_cast<int>(ingresso.tipo), &valore))) {
+        if (auto errore = fallito(
+                api, api.CreateTensorWithDataAsOrtValue(
+                         grafo.memoria.get(), ingresso.dati, ingresso.byte, ingresso.forma.data(),
+                         ingresso.forma.size(), static_cast<int>(ingresso.tipo), &valore))) {
             return std::unexpected(*errore);
         }
         valori.emplace_back(valore, rilascio);
@@ -200,8 +212,9 @@ std::expected<std::optional<UscitaTensore>, std::string> esegui(GrafoOrt& grafo,
 
     const char* nome_uscita = grafo.nome_prima_uscita->c_str();
     OrtValue* uscita_grezza = nullptr;
-    if (auto errore = fallito(api, api.Run(grafo.sessione.get(), nullptr, nomi.data(), puntatori.data(),
-                                           puntatori.size(), &nome_uscita, 1, &uscita_grezza))) {
+    if (auto errore =
+            fallito(api, api.Run(grafo.sessione.get(), nullptr, nomi.data(), puntatori.data(),
+                                 puntatori.size(), &nome_uscita, 1, &uscita_grezza))) {
         return std::unexpected(*errore);
     }
     UscitaTensore uscita;
@@ -220,10 +233,12 @@ std::expected<std::optional<UscitaTensore>, std::string> esegui(GrafoOrt& grafo,
         return std::unexpected(*errore);
     }
     uscita.forma.resize(numero_dimensioni);
-    if (auto errore = fallito(api, api.GetDimensions(info.get(), uscita.forma.data(), uscita.forma.size()))) {
+    if (auto errore =
+            fallito(api, api.GetDimensions(info.get(), uscita.forma.data(), uscita.forma.size()))) {
         return std::unexpected(*errore);
     }
-    if (auto errore = fallito(api, api.GetTensorShapeElementCount(info.get(), &uscita.numero_elementi))) {
+    if (auto errore =
+            fallito(api, api.GetTensorShapeElementCount(info.get(), &uscita.numero_elementi))) {
         return std::unexpected(*errore);
     }
     void* dati = nullptr;

@@ -41,8 +41,8 @@ struct AmbienteOrt {
 
 // Creates the environment; with more than one thread a pool of that size becomes the executor
 // of every session made in it.
-std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(const ApiOrt& api,
-                                                                             unsigned numero_thread);
+std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(
+    const ApiOrt& api, unsigned numero_thread);
 
 // A dimension of -1 stands for a size that only the run fixes (the symbolic T and N).
 inline constexpr std::int64_t DIMENSIONE_LIBERA = -1;
@@ -87,8 +87,8 @@ struct UscitaTensore {
 };
 
 // Runs the graph and returns its first output; absent when the graph has no output.
-std::expected<std::optional<UscitaTensore>, std::string> esegui(GrafoOrt& grafo,
-                                                                std::span<const IngressoTensore> ingressi);
+std::expected<std::optional<UscitaTensore>, std::string> esegui(
+    GrafoOrt& grafo, std::span<const IngressoTensore> ingressi);
 
 // "[1, 7, 512]"
 std::string testo_forma(std::span<const std::int64_t> forma);

@@ -26,7 +26,8 @@ std::uint64_t millisecondi(std::chrono::steady_clock::duration durata) {
 void carica(StatoNer& stato) {
     const auto inizio = std::chrono::steady_clock::now();
     auto modello = load_ner_model(*stato.cartella_modello, stato.numero_thread);
-    stato.secondi_caricamento = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    stato.secondi_caricamento =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     // The detail of a failed load is dropped: the page only says the model is unavailable.
     if (modello) {
         stato.modello = std::move(*modello);
@@ -43,7 +44,8 @@ unsigned numero_thread_modello() {
     return nuclei == 0 ? 1 : std::min(nuclei, 4U);
 }
 
-EsitoNerPagina run_name_model_on_page(StatoNer& stato, const std::vector<testo::ParolaPagina>& parole) {
+EsitoNerPagina run_name_model_on_page(StatoNer& stato,
+                                      const std::vector<testo::ParolaPagina>& parole) {
     if (!stato.abilitato) return {};
     std::string testo_pagina = nomi::testo_pagina(parole);
     if (solo_spazi(testo_pagina)) return {};
@@ -60,7 +62,8 @@ EsitoNerPagina run_name_model_on_page(StatoNer& stato, const std::vector<testo::
     auto spans = stato.modello->riconosci_persone(testo_pagina);
     if (!spans) return {.stato = StatoPagina::fallito};
     stato.durate_pagine_ms.push_back(millisecondi(std::chrono::steady_clock::now() - inizio));
-    return {.testo = std::move(testo_pagina), .spans = std::move(*spans), .stato = StatoPagina::letto};
+    return {
+        .testo = std::move(testo_pagina), .spans = std::move(*spans), .stato = StatoPagina::letto};
 }
 
 }  // namespace velocarta::modello_nomi

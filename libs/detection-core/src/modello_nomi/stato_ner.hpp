@@ -50,6 +50,7 @@ struct EsitoNerPagina {
 
 // The page text (tokens joined by a blank, lines by a newline) is built from the words before the
 // holder's lock is taken.
-EsitoNerPagina run_name_model_on_page(StatoNer& stato, const std::vector<testo::ParolaPagina>& parole);
+EsitoNerPagina run_name_model_on_page(StatoNer& stato,
+                                      const std::vector<testo::ParolaPagina>& parole);
 
 }  // namespace velocarta::modello_nomi

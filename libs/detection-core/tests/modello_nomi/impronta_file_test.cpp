@@ -10,8 +10,10 @@ namespace velocarta::modello_nomi {
 namespace {
 
 TEST(Sha256, DigestNotoInMinuscolo) {
-    EXPECT_EQ(sha256_esadecimale(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(sha256_esadecimale("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256_esadecimale(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_esadecimale("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(LeggiFileModello, RestituisceIByteEAggiungeLImpronta) {
@@ -25,7 +27,10 @@ TEST(LeggiFileModello, RestituisceIByteEAggiungeLImpronta) {
     ASSERT_TRUE(byte.has_value());
     EXPECT_EQ(*byte, "abc");
     ASSERT_EQ(impronte.size(), 1U);
-    EXPECT_EQ(impronte[0], (ImprontaFile{"testa.onnx", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", 3}));
+    EXPECT_EQ(
+        impronte[0],
+        (ImprontaFile{"testa.onnx",
+                      "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", 3}));
 }
 
 TEST(LeggiFileModello, FileMancanteOCartellaNonLeggibileSenzaImpronta) {
@@ -37,8 +42,10 @@ TEST(LeggiFileModello, FileMancanteOCartellaNonLeggibileSenzaImpronta) {
         std::string_view atteso;
     };
     const Caso casi[] = {
-        {cartella.percorso(), "tokenizer.json", "tokenizer.json: lettura fallita: No such file or directory"},
-        {cartella.percorso() / "assente", "testa.onnx", "testa.onnx: lettura fallita: No such file or directory"},
+        {cartella.percorso(), "tokenizer.json",
+         "tokenizer.json: lettura fallita: No such file or directory"},
+        {cartella.percorso() / "assente", "testa.onnx",
+         "testa.onnx: lettura fallita: No such file or directory"},
         {cartella.percorso(), "encoder.onnx", "encoder.onnx: lettura fallita: Is a directory"},
     };
     for (const auto& caso : casi) {

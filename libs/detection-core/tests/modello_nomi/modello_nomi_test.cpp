@@ -17,7 +17,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-std::unique_ptr<ModelloNomi> carica(const std::filesystem::path& cartella, unsigned numero_thread = 1) {
+std::unique_ptr<ModelloNomi> carica(const std::filesystem::path& cartella,
+                                    unsigned numero_thread = 1) {
     auto modello = load_ner_model(cartella, numero_thread);
     if (!modello) {
         ADD_FAILURE() << messaggio(modello.error());
@@ -26,7 +27,8 @@ std::unique_ptr<ModelloNomi> carica(const std::filesystem::path& cartella, unsig
     return std::move(*modello);
 }
 
-std::string ripeti_parole(std::string_view parola, std::size_t volte, std::string_view separatore = " ") {
+std::string ripeti_parole(std::string_view parola, std::size_t volte,
+                          std::string_view separatore = " ") {
     std::string testo;
     for (std::size_t i = 0; i < volte; ++i) {
         if (i > 0) testo += separatore;
@@ -35,7 +37,9 @@ std::string ripeti_parole(std::string_view parola, std::size_t volte, std::strin
     return testo;
 }
 
-float p(float logit) { return punteggio_da_logit(logit); }
+float p(float logit) {
+    return punteggio_da_logit(logit);
+}
 
 TEST(CaricaModello, ImpronteDeiTreFileNellOrdineDiLettura) {
     const auto modello = carica(prova::modello_buono());
@@ -76,14 +80,18 @@ TEST(CaricaModello, OgniPassoCheFallisceFermaIlCaricamento) {
     const Caso casi[] = {
         {std::nullopt, std::nullopt, false, CodiceModello::file_illeggibile,
          "encoder.onnx: lettura fallita: No such file or directory"},
-        {"casuale.onnx", "", true, CodiceModello::grafo_non_valido, "encoder.onnx: grafo non valido: "},
+        {"casuale.onnx", "", true, CodiceModello::grafo_non_valido,
+         "encoder.onnx: grafo non valido: "},
         {"encoder_senza_maschera.onnx", "", true, CodiceModello::ingresso_rifiutato,
          "encoder.onnx: ingresso rifiutato: attesi 2 ingressi, trovati 1"},
         {"encoder_id_int32.onnx", "", true, CodiceModello::ingresso_rifiutato,
          "encoder.onnx: ingresso rifiutato: ingresso 0: tipo di elemento 6 invece di 7"},
-        {"", std::nullopt, true, CodiceModello::file_illeggibile, "testa.onnx: lettura fallita: No such file or directory"},
-        {"", "casuale.onnx", true, CodiceModello::grafo_non_valido, "testa.onnx: grafo non valido: "},
-        {"", "", false, CodiceModello::file_illeggibile, "tokenizer.json: lettura fallita: No such file or directory"},
+        {"", std::nullopt, true, CodiceModello::file_illeggibile,
+         "testa.onnx: lettura fallita: No such file or directory"},
+        {"", "casuale.onnx", true, CodiceModello::grafo_non_valido,
+         "testa.onnx: grafo non valido: "},
+        {"", "", false, CodiceModello::file_illeggibile,
+         "tokenizer.json: lettura fallita: No such file or directory"},
     };
     for (const auto& caso : casi) {
         const auto cartella = prova::CartellaModello::con(caso.encoder, caso.testa, caso.tokenizer);
@@ -112,10 +120,15 @@ TEST(RiconosciPersone, SpanInCaratteriDellaPagina) {
         std::string_view perche;
     };
     const Caso casi[] = {
-        {"il signor Anna Rossi e Bernasconi", {{10, 20, p(3.0F)}, {23, 33, p(2.5F)}},
+        {"il signor Anna Rossi e Bernasconi",
+         {{10, 20, p(3.0F)}, {23, 33, p(2.5F)}},
          "two words beat each of them alone; a three-piece word is read on its first piece"},
-        {"Müller Rossi", {{7, 12, p(1.0F)}}, "offsets in characters: ü is two bytes, Rossi starts at character 7"},
-        {"Maria\nRossi", {{0, 5, p(1.5F)}, {6, 11, p(1.0F)}}, "lines of one window, joined by the newline"},
+        {"Müller Rossi",
+         {{7, 12, p(1.0F)}},
+         "offsets in characters: ü is two bytes, Rossi starts at character 7"},
+        {"Maria\nRossi",
+         {{0, 5, p(1.5F)}, {6, 11, p(1.0F)}},
+         "lines of one window, joined by the newline"},
         {"a b c d e f g h i j k l", {{0, 23, p(2.0F)}}, "twelve words: the widest span"},
         {"a b c d e f g h i j k l m", {{0, 23, p(2.0F)}}, "thirteen words are never one span"},
         {"Anna", {{0, 4, p(2.0F)}}, "one word"},
@@ -134,7 +147,8 @@ TEST(RiconosciPersone, UnaParolaDiTrePezziPortaIlNumeroSulPrimo) {
     ASSERT_TRUE(tokenizer.has_value());
     const auto id = tokenizer->encode("Bernasconi");
     ASSERT_TRUE(id.has_value());
-    // The head scores the second piece higher than the first: finding 0.92 shows the first was read.
+    // The head scores the second piece higher than the first: finding 0.92 shows the first was
+    // read.
     EXPECT_THAT(*id, ElementsAre(prova::ID_BER, prova::ID_NAS, prova::ID_CONI));
     const auto modello = carica(prova::modello_buono());
     ASSERT_NE(modello, nullptr);
@@ -164,15 +178,17 @@ TEST(RiconosciPersone, FinestreDiRigheIntereEDiRigheLunghe) {
     ASSERT_TRUE(a.has_value()) << messaggio(a.error());
     EXPECT_THAT(*a, ElementsAre(SpanModello{598, 602, p(2.0F)}, SpanModello{603, 608, p(1.0F)}));
 
-    // "Maria", then one line of 650 words with "Anna" as word 300 and "Rossi" as word 301, then "Anna".
+    // "Maria", then one line of 650 words with "Anna" as word 300 and "Rossi" as word 301, then
+    // "Anna".
     const std::string lunga = ripeti_parole("x", 299) + " Anna Rossi " + ripeti_parole("x", 349);
     const std::string testo = "Maria\n" + lunga + "\nAnna";
     const auto b = modello->riconosci_persone(testo);
     ASSERT_TRUE(b.has_value()) << messaggio(b.error());
     const std::size_t riga = 6;
-    EXPECT_THAT(*b, ElementsAre(SpanModello{0, 5, p(1.5F)}, SpanModello{riga + 598, riga + 602, p(2.0F)},
-                                SpanModello{riga + 603, riga + 608, p(1.0F)},
-                                SpanModello{riga + lunga.size() + 1, riga + lunga.size() + 5, p(2.0F)}));
+    EXPECT_THAT(
+        *b, ElementsAre(SpanModello{0, 5, p(1.5F)}, SpanModello{riga + 598, riga + 602, p(2.0F)},
+                        SpanModello{riga + 603, riga + 608, p(1.0F)},
+                        SpanModello{riga + lunga.size() + 1, riga + lunga.size() + 5, p(2.0F)}));
 }
 
 TEST(RiconosciPersone, UnaParolaOltreIlLimiteDegliIdNonVieneLetta) {
@@ -225,7 +241,8 @@ TEST(RiconosciPersone, UnGuastoNellaTerzaFinestraScartaLePrime) {
     EXPECT_THAT(*prime, ElementsAre(SpanModello{0, 10, p(3.0F)}));
     const auto dopo_due = modello->tempi();
 
-    const auto spans = modello->riconosci_persone("Anna Rossi " + ripeti_parole("x", 598) + "\na b c d e f g");
+    const auto spans =
+        modello->riconosci_persone("Anna Rossi " + ripeti_parole("x", 598) + "\na b c d e f g");
     ASSERT_FALSE(spans.has_value());
     EXPECT_EQ(messaggio(spans.error()), "[1, 85]: attesi 84 valori, trovati 85");
     EXPECT_GT(modello->tempi().secondi_encoder, dopo_due.secondi_encoder);

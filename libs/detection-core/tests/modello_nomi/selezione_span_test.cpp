@@ -28,7 +28,8 @@ TEST(CostruisciId, NumeraOgniParolaSulPrimoIdSoltanto) {
 std::vector<float> righe_prevedibili(std::size_t numero) {
     std::vector<float> righe(numero * DIMENSIONE_EMBEDDING);
     for (std::size_t i = 0; i < righe.size(); ++i) {
-        righe[i] = static_cast<float>(i / DIMENSIONE_EMBEDDING) * 1000.0F + static_cast<float>(i % DIMENSIONE_EMBEDDING);
+        righe[i] = static_cast<float>(i / DIMENSIONE_EMBEDDING) * 1000.0F +
+                   static_cast<float>(i % DIMENSIONE_EMBEDDING);
     }
     return righe;
 }
@@ -56,7 +57,8 @@ TEST(EmbeddingParole, FalliscePerParoleSenzaRigaOPromptMancante) {
     ASSERT_FALSE(mancanti.has_value());
     EXPECT_EQ(messaggio(mancanti.error()), "parole trovate 2 su 3");
 
-    const auto corte = embedding_parole(righe_prevedibili(1), std::vector<std::size_t>{0}, 0, parole, etichetta);
+    const auto corte =
+        embedding_parole(righe_prevedibili(1), std::vector<std::size_t>{0}, 0, parole, etichetta);
     ASSERT_FALSE(corte.has_value());
     EXPECT_EQ(messaggio(corte.error()), "prompt fuori dall'encoder");
 }
@@ -65,15 +67,18 @@ TEST(CoppieSpan, DodiciCoppiePerParolaEZeroOltreLUltima) {
     std::vector<std::int64_t> coppie;
     coppie_span(2, coppie);
     ASSERT_EQ(coppie.size(), 2U * 12 * 2);
-    EXPECT_THAT(std::vector<std::int64_t>(coppie.begin(), coppie.begin() + 6), ElementsAre(0, 0, 0, 1, 0, 0));
-    EXPECT_THAT(std::vector<std::int64_t>(coppie.begin() + 24, coppie.begin() + 28), ElementsAre(1, 1, 0, 0));
+    EXPECT_THAT(std::vector<std::int64_t>(coppie.begin(), coppie.begin() + 6),
+                ElementsAre(0, 0, 0, 1, 0, 0));
+    EXPECT_THAT(std::vector<std::int64_t>(coppie.begin() + 24, coppie.begin() + 28),
+                ElementsAre(1, 1, 0, 0));
 }
 
 // The largest 32-bit logit whose score is still the 32-bit value of 0.3.
 float logit_alla_soglia() {
     float logit = static_cast<float>(std::log(0.3 / 0.7));
     while (punteggio_da_logit(logit) > SOGLIA_PUNTEGGIO) logit = std::nextafter(logit, -1.0F);
-    while (punteggio_da_logit(std::nextafter(logit, 1.0F)) <= SOGLIA_PUNTEGGIO) logit = std::nextafter(logit, 1.0F);
+    while (punteggio_da_logit(std::nextafter(logit, 1.0F)) <= SOGLIA_PUNTEGGIO)
+        logit = std::nextafter(logit, 1.0F);
     return logit;
 }
 
@@ -88,10 +93,13 @@ std::vector<float> logit_di(std::size_t numero_parole, std::initializer_list<Pun
     return logit;
 }
 
-float p(float logit) { return punteggio_da_logit(logit); }
+float p(float logit) {
+    return punteggio_da_logit(logit);
+}
 
 TEST(ScegliSpan, AvidaSenzaSovrapposizioniOrdinataPerPrimaParola) {
-    const float l09 = std::log(0.9F / 0.1F), l085 = std::log(0.85F / 0.15F), l08 = std::log(0.8F / 0.2F);
+    const float l09 = std::log(0.9F / 0.1F), l085 = std::log(0.85F / 0.15F),
+                l08 = std::log(0.8F / 0.2F);
     struct Caso {
         std::size_t numero_parole;
         std::vector<float> logit;
@@ -101,21 +109,40 @@ TEST(ScegliSpan, AvidaSenzaSovrapposizioniOrdinataPerPrimaParola) {
     const float soglia = logit_alla_soglia();
     ASSERT_EQ(p(soglia), SOGLIA_PUNTEGGIO);
     const Caso casi[] = {
-        {6, logit_di(6, {{1, 2, l09}, {1, 1, l08}}), {{1, 2, p(l09)}}, "0.8 lies inside the 0.9 span: only 0.9"},
-        {6, logit_di(6, {{1, 2, l09}, {2, 3, l085}, {4, 1, l08}}), {{1, 2, p(l09)}, {4, 1, p(l08)}},
+        {6,
+         logit_di(6, {{1, 2, l09}, {1, 1, l08}}),
+         {{1, 2, p(l09)}},
+         "0.8 lies inside the 0.9 span: only 0.9"},
+        {6,
+         logit_di(6, {{1, 2, l09}, {2, 3, l085}, {4, 1, l08}}),
+         {{1, 2, p(l09)}, {4, 1, p(l08)}},
          "0.85 shares a word with 0.9 and is dropped; 0.8 elsewhere stays"},
-        {6, logit_di(6, {{3, 1, l08}, {0, 2, l09}}), {{0, 2, p(l09)}, {3, 1, p(l08)}}, "kept spans come out by first word"},
-        {6, logit_di(6, {{2, 2, l08}, {1, 2, l08}}), {{1, 2, p(l08)}}, "equal scores: the earlier first word wins"},
-        {6, logit_di(6, {{1, 2, l08}, {1, 1, l08}}), {{1, 1, p(l08)}}, "equal scores at one word: the narrower wins"},
-        {4, logit_di(4, {{0, 1, soglia}, {2, 1, std::nextafter(soglia, 1.0F)}}), {{2, 1, p(std::nextafter(soglia, 1.0F))}},
+        {6,
+         logit_di(6, {{3, 1, l08}, {0, 2, l09}}),
+         {{0, 2, p(l09)}, {3, 1, p(l08)}},
+         "kept spans come out by first word"},
+        {6,
+         logit_di(6, {{2, 2, l08}, {1, 2, l08}}),
+         {{1, 2, p(l08)}},
+         "equal scores: the earlier first word wins"},
+        {6,
+         logit_di(6, {{1, 2, l08}, {1, 1, l08}}),
+         {{1, 1, p(l08)}},
+         "equal scores at one word: the narrower wins"},
+        {4,
+         logit_di(4, {{0, 1, soglia}, {2, 1, std::nextafter(soglia, 1.0F)}}),
+         {{2, 1, p(std::nextafter(soglia, 1.0F))}},
          "exactly 0.3 is not kept, the next float above is"},
-        {5, logit_di(5, {{3, 3, 5.0F}, {4, 1, 1.0F}}), {{4, 1, p(1.0F)}},
+        {5,
+         logit_di(5, {{3, 3, 5.0F}, {4, 1, 1.0F}}),
+         {{4, 1, p(1.0F)}},
          "a span reaching past the window's last word is never a candidate"},
         {12, logit_di(12, {{0, 12, 2.0F}}), {{0, 12, p(2.0F)}}, "twelve words is the widest span"},
         {3, logit_di(3, {{0, 1, std::nanf("")}}), {}, "a NaN logit scores nothing"},
     };
     for (const auto& caso : casi) {
-        EXPECT_THAT(scegli_span(caso.logit, caso.numero_parole), ElementsAreArray(caso.attesi)) << caso.perche;
+        EXPECT_THAT(scegli_span(caso.logit, caso.numero_parole), ElementsAreArray(caso.attesi))
+            << caso.perche;
     }
 }
 

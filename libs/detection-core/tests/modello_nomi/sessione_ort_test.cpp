@@ -36,7 +36,8 @@ void avvia_runtime() {
 
 std::size_t thread_del_processo() {
     std::size_t numero = 0;
-    for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator("/proc/self/task")) ++numero;
+    for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator("/proc/self/task"))
+        ++numero;
     return numero;
 }
 
@@ -44,7 +45,8 @@ std::size_t thread_del_processo() {
 void esegui_encoder(unsigned numero_thread) {
     auto ambiente = crea_ambiente(api(), numero_thread);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"), INGRESSI_ENCODER);
+    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
+                            INGRESSI_ENCODER);
     ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
     EXPECT_THAT(grafo->nomi_ingressi, ElementsAre("input_ids", "attention_mask"));
     EXPECT_EQ(grafo->nome_prima_uscita, "last_hidden_state");
@@ -82,16 +84,23 @@ TEST(SessioneOrt, UnThreadSenzaPool) {
 TEST(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
     avvia_runtime();
     const auto prima = thread_del_processo();
-    auto ambiente = crea_ambiente(api(), 4);
-    ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    // The runtime's pool of four counts the calling thread: three workers are started for it.
-    EXPECT_EQ(thread_del_processo(), prima + 3);
-    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"), INGRESSI_ENCODER);
-    ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
-    EXPECT_EQ(thread_del_processo(), prima + 3) << "the session adds no pool of its own";
+    {
+        auto ambiente = crea_ambiente(api(), 4);
+        ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
+        // The runtime's pool of four counts the calling thread: three workers are started for it.
+        EXPECT_EQ(thread_del_processo(), prima + 3);
+        auto grafo =
+            crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
+                       INGRESSI_ENCODER);
+        ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
+        EXPECT_EQ(thread_del_processo(), prima + 3) << "the session adds no pool of its own";
+    }
+    EXPECT_EQ(thread_del_processo(), prima) << "releasing the environment stops its pool";
 }
 
-TEST(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) { esegui_encoder(4); }
+TEST(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) {
+    esegui_encoder(4);
+}
 
 TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
     auto ambiente = crea_ambiente(api(), 1);
@@ -107,12 +116,12 @@ TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
         std::string_view dettaglio;
     };
     const Caso casi[] = {
-        {prova::variante("encoder_id_int32.onnx"), INGRESSI_ENCODER, ErroreGrafo::Tipo::ingresso_rifiutato,
-         "ingresso 0: tipo di elemento 6 invece di 7"},
-        {prova::variante("encoder_senza_maschera.onnx"), INGRESSI_ENCODER, ErroreGrafo::Tipo::ingresso_rifiutato,
-         "attesi 2 ingressi, trovati 1"},
-        {prova::modello_buono() / "testa.onnx", INGRESSI_ENCODER, ErroreGrafo::Tipo::ingresso_rifiutato,
-         "attesi 2 ingressi, trovati 3"},
+        {prova::variante("encoder_id_int32.onnx"), INGRESSI_ENCODER,
+         ErroreGrafo::Tipo::ingresso_rifiutato, "ingresso 0: tipo di elemento 6 invece di 7"},
+        {prova::variante("encoder_senza_maschera.onnx"), INGRESSI_ENCODER,
+         ErroreGrafo::Tipo::ingresso_rifiutato, "attesi 2 ingressi, trovati 1"},
+        {prova::modello_buono() / "testa.onnx", INGRESSI_ENCODER,
+         ErroreGrafo::Tipo::ingresso_rifiutato, "attesi 2 ingressi, trovati 3"},
         {prova::modello_buono() / "encoder.onnx", rango_tre, ErroreGrafo::Tipo::ingresso_rifiutato,
          "ingresso 0: forma [1, -1] invece di [1, -1, 512]"},
     };
@@ -127,7 +136,8 @@ TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
 TEST(SessioneOrt, ByteCasualiNonSonoUnGrafo) {
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    const auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::variante("casuale.onnx")), INGRESSI_ENCODER);
+    const auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::variante("casuale.onnx")),
+                                  INGRESSI_ENCODER);
     ASSERT_FALSE(grafo.has_value());
     EXPECT_EQ(grafo.error().tipo, ErroreGrafo::Tipo::non_valido);
     // The runtime's own message, read through GetErrorMessage.
@@ -137,7 +147,8 @@ TEST(SessioneOrt, ByteCasualiNonSonoUnGrafo) {
 TEST(SessioneOrt, UnaFormaSbagliataFallisceLaCorsa) {
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"), INGRESSI_ENCODER);
+    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
+                            INGRESSI_ENCODER);
     ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
     std::array<std::int64_t, 3> id = {1, 2, 3};
     std::array<std::int64_t, 2> maschera = {1, 1};

@@ -12,9 +12,10 @@
 namespace velocarta::modello_nomi {
 
 void PrintTo(const EsitoNerPagina& esito, std::ostream* os) {
-    *os << "{testo " << (esito.testo ? "\"" + *esito.testo + "\"" : std::string("assente")) << ", spans "
-        << (esito.spans ? std::to_string(esito.spans->size()) : std::string("assenti")) << ", stato "
-        << static_cast<int>(esito.stato) << "}";
+    *os << "{testo " << (esito.testo ? "\"" + *esito.testo + "\"" : std::string("assente"))
+        << ", spans "
+        << (esito.spans ? std::to_string(esito.spans->size()) : std::string("assenti"))
+        << ", stato " << static_cast<int>(esito.stato) << "}";
 }
 
 namespace {
@@ -81,7 +82,8 @@ TEST(RunNameModelOnPage, CaricamentoFallitoNonSiRiprova) {
     Stato stato(cartella.percorso());
     EXPECT_EQ(run_name_model_on_page(stato.ner, riga({"Anna"})), NON_DISPONIBILE);
     EXPECT_EQ(stato.ner.slot, SlotModello::fallito);
-    EXPECT_GT(stato.ner.secondi_caricamento, 0.0) << "the duration of a failed load is recorded too";
+    EXPECT_GT(stato.ner.secondi_caricamento, 0.0)
+        << "the duration of a failed load is recorded too";
     EXPECT_EQ(stato.ner.modello, nullptr);
 
     // Even a repaired folder is not loaded again.
@@ -94,12 +96,15 @@ TEST(RunNameModelOnPage, CaricamentoFallitoNonSiRiprova) {
 
 TEST(RunNameModelOnPage, PaginaLettaConEsenzaSpan) {
     Stato stato(prova::modello_buono());
-    const auto con_nome = run_name_model_on_page(stato.ner, riga({"il", "signor", "Anna", "Rossi"}));
-    EXPECT_EQ(con_nome, (EsitoNerPagina{.testo = "il signor Anna Rossi",
-                                        .spans = std::vector<SpanModello>{{10, 20, punteggio_da_logit(3.0F)}},
-                                        .stato = StatoPagina::letto}));
+    const auto con_nome =
+        run_name_model_on_page(stato.ner, riga({"il", "signor", "Anna", "Rossi"}));
+    EXPECT_EQ(con_nome,
+              (EsitoNerPagina{.testo = "il signor Anna Rossi",
+                              .spans = std::vector<SpanModello>{{10, 20, punteggio_da_logit(3.0F)}},
+                              .stato = StatoPagina::letto}));
     const auto senza = run_name_model_on_page(stato.ner, riga({"nulla", "di", "nuovo"}));
-    EXPECT_EQ(senza, (EsitoNerPagina{.testo = "nulla di nuovo", .spans = std::vector<SpanModello>{},
+    EXPECT_EQ(senza, (EsitoNerPagina{.testo = "nulla di nuovo",
+                                     .spans = std::vector<SpanModello>{},
                                      .stato = StatoPagina::letto}));
     EXPECT_THAT(stato.ner.durate_pagine_ms, SizeIs(2));
     EXPECT_GE(stato.ner.secondi_caricamento, 0.0);
@@ -108,7 +113,8 @@ TEST(RunNameModelOnPage, PaginaLettaConEsenzaSpan) {
 TEST(RunNameModelOnPage, UnaPaginaFallitaNonFermaLeSeguenti) {
     const auto cartella = prova::CartellaModello::con("", "testa_fallisce_con_sette.onnx");
     Stato stato(cartella.percorso());
-    EXPECT_EQ(run_name_model_on_page(stato.ner, riga({"a", "b", "c", "d", "e", "f", "g"})), FALLITO);
+    EXPECT_EQ(run_name_model_on_page(stato.ner, riga({"a", "b", "c", "d", "e", "f", "g"})),
+              FALLITO);
     EXPECT_THAT(stato.ner.durate_pagine_ms, IsEmpty()) << "a failed page adds no duration";
     const auto dopo = run_name_model_on_page(stato.ner, riga({"Anna", "Rossi"}));
     EXPECT_EQ(dopo.stato, StatoPagina::letto);

@@ -17,7 +17,9 @@ inline std::filesystem::path cartella_fixture() {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures";
 }
 
-inline std::filesystem::path modello_buono() { return cartella_fixture() / "modello"; }
+inline std::filesystem::path modello_buono() {
+    return cartella_fixture() / "modello";
+}
 
 inline std::filesystem::path variante(std::string_view nome) {
     return cartella_fixture() / "varianti" / nome;
@@ -39,10 +41,12 @@ inline constexpr std::int64_t ID_NAS = 71;
 inline constexpr std::int64_t ID_CONI = 72;
 
 class CartellaModello {
-public:
+  public:
     CartellaModello() {
-        std::string modello = (std::filesystem::temp_directory_path() / "velocarta-modello-XXXXXX").string();
-        percorso_ = ::mkdtemp(modello.data()) != nullptr ? std::filesystem::path(modello) : std::filesystem::path();
+        std::string modello =
+            (std::filesystem::temp_directory_path() / "velocarta-modello-XXXXXX").string();
+        percorso_ = ::mkdtemp(modello.data()) != nullptr ? std::filesystem::path(modello)
+                                                         : std::filesystem::path();
     }
     CartellaModello(const CartellaModello&) = delete;
     CartellaModello& operator=(const CartellaModello&) = delete;
@@ -68,10 +72,11 @@ public:
     const std::filesystem::path& percorso() const { return percorso_; }
 
     void copia(const std::filesystem::path& sorgente, std::string_view nome) const {
-        std::filesystem::copy_file(sorgente, percorso_ / nome, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(sorgente, percorso_ / nome,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
-private:
+  private:
     // "" keeps the good file, nullopt leaves the file out, anything else names a variant.
     void metti(std::string_view nome, std::optional<std::string_view> sorgente) const {
         if (!sorgente) return;
