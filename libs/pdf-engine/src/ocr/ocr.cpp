@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ocr/errore_motore.hpp"
 #include "ocr/immagine_grigia.hpp"
 #include "ocr/lettore_tsv.hpp"
 #include "ocr/ocr_inchiostro.hpp"
@@ -40,10 +41,15 @@ OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza
     return input;
 }
 
-std::expected<OcrResult, ErroreOcr> ocr_page(const OcrInput& input) {
+OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti,
+                      double altezza_punti) {
+    return pgm_from_rgb(raster.pixels, raster.width, raster.height, pagina, dpi, larghezza_punti, altezza_punti);
+}
+
+std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     if (input.skip) return OcrResult{};
     auto lettura = run_tesseract(input.pgm, input.dpi, psm_pagina);
-    if (!lettura) return std::unexpected(std::move(lettura.error()));
+    if (!lettura) return std::unexpected(errore_motore(lettura.error()));
 
     std::string tsv = std::move(*lettura);
     std::uint8_t non_letto = 0;
@@ -57,7 +63,7 @@ std::expected<OcrResult, ErroreOcr> ocr_page(const OcrInput& input) {
         tsv = rilettura_inchiostro(esito.tsv, immagine, input.dpi);
     }
     auto parole = parse_tsv_words(tsv, input.pagina, input.scala_x, input.scala_y);
-    if (!parole) return std::unexpected(std::move(parole.error()));
+    if (!parole) return std::unexpected(errore_motore(parole.error()));
     return OcrResult{std::move(*parole), non_letto};
 }
 

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "ocr/errore_ocr.hpp"
+#include "pdfium/engine_error.hpp"
+#include "pdfium/render.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/rettangolo.hpp"
 
@@ -33,8 +34,11 @@ struct OcrResult {
 // is its extent as rendered. Grey = (299 R + 587 G + 114 B) / 1000, truncated.
 OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
                       std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti);
+OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti,
+                      double altezza_punti);
 
-std::expected<OcrResult, ErroreOcr> ocr_page(const OcrInput& input);
+// Tesseract's failures come out as the engine's OcrUnavailable and OcrFailed, unchanged.
+std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input);
 
 // A text page's words with the OCR readings in place of the text words they disagree with:
 // nothing when there is no discordant word.

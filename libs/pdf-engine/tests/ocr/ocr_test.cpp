@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <ranges>
 
+#include "ocr/errore_motore.hpp"
 #include "ocr/pagine_prova.hpp"
+#include "pdfium/document.hpp"
+#include "pdfium/library.hpp"
+#include "pdfium/page.hpp"
+#include "pdfium/render.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::ocr {
@@ -66,31 +71,51 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
     const auto input = pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10);
     {
         prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "manca").string());
-        EXPECT_EQ(ocr_page(input), std::unexpected(ocr_non_disponibile("eseguibile non trovato: " +
-                                                                       (cartella / "manca").string())));
+        const auto esito = ocr_page(input);
+        ASSERT_FALSE(esito.has_value());
+        EXPECT_EQ(esito.error(), pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
+                                                 "eseguibile non trovato: " + (cartella / "manca").string()));
+        EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()),
+                  "OCR non disponibile: eseguibile non trovato: " + (cartella / "manca").string());
     }
     {
         prova::VariabileAmbiente dati("VELOCARTA_TESSDATA", cartella.percorso().string());
-        EXPECT_EQ(ocr_page(input).error().codice, CodiceOcr::non_disponibile);
+        const auto esito = ocr_page(input);
+        ASSERT_FALSE(esito.has_value());
+        EXPECT_EQ(esito.error(), pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
+                                                 "dati delle lingue mancanti: deu, fra, ita", {"deu", "fra", "ita"}));
     }
     // A child that answers garbage with success: no TSV header.
     prova::scrivi_script(cartella / "tesseract", "#!/bin/sh\ncat >/dev/null\nprintf '\\377garbage\\n'\n");
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
-    EXPECT_EQ(ocr_page(input), std::unexpected(ocr_fallito("uscita senza intestazione TSV")));
+    const auto esito = ocr_page(input);
+    ASSERT_FALSE(esito.has_value());
+    EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()), "OCR fallito: uscita senza intestazione TSV");
 }
 
-// A scanned page: a PDF with German, French and Italian text rendered by poppler at 150 dpi.
-TEST(OcrPage, PaginaDiTestoLettaInteraConAccenti) {
+// A text page with German, French and Italian words, rendered through PDFium at 300 dpi (the
+// resolution the analysis uses for A4) and
+// read whole.
+TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
+    const auto caricata = pdf::load_pdfium_library();
+    ASSERT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
     const std::string contenuto = prova::riga_testo(72, 760, "Der Kläger wohnt in Zürich an der Straße.", 14) +
                                   prova::riga_testo(72, 730, "L'élève habite à Genève, près du lac.", 14) +
                                   prova::riga_testo(72, 700, "La città è bella, perché è antica.", 14);
-    const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
-    const auto input = pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 2, 150, 595, 842);
+    fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "pagina.pdf", prova::pdf_pagina(contenuto));
+    auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
+    ASSERT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    const auto geometria = pdf::page_geometry(*documento, 0);
+    ASSERT_TRUE(geometria.has_value());
+    const auto raster = pdf::render_pdf_page(*documento, 0, 300, pdf::RENDER_ANNOTATIONS);
+    ASSERT_TRUE(raster.has_value()) << pdf::pdf_engine_error_display(raster.error());
+    const auto input = pgm_from_rgb(*raster, 2, 300, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria));
     const auto esito = ocr_page(input);
-    ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
+    ASSERT_TRUE(esito.has_value()) << pdf::pdf_engine_error_display(esito.error());
     const auto parole = testi(esito->parole);
     for (const char* attesa : {"Kläger", "Zürich", "Straße.", "L'élève", "Genève,", "près", "città", "perché"}) {
-        EXPECT_TRUE(contiene(parole, attesa)) << attesa;
+        EXPECT_TRUE(contiene(parole, attesa)) << "missing " << attesa << " in " << testing::PrintToString(parole);
     }
     EXPECT_EQ(esito->inchiostro_non_letto, 0);
     // Boxes in page points: the piece of "Zürich" on the first line (baseline 82 points from the
