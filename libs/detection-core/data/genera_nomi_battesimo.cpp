@@ -21,8 +21,10 @@ using velocarta::testo::e_spazio_bianco;
 using velocarta::testo::prossimo_carattere;
 
 std::string_view senza_spazi(std::string_view riga) {
-    while (!riga.empty() && (riga.front() == ' ' || riga.front() == '\t' || riga.front() == '\r')) riga.remove_prefix(1);
-    while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\t' || riga.back() == '\r')) riga.remove_suffix(1);
+    while (!riga.empty() && (riga.front() == ' ' || riga.front() == '\t' || riga.front() == '\r'))
+        riga.remove_prefix(1);
+    while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\t' || riga.back() == '\r'))
+        riga.remove_suffix(1);
     return riga;
 }
 
@@ -36,7 +38,8 @@ std::string difetto(std::string_view nome) {
             return "not valid UTF-8";
         }
         if (e_maiuscola(c)) return "not lower case";
-        if (c != U' ' && e_spazio_bianco(c)) return "white space other than one blank inside the name";
+        if (c != U' ' && e_spazio_bianco(c))
+            return "white space other than one blank inside the name";
     }
     if (nome.find("  ") != std::string_view::npos) return "two blanks in a row";
     return {};
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
         std::cerr << "genera_nomi_battesimo: cannot read " << argv[2] << "\n";
         return 1;
     }
-    const std::string dati((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string dati((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     std::vector<std::string> nomi;
     std::istringstream righe(dati);
     std::size_t numero = 0;
@@ -77,7 +81,8 @@ int main(int argc, char** argv) {
     }
 
     std::string testo;
-    testo += "# Nomi di battesimo (de/fr/it), minuscoli, uno per riga. " + std::to_string(nomi.size()) + " voci.\n";
+    testo += "# Nomi di battesimo (de/fr/it), minuscoli, uno per riga. " +
+             std::to_string(nomi.size()) + " voci.\n";
     testo += "# Generato da nomi-battesimo.txt dei dati del progetto (fonti in SOURCES.md).\n";
     testo += "# Ordinati per punto di codice, senza ripetizioni.\n";
     testo += "# Un nome puo' contenere un trattino o uno spazio (ann-kathrin, hans peter).\n";
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
 
     // Write only when the content changes, so an unchanged list does not rebuild its users.
     std::ifstream vecchio(argv[1], std::ios::binary);
-    const std::string esistente((std::istreambuf_iterator<char>(vecchio)), std::istreambuf_iterator<char>());
+    const std::string esistente((std::istreambuf_iterator<char>(vecchio)),
+                                std::istreambuf_iterator<char>());
     if (esistente == out.str()) return 0;
     std::ofstream uscita(argv[1], std::ios::binary | std::ios::trunc);
     uscita << out.str();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
@@ -15,7 +16,9 @@ using testo::DocumentRect;
 using testo::ParolaPagina;
 
 // Gap (negative when the boxes overlap) and vertical overlap of two neighbouring words.
-double distanza(const ParolaPagina& a, const ParolaPagina& b) { return b.riquadro.x0 - a.riquadro.x1; }
+double distanza(const ParolaPagina& a, const ParolaPagina& b) {
+    return b.riquadro.x0 - a.riquadro.x1;
+}
 double sovrapposizione_y(const ParolaPagina& a, const ParolaPagina& b) {
     return std::min(a.riquadro.y1, b.riquadro.y1) - std::max(a.riquadro.y0, b.riquadro.y0);
 }
@@ -40,17 +43,10 @@ struct Intervallo {
 };
 std::vector<Intervallo> intervalli_token(std::string_view t) {
     std::vector<Intervallo> token;
-    std::optional<std::size_t> inizio;
-    for (std::size_t pos = 0; pos < t.size();) {
-        const std::size_t qui = pos;
-        const bool spazio = testo::e_spazio_bianco(testo::prossimo_carattere(t, pos));
-        if (!spazio && !inizio) inizio = qui;
-        if (spazio && inizio) {
-            token.push_back({*inizio, qui});
-            inizio.reset();
-        }
+    for (const auto pezzo : testo::dividi_parole(t)) {
+        const auto inizio = static_cast<std::size_t>(pezzo.data() - t.data());
+        token.push_back({inizio, inizio + pezzo.size()});
     }
-    if (inizio) token.push_back({*inizio, t.size()});
     return token;
 }
 
@@ -88,12 +84,17 @@ ParolaPagina senza_iniziale_doppia(const ParolaPagina& a) {
                                std::move(riquadri));
 }
 
-bool carattere_di_giunzione(char32_t c) { return c == U'-' || testo::e_alfabetico(c); }
-bool e_apostrofo(std::string_view t) { return t == "'" || t == "\u2019"; }
+bool carattere_di_giunzione(char32_t c) {
+    return c == U'-' || testo::e_alfabetico(c);
+}
+bool e_apostrofo(std::string_view t) {
+    return t == "'" || t == "\u2019";
+}
 
 enum class Giunzione { semplice, punteggiatura, apostrofo };
 
-std::optional<Giunzione> tipo_giunzione(std::string_view ta, std::string_view tb, char32_t c, char32_t v) {
+std::optional<Giunzione> tipo_giunzione(std::string_view ta, std::string_view tb, char32_t c,
+                                        char32_t v) {
     const std::string_view b_senza_coda = testo::senza_spazi_finali(tb);
     if (carattere_di_giunzione(c) && carattere_di_giunzione(v) && !(c == U'-' && v == U'-')) {
         return Giunzione::semplice;
@@ -107,11 +108,14 @@ std::optional<Giunzione> tipo_giunzione(std::string_view ta, std::string_view tb
     return std::nullopt;
 }
 
-bool tra(double g, double massimo) { return g >= -0.5 && g <= massimo; }
+bool tra(double g, double massimo) {
+    return g >= -0.5 && g <= massimo;
+}
 
 // Pieces that almost touch join; a lower-case piece before a capitalised one, or two pieces of
 // four or more characters, must touch more closely, which keeps adjacent words apart.
-bool distanza_accettata(const ParolaPagina& a, const ParolaPagina& b, char32_t c, char32_t v, double alto) {
+bool distanza_accettata(const ParolaPagina& a, const ParolaPagina& b, char32_t c, char32_t v,
+                        double alto) {
     const double g = distanza(a, b);
     const bool stretta = (testo::e_minuscola(c) && testo::e_maiuscola(v)) ||
                          (testo::conta_caratteri(testo::senza_spazi(a.testo)) >= 4 &&
@@ -147,10 +151,12 @@ ParolaPagina unisci_serie(std::span<const ParolaPagina> serie) {
             }
         }
     }
-    return testo::nuova_parola(ricostruita(std::move(t), riquadro, serie.front()), std::move(riquadri));
+    return testo::nuova_parola(ricostruita(std::move(t), riquadro, serie.front()),
+                               std::move(riquadri));
 }
 
-std::optional<std::vector<ParolaPagina>> togli_iniziali_doppie(std::span<const ParolaPagina> parole) {
+std::optional<std::vector<ParolaPagina>> togli_iniziali_doppie(
+    std::span<const ParolaPagina> parole) {
     std::vector<bool> da_ricostruire(parole.size(), false);
     bool trovata = false;
     for (std::size_t i = 0; i + 1 < parole.size(); ++i) {
@@ -167,7 +173,8 @@ std::optional<std::vector<ParolaPagina>> togli_iniziali_doppie(std::span<const P
     return risultato;
 }
 
-std::optional<std::vector<ParolaPagina>> unisci_serie_di_pezzi(std::span<const ParolaPagina> parole) {
+std::optional<std::vector<ParolaPagina>> unisci_serie_di_pezzi(
+    std::span<const ParolaPagina> parole) {
     std::vector<bool> prosegue(parole.size(), false);  // word i continues word i - 1
     bool trovata = false;
     for (std::size_t i = 1; i < parole.size(); ++i) {
@@ -179,8 +186,9 @@ std::optional<std::vector<ParolaPagina>> unisci_serie_di_pezzi(std::span<const P
     for (std::size_t inizio = 0; inizio < parole.size();) {
         std::size_t fine = inizio + 1;
         while (fine < parole.size() && prosegue[fine]) ++fine;
-        risultato.push_back(fine - inizio == 1 ? testo::clona_parola_pagina(parole[inizio])
-                                               : unisci_serie(parole.subspan(inizio, fine - inizio)));
+        risultato.push_back(fine - inizio == 1
+                                ? testo::clona_parola_pagina(parole[inizio])
+                                : unisci_serie(parole.subspan(inizio, fine - inizio)));
         inizio = fine;
     }
     return risultato;
@@ -193,15 +201,16 @@ bool pezzi_contigui(const ParolaPagina& a, const ParolaPagina& b) {
     if (finisce_con_spazio(a.testo) || b.testo.empty() || !inizia_con_spazio(b.testo)) return false;
     const auto token_a = intervalli_token(a.testo);
     if (token_a.size() < 2) return false;
-    const std::string_view lettera =
-        std::string_view(a.testo).substr(token_a.back().inizio, token_a.back().fine - token_a.back().inizio);
-    if (testo::conta_caratteri(lettera) != 1 || !testo::e_maiuscola(*testo::primo_carattere(lettera))) {
+    const std::string_view lettera = std::string_view(a.testo).substr(
+        token_a.back().inizio, token_a.back().fine - token_a.back().inizio);
+    if (testo::conta_caratteri(lettera) != 1 ||
+        !testo::e_maiuscola(*testo::primo_carattere(lettera))) {
         return false;
     }
     const auto token_b = intervalli_token(b.testo);
     if (token_b.empty()) return false;
-    const std::string_view parola_b =
-        std::string_view(b.testo).substr(token_b.front().inizio, token_b.front().fine - token_b.front().inizio);
+    const std::string_view parola_b = std::string_view(b.testo).substr(
+        token_b.front().inizio, token_b.front().fine - token_b.front().inizio);
     if (!parola_b.starts_with(lettera) || conta_lettere(parola_b) < 3) return false;
     const double alto_min = std::min(testo::altezza(a.riquadro), testo::altezza(b.riquadro));
     const double alto_max = std::max(testo::altezza(a.riquadro), testo::altezza(b.riquadro));
@@ -232,7 +241,8 @@ ParoleRiparate unisci_pezzi(const std::vector<ParolaPagina>& parole) {
     if (parole.size() < 2) return ParoleRiparate::stesse(parole);
     auto senza_iniziali = togli_iniziali_doppie(parole);
     const std::span<const ParolaPagina> dopo_passo_uno =
-        senza_iniziali ? std::span<const ParolaPagina>(*senza_iniziali) : std::span<const ParolaPagina>(parole);
+        senza_iniziali ? std::span<const ParolaPagina>(*senza_iniziali)
+                       : std::span<const ParolaPagina>(parole);
     auto unite = unisci_serie_di_pezzi(dopo_passo_uno);
     if (unite) return ParoleRiparate::nuove(std::move(*unite));
     if (senza_iniziali) return ParoleRiparate::nuove(std::move(*senza_iniziali));

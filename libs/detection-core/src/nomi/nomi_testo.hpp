@@ -14,7 +14,7 @@ namespace velocarta::nomi {
 // The repaired words of a page: the caller's own list when nothing needed repair (nothing is
 // copied then), otherwise a new list held here.
 class ParoleRiparate {
-public:
+  public:
     static ParoleRiparate stesse(const std::vector<testo::ParolaPagina>& invariate) {
         ParoleRiparate r;
         r.invariate_ = &invariate;
@@ -26,11 +26,13 @@ public:
         return r;
     }
 
-    const std::vector<testo::ParolaPagina>& parole() const { return invariate_ ? *invariate_ : nuove_; }
+    const std::vector<testo::ParolaPagina>& parole() const {
+        return invariate_ ? *invariate_ : nuove_;
+    }
     // True when parole() is the caller's list itself.
     bool invariata() const { return invariate_ != nullptr; }
 
-private:
+  private:
     ParoleRiparate() = default;
     const std::vector<testo::ParolaPagina>* invariate_ = nullptr;
     std::vector<testo::ParolaPagina> nuove_;

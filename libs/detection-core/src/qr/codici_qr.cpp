@@ -42,7 +42,8 @@ bool punto_dentro(const std::vector<PuntoQr>& p, const PuntoQr& t) {
         const PuntoQr& b = p[(k + 1) % 4];
         lati[k] = (b.y - a.y) * (t.x - a.x) < (b.x - a.x) * (t.y - a.y);
     }
-    return std::ranges::all_of(lati, [](bool v) { return v; }) || std::ranges::none_of(lati, [](bool v) { return v; });
+    return std::ranges::all_of(lati, [](bool v) { return v; }) ||
+           std::ranges::none_of(lati, [](bool v) { return v; });
 }
 
 bool ripetuto_da(const RisultatoQr& prima, const RisultatoQr& dopo) {
@@ -50,13 +51,16 @@ bool ripetuto_da(const RisultatoQr& prima, const RisultatoQr& dopo) {
     const std::size_t m = dopo.punti.size();
     if (n >= 4 && m >= 4) return riquadri_sovrapposti(prima.punti, dopo.punti);
     if (n >= 4 && m >= 1) {
-        return std::ranges::any_of(dopo.punti, [&](const PuntoQr& t) { return punto_dentro(prima.punti, t); });
+        return std::ranges::any_of(dopo.punti,
+                                   [&](const PuntoQr& t) { return punto_dentro(prima.punti, t); });
     }
     if (n < 4 && m < 4) return prima.testo == dopo.testo && prima.formato == dopo.formato;
     return false;
 }
 
-double area(const DocumentRect& r) { return std::max(r.x1 - r.x0, 0.0) * std::max(r.y1 - r.y0, 0.0); }
+double area(const DocumentRect& r) {
+    return std::max(r.x1 - r.x0, 0.0) * std::max(r.y1 - r.y0, 0.0);
+}
 
 double area_intersezione(const DocumentRect& a, const DocumentRect& b) {
     const double larghezza = std::max(std::min(a.x1, b.x1) - std::max(a.x0, b.x0), 0.0);
@@ -122,7 +126,8 @@ std::vector<RisultatoQr> filtra_qr_doppi(const std::vector<RisultatoQr>& risulta
 
 std::optional<DocumentRect> qr_result_box(const RisultatoQr& risultato) {
     if (risultato.punti.size() < 4) return std::nullopt;
-    DocumentRect r{risultato.punti[0].x, risultato.punti[0].y, risultato.punti[0].x, risultato.punti[0].y};
+    DocumentRect r{risultato.punti[0].x, risultato.punti[0].y, risultato.punti[0].x,
+                   risultato.punti[0].y};
     for (const auto& punto : risultato.punti) {
         r.x0 = std::min(r.x0, double{punto.x});
         r.y0 = std::min(r.y0, double{punto.y});
@@ -137,8 +142,9 @@ std::optional<DocumentRect> qr_result_box(const RisultatoQr& risultato) {
     return DocumentRect{r.x0 - margine, r.y0 - margine, r.x1 + margine, r.y1 + margine};
 }
 
-std::vector<testo::Entita> detect_qr_codes(std::vector<testo::ImmagineGrigia> immagini, std::uint32_t page,
-                                           double larghezza_pagina, double altezza_pagina, LettoreQr lettore) {
+std::vector<testo::Entita> detect_qr_codes(std::vector<testo::ImmagineGrigia> immagini,
+                                           std::uint32_t page, double larghezza_pagina,
+                                           double altezza_pagina, LettoreQr lettore) {
     std::vector<DocumentRect> riquadri;
     for (const auto& immagine : immagini) {
         if (!immagine_leggibile(immagine)) continue;
@@ -155,17 +161,18 @@ std::vector<testo::Entita> detect_qr_codes(std::vector<testo::ImmagineGrigia> im
         for (const auto& risultato : filtra_qr_doppi(risultati)) {
             const auto box = qr_result_box(risultato);
             if (!box) continue;
-            aggiungi_riquadro(riquadri, {box->x0 * scala_x, box->y0 * scala_y, box->x1 * scala_x, box->y1 * scala_y});
+            aggiungi_riquadro(riquadri, {box->x0 * scala_x, box->y0 * scala_y, box->x1 * scala_x,
+                                         box->y1 * scala_y});
         }
     }
     std::vector<testo::Entita> entita;
     entita.reserve(riquadri.size());
     for (const auto& riquadro : riquadri) {
-        entita.push_back(testo::nuova_entita(testo::Tipo::codice_qr, page,
-                                             {nella_pagina(riquadro, larghezza_pagina, altezza_pagina)},
-                                             std::string(TESTO_ENTITA), std::string(CODICE_REGOLA),
-                                             std::string(CODICE_REGOLA), std::string(testo::testo_motivo("qr")),
-                                             1.0F, true));
+        entita.push_back(testo::nuova_entita(
+            testo::Tipo::codice_qr, page,
+            {nella_pagina(riquadro, larghezza_pagina, altezza_pagina)}, std::string(TESTO_ENTITA),
+            std::string(CODICE_REGOLA), std::string(CODICE_REGOLA),
+            std::string(testo::testo_motivo("qr")), 1.0F, true));
     }
     return entita;
 }

@@ -21,8 +21,8 @@ struct PuntoQr {
 // One code as the reader reports it.
 struct RisultatoQr {
     std::string testo;
-    std::uint32_t formato = 0;     // the reader's format value, compared only for equality
-    std::vector<PuntoQr> punti;    // the code's corners, in the reader's order
+    std::uint32_t formato = 0;   // the reader's format value, compared only for equality
+    std::vector<PuntoQr> punti;  // the code's corners, in the reader's order
 };
 
 // Reads every QR code of one image. It may throw: detect_qr_codes catches per image.
@@ -43,8 +43,9 @@ std::optional<testo::DocumentRect> qr_result_box(const RisultatoQr& risultato);
 // The codice_qr entities of one page from its grey images (for example several renderings): the
 // boxes in page units, a code seen in two images counted once, cut at the page edges. Never
 // fails: an unusable image, or one the reader fails on, simply gives no codes.
-std::vector<testo::Entita> detect_qr_codes(std::vector<testo::ImmagineGrigia> immagini, std::uint32_t page,
-                                           double larghezza_pagina, double altezza_pagina,
+std::vector<testo::Entita> detect_qr_codes(std::vector<testo::ImmagineGrigia> immagini,
+                                           std::uint32_t page, double larghezza_pagina,
+                                           double altezza_pagina,
                                            LettoreQr lettore = leggi_codici_qr);
 
 }  // namespace velocarta::qr

@@ -15,8 +15,8 @@ namespace velocarta::testo {
 namespace {
 
 constexpr std::array<std::string_view, 17> PAROLE_AUTORITA{
-    "stadt",   "ville",    "citta",     "città",      "comune",        "palais",
-    "bezirk",  "kanton",   "commune",   "pretura",    "kantons",       "gemeinde",
+    "stadt",     "ville",     "citta",      "città",         "comune",         "palais",
+    "bezirk",    "kanton",    "commune",    "pretura",       "kantons",        "gemeinde",
     "municipio", "kantonale", "kantonales", "publizierende", "kantonspolizei",
 };
 // A compound ending in one of these names an office (Steueramt, Bezirksgericht).
@@ -25,18 +25,21 @@ constexpr std::array<std::string_view, 7> FINALI_AUTORITA{
 };
 // Particles are not counted as content words of an authority phrase.
 constexpr std::array<std::string_view, 17> PARTICELLE_AUTORITA{
-    "de", "di", "da",  "du",  "le",  "la",  "zu",  "von",   "van",
+    "de",  "di",  "da",  "du",  "le",  "la",  "zu",    "von",   "van",
     "del", "dei", "dal", "des", "der", "den", "della", "degli",
 };
 
-constexpr std::array<std::string_view, 6> FINALI_STRADA{"str.", "weg", "ring", "rain", "matt", "hof"};
+constexpr std::array<std::string_view, 6> FINALI_STRADA{"str.", "weg",  "ring",
+                                                        "rain", "matt", "hof"};
 constexpr std::array<std::string_view, 4> FINALI_STRADA_LUNGHE{"gasse", "platz", "allee", "halde"};
 
 bool tra(std::string_view parola, std::span<const std::string_view> elenco) {
     return std::ranges::find(elenco, parola) != elenco.end();
 }
 
-bool alfanumerico(char32_t c) { return e_alfabetico(c) || e_numerico(c); }
+bool alfanumerico(char32_t c) {
+    return e_alfabetico(c) || e_numerico(c);
+}
 
 // The word without the characters that are neither letters nor digits at its two ends.
 std::string_view nucleo(std::string_view parola) {
@@ -117,9 +120,10 @@ bool parola_stradale(std::string_view parola) {
     const std::string_view v = w;
     if (v.size() >= 7 && (v.ends_with("strasse") || v.ends_with("straße"))) return true;
     if (v.size() <= 3) return v == "weg" || v == "hof";
-    if (std::ranges::any_of(FINALI_STRADA, [&](std::string_view f) { return v.ends_with(f); })) return true;
-    return v.size() >= 5 &&
-           std::ranges::any_of(FINALI_STRADA_LUNGHE, [&](std::string_view f) { return v.ends_with(f); });
+    if (std::ranges::any_of(FINALI_STRADA, [&](std::string_view f) { return v.ends_with(f); }))
+        return true;
+    return v.size() >= 5 && std::ranges::any_of(FINALI_STRADA_LUNGHE,
+                                                [&](std::string_view f) { return v.ends_with(f); });
 }
 
 }  // namespace velocarta::testo

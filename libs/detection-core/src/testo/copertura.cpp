@@ -76,7 +76,8 @@ bool raccogli_intervalli(std::span<const RiquadroToken> riquadri, Tipo tipo, std
             rettangoli.insert(rettangoli.end(), entita.rects.begin(), entita.rects.end());
         }
     }
-    return std::ranges::all_of(riquadri, [&](const RiquadroToken& r) { return quota_coperta(r, rettangoli) >= 0.9; });
+    return std::ranges::all_of(
+        riquadri, [&](const RiquadroToken& r) { return quota_coperta(r, rettangoli) >= 0.9; });
 }
 
 }  // namespace velocarta::testo

@@ -10,21 +10,6 @@ namespace velocarta::testo {
 
 namespace {
 
-template <typename Azione>
-void per_ogni_parola(std::string_view testo, Azione azione) {
-    std::size_t inizio = std::string_view::npos;
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const std::size_t qui = pos;
-        const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
-        if (!spazio && inizio == std::string_view::npos) inizio = qui;
-        if (spazio && inizio != std::string_view::npos) {
-            azione(testo.substr(inizio, qui - inizio));
-            inizio = std::string_view::npos;
-        }
-    }
-    if (inizio != std::string_view::npos) azione(testo.substr(inizio));
-}
-
 InsiemePiegato piegato_da(const InsiemeGrezzo& sorgente) {
     InsiemePiegato piegato;
     piegato.reserve(sorgente.size());
@@ -36,13 +21,13 @@ InsiemePiegato piegato_da(const InsiemeGrezzo& sorgente) {
 
 InsiemeGrezzo insieme_grezzo(std::string_view testo) {
     InsiemeGrezzo insieme;
-    per_ogni_parola(testo, [&](std::string_view parola) { insieme.insert(parola); });
+    for (const auto parola : dividi_parole(testo)) insieme.insert(parola);
     return insieme;
 }
 
 InsiemePiegato insieme_piegato(std::string_view testo) {
     InsiemePiegato insieme;
-    per_ogni_parola(testo, [&](std::string_view parola) { insieme.insert(minuscolo_senza_accenti(parola)); });
+    for (const auto parola : dividi_parole(testo)) insieme.insert(minuscolo_senza_accenti(parola));
     return insieme;
 }
 
@@ -121,9 +106,11 @@ const InsiemePiegato& titoli_cariche_senza_accenti() {
         const auto& sorgente_professioni = professioni();
         const auto& sorgente_cariche = cariche_pubbliche();
         InsiemePiegato unione;
-        unione.reserve(sorgente_titoli.size() + sorgente_professioni.size() + sorgente_cariche.size());
+        unione.reserve(sorgente_titoli.size() + sorgente_professioni.size() +
+                       sorgente_cariche.size());
         for (const auto parola : sorgente_titoli) unione.insert(minuscolo_senza_accenti(parola));
-        for (const auto parola : sorgente_professioni) unione.insert(minuscolo_senza_accenti(parola));
+        for (const auto parola : sorgente_professioni)
+            unione.insert(minuscolo_senza_accenti(parola));
         for (const auto& parola : sorgente_cariche) unione.insert(parola);
         return unione;
     }();

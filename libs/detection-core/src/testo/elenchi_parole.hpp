@@ -17,7 +17,9 @@ namespace velocarta::testo {
 
 struct HashTesto {
     using is_transparent = void;
-    std::size_t operator()(std::string_view testo) const { return std::hash<std::string_view>{}(testo); }
+    std::size_t operator()(std::string_view testo) const {
+        return std::hash<std::string_view>{}(testo);
+    }
 };
 
 // Borrows the program's constant text: nothing is copied.

@@ -10,7 +10,9 @@ namespace velocarta::testo {
 namespace {
 
 // A line without words counts as page 0.
-std::uint32_t pagina(const RigaTesto& riga) { return riga.parole.empty() ? 0 : riga.parole.front()->pagina; }
+std::uint32_t pagina(const RigaTesto& riga) {
+    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
+}
 
 struct Misure {
     double centro = 0.0;           // mean of the words' centres; 0 without words
@@ -55,8 +57,11 @@ std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std
         if (k == indice || pagina(righe[k]) != pagina_corrente) continue;
         const Misure altra = misure(righe[k]);
         const double l = std::max(corrente.altezza_massima, altra.altezza_massima);
-        const double d = direzione == Direzione::sopra ? corrente.centro - altra.centro : altra.centro - corrente.centro;
-        if (!(d > 0.4 * l && d <= 2.5 * l && std::abs(altra.sinistra - corrente.sinistra) <= 3.0 * l)) continue;
+        const double d = direzione == Direzione::sopra ? corrente.centro - altra.centro
+                                                       : altra.centro - corrente.centro;
+        if (!(d > 0.4 * l && d <= 2.5 * l &&
+              std::abs(altra.sinistra - corrente.sinistra) <= 3.0 * l))
+            continue;
         // Strictly nearer only: on equal distances the lower index stays.
         if (!migliore || d < distanza_migliore) {
             migliore = k;
@@ -66,7 +71,8 @@ std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std
     return migliore;
 }
 
-bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata, const RigaTesto& candidata) {
+bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata,
+                    const RigaTesto& candidata) {
     if (indice_candidata == contesto.indice || candidata.parole.empty()) return false;
     if (pagina(candidata) != pagina(*contesto.riga)) return false;
     if (!ha_lettera_o_cifra(candidata)) return false;
@@ -77,11 +83,13 @@ bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata, 
            0.5 * std::max(altezza(prima.riquadro), altezza(ultima));
 }
 
-std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe, std::size_t indice) {
+std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe,
+                                                std::size_t indice) {
     if (indice >= righe.size() || righe[indice].parole.empty()) return std::nullopt;
     const RigaTesto& riga = righe[indice];
     ContestoRiga contesto{indice, &riga, riga.parole.back(), -INFINITY};
-    for (const auto* parola : riga.parole) contesto.destra = std::max(contesto.destra, parola->riquadro.x1);
+    for (const auto* parola : riga.parole)
+        contesto.destra = std::max(contesto.destra, parola->riquadro.x1);
     std::optional<std::size_t> migliore;
     double sinistra_migliore = 0.0;
     for (std::size_t j = 0; j < righe.size(); ++j) {

@@ -26,9 +26,11 @@ struct ContestoRiga {
 
 // The candidate starts at or right of the line's right edge, on its page, at the height of its
 // last word, and holds a letter or a digit.
-bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata, const RigaTesto& candidata);
+bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata,
+                    const RigaTesto& candidata);
 
 // The nearest line to the right at the same height (smallest left edge, lower index on a tie).
-std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe, std::size_t indice);
+std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe,
+                                                std::size_t indice);
 
 }  // namespace velocarta::testo

@@ -24,15 +24,16 @@ DocumentRect riquadro_parola_intera(const ParolaPagina& parola) {
 
 DocumentRect riquadro_parte(const ParolaPagina& parola, std::size_t lo, std::size_t hi) {
     DocumentRect riquadro = parola.riquadri_pezzi[lo];
-    for (std::size_t k = lo + 1; k <= hi; ++k) riquadro = unione(riquadro, parola.riquadri_pezzi[k]);
+    for (std::size_t k = lo + 1; k <= hi; ++k)
+        riquadro = unione(riquadro, parola.riquadri_pezzi[k]);
     return riquadro;
 }
 
 }  // namespace
 
 std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPagina* const> parole,
-                                                      std::span<const TokenParola> token, std::size_t primo,
-                                                      std::size_t fine) {
+                                                       std::span<const TokenParola> token,
+                                                       std::size_t primo, std::size_t fine) {
     if (fine > token.size() || fine <= primo) return std::nullopt;
     const auto intervallo = token.subspan(primo, fine - primo);
     TestoRiquadri risultato;
@@ -43,7 +44,8 @@ std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPag
     // The words touched, consecutive repeats dropped.
     std::vector<std::size_t> toccate;
     for (const auto& t : intervallo) {
-        if (toccate.empty() || toccate.back() != t.indice_parola) toccate.push_back(t.indice_parola);
+        if (toccate.empty() || toccate.back() != t.indice_parola)
+            toccate.push_back(t.indice_parola);
     }
     for (const std::size_t w : toccate) {
         if (w >= parole.size()) return std::nullopt;
@@ -81,11 +83,14 @@ std::vector<RiquadroToken> token_intervallo(std::span<const ParolaPagina* const>
         const std::size_t n = conta_token(parola.testo);
         const std::size_t pezzo = token[i].indice_pezzo;
         const bool ha_pezzo = parola.riquadri_pezzi.size() == n && pezzo < n;
-        risultato.push_back({ha_pezzo ? parola.riquadri_pezzi[pezzo] : parola.riquadro, parola.verticale});
+        risultato.push_back(
+            {ha_pezzo ? parola.riquadri_pezzi[pezzo] : parola.riquadro, parola.verticale});
     }
     return risultato;
 }
 
-bool insieme_contiene(InsiemeIndici& insieme, std::size_t indice) { return !insieme.insert(indice).second; }
+bool insieme_contiene(InsiemeIndici& insieme, std::size_t indice) {
+    return !insieme.insert(indice).second;
+}
 
 }  // namespace velocarta::testo

@@ -4,6 +4,7 @@
 // index only the first time it comes up.
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -20,6 +21,10 @@ struct RiquadroToken {
     bool verticale = false;
     friend bool operator==(const RiquadroToken&, const RiquadroToken&) = default;
 };
+inline void PrintTo(const RiquadroToken& r, std::ostream* os) {
+    PrintTo(r.riquadro, os);
+    if (r.verticale) *os << " verticale";
+}
 
 struct TestoRiquadri {
     std::vector<DocumentRect> riquadri;  // one per page word touched, in order
@@ -30,8 +35,8 @@ struct TestoRiquadri {
 // Tokens [primo, fine) over `parole` (usually a line's words): nothing when the range is empty
 // or out of bounds, or a token names a word that is not there.
 std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPagina* const> parole,
-                                                      std::span<const TokenParola> token, std::size_t primo,
-                                                      std::size_t fine);
+                                                       std::span<const TokenParola> token,
+                                                       std::size_t primo, std::size_t fine);
 
 // One box per token of [primo, fine): its piece box when the word has one per token, else the
 // word box. Empty when the range is out of bounds or a token names a word that is not there.

@@ -1,11 +1,11 @@
 #include "testo/righe_testo.hpp"
 
 #include <algorithm>
-#include <compare>
 #include <cmath>
+#include <compare>
 
+#include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
-#include "testo/unicode.hpp"
 
 namespace velocarta::testo {
 
@@ -15,7 +15,9 @@ using Gruppo = std::vector<const ParolaPagina*>;
 
 // Values that do not compare (NaN) count as equal, so a damaged box keeps its place instead of
 // breaking the sort.
-bool minore(double a, double b) { return (a <=> b) == std::partial_ordering::less; }
+bool minore(double a, double b) {
+    return (a <=> b) == std::partial_ordering::less;
+}
 bool diverso(double a, double b) {
     const auto ordine = a <=> b;
     return ordine == std::partial_ordering::less || ordine == std::partial_ordering::greater;
@@ -69,7 +71,8 @@ std::vector<Fascia> fasce(const Gruppo& ordinate) {
         const double alto = altezza(parola->riquadro);
         if (!risultato.empty()) {
             auto& ultima = risultato.back();
-            if (std::abs(centro - ultima.ultimo_centro) <= 0.5 * std::max(alto, ultima.ultima_altezza)) {
+            if (std::abs(centro - ultima.ultimo_centro) <=
+                0.5 * std::max(alto, ultima.ultima_altezza)) {
                 ultima.parole.push_back(parola);
                 ultima.ultimo_centro = centro;
                 ultima.ultima_altezza = alto;
@@ -183,19 +186,8 @@ std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
 std::vector<TokenParola> token_parole(std::span<const ParolaPagina* const> parole) {
     std::vector<TokenParola> token;
     for (std::size_t i = 0; i < parole.size(); ++i) {
-        const std::string_view testo = parole[i]->testo;
-        std::size_t pezzo = 0;
-        std::size_t inizio = std::string_view::npos;
-        for (std::size_t pos = 0; pos < testo.size();) {
-            const std::size_t qui = pos;
-            const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
-            if (!spazio && inizio == std::string_view::npos) inizio = qui;
-            if (spazio && inizio != std::string_view::npos) {
-                token.push_back({testo.substr(inizio, qui - inizio), i, pezzo++});
-                inizio = std::string_view::npos;
-            }
-        }
-        if (inizio != std::string_view::npos) token.push_back({testo.substr(inizio), i, pezzo});
+        const auto pezzi = dividi_parole(parole[i]->testo);
+        for (std::size_t j = 0; j < pezzi.size(); ++j) token.push_back({pezzi[j], i, j});
     }
     return token;
 }
@@ -217,7 +209,8 @@ void PrintTo(const RigaTesto& riga, std::ostream* os) {
 }
 
 void PrintTo(const TokenParola& token, std::ostream* os) {
-    *os << "TokenParola{\"" << token.testo << "\" " << token.indice_parola << "/" << token.indice_pezzo << "}";
+    *os << "TokenParola{\"" << token.testo << "\" " << token.indice_parola << "/"
+        << token.indice_pezzo << "}";
 }
 
 }  // namespace velocarta::testo

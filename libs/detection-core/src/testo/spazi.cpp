@@ -8,8 +8,8 @@ std::size_t inizio_ultimo_carattere(std::string_view testo) {
     if (testo.empty()) return 0;
     // Continuation bytes are 10xxxxxx; at most three of them follow a lead byte.
     std::size_t inizio = testo.size() - 1;
-    for (int passi = 0; passi < 3 && inizio > 0 &&
-                        (static_cast<unsigned char>(testo[inizio]) & 0xC0) == 0x80;
+    for (int passi = 0;
+         passi < 3 && inizio > 0 && (static_cast<unsigned char>(testo[inizio]) & 0xC0) == 0x80;
          ++passi) {
         --inizio;
     }

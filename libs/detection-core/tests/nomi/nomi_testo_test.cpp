@@ -67,8 +67,10 @@ TEST(UnisciPezzi, DoubledCapitalInitial) {
             ASSERT_FALSE(r.invariata()) << caso.perche;
             // The blank before the letter stays, the next piece keeps its own blank and is not
             // joined to the rebuilt piece.
-            EXPECT_EQ(testi(r.parole()), (std::vector<std::string>{"Herr ", std::string(caso.b)})) << caso.perche;
-            EXPECT_EQ(r.parole()[0].riquadro, parole[0].riquadro) << "the box still covers the letter";
+            EXPECT_EQ(testi(r.parole()), (std::vector<std::string>{"Herr ", std::string(caso.b)}))
+                << caso.perche;
+            EXPECT_EQ(r.parole()[0].riquadro, parole[0].riquadro)
+                << "the box still covers the letter";
         } else {
             EXPECT_TRUE(r.invariata()) << caso.perche;
         }
@@ -85,7 +87,8 @@ TEST(UnisciPezzi, DoubledInitialKeepsItsAreaInThePieceBoxBefore) {
     ASSERT_EQ(r.parole().size(), 2U);
     const auto& ricostruita = r.parole()[0];
     EXPECT_EQ(ricostruita.testo, "Herr Dr ");
-    EXPECT_EQ(ricostruita.riquadri_pezzi, (std::vector<DocumentRect>{{0, 0, 18, 10}, {20, 0, 40, 10}}));
+    EXPECT_EQ(ricostruita.riquadri_pezzi,
+              (std::vector<DocumentRect>{{0, 0, 18, 10}, {20, 0, 40, 10}}));
     EXPECT_FALSE(ricostruita.pezzi_ocr);
     EXPECT_FALSE(ricostruita.verticale);
     EXPECT_EQ(r.parole()[1], parole[1]) << "the following piece is copied unchanged";
@@ -111,9 +114,17 @@ TEST(UnisciPezzi, ProsegueParola) {
         {"Müller", "straße", {16.4, 0, 40, 10}, true, "strict: within 0.15 of the height"},
         {"ab", "Cd", {17.0, 0, 30, 10}, false, "strict: lower case before a capital"},
         {"Ab", "cd", {17.0, 0, 30, 10}, true, "lenient: capital not after lower case"},
-        {"Mül", ",", {15.1, 8, 17, 13}, true, "comma drawn low: 0.4 of its height overlapping is enough"},
+        {"Mül",
+         ",",
+         {15.1, 8, 17, 13},
+         true,
+         "comma drawn low: 0.4 of its height overlapping is enough"},
         {"Mül", ", ", {15.1, 8, 17, 13}, true, "trailing blank after the comma"},
-        {"Mül", ",", {15.1, 9.5, 17, 13}, false, "comma below the line: under 0.3 of its height overlapping"},
+        {"Mül",
+         ",",
+         {15.1, 9.5, 17, 13},
+         false,
+         "comma below the line: under 0.3 of its height overlapping"},
         {"Mül", ";", {15.1, 0, 17, 10}, true, "semicolon"},
         {"Mül", "!", {15.1, 0, 17, 10}, false, "exclamation mark is not a joining punctuation"},
         {"l", "'", {15.1, 0, 17, 10}, true, "apostrophe after a letter"},
@@ -133,7 +144,8 @@ TEST(UnisciPezzi, ProsegueParola) {
         ParolaPagina b;
         b.testo = std::string(caso.b);
         b.riquadro = caso.riquadro_b;
-        EXPECT_EQ(prosegue_parola(a, b), caso.unisce) << caso.a << "|" << caso.b << ": " << caso.perche;
+        EXPECT_EQ(prosegue_parola(a, b), caso.unisce)
+            << caso.a << "|" << caso.b << ": " << caso.perche;
     }
 }
 
@@ -201,30 +213,37 @@ TEST(UnisciPezzi, PiecesOfSeveralTokensCarryTheirBoxes) {
     const auto r = unisci_pezzi(parole);
     ASSERT_EQ(r.parole().size(), 1U);
     EXPECT_EQ(r.parole()[0].testo, "Hans Müller,");
-    EXPECT_EQ(r.parole()[0].riquadri_pezzi, (std::vector<DocumentRect>{{0, 0, 20, 10}, {24, 0, 57, 11}}));
+    EXPECT_EQ(r.parole()[0].riquadri_pezzi,
+              (std::vector<DocumentRect>{{0, 0, 20, 10}, {24, 0, 57, 11}}));
 }
 
 TEST(UnisciPezzi, RunsStopWhereAPairFails) {
     {
-        const std::vector<ParolaPagina> parole{pezzo("Ber", 0, 15), pezzo("na", 15.1, 25), pezzo("sconi", 25.1, 45)};
+        const std::vector<ParolaPagina> parole{pezzo("Ber", 0, 15), pezzo("na", 15.1, 25),
+                                               pezzo("sconi", 25.1, 45)};
         EXPECT_EQ(testi(unisci_pezzi(parole).parole()), (std::vector<std::string>{"Bernasconi"}));
     }
     {
-        const std::vector<ParolaPagina> parole{pezzo("Ber", 0, 15), pezzo("na", 15.1, 25), pezzo("sconi", 30, 50)};
-        EXPECT_EQ(testi(unisci_pezzi(parole).parole()), (std::vector<std::string>{"Berna", "sconi"}));
+        const std::vector<ParolaPagina> parole{pezzo("Ber", 0, 15), pezzo("na", 15.1, 25),
+                                               pezzo("sconi", 30, 50)};
+        EXPECT_EQ(testi(unisci_pezzi(parole).parole()),
+                  (std::vector<std::string>{"Berna", "sconi"}));
     }
     {
         // l, a lone apostrophe and a word make one run.
-        const std::vector<ParolaPagina> parole{pezzo("l", 0, 3), pezzo("'", 3.1, 4), pezzo("avvocato", 4.1, 40),
-                                               pezzo("Rossi", 43, 65)};
-        EXPECT_EQ(testi(unisci_pezzi(parole).parole()), (std::vector<std::string>{"l'avvocato", "Rossi"}));
+        const std::vector<ParolaPagina> parole{pezzo("l", 0, 3), pezzo("'", 3.1, 4),
+                                               pezzo("avvocato", 4.1, 40), pezzo("Rossi", 43, 65)};
+        EXPECT_EQ(testi(unisci_pezzi(parole).parole()),
+                  (std::vector<std::string>{"l'avvocato", "Rossi"}));
     }
 }
 
 TEST(UnisciPezzi, InitialRemovedThenPiecesJoined) {
     // Step 1 drops the D; step 2 joins the syllables of the following word.
-    const std::vector<ParolaPagina> parole{pezzo("Herr D", 0, 30), pezzo(" Dür", 30.1, 50), pezzo("renmatt", 50.1, 90)};
-    EXPECT_EQ(testi(unisci_pezzi(parole).parole()), (std::vector<std::string>{"Herr ", " Dürrenmatt"}));
+    const std::vector<ParolaPagina> parole{pezzo("Herr D", 0, 30), pezzo(" Dür", 30.1, 50),
+                                           pezzo("renmatt", 50.1, 90)};
+    EXPECT_EQ(testi(unisci_pezzi(parole).parole()),
+              (std::vector<std::string>{"Herr ", " Dürrenmatt"}));
 }
 
 }  // namespace

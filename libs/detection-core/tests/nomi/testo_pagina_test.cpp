@@ -15,9 +15,8 @@ testo::ParolaPagina parola(std::string t, double x0, double x1, double y0) {
 TEST(TestoPagina, RepairsPiecesThenJoinsLines) {
     // Delivered out of reading order, with a word drawn in two syllables.
     const std::vector<testo::ParolaPagina> parole{
-        parola("Bellinzona", 0, 60, 20), parola("Mario", 0, 30, 0),
-        parola("Ros", 33, 45, 0),        parola("si", 45.1, 55, 0),
-        parola("  ", 70, 80, 0),
+        parola("Bellinzona", 0, 60, 20), parola("Mario", 0, 30, 0), parola("Ros", 33, 45, 0),
+        parola("si", 45.1, 55, 0),       parola("  ", 70, 80, 0),
     };
     EXPECT_EQ(testo_pagina(parole), "Mario Rossi\nBellinzona");
 }

@@ -16,10 +16,12 @@ using prova::moduli_qr;
 using testo::DocumentRect;
 
 constexpr std::string_view MOTIVO_QR =
-    "codice QR letto nell'immagine della pagina (anche la polizza QR-fattura): copre il codice intero";
+    "codice QR letto nell'immagine della pagina (anche la polizza QR-fattura): copre il codice "
+    "intero";
 
 // The box covers the drawn code and is no more than its margin and a module larger on any side.
-void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double modulo, const std::string& dove) {
+void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double modulo,
+                     const std::string& dove) {
     const double lato = std::max(codice.x1 - codice.x0, codice.y1 - codice.y0);
     const double margine = 0.03 * lato + 1.0 + modulo;
     EXPECT_LE(box.x0, codice.x0 + modulo) << dove;
@@ -33,8 +35,10 @@ void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double
 }
 
 TEST(DetectQrCodes, CoverageHelperFailsOnAMisplacedBox) {
-    EXPECT_NONFATAL_FAILURE(copre_il_codice({10, 10, 57, 60}, {10, 10, 60, 60}, 2, "troppo stretto"), "troppo stretto");
-    EXPECT_NONFATAL_FAILURE(copre_il_codice({5, 10, 60, 60}, {10, 10, 60, 60}, 2, "troppo largo"), "troppo largo");
+    EXPECT_NONFATAL_FAILURE(
+        copre_il_codice({10, 10, 57, 60}, {10, 10, 60, 60}, 2, "troppo stretto"), "troppo stretto");
+    EXPECT_NONFATAL_FAILURE(copre_il_codice({5, 10, 60, 60}, {10, 10, 60, 60}, 2, "troppo largo"),
+                            "troppo largo");
 }
 
 TEST(DetectQrCodes, OneCodeBecomesOneEntityThatSaysNothingOfItsContent) {
@@ -133,7 +137,9 @@ TEST(DetectQrCodes, UnusableImagesAreSkippedUnread) {
     testo::ImmagineGrigia senza_altezza{std::vector<std::uint8_t>(10, 255), 10, 0};
     testo::ImmagineGrigia corta{std::vector<std::uint8_t>(99, 255), 10, 10};
     testo::ImmagineGrigia lunga{std::vector<std::uint8_t>(101, 255), 10, 10};
-    EXPECT_TRUE(detect_qr_codes({senza_larghezza, senza_altezza, corta, lunga}, 0, 100, 100, lettore_contato).empty());
+    EXPECT_TRUE(detect_qr_codes({senza_larghezza, senza_altezza, corta, lunga}, 0, 100, 100,
+                                lettore_contato)
+                    .empty());
     EXPECT_EQ(letture, 0);
     EXPECT_TRUE(detect_qr_codes({immagine_bianca(50, 50)}, 0, 100, 100, lettore_contato).empty())
         << "a blank image has no code";
@@ -155,7 +161,8 @@ TEST(DetectQrCodes, AReaderFaultLosesThatImageOnly) {
     EXPECT_EQ(entita[0].page, 2U);
 }
 
-RisultatoQr risultato(std::vector<PuntoQr> punti, std::string testo = "x", std::uint32_t formato = 1) {
+RisultatoQr risultato(std::vector<PuntoQr> punti, std::string testo = "x",
+                      std::uint32_t formato = 1) {
     return {std::move(testo), formato, std::move(punti)};
 }
 
@@ -170,11 +177,17 @@ TEST(QrResultBox, GrownByItsLargerSide) {
         std::string_view perche;
     };
     const std::vector<Caso> casi = {
-        {{{10, 20}, {110, 20}, {110, 80}, {10, 80}}, DocumentRect{6, 16, 114, 84}, "100 × 60: margin 4, 108 × 68"},
+        {{{10, 20}, {110, 20}, {110, 80}, {10, 80}},
+         DocumentRect{6, 16, 114, 84},
+         "100 × 60: margin 4, 108 × 68"},
         {{{0, 0}, {3.9F, 0}, {3.9F, 3.9F}, {0, 3.9F}}, std::nullopt, "side below 4 pixels"},
-        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, DocumentRect{-1.12, -1.12, 5.12, 5.12}, "side of exactly 4 pixels"},
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+         DocumentRect{-1.12, -1.12, 5.12, 5.12},
+         "side of exactly 4 pixels"},
         {{{0, 0}, {50, 0}, {50, 50}}, std::nullopt, "three points"},
-        {{{30, 40}, {10, 90}, {70, 60}, {50, 5}}, DocumentRect{6.45, 1.45, 73.55, 93.55}, "corners in any order: 60 × 85, margin 3.55"},
+        {{{30, 40}, {10, 90}, {70, 60}, {50, 5}},
+         DocumentRect{6.45, 1.45, 73.55, 93.55},
+         "corners in any order: 60 × 85, margin 3.55"},
     };
     for (const auto& caso : casi) {
         const auto box = qr_result_box(risultato(caso.punti));
@@ -194,15 +207,32 @@ TEST(FiltraQrDoppi, LaterRepeatsDropEarlierResults) {
         std::string_view perche;
     };
     const std::vector<Caso> casi = {
-        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(40, 40, 50), "b")}, {"b"}, "overlapping corners"},
-        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(60, 0, 50), "b")}, {"a", "b"}, "side by side"},
-        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(0, 51, 50), "b")}, {"a", "b"}, "one under the other"},
-        {{risultato(quadrato(0, 0, 50), "a"), risultato({{25, 25}, {80, 80}}, "b")}, {"b"}, "a later point inside"},
-        {{risultato(quadrato(0, 0, 50), "a"), risultato({{60, 60}, {80, 80}}, "b")}, {"a", "b"}, "later points outside"},
-        {{risultato({{1, 1}}, "a"), risultato({{90, 90}}, "a")}, {"a"}, "few points, same text and format"},
-        {{risultato({{1, 1}}, "a", 1), risultato({{90, 90}}, "a", 2)}, {"a", "a"}, "few points, another format"},
-        {{risultato({{1, 1}}, "a"), risultato(quadrato(0, 0, 50), "b")}, {"a", "b"}, "few points before four"},
-        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(40, 40, 50), "b"), risultato(quadrato(80, 80, 40), "c")},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(40, 40, 50), "b")},
+         {"b"},
+         "overlapping corners"},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(60, 0, 50), "b")},
+         {"a", "b"},
+         "side by side"},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(0, 51, 50), "b")},
+         {"a", "b"},
+         "one under the other"},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato({{25, 25}, {80, 80}}, "b")},
+         {"b"},
+         "a later point inside"},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato({{60, 60}, {80, 80}}, "b")},
+         {"a", "b"},
+         "later points outside"},
+        {{risultato({{1, 1}}, "a"), risultato({{90, 90}}, "a")},
+         {"a"},
+         "few points, same text and format"},
+        {{risultato({{1, 1}}, "a", 1), risultato({{90, 90}}, "a", 2)},
+         {"a", "a"},
+         "few points, another format"},
+        {{risultato({{1, 1}}, "a"), risultato(quadrato(0, 0, 50), "b")},
+         {"a", "b"},
+         "few points before four"},
+        {{risultato(quadrato(0, 0, 50), "a"), risultato(quadrato(40, 40, 50), "b"),
+          risultato(quadrato(80, 80, 40), "c")},
          {"c"},
          "b drops a although c drops b"},
     };

@@ -19,14 +19,16 @@ using Moduli = std::vector<std::vector<bool>>;  // true: a dark module
 // the test's own, letters, digits and blanks only, so it can go on a command line as it is.
 inline Moduli moduli_qr(const std::string& testo) {
     for (char c : testo) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ') throw std::invalid_argument(testo);
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ')
+            throw std::invalid_argument(testo);
     }
     const std::string comando = "qrencode -t ASCII -m 0 -o - '" + testo + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> uscita(popen(comando.c_str(), "r"), pclose);
     if (!uscita) throw std::runtime_error("qrencode non avviato");
     std::string testo_ascii;
     char blocco[4096];
-    for (std::size_t n; (n = std::fread(blocco, 1, sizeof blocco, uscita.get())) > 0;) testo_ascii.append(blocco, n);
+    for (std::size_t n; (n = std::fread(blocco, 1, sizeof blocco, uscita.get())) > 0;)
+        testo_ascii.append(blocco, n);
     Moduli moduli;
     std::istringstream righe(testo_ascii);
     for (std::string riga; std::getline(righe, riga);) {
@@ -47,8 +49,8 @@ inline testo::ImmagineGrigia immagine_bianca(std::uint32_t larghezza, std::uint3
 
 // Draws the code with its top-left corner at (x, y), `scala` pixels a module, turned by `gradi`
 // about its centre (nearest module, so the edges stay sharp).
-inline void disegna_qr(testo::ImmagineGrigia& immagine, const Moduli& moduli, double x, double y, double scala,
-                       double gradi = 0.0) {
+inline void disegna_qr(testo::ImmagineGrigia& immagine, const Moduli& moduli, double x, double y,
+                       double scala, double gradi = 0.0) {
     const double lato = scala * static_cast<double>(moduli.size());
     const double cx = x + lato / 2.0;
     const double cy = y + lato / 2.0;

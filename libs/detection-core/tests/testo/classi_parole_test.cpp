@@ -22,7 +22,8 @@ TEST(ClassiParole, ENomeBattesimo) {
         {"xyzzy", false, "not a name"},
         {"", false, "empty"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(e_nome_battesimo(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(e_nome_battesimo(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
 }
 
 TEST(ClassiParole, NucleoInElenco) {
@@ -39,7 +40,8 @@ TEST(ClassiParole, NucleoInElenco) {
         {"...", false, "nothing left"},
         {"Mario1", false, "the digit is part of the core"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(nucleo_in_elenco(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(nucleo_in_elenco(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
 }
 
 TEST(ClassiParole, ParolaAutorita) {
@@ -66,30 +68,24 @@ TEST(ClassiParole, ParolaAutorita) {
         {"   ", 3, false, "no word"},
     };
     for (const auto& caso : casi) {
-        EXPECT_EQ(parola_autorita(caso.testo, caso.massimo), caso.atteso) << caso.testo << ": " << caso.perche;
+        EXPECT_EQ(parola_autorita(caso.testo, caso.massimo), caso.atteso)
+            << caso.testo << ": " << caso.perche;
     }
 }
 
 TEST(ClassiParole, ParolaStradale) {
     constexpr Caso casi[] = {
-        {"Bahnhofstrasse", true, "strasse"},
-        {"Bahnhofstraße", true, "straße"},
-        {"Hauptstr.", true, "abbreviation"},
-        {"Dorfweg", true, "weg"},
-        {"Weg", true, "the word itself"},
-        {"Hof", true, "the word itself"},
-        {"Ring,", true, "comma trimmed"},
-        {"Allee", true, "allee of 5 bytes"},
-        {"Strasse", true, "strasse alone"},
-        {"Mattenrain", true, "rain"},
-        {"weg", false, "lower-case initial"},
-        {"Weggis", false, "weg inside the word"},
-        {"Baumgarten", false, "no street ending"},
-        {"Ab", false, "fewer than 3 characters"},
-        {"Zoo", false, "3 bytes, not weg or hof"},
-        {"", false, "empty"},
+        {"Bahnhofstrasse", true, "strasse"},       {"Bahnhofstraße", true, "straße"},
+        {"Hauptstr.", true, "abbreviation"},       {"Dorfweg", true, "weg"},
+        {"Weg", true, "the word itself"},          {"Hof", true, "the word itself"},
+        {"Ring,", true, "comma trimmed"},          {"Allee", true, "allee of 5 bytes"},
+        {"Strasse", true, "strasse alone"},        {"Mattenrain", true, "rain"},
+        {"weg", false, "lower-case initial"},      {"Weggis", false, "weg inside the word"},
+        {"Baumgarten", false, "no street ending"}, {"Ab", false, "fewer than 3 characters"},
+        {"Zoo", false, "3 bytes, not weg or hof"}, {"", false, "empty"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(parola_stradale(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(parola_stradale(caso.parola), caso.atteso) << caso.parola << ": " << caso.perche;
 }
 
 }  // namespace

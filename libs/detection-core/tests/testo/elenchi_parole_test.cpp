@@ -14,13 +14,20 @@ namespace {
 
 // The addresses of every structure, as one thread sees them.
 std::vector<const void*> indirizzi_elenchi() {
-    return {&particelle_nome(),   &etichette_nome(),
-            &nomi_battesimo(),    &titoli(),
-            &professioni(),       &parole_funzione_de(),
-            &parole_funzione_de_senza_accenti(), &professioni_lunghe(),
-            &cariche_pubbliche(), &titoli_cariche_senza_accenti(),
-            &nomi_battesimo_senza_accenti(),     &etichette_modulo(),
-            &ruoli_parte(),       &autorita()};
+    return {&particelle_nome(),
+            &etichette_nome(),
+            &nomi_battesimo(),
+            &titoli(),
+            &professioni(),
+            &parole_funzione_de(),
+            &parole_funzione_de_senza_accenti(),
+            &professioni_lunghe(),
+            &cariche_pubbliche(),
+            &titoli_cariche_senza_accenti(),
+            &nomi_battesimo_senza_accenti(),
+            &etichette_modulo(),
+            &ruoli_parte(),
+            &autorita()};
 }
 
 // Runs in a fresh process (the threadsafe death-test style re-executes the binary), so the
@@ -36,12 +43,14 @@ void prima_uso_concorrente() {
             lavoratori.emplace_back([&, i] {
                 partenza.arrive_and_wait();
                 visti[i] = indirizzi_elenchi();
-                nomi[i] = nomi_battesimo_senza_accenti().size() + titoli_cariche_senza_accenti().size();
+                nomi[i] =
+                    nomi_battesimo_senza_accenti().size() + titoli_cariche_senza_accenti().size();
             });
         }
     }
-    const bool stessi = std::ranges::all_of(visti, [&](const auto& v) { return v == visti[0]; }) &&
-                        std::ranges::all_of(nomi, [&](std::size_t n) { return n == nomi[0] && n > 0; });
+    const bool stessi =
+        std::ranges::all_of(visti, [&](const auto& v) { return v == visti[0]; }) &&
+        std::ranges::all_of(nomi, [&](std::size_t n) { return n == nomi[0] && n > 0; });
     std::exit(stessi && titoli_cariche_senza_accenti().size() == 229 ? 0 : 1);
 }
 
@@ -103,12 +112,13 @@ TEST(ElenchiParole, LongProfessionsForSuffixTests) {
 
 TEST(ElenchiParole, GivenNamesFromTheData) {
     const auto& nomi = nomi_battesimo();
-    for (std::string_view nome : {"jürg", "françois", "hélène", "élodie", "ömer", "jo", "ann-kathrin", "hans peter",
-                                  "ueli", "mario", "anna"}) {
+    for (std::string_view nome : {"jürg", "françois", "hélène", "élodie", "ömer", "jo",
+                                  "ann-kathrin", "hans peter", "ueli", "mario", "anna"}) {
         EXPECT_TRUE(nomi.contains(nome)) << nome;
     }
-    EXPECT_TRUE(std::ranges::none_of(nomi, [](std::string_view n) { return n.empty() || n.starts_with('#'); }))
-        << "the comment header is no entry";
+    EXPECT_TRUE(std::ranges::none_of(nomi, [](std::string_view n) {
+        return n.empty() || n.starts_with('#');
+    })) << "the comment header is no entry";
     EXPECT_TRUE(nomi_battesimo_senza_accenti().contains("jurg"));
     EXPECT_TRUE(nomi_battesimo_senza_accenti().contains("francois"));
     EXPECT_LE(nomi_battesimo_senza_accenti().size(), nomi.size());

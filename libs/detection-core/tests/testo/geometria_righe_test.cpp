@@ -27,14 +27,15 @@ struct Pagina {
 
 TEST(ColonnaTabella, NeighbourInTheSameColumn) {
     Pagina p;
-    p.riga({{"Cognome", {100, 100, 150, 110}}});   // 0: centre 105, height 10
-    p.riga({{"Rossi", {105, 112, 140, 122}}});     // 1: 12 below, 5 further right
-    p.riga({{"Nascosta", {100, 103, 150, 113}}});  // 2: only 3 below
-    p.riga({{"Lontana", {100, 140, 150, 150}}});   // 3: 40 below
+    p.riga({{"Cognome", {100, 100, 150, 110}}});     // 0: centre 105, height 10
+    p.riga({{"Rossi", {105, 112, 140, 122}}});       // 1: 12 below, 5 further right
+    p.riga({{"Nascosta", {100, 103, 150, 113}}});    // 2: only 3 below
+    p.riga({{"Lontana", {100, 140, 150, 150}}});     // 3: 40 below
     p.riga({{"Altrove", {105, 112, 140, 122}}}, 1);  // 4: like 1, on another page
     EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto), 1U);
     EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sopra), std::nullopt);
-    EXPECT_EQ(colonna_tabella(p.righe, 1, Direzione::sopra), 2U) << "line 2, 9 above, is nearer than line 0";
+    EXPECT_EQ(colonna_tabella(p.righe, 1, Direzione::sopra), 2U)
+        << "line 2, 9 above, is nearer than line 0";
     EXPECT_EQ(colonna_tabella(p.righe, 9, Direzione::sotto), std::nullopt);
 }
 
@@ -58,7 +59,8 @@ TEST(ColonnaTabella, LimitsOfDistanceAndLeftEdge) {
         Pagina p;
         p.riga({{"Etichetta", {0, 0, 40, 10}}});
         p.riga({{"Valore", caso.sotto}});
-        EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto).has_value(), caso.trovata) << caso.perche;
+        EXPECT_EQ(colonna_tabella(p.righe, 0, Direzione::sotto).has_value(), caso.trovata)
+            << caso.perche;
     }
 }
 
@@ -73,13 +75,13 @@ TEST(ColonnaTabella, NearestWinsAndLowerIndexOnTies) {
 
 TEST(RigheStessaAltezza, NearestValueCellToTheRight) {
     Pagina p;
-    p.riga({{"Nome:", {0, 0, 30, 10}}});            // 0
-    p.riga({{"Lontano", {200, 0, 240, 10}}});      // 1
-    p.riga({{"Mario", {100, 1, 130, 11}}});        // 2: the nearer
-    p.riga({{"Dentro", {25, 0, 60, 10}}});         // 3: starts left of the label's right edge
-    p.riga({{"--", {50, 0, 60, 10}}});             // 4: punctuation only
-    p.riga({{"Sotto", {60, 5.5, 90, 15.5}}});      // 5: half a line lower
-    p.riga({{"Pagina", {40, 0, 60, 10}}}, 1);      // 6: another page
+    p.riga({{"Nome:", {0, 0, 30, 10}}});       // 0
+    p.riga({{"Lontano", {200, 0, 240, 10}}});  // 1
+    p.riga({{"Mario", {100, 1, 130, 11}}});    // 2: the nearer
+    p.riga({{"Dentro", {25, 0, 60, 10}}});     // 3: starts left of the label's right edge
+    p.riga({{"--", {50, 0, 60, 10}}});         // 4: punctuation only
+    p.riga({{"Sotto", {60, 5.5, 90, 15.5}}});  // 5: half a line lower
+    p.riga({{"Pagina", {40, 0, 60, 10}}}, 1);  // 6: another page
     EXPECT_EQ(righe_stessa_altezza(p.righe, 0), 2U);
     EXPECT_EQ(righe_stessa_altezza(p.righe, 1), std::nullopt) << "nothing right of the last cell";
     EXPECT_EQ(righe_stessa_altezza(p.righe, 7), std::nullopt);

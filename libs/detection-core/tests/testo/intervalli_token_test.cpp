@@ -26,10 +26,13 @@ struct Riga {
 TEST(TestoRiquadriIntervallo, EmptyOrOutOfBoundsRangesGiveNothing) {
     const Riga riga({parola("Mario Rossi", {0, 0, 60, 10})});
     EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, riga.token, 1, 1));
-    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, riga.token, 0, 3)) << "end past the tokens";
-    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, riga.token, 2, 1)) << "end before first";
+    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, riga.token, 0, 3))
+        << "end past the tokens";
+    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, riga.token, 2, 1))
+        << "end before first";
     const std::vector<TokenParola> estranei{{"x", 5, 0}};
-    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, estranei, 0, 1)) << "token names a missing word";
+    EXPECT_FALSE(testo_riquadri_intervallo(riga.riferimenti, estranei, 0, 1))
+        << "token names a missing word";
 }
 
 TEST(TestoRiquadriIntervallo, WholeWordBoxWidensOnlyForPiecesFarOutside) {
@@ -43,16 +46,19 @@ TEST(TestoRiquadriIntervallo, WholeWordBoxWidensOnlyForPiecesFarOutside) {
         {3.0, 7.0, "3 points out: widened to the piece edge"},
     };
     for (const auto& caso : casi) {
-        const Riga riga({parola("Hans Muster", {10, 0, 70, 10}, {{10 - caso.sporgenza, 0, 30, 10}, {35, 0, 70, 10}})});
+        const Riga riga({parola("Hans Muster", {10, 0, 70, 10},
+                                {{10 - caso.sporgenza, 0, 30, 10}, {35, 0, 70, 10}})});
         const auto r = testo_riquadri_intervallo(riga.riferimenti, riga.token, 0, 2);
         ASSERT_TRUE(r) << caso.perche;
-        EXPECT_EQ(r->riquadri, (std::vector<DocumentRect>{{caso.x0_atteso, 0, 70, 10}})) << caso.perche;
+        EXPECT_EQ(r->riquadri, (std::vector<DocumentRect>{{caso.x0_atteso, 0, 70, 10}}))
+            << caso.perche;
         EXPECT_EQ(r->testo, "Hans Muster");
     }
 }
 
 TEST(TestoRiquadriIntervallo, PartOfAWordTakesItsPieceBoxes) {
-    const std::vector<DocumentRect> pezzi{{0, 0, 10, 10}, {12, 0, 20, 10}, {22, 0, 30, 10}, {32, 0, 40, 10}};
+    const std::vector<DocumentRect> pezzi{
+        {0, 0, 10, 10}, {12, 0, 20, 10}, {22, 0, 30, 10}, {32, 0, 40, 10}};
     {
         const Riga riga({parola("a b c d", {0, 0, 40, 10}, pezzi)});
         const auto r = testo_riquadri_intervallo(riga.riferimenti, riga.token, 1, 3);
@@ -70,7 +76,8 @@ TEST(TestoRiquadriIntervallo, PartOfAWordTakesItsPieceBoxes) {
 }
 
 TEST(TestoRiquadriIntervallo, OneBoxPerWordTouchedAndVisibility) {
-    Riga riga({parola("Via", {0, 0, 20, 10}), parola("Motta 4", {22, 0, 60, 10}, {{22, 0, 50, 10}, {53, 0, 60, 10}}),
+    Riga riga({parola("Via", {0, 0, 20, 10}),
+               parola("Motta 4", {22, 0, 60, 10}, {{22, 0, 50, 10}, {53, 0, 60, 10}}),
                parola("Lugano", {70, 0, 100, 10})});
     riga.parole[0].visibile = false;
     riga.parole[2].visibile = false;
@@ -85,7 +92,8 @@ TEST(TestoRiquadriIntervallo, OneBoxPerWordTouchedAndVisibility) {
 }
 
 TEST(TokenIntervallo, PieceBoxOrWordBoxWithTheVerticalFlag) {
-    Riga riga({parola("Hans Muster", {0, 0, 60, 10}, {{0, 0, 25, 10}, {30, 0, 60, 10}}), parola("AG", {70, 0, 80, 10})});
+    Riga riga({parola("Hans Muster", {0, 0, 60, 10}, {{0, 0, 25, 10}, {30, 0, 60, 10}}),
+               parola("AG", {70, 0, 80, 10})});
     riga.parole[1].verticale = true;
     EXPECT_EQ(token_intervallo(riga.riferimenti, riga.token, 1, 3),
               (std::vector<RiquadroToken>{{{30, 0, 60, 10}, false}, {{70, 0, 80, 10}, true}}));

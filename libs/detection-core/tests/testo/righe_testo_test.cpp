@@ -20,7 +20,8 @@ std::vector<std::string> testi(const std::vector<RigaTesto>& righe) {
 
 TEST(CostruisciRighe, NoWordsOrBlankWordsGiveNoLine) {
     EXPECT_TRUE(costruisci_righe({}).empty());
-    const std::vector<ParolaPagina> parole{parola("  ", {0, 0, 10, 10}), parola("\u00A0\t", {20, 0, 30, 10})};
+    const std::vector<ParolaPagina> parole{parola("  ", {0, 0, 10, 10}),
+                                           parola("\u00A0\t", {20, 0, 30, 10})};
     EXPECT_TRUE(costruisci_righe(parole).empty());
 }
 
@@ -38,32 +39,38 @@ TEST(CostruisciRighe, BandLimits) {
         {{30, 5.2, 50, 25.2}, 2, "height 20, centres 10.2 apart"},
     };
     for (const auto& caso : casi) {
-        const std::vector<ParolaPagina> parole{parola("Hans", {0, 0, 20, 10}), parola("Muster", caso.seconda)};
+        const std::vector<ParolaPagina> parole{parola("Hans", {0, 0, 20, 10}),
+                                               parola("Muster", caso.seconda)};
         EXPECT_EQ(costruisci_righe(parole).size(), caso.righe) << caso.perche;
     }
 }
 
 TEST(CostruisciRighe, BandComparesWithItsLastWordOnly) {
     // Each step is 4 points: the band drifts down 12 points in all.
-    const std::vector<ParolaPagina> parole{parola("a", {0, 0, 10, 10}), parola("b", {12, 4, 22, 14}),
-                                           parola("c", {24, 8, 34, 18}), parola("d", {36, 12, 46, 22})};
+    const std::vector<ParolaPagina> parole{
+        parola("a", {0, 0, 10, 10}), parola("b", {12, 4, 22, 14}), parola("c", {24, 8, 34, 18}),
+        parola("d", {36, 12, 46, 22})};
     EXPECT_EQ(testi(costruisci_righe(parole)), (std::vector<std::string>{"a b c d"}));
 }
 
 TEST(CostruisciRighe, GapLimitAndOrderOfLinesAtEqualHeight) {
     // Band height 10: a gap over 20 points cuts the band.
     {
-        const std::vector<ParolaPagina> parole{parola("Nome", {0, 0, 30, 10}), parola("Mario", {49, 0, 80, 10})};
-        EXPECT_EQ(testi(costruisci_righe(parole)), (std::vector<std::string>{"Nome Mario"})) << "19 points";
+        const std::vector<ParolaPagina> parole{parola("Nome", {0, 0, 30, 10}),
+                                               parola("Mario", {49, 0, 80, 10})};
+        EXPECT_EQ(testi(costruisci_righe(parole)), (std::vector<std::string>{"Nome Mario"}))
+            << "19 points";
     }
     {
-        const std::vector<ParolaPagina> parole{parola("Mario", {51, 0, 80, 10}), parola("Nome", {0, 0, 30, 10})};
+        const std::vector<ParolaPagina> parole{parola("Mario", {51, 0, 80, 10}),
+                                               parola("Nome", {0, 0, 30, 10})};
         EXPECT_EQ(testi(costruisci_righe(parole)), (std::vector<std::string>{"Nome", "Mario"}))
             << "21 points: two lines with equal centres, left edge first";
     }
     {
         // The largest x1 of the group counts, not the last word's.
-        const std::vector<ParolaPagina> parole{parola("lunga", {0, 0, 100, 10}), parola("x", {10, 0, 20, 10}),
+        const std::vector<ParolaPagina> parole{parola("lunga", {0, 0, 100, 10}),
+                                               parola("x", {10, 0, 20, 10}),
                                                parola("y", {119, 0, 130, 10})};
         EXPECT_EQ(costruisci_righe(parole).size(), 1U);
     }
@@ -76,7 +83,8 @@ TEST(CostruisciRighe, StackedWordsInOneCell) {
 }
 
 TEST(CostruisciRighe, TextWrittenOnAFillInLineComesFirst) {
-    const std::vector<ParolaPagina> parole{parola("Nome:", {0, 0, 30, 10}), parola("__________", {35, 2, 120, 12}),
+    const std::vector<ParolaPagina> parole{parola("Nome:", {0, 0, 30, 10}),
+                                           parola("__________", {35, 2, 120, 12}),
                                            parola("Rossi", {40, 0, 70, 10})};
     const auto righe = costruisci_righe(parole);
     ASSERT_EQ(righe.size(), 1U);
@@ -87,13 +95,15 @@ TEST(CostruisciRighe, TextWrittenOnAFillInLineComesFirst) {
 
 TEST(CostruisciRighe, FillInLineStaysWhenNothingIsWrittenOnIt) {
     // Underscores after underscores, and a word beside (not over) the line, keep their order.
-    const std::vector<ParolaPagina> parole{parola("_____", {0, 0, 50, 10}), parola("_____", {10, 0, 60, 10}),
+    const std::vector<ParolaPagina> parole{parola("_____", {0, 0, 50, 10}),
+                                           parola("_____", {10, 0, 60, 10}),
                                            parola("Rossi", {61, 0, 90, 10})};
     EXPECT_EQ(costruisci_righe(parole)[0].testo, "_____ _____ Rossi");
 }
 
 TEST(CostruisciRighe, LineTextTrimsWordsAndCountsTheirTokens) {
-    const std::vector<ParolaPagina> parole{parola("  Hans  Peter ", {0, 0, 60, 10}), parola("Muster\u00A0", {62, 0, 90, 10})};
+    const std::vector<ParolaPagina> parole{parola("  Hans  Peter ", {0, 0, 60, 10}),
+                                           parola("Muster\u00A0", {62, 0, 90, 10})};
     const auto righe = costruisci_righe(parole);
     ASSERT_EQ(righe.size(), 1U);
     EXPECT_EQ(righe[0].testo, "Hans  Peter Muster");
@@ -102,7 +112,8 @@ TEST(CostruisciRighe, LineTextTrimsWordsAndCountsTheirTokens) {
 }
 
 TEST(CostruisciRighe, NanBoxesDoNotBreakTheSort) {
-    const std::vector<ParolaPagina> parole{parola("a", {NAN, NAN, NAN, NAN}), parola("b", {0, 0, 10, 10}),
+    const std::vector<ParolaPagina> parole{parola("a", {NAN, NAN, NAN, NAN}),
+                                           parola("b", {0, 0, 10, 10}),
                                            parola("c", {0, 30, 10, 40})};
     std::size_t parole_in_righe = 0;
     for (const auto& riga : costruisci_righe(parole)) parole_in_righe += riga.parole.size();
@@ -123,7 +134,9 @@ TEST(TokenParole, IndicesOfWordsAndPieces) {
     const ParolaPagina vuota = parola("   ", {});
     const ParolaPagina c = parola("Muster\u200Bmann", {});
     const std::vector<const ParolaPagina*> parole{&a, &vuota, &c};
-    EXPECT_EQ(token_parole(parole), (std::vector<TokenParola>{{"Hans", 0, 0}, {"Peter", 0, 1}, {"Muster\u200Bmann", 2, 0}}));
+    EXPECT_EQ(
+        token_parole(parole),
+        (std::vector<TokenParola>{{"Hans", 0, 0}, {"Peter", 0, 1}, {"Muster\u200Bmann", 2, 0}}));
     const std::vector<RigaTesto> righe{nuova_riga({&a}), nuova_riga({}), nuova_riga({&c})};
     const auto per_riga = token_righe(righe);
     ASSERT_EQ(per_riga.size(), 3U);

@@ -7,7 +7,8 @@ namespace {
 
 TEST(Spazi, TrimsUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(senza_spazi("\u00A0 Hans Peter\u3000\n"), "Hans Peter");
-    EXPECT_EQ(senza_spazi("\u200BHans\u200B"), "\u200BHans\u200B") << "zero width space is no white space";
+    EXPECT_EQ(senza_spazi("\u200BHans\u200B"), "\u200BHans\u200B")
+        << "zero width space is no white space";
     EXPECT_EQ(senza_spazi(" \t "), "");
     EXPECT_EQ(senza_spazi_finali(" , \u2029"), " ,");
 }

@@ -13,7 +13,8 @@ TEST(UnisciTestiRighe, EmptyLinesAreSkippedButKeepTheirIndex) {
     };
     const auto r = unisci_testi_righe(righe);
     EXPECT_EQ(r.testo, "Mario Rossi\nLugano");
-    EXPECT_EQ(r.posizioni, (std::vector<PosizioneToken>{{0, 0, 0, 5}, {0, 1, 6, 11}, {2, 0, 12, 18}}));
+    EXPECT_EQ(r.posizioni,
+              (std::vector<PosizioneToken>{{0, 0, 0, 5}, {0, 1, 6, 11}, {2, 0, 12, 18}}));
 }
 
 TEST(UnisciTestiRighe, OffsetsCountCharactersNotBytes) {
@@ -24,8 +25,8 @@ TEST(UnisciTestiRighe, OffsetsCountCharactersNotBytes) {
     };
     const auto r = unisci_testi_righe(righe);
     EXPECT_EQ(r.testo, "Jürgi Müller\nZoë X");
-    EXPECT_EQ(r.posizioni,
-              (std::vector<PosizioneToken>{{0, 0, 0, 5}, {0, 1, 6, 12}, {1, 0, 13, 16}, {1, 1, 17, 18}}));
+    EXPECT_EQ(r.posizioni, (std::vector<PosizioneToken>{
+                               {0, 0, 0, 5}, {0, 1, 6, 12}, {1, 0, 13, 16}, {1, 1, 17, 18}}));
 }
 
 TEST(UnisciTestiRighe, NothingGivesEmptyText) {

@@ -34,8 +34,8 @@ std::string disegno_qr(const qr::prova::Moduli& moduli, double x, double y, doub
     const double a = gradi * M_PI / 180.0;
     const double c = std::cos(a) * MODULO;
     const double s = std::sin(a) * MODULO;
-    std::string contenuto = "q " + numero(c) + " " + numero(s) + " " + numero(-s) + " " + numero(c) + " " +
-                            numero(x) + " " + numero(y) + " cm 0 g\n";
+    std::string contenuto = "q " + numero(c) + " " + numero(s) + " " + numero(-s) + " " +
+                            numero(c) + " " + numero(x) + " " + numero(y) + " cm 0 g\n";
     const std::size_t n = moduli.size();
     for (std::size_t riga = 0; riga < n; ++riga) {
         for (std::size_t colonna = 0; colonna < n; ++colonna) {
@@ -52,7 +52,7 @@ struct Pagina {
 };
 
 class QrPaginaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto caricata = load_pdfium_library();
         ASSERT_TRUE(caricata.has_value()) << pdf_engine_error_display(caricata.error());
@@ -71,9 +71,10 @@ protected:
             EXPECT_TRUE(geometria && raster);
             if (!geometria || !raster) return {};
             auto grigia = testo::rgb_in_grigio(raster->width, raster->height, raster->pixels);
-            risultato.push_back({qr::detect_qr_codes({std::move(grigia)}, i, displayed_width(*geometria),
-                                                     displayed_height(*geometria)),
-                                 *geometria});
+            risultato.push_back(
+                {qr::detect_qr_codes({std::move(grigia)}, i, displayed_width(*geometria),
+                                     displayed_height(*geometria)),
+                 *geometria});
         }
         return risultato;
     }
@@ -99,8 +100,8 @@ TEST_F(QrPaginaTest, TwoCodesOnOnePageInDisplayCoordinates) {
     const auto fattura = moduli_qr("SPC 0200 1 CH4431999123000889012");
     const auto secondo = moduli_qr("SECONDO CODICE");
     fixture::PaginaFixture pagina;
-    pagina.contenuto = fixture::testo_in(72, 780, "Polizza di versamento") + disegno_qr(fattura, 72, 500) +
-                       disegno_qr(secondo, 350, 100);
+    pagina.contenuto = fixture::testo_in(72, 780, "Polizza di versamento") +
+                       disegno_qr(fattura, 72, 500) + disegno_qr(secondo, 350, 100);
     const auto pagine = leggi({pagina});
     ASSERT_EQ(pagine.size(), 1U);
     auto entita = pagine[0].entita;
@@ -136,14 +137,15 @@ TEST_F(QrPaginaTest, RotatedCodeAndRotatedPage) {
     const double s = std::sin(25.0 * M_PI / 180.0) * lato;
     const double xs[] = {250, 250 + c, 250 - s, 250 + c - s};
     const double ys[] = {400, 400 + s, 400 + c, 400 + s + c};
-    const DocumentRect atteso = rotate_box(pagine[0].geometria, *std::ranges::min_element(xs),
-                                           *std::ranges::min_element(ys), *std::ranges::max_element(xs),
-                                           *std::ranges::max_element(ys));
+    const DocumentRect atteso = rotate_box(
+        pagine[0].geometria, *std::ranges::min_element(xs), *std::ranges::min_element(ys),
+        *std::ranges::max_element(xs), *std::ranges::max_element(ys));
     copre(pagine[0].entita[0].rects[0], atteso, "code turned by 25 degrees");
 
     ASSERT_EQ(pagine[1].entita.size(), 1U);
     EXPECT_EQ(pagine[1].entita[0].page, 1U);
-    copre(pagine[1].entita[0].rects[0], rotate_box(pagine[1].geometria, 100, 600, 100 + lato, 600 + lato),
+    copre(pagine[1].entita[0].rects[0],
+          rotate_box(pagine[1].geometria, 100, 600, 100 + lato, 600 + lato),
           "page turned a quarter");
 }
 
