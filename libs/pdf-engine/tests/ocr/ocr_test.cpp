@@ -94,8 +94,7 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
 }
 
 // A text page with German, French and Italian words, rendered through PDFium at 300 dpi (the
-// resolution the analysis uses for A4) and
-// read whole.
+// resolution the analysis uses for A4) and read whole.
 TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     const auto caricata = pdf::load_pdfium_library();
     ASSERT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
