@@ -32,8 +32,14 @@ std::expected<std::string, ErroreTokenizer> decodifica_base64(std::string_view t
     return uscita;
 }
 
-std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std::string& dove,
+// Real files nest one Sequence at most; the bound keeps a hostile file from exhausting the stack.
+constexpr int PROFONDITA_MASSIMA = 16;
+
+std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std::string& dove, int profondita,
                                                     std::vector<PassoNormalizzazione>& passi) {
+    if (profondita > PROFONDITA_MASSIMA)
+        return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
+                                               fmt::format("{}: Sequence annidate oltre {} livelli", dove, PROFONDITA_MASSIMA)});
     auto tipo = tipo_componente(nodo, dove);
     if (!tipo) return std::unexpected(tipo.error());
 
@@ -44,7 +50,8 @@ std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std:
             return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
                                                    fmt::format("{}.normalizers non è un elenco", dove)});
         for (std::size_t i = 0; i < (*elenco)->size(); ++i) {
-            auto fatto = aggiungi_passi((**elenco)[i], fmt::format("{}.normalizers[{}]", dove, i), passi);
+            auto fatto =
+                aggiungi_passi((**elenco)[i], fmt::format("{}.normalizers[{}]", dove, i), profondita + 1, passi);
             if (!fatto) return fatto;
         }
         return {};
@@ -151,7 +158,7 @@ std::expected<std::string, ErroreTokenizer> sostituisci(const std::string& testo
 std::expected<Normalizzatore, ErroreTokenizer> leggi_normalizzatore(const Json& normalizer) {
     Normalizzatore normalizzatore;
     if (normalizer.is_null()) return normalizzatore;
-    auto fatto = aggiungi_passi(normalizer, "normalizer", normalizzatore.passi);
+    auto fatto = aggiungi_passi(normalizer, "normalizer", 0, normalizzatore.passi);
     if (!fatto) return std::unexpected(fatto.error());
     return normalizzatore;
 }

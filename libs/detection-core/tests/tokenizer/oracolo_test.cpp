@@ -84,5 +84,18 @@ TEST(Oracolo, OgniParolaHaGliIdDiSentencepiece) {
     }
 }
 
+// The model's prompt on a trained vocabulary: each added token is one id, past the vocabulary.
+TEST(Oracolo, IlPromptDelModello) {
+    const Tokenizer& tokenizer = tokenizer_oracolo();
+    const std::int64_t dimensione = static_cast<std::int64_t>(tokenizer.dimensione_vocabolario());
+    EXPECT_EQ(tokenizer.encode("<<ENT>>"), std::vector<std::int64_t>{dimensione});
+    EXPECT_EQ(tokenizer.encode("<<SEP>>"), std::vector<std::int64_t>{dimensione + 1});
+    EXPECT_EQ(tokenizer.id_token_aggiunto("<<ENT>>"), dimensione);
+    const auto persona = tokenizer.encode("person");
+    ASSERT_TRUE(persona);
+    EXPECT_FALSE(persona->empty());
+    EXPECT_EQ(tokenizer.encode("Rossi<<SEP>>person")->size(), tokenizer.encode("Rossi")->size() + 1 + persona->size());
+}
+
 }  // namespace
 }  // namespace velocarta::tokenizer

@@ -264,6 +264,19 @@ TEST(Tokenizer, FileRifiutati) {
         {"added token whose id is not its piece's",
          [] { return con([](Json& f) { f["added_tokens"][1]["id"] = 5; }); },
          "tokenizer.json: campo non valido: added_tokens[1]: id 5 non coerente con il vocabolario"},
+        {"normalisers nested without end",
+         [] {
+             // Written as text: copying so deep a tree would exhaust the test's own stack.
+             std::string annidati = R"({"type": "Strip", "strip_left": true, "strip_right": true})";
+             for (int i = 0; i < 5000; ++i) annidati = R"({"type": "Sequence", "normalizers": [)" + annidati + "]}";
+             std::string file = con([](Json& f) { f["normalizer"] = "@"; });
+             file.replace(file.find("\"@\""), 3, annidati);
+             return file;
+         },
+         "tokenizer.json: campo non valido: normalizer.normalizers[0].normalizers[0].normalizers[0].normalizers[0]."
+         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]."
+         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]: Sequence annidate "
+         "oltre 16 livelli"},
         {"added token flag missing", [] { return con([](Json& f) { f["added_tokens"][2].erase("lstrip"); }); },
          "tokenizer.json: manca il campo added_tokens[2].lstrip"},
     };
