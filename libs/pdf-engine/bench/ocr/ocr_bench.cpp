@@ -35,10 +35,14 @@ std::string riga(double x, double y, std::string_view testo, double dimensione, 
 // About 60 lines of 10-point text: a dense page of a court file.
 std::string pagina_densa() {
     constexpr std::string_view frasi[] = {
-        "Das Bezirksgericht Zuerich hat in der Sache der Klaegerin gegen den Beklagten entschieden, dass",
-        "la demande est rejetee dans la mesure ou elle est recevable et que les frais sont mis a la charge",
-        "la sentenza impugnata viene confermata e le spese processuali sono poste a carico del ricorrente,",
-        "die Parteientschaedigung wird auf CHF 2'400.00 festgesetzt; Rechtsmittelbelehrung gemaess Art. 72",
+        "Das Bezirksgericht Zuerich hat in der Sache der Klaegerin gegen den Beklagten "
+        "entschieden, dass",
+        "la demande est rejetee dans la mesure ou elle est recevable et que les frais sont mis a "
+        "la charge",
+        "la sentenza impugnata viene confermata e le spese processuali sono poste a carico del "
+        "ricorrente,",
+        "die Parteientschaedigung wird auf CHF 2'400.00 festgesetzt; Rechtsmittelbelehrung gemaess "
+        "Art. 72",
     };
     std::string contenuto;
     for (int i = 0; i < 60; ++i) contenuto += riga(50, 800 - i * 12.5, frasi[i % 4], 9.5);
@@ -50,7 +54,8 @@ std::string pagina_densa() {
 std::string pagina_con_parti_disegnate() {
     std::string contenuto;
     for (int i = 0; i < 8; ++i) {
-        contenuto += riga(72, 760 - i * 16, "Der Beschwerdefuehrer wohnt an der Bahnhofstrasse 4b in 3000 Bern.", 11);
+        contenuto += riga(72, 760 - i * 16,
+                          "Der Beschwerdefuehrer wohnt an der Bahnhofstrasse 4b in 3000 Bern.", 11);
     }
     contenuto += "0.5 w 72 600 m 523 600 l S\n";
     contenuto += "1 w 380 420 m 520 420 l 520 500 l 380 500 l h S\n";
@@ -69,8 +74,11 @@ struct Misure {
 // A wrapper in place of Tesseract that appends "start end" in nanoseconds per process.
 Misure prepara_misure(const fixture::CartellaTemporanea& cartella) {
     Misure misure{(cartella / "tesseract").string(), (cartella / "registro").string()};
-    fixture::scrivi_file(misure.script, "#!/bin/sh\ns=$(date +%s%N)\n/usr/bin/tesseract \"$@\"\nr=$?\ne=$(date +%s%N)\n"
-                                        "echo \"$s $e\" >> '" + misure.registro + "'\nexit $r\n");
+    fixture::scrivi_file(
+        misure.script,
+        "#!/bin/sh\ns=$(date +%s%N)\n/usr/bin/tesseract \"$@\"\nr=$?\ne=$(date +%s%N)\n"
+        "echo \"$s $e\" >> '" +
+            misure.registro + "'\nexit $r\n");
     ::chmod(misure.script.c_str(), 0700);
     setenv("VELOCARTA_TESSERACT", misure.script.c_str(), 1);
     return misure;
@@ -103,7 +111,8 @@ ocr::OcrInput rendi(const std::string& contenuto) {
     const auto geometria = pdf::page_geometry(*documento, 0);
     const auto raster = pdf::render_pdf_page(*documento, 0, dpi, pdf::RENDER_ANNOTATIONS);
     if (!geometria || !raster) throw std::runtime_error("fixture not rendered");
-    return ocr::pgm_from_rgb(*raster, 0, dpi, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria));
+    return ocr::pgm_from_rgb(*raster, 0, dpi, pdf::displayed_width(*geometria),
+                             pdf::displayed_height(*geometria));
 }
 
 void misura_pagina(benchmark::State& state, const std::string& contenuto) {
@@ -128,15 +137,23 @@ void misura_pagina(benchmark::State& state, const std::string& contenuto) {
     const auto registro = leggi_registro(misure.registro);
     unsetenv("VELOCARTA_TESSERACT");
     if (pagine == 0) return;
-    state.counters["processi_per_pagina"] = static_cast<double>(registro.processi) / static_cast<double>(pagine);
+    state.counters["processi_per_pagina"] =
+        static_cast<double>(registro.processi) / static_cast<double>(pagine);
     state.counters["quota_fuori_tesseract"] = parete > 0 ? (parete - registro.secondi) / parete : 0;
     state.counters["parole"] = static_cast<double>(parole);
 }
 
-void BM_pagina_densa_intera(benchmark::State& state) { misura_pagina(state, pagina_densa()); }
-void BM_pagina_con_parti_disegnate(benchmark::State& state) { misura_pagina(state, pagina_con_parti_disegnate()); }
+void BM_pagina_densa_intera(benchmark::State& state) {
+    misura_pagina(state, pagina_densa());
+}
+void BM_pagina_con_parti_disegnate(benchmark::State& state) {
+    misura_pagina(state, pagina_con_parti_disegnate());
+}
 
 BENCHMARK(BM_pagina_densa_intera)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_pagina_con_parti_disegnate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_pagina_con_parti_disegnate)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

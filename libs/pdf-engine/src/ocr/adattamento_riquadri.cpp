@@ -38,7 +38,8 @@ bool colonna_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t colonna,
     return false;
 }
 
-bool riga_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t riga, Intervallo colonne, std::uint8_t soglia) {
+bool riga_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t riga, Intervallo colonne,
+                       std::uint8_t soglia) {
     const auto byte = riga_immagine(immagine, riga);
     for (std::uint64_t x = colonne.inizio; x < colonne.fine; ++x) {
         if ((x < byte.size() ? byte[x] : 255) < soglia) return true;
@@ -46,7 +47,8 @@ bool riga_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t riga, Inter
     return false;
 }
 
-std::uint8_t percentile(const std::array<std::uint64_t, 256>& istogramma, std::uint64_t totale, std::uint64_t per_cento) {
+std::uint8_t percentile(const std::array<std::uint64_t, 256>& istogramma, std::uint64_t totale,
+                        std::uint64_t per_cento) {
     std::uint64_t cumulato = 0;
     for (std::size_t livello = 0; livello < 256; ++livello) {
         cumulato += istogramma[livello];
@@ -58,18 +60,21 @@ std::uint8_t percentile(const std::array<std::uint64_t, 256>& istogramma, std::u
 }  // namespace
 
 bool stessa_linea(const Riquadro& a, const Riquadro& b) {
-    const double sovrapposizione = std::min(a.alto + a.altezza, b.alto + b.altezza) - std::max(a.alto, b.alto);
+    const double sovrapposizione =
+        std::min(a.alto + a.altezza, b.alto + b.altezza) - std::max(a.alto, b.alto);
     return sovrapposizione >= 0.5 * std::min(a.altezza, b.altezza);
 }
 
-SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro, double fattore) {
+SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro,
+                                   double fattore) {
     const auto colonne = colonne_di(immagine, riquadro);
     const auto righe = righe_di(immagine, riquadro);
     if (colonne.vuoto() || righe.vuoto()) return {};
     std::array<std::uint64_t, 256> istogramma{};
     for (std::uint64_t y = righe.inizio; y < righe.fine; ++y) {
         const auto byte = riga_immagine(immagine, y);
-        for (std::uint64_t x = colonne.inizio; x < colonne.fine; ++x) ++istogramma[x < byte.size() ? byte[x] : 255];
+        for (std::uint64_t x = colonne.inizio; x < colonne.fine; ++x)
+            ++istogramma[x < byte.size() ? byte[x] : 255];
     }
     const std::uint64_t totale = (colonne.fine - colonne.inizio) * (righe.fine - righe.inizio);
     const int scuro = percentile(istogramma, totale, 5);
@@ -114,10 +119,12 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     double spazio_minimo = -1;
     for (std::size_t k = 1; k < intervalli.size(); ++k) {
         const double spazio = intervalli[k].first - intervalli[k - 1].second;
-        if (spazio >= 0.2 * h && (spazio_minimo < 0 || spazio < spazio_minimo)) spazio_minimo = spazio;
+        if (spazio >= 0.2 * h && (spazio_minimo < 0 || spazio < spazio_minimo))
+            spazio_minimo = spazio;
     }
-    const double tolleranza_bianco =
-        spazio_minimo < 0 ? std::round(0.3 * h) : std::round(std::min(0.4 * h, 0.9 * spazio_minimo));
+    const double tolleranza_bianco = spazio_minimo < 0
+                                         ? std::round(0.3 * h)
+                                         : std::round(std::min(0.4 * h, 0.9 * spazio_minimo));
     const std::uint64_t crescita = indice(std::trunc(1.5 * h));
     const auto righe = righe_di(immagine, riquadro);
 
@@ -127,7 +134,8 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     std::uint64_t nuovo_destro = s_destra;
     if (crescita > 0 && s_destra < e) {
         double bianco = 0;
-        for (std::uint64_t c = s_destra, esaminate = 0; c < e && esaminate < crescita; ++c, ++esaminate) {
+        for (std::uint64_t c = s_destra, esaminate = 0; c < e && esaminate < crescita;
+             ++c, ++esaminate) {
             if (colonna_inchiostrata(immagine, c, righe, soglia.soglia)) {
                 bianco = 0;
                 nuovo_destro = c + 1;
@@ -144,7 +152,8 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     std::uint64_t nuovo_sinistro = s_sinistra;
     if (crescita > 0 && l < s_sinistra) {
         double bianco = 0;
-        for (std::uint64_t c = s_sinistra, esaminate = 0; c > l && esaminate < crescita; ++esaminate) {
+        for (std::uint64_t c = s_sinistra, esaminate = 0; c > l && esaminate < crescita;
+             ++esaminate) {
             --c;
             if (colonna_inchiostrata(immagine, c, righe, soglia.soglia)) {
                 bianco = 0;
@@ -173,14 +182,16 @@ Riquadro adatta_verticale(const ImmagineGrigia& immagine, const Riquadro& riquad
     std::uint64_t basso = b;
     if (!colonne.vuoto()) {
         const std::uint64_t crescita = indice(std::ceil(0.25 * h));
-        for (std::uint64_t aggiunte = 0; alto > 0 && aggiunte < crescita &&
-                                         riga_inchiostrata(immagine, alto - 1, colonne, soglia.soglia);
+        for (std::uint64_t aggiunte = 0;
+             alto > 0 && aggiunte < crescita &&
+             riga_inchiostrata(immagine, alto - 1, colonne, soglia.soglia);
              ++aggiunte) {
             --alto;
         }
         if (crescita > 0 && y1 < immagine.altezza) {
-            for (std::uint64_t aggiunte = 0; basso < immagine.altezza && aggiunte < crescita &&
-                                             riga_inchiostrata(immagine, basso, colonne, soglia.soglia);
+            for (std::uint64_t aggiunte = 0;
+                 basso < immagine.altezza && aggiunte < crescita &&
+                 riga_inchiostrata(immagine, basso, colonne, soglia.soglia);
                  ++aggiunte) {
                 ++basso;
             }

@@ -34,7 +34,8 @@ struct SogliaInchiostro {
 
 // Ink when the 95th-percentile grey of the box exceeds its 5th percentile by at least 40;
 // the threshold lies `fattore` of that contrast below the paper level.
-SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro, double fattore);
+SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro,
+                                   double fattore);
 
 // Widens the box over adjacent ink, across the gaps inside a word but not across a word space,
 // and never past the neighbours of its line in `riquadri` (where it stands at `posizione`).

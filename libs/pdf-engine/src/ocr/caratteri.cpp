@@ -13,7 +13,8 @@ bool e_alfanumerico(char32_t carattere) {
     }
     if (testo::e_alfabetico(carattere)) return true;
     const auto categoria = u_charType(static_cast<UChar32>(carattere));
-    return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER || categoria == U_OTHER_NUMBER;
+    return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER ||
+           categoria == U_OTHER_NUMBER;
 }
 
 bool contiene_alfanumerico(std::string_view testo) {

@@ -26,10 +26,12 @@ bool cartella(const std::filesystem::path& percorso) {
 }  // namespace
 
 AmbienteTesseract ambiente_corrente() {
-    AmbienteTesseract ambiente{variabile("VELOCARTA_TESSERACT"), variabile("VELOCARTA_TESSDATA"), std::nullopt};
+    AmbienteTesseract ambiente{variabile("VELOCARTA_TESSERACT"), variabile("VELOCARTA_TESSDATA"),
+                               std::nullopt};
     std::error_code errore;
     const auto programma = std::filesystem::read_symlink("/proc/self/exe", errore);
-    if (!errore && programma.has_parent_path()) ambiente.cartella_programma = programma.parent_path();
+    if (!errore && programma.has_parent_path())
+        ambiente.cartella_programma = programma.parent_path();
     return ambiente;
 }
 
@@ -41,8 +43,8 @@ SceltaTesseract scegli_tesseract(const AmbienteTesseract& ambiente) {
         scelta.eseguibile = "tesseract";
         if (ambiente.cartella_programma) {
             const auto& base = *ambiente.cartella_programma;
-            for (const auto& candidato :
-                 {base / "tesseract" / "tesseract", base / "../share/velocarta/tesseract" / "tesseract"}) {
+            for (const auto& candidato : {base / "tesseract" / "tesseract",
+                                          base / "../share/velocarta/tesseract" / "tesseract"}) {
                 if (file_regolare(candidato)) {
                     scelta.eseguibile = candidato.string();
                     break;
@@ -55,14 +57,25 @@ SceltaTesseract scegli_tesseract(const AmbienteTesseract& ambiente) {
         scelta.tessdata = *ambiente.tessdata;
     } else {
         const auto genitore = std::filesystem::path(scelta.eseguibile).parent_path();
-        if (!genitore.empty() && cartella(genitore / "tessdata")) scelta.tessdata = (genitore / "tessdata").string();
+        if (!genitore.empty() && cartella(genitore / "tessdata"))
+            scelta.tessdata = (genitore / "tessdata").string();
     }
     return scelta;
 }
 
-std::vector<std::string> argomenti_tesseract(const SceltaTesseract& scelta, std::uint32_t dpi, std::uint8_t psm) {
-    std::vector<std::string> argomenti{scelta.eseguibile, "stdin", "stdout", "-l", "deu+fra+ita", "--oem", "1",
-                                       "--psm", std::to_string(psm), "--dpi", std::to_string(dpi)};
+std::vector<std::string> argomenti_tesseract(const SceltaTesseract& scelta, std::uint32_t dpi,
+                                             std::uint8_t psm) {
+    std::vector<std::string> argomenti{scelta.eseguibile,
+                                       "stdin",
+                                       "stdout",
+                                       "-l",
+                                       "deu+fra+ita",
+                                       "--oem",
+                                       "1",
+                                       "--psm",
+                                       std::to_string(psm),
+                                       "--dpi",
+                                       std::to_string(dpi)};
     if (scelta.tessdata) {
         argomenti.emplace_back("--tessdata-dir");
         argomenti.push_back(*scelta.tessdata);

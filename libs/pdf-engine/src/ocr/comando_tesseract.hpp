@@ -11,8 +11,8 @@ namespace velocarta::ocr {
 // What the choice depends on, read anew at every reading so a changed environment takes
 // effect at once.
 struct AmbienteTesseract {
-    std::optional<std::string> eseguibile;      // VELOCARTA_TESSERACT
-    std::optional<std::string> tessdata;        // VELOCARTA_TESSDATA
+    std::optional<std::string> eseguibile;                    // VELOCARTA_TESSERACT
+    std::optional<std::string> tessdata;                      // VELOCARTA_TESSDATA
     std::optional<std::filesystem::path> cartella_programma;  // folder of the running executable
 };
 
@@ -28,6 +28,7 @@ struct SceltaTesseract {
 // The language data: the variable untested, else a tessdata folder beside the chosen program.
 SceltaTesseract scegli_tesseract(const AmbienteTesseract& ambiente);
 
-std::vector<std::string> argomenti_tesseract(const SceltaTesseract& scelta, std::uint32_t dpi, std::uint8_t psm);
+std::vector<std::string> argomenti_tesseract(const SceltaTesseract& scelta, std::uint32_t dpi,
+                                             std::uint8_t psm);
 
 }  // namespace velocarta::ocr

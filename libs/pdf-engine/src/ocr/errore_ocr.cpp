@@ -10,12 +10,16 @@ ErroreOcr ocr_non_disponibile(std::string messaggio, std::vector<std::string> li
     return {CodiceOcr::non_disponibile, std::move(messaggio), std::move(lingue)};
 }
 
-ErroreOcr ocr_fallito(std::string messaggio) { return {CodiceOcr::fallito, std::move(messaggio), {}}; }
+ErroreOcr ocr_fallito(std::string messaggio) {
+    return {CodiceOcr::fallito, std::move(messaggio), {}};
+}
 
 std::string messaggio(const ErroreOcr& errore) {
     switch (errore.codice) {
-        case CodiceOcr::non_disponibile: return fmt::format("OCR non disponibile: {}", errore.messaggio);
-        case CodiceOcr::fallito: return fmt::format("OCR fallito: {}", errore.messaggio);
+        case CodiceOcr::non_disponibile:
+            return fmt::format("OCR non disponibile: {}", errore.messaggio);
+        case CodiceOcr::fallito:
+            return fmt::format("OCR fallito: {}", errore.messaggio);
     }
     return fmt::format("OCR fallito: {}", errore.messaggio);
 }

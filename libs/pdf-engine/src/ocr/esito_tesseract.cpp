@@ -19,7 +19,8 @@ std::vector<std::string_view> righe_errore(std::string_view testo) {
     std::size_t inizio = 0;
     while (inizio <= testo.size()) {
         const std::size_t fine = testo.find('\n', inizio);
-        std::string_view riga = testo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+        std::string_view riga = testo.substr(
+            inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
         if (!riga.empty() && riga.back() == '\r') riga.remove_suffix(1);
         righe.push_back(riga);
         if (fine == std::string_view::npos) break;
@@ -50,7 +51,8 @@ std::vector<std::string> lingue_mancanti(std::string_view errore) {
     std::vector<std::string> lingue;
     for (const auto riga : righe_errore(errore)) {
         const auto lingua = lingua_della_riga(riga);
-        if (lingua.empty() || std::find(lingue.begin(), lingue.end(), lingua) != lingue.end()) continue;
+        if (lingua.empty() || std::find(lingue.begin(), lingue.end(), lingua) != lingue.end())
+            continue;
         lingue.emplace_back(lingua);
     }
     return lingue;
@@ -65,8 +67,8 @@ std::string ultima_riga_errore(std::string_view errore) {
     return "nessun messaggio";
 }
 
-std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_uscita, std::string uscita,
-                                                      std::string_view errore) {
+std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_uscita,
+                                                      std::string uscita, std::string_view errore) {
     // Missing language data is reported whatever the exit status: Tesseract may still exit 0.
     if (auto lingue = lingue_mancanti(errore); !lingue.empty()) {
         std::string elenco;
@@ -74,8 +76,8 @@ std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_
             if (!elenco.empty()) elenco += ", ";
             elenco += lingua;
         }
-        return std::unexpected(ocr_non_disponibile(fmt::format("dati delle lingue mancanti: {}", elenco),
-                                                   std::move(lingue)));
+        return std::unexpected(ocr_non_disponibile(
+            fmt::format("dati delle lingue mancanti: {}", elenco), std::move(lingue)));
     }
     if (codice_uscita == 0) return uscita;
 
@@ -85,14 +87,16 @@ std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_
         errore.find("Could not initialize tesseract") != std::string_view::npos) {
         return std::unexpected(ocr_non_disponibile(std::move(riga)));
     }
-    const std::string stato = codice_uscita ? fmt::format("Some({})", *codice_uscita) : std::string("None");
+    const std::string stato =
+        codice_uscita ? fmt::format("Some({})", *codice_uscita) : std::string("None");
     return std::unexpected(ocr_fallito(fmt::format("uscita {}: {}", stato, riga)));
 }
 
 std::string utf8_con_sostituzioni(std::string_view byte) {
     std::string testo;
     testo.reserve(byte.size());
-    for (std::size_t pos = 0; pos < byte.size();) testo::aggiungi_utf8(testo, testo::prossimo_carattere(byte, pos));
+    for (std::size_t pos = 0; pos < byte.size();)
+        testo::aggiungi_utf8(testo, testo::prossimo_carattere(byte, pos));
     return testo;
 }
 

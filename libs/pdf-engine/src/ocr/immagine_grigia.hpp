@@ -14,10 +14,12 @@ struct ImmagineGrigia {
 };
 
 // The bytes of row y that the buffer holds (fewer than the width only for a short buffer).
-inline std::span<const std::uint8_t> riga_immagine(const ImmagineGrigia& immagine, std::uint64_t y) {
+inline std::span<const std::uint8_t> riga_immagine(const ImmagineGrigia& immagine,
+                                                   std::uint64_t y) {
     const std::uint64_t inizio = y * immagine.larghezza;
     if (y >= immagine.altezza || inizio >= immagine.pixel.size()) return {};
-    return immagine.pixel.subspan(inizio, std::min<std::uint64_t>(immagine.larghezza, immagine.pixel.size() - inizio));
+    return immagine.pixel.subspan(
+        inizio, std::min<std::uint64_t>(immagine.larghezza, immagine.pixel.size() - inizio));
 }
 
 inline std::uint8_t pixel_a(const ImmagineGrigia& immagine, std::uint64_t x, std::uint64_t y) {

@@ -17,7 +17,8 @@ namespace {
 
 using testo::DocumentRect;
 
-constexpr std::string_view suffissi_via[] = {"strasse", "straße", "gasse", "weg", "platz", "allee", "rain"};
+constexpr std::string_view suffissi_via[] = {"strasse", "straße", "gasse", "weg",
+                                             "platz",   "allee",  "rain"};
 
 struct ParolaTsv {
     std::string testo;
@@ -57,11 +58,13 @@ char32_t primo_carattere(std::string_view testo) {
 // Trailing table rules and underscores go, unless nothing readable would remain.
 std::string_view senza_barre_finali(std::string_view testo) {
     std::string_view ridotto = testo;
-    while (!ridotto.empty() && (ridotto.back() == '|' || ridotto.back() == '_')) ridotto.remove_suffix(1);
+    while (!ridotto.empty() && (ridotto.back() == '|' || ridotto.back() == '_'))
+        ridotto.remove_suffix(1);
     return contiene_alfanumerico(ridotto) ? ridotto : testo;
 }
 
-void leggi_riga(std::string_view riga, double scala_x, double scala_y, std::vector<ParolaTsv>& parole) {
+void leggi_riga(std::string_view riga, double scala_x, double scala_y,
+                std::vector<ParolaTsv>& parole) {
     const auto campi = dividi_campi(riga);
     if (campi.size() < 12 || campi[0] != "5") return;
     double numeri[7];
@@ -87,29 +90,35 @@ void leggi_riga(std::string_view riga, double scala_x, double scala_y, std::vect
     std::size_t prima = 0;
     for (std::size_t i = 0; i < parti.size(); ++i) {
         auto& parte = parti[i];
-        const double x0 = sinistra + larghezza * static_cast<double>(prima) / static_cast<double>(totale);
-        const double x1 =
-            sinistra + larghezza * static_cast<double>(prima + parte.caratteri) / static_cast<double>(totale);
+        const double x0 =
+            sinistra + larghezza * static_cast<double>(prima) / static_cast<double>(totale);
+        const double x1 = sinistra + larghezza * static_cast<double>(prima + parte.caratteri) /
+                                         static_cast<double>(totale);
         prima += parte.caratteri;
         if (i == 1 && parti.size() == 2) {
             std::string_view primo = parti[0].testo;
-            while (!primo.empty() && (primo.back() == ',' || primo.back() == ';' || primo.back() == '[' ||
-                                      primo.back() == ']' || primo.back() == '|')) {
+            while (!primo.empty() &&
+                   (primo.back() == ',' || primo.back() == ';' || primo.back() == '[' ||
+                    primo.back() == ']' || primo.back() == '|')) {
                 primo.remove_suffix(1);
             }
-            const bool cifre = std::all_of(primo.begin(), primo.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool cifre = std::all_of(primo.begin(), primo.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; });
             std::size_t pos = 0;
             const std::string_view secondo = parte.testo;
             if (cifre && secondo.starts_with('0')) {
                 pos = 1;
-                const char32_t a = pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
-                const char32_t b = pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
+                const char32_t a =
+                    pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
+                const char32_t b =
+                    pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
                 if (minuscola_postale(a) && minuscola_postale(b)) parte.testo[0] = 'O';
             }
         }
-        parole.push_back({std::move(parte.testo),
-                          ordinato(x0 * scala_x, alto * scala_y, x1 * scala_x, (alto + altezza) * scala_y),
-                          intero_saturato(numeri[0]), intero_saturato(numeri[1]), intero_saturato(numeri[2])});
+        parole.push_back(
+            {std::move(parte.testo),
+             ordinato(x0 * scala_x, alto * scala_y, x1 * scala_x, (alto + altezza) * scala_y),
+             intero_saturato(numeri[0]), intero_saturato(numeri[1]), intero_saturato(numeri[2])});
     }
 }
 
@@ -125,13 +134,17 @@ bool simile_a_posta(std::string_view testo) {
 }
 
 bool solo_chiocciole(std::string_view testo) {
-    return !testo.empty() && std::all_of(testo.begin(), testo.end(), [](char c) { return c == '@'; });
+    return !testo.empty() &&
+           std::all_of(testo.begin(), testo.end(), [](char c) { return c == '@'; });
 }
 
-double altezza_di(const ParolaTsv& parola) { return parola.riquadro.y1 - parola.riquadro.y0; }
+double altezza_di(const ParolaTsv& parola) {
+    return parola.riquadro.y1 - parola.riquadro.y0;
+}
 
 bool vicine(const ParolaTsv& a, const ParolaTsv& b) {
-    return stessa_riga(a, b) && b.riquadro.x0 - a.riquadro.x1 <= 1.5 * std::max(altezza_di(a), altezza_di(b));
+    return stessa_riga(a, b) &&
+           b.riquadro.x0 - a.riquadro.x1 <= 1.5 * std::max(altezza_di(a), altezza_di(b));
 }
 
 std::vector<ParolaTsv> unisci_posta(std::vector<ParolaTsv> parole) {
@@ -146,25 +159,29 @@ std::vector<ParolaTsv> unisci_posta(std::vector<ParolaTsv> parole) {
         const bool posta = simile_a_posta(t);
         if (posta && t.find('@') == std::string_view::npos && i + 1 < parole.size()) {
             const ParolaTsv& b = parole[i + 1];
-            if (b.testo.starts_with('@') && looks_like_domain(std::string_view(b.testo).substr(1)) && vicine(a, b)) {
-                ParolaTsv unita{std::string(base_testo) + b.testo, testo::unione(a.riquadro, b.riquadro), a.blocco,
-                                a.paragrafo, a.riga};
+            if (b.testo.starts_with('@') &&
+                looks_like_domain(std::string_view(b.testo).substr(1)) && vicine(a, b)) {
+                ParolaTsv unita{std::string(base_testo) + b.testo,
+                                testo::unione(a.riquadro, b.riquadro), a.blocco, a.paragrafo,
+                                a.riga};
                 uscita.push_back(std::move(unita));
                 i += 2;
                 continue;
             }
         }
         if (posta) {
-            const bool chiocciole_dopo =
-                i + 1 < parole.size() && solo_chiocciole(parole[i + 1].testo) && vicine(a, parole[i + 1]);
+            const bool chiocciole_dopo = i + 1 < parole.size() &&
+                                         solo_chiocciole(parole[i + 1].testo) &&
+                                         vicine(a, parole[i + 1]);
             if (t.ends_with('@') || chiocciole_dopo) {
                 const std::size_t base = chiocciole_dopo ? i + 1 : i;
                 const std::size_t dominio = base + 1;
                 if (dominio < parole.size() && looks_like_domain(parole[dominio].testo) &&
                     vicine(parole[base], parole[dominio])) {
                     const ParolaTsv& c = parole[dominio];
-                    ParolaTsv unita{std::string(base_testo) + "@" + c.testo, testo::unione(a.riquadro, c.riquadro),
-                                    a.blocco, a.paragrafo, a.riga};
+                    ParolaTsv unita{std::string(base_testo) + "@" + c.testo,
+                                    testo::unione(a.riquadro, c.riquadro), a.blocco, a.paragrafo,
+                                    a.riga};
                     uscita.push_back(std::move(unita));
                     i = dominio + 1;
                     continue;
@@ -189,12 +206,13 @@ void ripara_numeri_civici(std::vector<ParolaTsv>& parole) {
             precedente.remove_suffix(1);
         }
         const std::string minuscolo = testo::minuscolo(precedente);
-        const bool via = std::any_of(std::begin(suffissi_via), std::end(suffissi_via),
-                                     [&](std::string_view suffisso) { return minuscolo.ends_with(suffisso); });
+        const bool via =
+            std::any_of(std::begin(suffissi_via), std::end(suffissi_via),
+                        [&](std::string_view suffisso) { return minuscolo.ends_with(suffisso); });
         if (!via) continue;
         const std::string_view t = w.testo;
-        const bool forma = (t.size() == 2 || (t.size() == 3 && (t[2] == '.' || t[2] == ','))) && t[0] == 'A' &&
-                           t[1] >= 'a' && t[1] <= 'h';
+        const bool forma = (t.size() == 2 || (t.size() == 3 && (t[2] == '.' || t[2] == ','))) &&
+                           t[0] == 'A' && t[1] >= 'a' && t[1] <= 'h';
         if (forma) w.testo[0] = '4';
     }
 }
@@ -208,13 +226,16 @@ void adatta_riquadri(std::vector<ParolaTsv>& parole) {
         const double h = r.y1 - r.y0;
         double margine_sinistro = 0.3 * h;
         if (i > 0 && stessa_riga(parole[i - 1], parole[i])) {
-            margine_sinistro = std::max(0.0, std::min(0.3 * h, (r.x0 - originali[i - 1].x1) * 0.5 - 1));
+            margine_sinistro =
+                std::max(0.0, std::min(0.3 * h, (r.x0 - originali[i - 1].x1) * 0.5 - 1));
         }
         double margine_destro = 0.3 * h;
         if (i + 1 < parole.size() && stessa_riga(parole[i + 1], parole[i])) {
-            margine_destro = std::max(0.0, std::min(0.3 * h, (originali[i + 1].x0 - r.x1) * 0.5 - 1));
+            margine_destro =
+                std::max(0.0, std::min(0.3 * h, (originali[i + 1].x0 - r.x1) * 0.5 - 1));
         }
-        parole[i].riquadro = ordinato(r.x0 - margine_sinistro, r.y0 + 0.04 * h, r.x1 + margine_destro, r.y1 - 0.04 * h);
+        parole[i].riquadro = ordinato(r.x0 - margine_sinistro, r.y0 + 0.04 * h,
+                                      r.x1 + margine_destro, r.y1 - 0.04 * h);
     }
 }
 
@@ -236,7 +257,8 @@ testo::ParolaPagina parola_del_gruppo(std::span<const ParolaTsv> gruppo, std::ui
     return parola;
 }
 
-std::vector<testo::ParolaPagina> raggruppa(const std::vector<ParolaTsv>& parole, std::uint32_t pagina) {
+std::vector<testo::ParolaPagina> raggruppa(const std::vector<ParolaTsv>& parole,
+                                           std::uint32_t pagina) {
     std::vector<testo::ParolaPagina> risultato;
     std::size_t inizio = 0;
     for (std::size_t i = 1; i <= parole.size(); ++i) {
@@ -247,7 +269,8 @@ std::vector<testo::ParolaPagina> raggruppa(const std::vector<ParolaTsv>& parole,
             taglia = b.x0 - a.x1 > std::max(testo::altezza(a), testo::altezza(b));
         }
         if (taglia) {
-            risultato.push_back(parola_del_gruppo(std::span(parole).subspan(inizio, i - inizio), pagina));
+            risultato.push_back(
+                parola_del_gruppo(std::span(parole).subspan(inizio, i - inizio), pagina));
             inizio = i;
         }
     }
@@ -257,14 +280,17 @@ std::vector<testo::ParolaPagina> raggruppa(const std::vector<ParolaTsv>& parole,
 }  // namespace
 
 bool looks_like_domain(std::string_view testo) {
-    if (testo.empty() || testo.find('@') != std::string_view::npos || testo.find('.') == std::string_view::npos) {
+    if (testo.empty() || testo.find('@') != std::string_view::npos ||
+        testo.find('.') == std::string_view::npos) {
         return false;
     }
     return e_alfanumerico(primo_carattere(testo)) && e_alfanumerico(ultimo_carattere(testo));
 }
 
-std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv, std::uint32_t pagina,
-                                                                            double scala_x, double scala_y) {
+std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv,
+                                                                           std::uint32_t pagina,
+                                                                           double scala_x,
+                                                                           double scala_y) {
     const auto righe = dividi_righe(tsv);
     if (righe.empty() || !righe.front().starts_with("level\t")) {
         return std::unexpected(ocr_fallito("uscita senza intestazione TSV"));

@@ -13,8 +13,10 @@
 
 namespace velocarta::ocr {
 
-std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv, std::uint32_t pagina,
-                                                                            double scala_x, double scala_y);
+std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv,
+                                                                           std::uint32_t pagina,
+                                                                           double scala_x,
+                                                                           double scala_y);
 
 // The part of an e-mail address after the at sign: no "@", at least one ".", a letter or digit
 // at both ends.

@@ -38,7 +38,8 @@ struct Ritaglio {
     std::uint64_t y0 = 0;
 };
 
-int livello(const std::array<std::uint64_t, 256>& istogramma, std::uint64_t totale, std::uint64_t per_cento) {
+int livello(const std::array<std::uint64_t, 256>& istogramma, std::uint64_t totale,
+            std::uint64_t per_cento) {
     std::uint64_t cumulato = 0;
     for (int l = 0; l < 256; ++l) {
         cumulato += istogramma[static_cast<std::size_t>(l)];
@@ -53,7 +54,8 @@ void stira_contrasto(std::vector<std::uint8_t>& pixel) {
     const int basso = livello(istogramma, pixel.size(), 1);
     const int alto = livello(istogramma, pixel.size(), 99);
     if (alto - basso <= 20) return;
-    for (auto& v : pixel) v = static_cast<std::uint8_t>(std::clamp((v - basso) * 255 / (alto - basso), 0, 255));
+    for (auto& v : pixel)
+        v = static_cast<std::uint8_t>(std::clamp((v - basso) * 255 / (alto - basso), 0, 255));
 }
 
 // Twice the size, bilinear, pixel centres aligned.
@@ -62,7 +64,8 @@ std::vector<std::uint8_t> ingrandisci(const Ritaglio& r) {
     const std::uint64_t altezza = 2 * r.altezza;
     std::vector<std::uint8_t> uscita(larghezza * altezza);
     const auto posizione = [](std::uint64_t X, std::uint64_t lato) {
-        const double s = std::clamp((static_cast<double>(X) + 0.5) * 0.5 - 0.5, 0.0, static_cast<double>(lato - 1));
+        const double s = std::clamp((static_cast<double>(X) + 0.5) * 0.5 - 0.5, 0.0,
+                                    static_cast<double>(lato - 1));
         const auto a = static_cast<std::uint64_t>(std::floor(s));
         return std::tuple{a, std::min(a + 1, lato - 1), s - static_cast<double>(a)};
     };
@@ -99,9 +102,11 @@ GruppiRegioni raggruppa_regioni(std::vector<RegioneInchiostro> regioni) {
                            pixel_massimi_montaggio)) {
             continue;
         }
-        const std::uint64_t larghezza = std::max(termine_larghezza, doppio_piu(regione.larghezza, 40));
+        const std::uint64_t larghezza =
+            std::max(termine_larghezza, doppio_piu(regione.larghezza, 40));
         if (prodotto_oltre(somma_satura(larghezza, 80),
-                           somma_satura(termine_altezza, doppio_piu(regione.altezza, 80)), pixel_massimi_montaggio)) {
+                           somma_satura(termine_altezza, doppio_piu(regione.altezza, 80)),
+                           pixel_massimi_montaggio)) {
             risultato.gruppi.push_back(std::move(aperto));
             aperto.clear();
             termine_larghezza = 0;
@@ -124,9 +129,11 @@ Montaggio pgm_crop(const ImmagineGrigia& immagine, const std::vector<RegioneInch
         r.x0 = regione.x > margine_ritaglio ? regione.x - margine_ritaglio : 0;
         r.y0 = regione.y > margine_ritaglio ? regione.y - margine_ritaglio : 0;
         const std::uint64_t x1 =
-            std::min(immagine.larghezza, somma_satura(somma_satura(regione.x, regione.larghezza), margine_ritaglio));
+            std::min(immagine.larghezza,
+                     somma_satura(somma_satura(regione.x, regione.larghezza), margine_ritaglio));
         const std::uint64_t y1 =
-            std::min(immagine.altezza, somma_satura(somma_satura(regione.y, regione.altezza), margine_ritaglio));
+            std::min(immagine.altezza,
+                     somma_satura(somma_satura(regione.y, regione.altezza), margine_ritaglio));
         if (r.x0 >= x1 || r.y0 >= y1) continue;
         r.larghezza = x1 - r.x0;
         r.altezza = y1 - r.y0;
@@ -163,7 +170,8 @@ Montaggio pgm_crop(const ImmagineGrigia& immagine, const std::vector<RegioneInch
         const std::uint64_t h = 2 * r.altezza;
         for (std::uint64_t riga = 0; riga < h; ++riga) {
             std::copy_n(ingrandito.begin() + static_cast<std::ptrdiff_t>(riga * w), w,
-                        montaggio.pgm.begin() + static_cast<std::ptrdiff_t>(base + (y + riga) * larghezza + bordo));
+                        montaggio.pgm.begin() +
+                            static_cast<std::ptrdiff_t>(base + (y + riga) * larghezza + bordo));
         }
         montaggio.collocazioni.push_back({r.x0, r.y0, bordo, y, h});
         y += h + bordo;
@@ -177,11 +185,14 @@ std::optional<PosizioneRiportata> riporta_in_pagina(const Riquadro& nel_montaggi
     for (std::size_t i = 0; i < collocazioni.size(); ++i) {
         const auto& c = collocazioni[i];
         const double inizio = static_cast<double>(c.montaggio_y) - tolleranza_riporto;
-        const double fine = static_cast<double>(c.montaggio_y + c.montaggio_altezza) + tolleranza_riporto;
+        const double fine =
+            static_cast<double>(c.montaggio_y + c.montaggio_altezza) + tolleranza_riporto;
         if (inizio <= cy && cy < fine) {
             return PosizioneRiportata{
-                {(nel_montaggio.sinistra - static_cast<double>(c.montaggio_x)) * 0.5 + static_cast<double>(c.ritaglio_x0),
-                 (nel_montaggio.alto - static_cast<double>(c.montaggio_y)) * 0.5 + static_cast<double>(c.ritaglio_y0),
+                {(nel_montaggio.sinistra - static_cast<double>(c.montaggio_x)) * 0.5 +
+                     static_cast<double>(c.ritaglio_x0),
+                 (nel_montaggio.alto - static_cast<double>(c.montaggio_y)) * 0.5 +
+                     static_cast<double>(c.ritaglio_y0),
                  nel_montaggio.larghezza * 0.5, nel_montaggio.altezza * 0.5},
                 i};
         }

@@ -50,7 +50,7 @@ struct Montaggio {
 Montaggio pgm_crop(const ImmagineGrigia& immagine, const std::vector<RegioneInchiostro>& regioni);
 
 struct PosizioneRiportata {
-    Riquadro riquadro;       // page-image pixels
+    Riquadro riquadro;  // page-image pixels
     std::size_t collocazione = 0;
 };
 

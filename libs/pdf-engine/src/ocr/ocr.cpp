@@ -14,8 +14,9 @@
 
 namespace velocarta::ocr {
 
-OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
-                      std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti) {
+OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza,
+                      std::uint32_t altezza, std::uint32_t pagina, std::uint32_t dpi,
+                      double larghezza_punti, double altezza_punti) {
     OcrInput input;
     input.larghezza = larghezza;
     input.altezza = altezza;
@@ -41,9 +42,10 @@ OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza
     return input;
 }
 
-OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti,
-                      double altezza_punti) {
-    return pgm_from_rgb(raster.pixels, raster.width, raster.height, pagina, dpi, larghezza_punti, altezza_punti);
+OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi,
+                      double larghezza_punti, double altezza_punti) {
+    return pgm_from_rgb(raster.pixels, raster.width, raster.height, pagina, dpi, larghezza_punti,
+                        altezza_punti);
 }
 
 std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
@@ -57,7 +59,8 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     const bool area_valida = !__builtin_mul_overflow(input.larghezza, input.altezza, &area);
     if (area_valida && area >= 1 && area <= input.pgm.size()) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
-        const ImmagineGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
+        const ImmagineGrigia immagine{std::span(input.pgm).last(area), input.larghezza,
+                                      input.altezza};
         auto esito = analizza_inchiostro(tsv, immagine, input.dpi);
         non_letto = esito.inchiostro_non_letto;
         tsv = rilettura_inchiostro(esito.tsv, immagine, input.dpi);
@@ -68,8 +71,10 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
 }
 
 std::optional<std::vector<testo::ParolaPagina>> filter_page_words(
-    const std::vector<testo::ParolaPagina>& parole_disegnate, const std::vector<testo::ParolaPagina>& parole_discordanti,
-    const std::vector<std::size_t>& indici_discordanti, const std::vector<testo::ParolaPagina>& parole_testo) {
+    const std::vector<testo::ParolaPagina>& parole_disegnate,
+    const std::vector<testo::ParolaPagina>& parole_discordanti,
+    const std::vector<std::size_t>& indici_discordanti,
+    const std::vector<testo::ParolaPagina>& parole_testo) {
     if (parole_discordanti.empty()) return std::nullopt;
     const std::set<std::size_t> scartate(indici_discordanti.begin(), indici_discordanti.end());
     std::vector<testo::ParolaPagina> risultato;
@@ -77,20 +82,24 @@ std::optional<std::vector<testo::ParolaPagina>> filter_page_words(
     for (std::size_t i = 0; i < parole_testo.size(); ++i) {
         if (!scartate.contains(i)) risultato.push_back(testo::clona_parola_pagina(parole_testo[i]));
     }
-    for (const auto& parola : parole_disegnate) risultato.push_back(testo::clona_parola_pagina(parola));
-    for (const auto& parola : parole_discordanti) risultato.push_back(testo::clona_parola_pagina(parola));
+    for (const auto& parola : parole_disegnate)
+        risultato.push_back(testo::clona_parola_pagina(parola));
+    for (const auto& parola : parole_discordanti)
+        risultato.push_back(testo::clona_parola_pagina(parola));
     return risultato;
 }
 
-std::vector<testo::DocumentRect> word_boxes_of_lists(const std::vector<testo::ParolaPagina>& prima,
-                                                     const std::vector<testo::ParolaPagina>& seconda) {
+std::vector<testo::DocumentRect> word_boxes_of_lists(
+    const std::vector<testo::ParolaPagina>& prima,
+    const std::vector<testo::ParolaPagina>& seconda) {
     std::vector<testo::DocumentRect> riquadri;
     for (const auto* elenco : {&prima, &seconda}) {
         for (const auto& parola : *elenco) {
             if (parola.riquadri_pezzi.empty()) {
                 riquadri.push_back(parola.riquadro);
             } else {
-                riquadri.insert(riquadri.end(), parola.riquadri_pezzi.begin(), parola.riquadri_pezzi.end());
+                riquadri.insert(riquadri.end(), parola.riquadri_pezzi.begin(),
+                                parola.riquadri_pezzi.end());
             }
         }
     }

@@ -15,7 +15,8 @@
 namespace velocarta::ocr {
 
 struct OcrInput {
-    std::vector<std::uint8_t> pgm;  // "P5\n{w} {h}\n255\n" and one grey byte a pixel; empty when skip
+    std::vector<std::uint8_t>
+        pgm;  // "P5\n{w} {h}\n255\n" and one grey byte a pixel; empty when skip
     std::uint64_t larghezza = 0;
     std::uint64_t altezza = 0;
     double scala_x = 0;  // page points per pixel
@@ -32,10 +33,11 @@ struct OcrResult {
 
 // From a page raster: RGB8 pixels, rows top to bottom without gaps. The page's size in points
 // is its extent as rendered. Grey = (299 R + 587 G + 114 B) / 1000, truncated.
-OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
-                      std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti);
-OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti,
-                      double altezza_punti);
+OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza,
+                      std::uint32_t altezza, std::uint32_t pagina, std::uint32_t dpi,
+                      double larghezza_punti, double altezza_punti);
+OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi,
+                      double larghezza_punti, double altezza_punti);
 
 // Tesseract's failures come out as the engine's OcrUnavailable and OcrFailed, unchanged.
 std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input);
@@ -43,11 +45,13 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input);
 // A text page's words with the OCR readings in place of the text words they disagree with:
 // nothing when there is no discordant word.
 std::optional<std::vector<testo::ParolaPagina>> filter_page_words(
-    const std::vector<testo::ParolaPagina>& parole_disegnate, const std::vector<testo::ParolaPagina>& parole_discordanti,
-    const std::vector<std::size_t>& indici_discordanti, const std::vector<testo::ParolaPagina>& parole_testo);
+    const std::vector<testo::ParolaPagina>& parole_disegnate,
+    const std::vector<testo::ParolaPagina>& parole_discordanti,
+    const std::vector<std::size_t>& indici_discordanti,
+    const std::vector<testo::ParolaPagina>& parole_testo);
 
 // The piece boxes of every word of both lists, or its box when it has none.
-std::vector<testo::DocumentRect> word_boxes_of_lists(const std::vector<testo::ParolaPagina>& prima,
-                                                     const std::vector<testo::ParolaPagina>& seconda);
+std::vector<testo::DocumentRect> word_boxes_of_lists(
+    const std::vector<testo::ParolaPagina>& prima, const std::vector<testo::ParolaPagina>& seconda);
 
 }  // namespace velocarta::ocr

@@ -16,16 +16,12 @@ namespace velocarta::ocr {
 
 namespace {
 
-struct ParolaLetta {
-    std::size_t indice_riga = 0;
-    Riquadro letto;
-    Riquadro adattato;
-    std::string chiave;
-    std::optional<PosizioneTsv> posizione;
-};
-
-double destra(const Riquadro& r) { return r.sinistra + r.larghezza; }
-double basso(const Riquadro& r) { return r.alto + r.altezza; }
+double destra(const Riquadro& r) {
+    return r.sinistra + r.larghezza;
+}
+double basso(const Riquadro& r) {
+    return r.alto + r.altezza;
+}
 
 double sovrapposizione_orizzontale(const Riquadro& a, const Riquadro& b) {
     return std::min(destra(a), destra(b)) - std::max(a.sinistra, b.sinistra);
@@ -45,11 +41,20 @@ std::vector<std::string> righe_adattate(const std::vector<std::string_view>& rig
         for (std::size_t i = 0; i < colonne.numero; ++i) {
             if (i > 0) riga += '\t';
             switch (i) {
-                case 6: riga += numero_breve(parola.adattato.sinistra); break;
-                case 7: riga += numero_breve(parola.adattato.alto); break;
-                case 8: riga += numero_breve(parola.adattato.larghezza); break;
-                case 9: riga += numero_breve(parola.adattato.altezza); break;
-                default: riga += colonne.colonna[i];
+                case 6:
+                    riga += numero_breve(parola.adattato.sinistra);
+                    break;
+                case 7:
+                    riga += numero_breve(parola.adattato.alto);
+                    break;
+                case 8:
+                    riga += numero_breve(parola.adattato.larghezza);
+                    break;
+                case 9:
+                    riga += numero_breve(parola.adattato.altezza);
+                    break;
+                default:
+                    riga += colonne.colonna[i];
             }
         }
         uscita[parola.indice_riga] = std::move(riga);
@@ -66,40 +71,6 @@ std::string unisci(const std::vector<std::string>& righe) {
     return testo;
 }
 
-// Step 11: a re-read word is new unless it lies on a word already read and does not complete it.
-bool e_nuova(const Riquadro& r, std::string_view chiave, const std::vector<ParolaLetta>& lette) {
-    const double cx = r.sinistra + r.larghezza / 2;
-    const double cy = r.alto + r.altezza / 2;
-    bool da_verificare = false;
-    double sovrapposta = 0;
-    for (const auto& letta : lette) {
-        if (contiene_punto(letta.adattato, cx, cy)) da_verificare = true;
-        if (stessa_linea(letta.adattato, r)) sovrapposta += std::max(0.0, sovrapposizione_orizzontale(letta.adattato, r));
-    }
-    if (!da_verificare && !(sovrapposta > 0.5 * r.larghezza)) return true;
-
-    double sinistra_min = 0;
-    double destra_max = 0;
-    std::size_t caratteri = 0;
-    bool trovate = false;
-    for (const auto& letta : lette) {
-        if (!stessa_linea(letta.adattato, r) || !(sovrapposizione_orizzontale(letta.adattato, r) > 0) ||
-            letta.chiave.empty()) {
-            continue;
-        }
-        // A re-read that does not contain a word already read there is a different reading, not
-        // a completion: keep the first.
-        if (chiave.find(letta.chiave) == std::string_view::npos) return false;
-        sinistra_min = trovate ? std::min(sinistra_min, letta.adattato.sinistra) : letta.adattato.sinistra;
-        destra_max = trovate ? std::max(destra_max, destra(letta.adattato)) : destra(letta.adattato);
-        caratteri += conta_scalari(letta.chiave);
-        trovate = true;
-    }
-    if (!trovate) return false;
-    const double sporgenza = std::max(sinistra_min - r.sinistra, destra(r) - destra_max);
-    return sporgenza >= 0.5 * r.altezza && conta_scalari(chiave) > caratteri;
-}
-
 double numero_o_zero(std::string_view riga) {
     const auto colonne = dividi_colonne(riga);
     if (colonne.numero < 7) return 0;
@@ -109,10 +80,12 @@ double numero_o_zero(std::string_view riga) {
 }  // namespace
 
 void ordina_parole_ocr(std::vector<ParolaRiletta>& parole) {
-    std::stable_sort(parole.begin(), parole.end(), [](const ParolaRiletta& a, const ParolaRiletta& b) {
-        if (a.regione != b.regione) return a.regione < b.regione;
-        return a.riquadro.alto + a.riquadro.altezza / 2 < b.riquadro.alto + b.riquadro.altezza / 2;
-    });
+    std::stable_sort(parole.begin(), parole.end(),
+                     [](const ParolaRiletta& a, const ParolaRiletta& b) {
+                         if (a.regione != b.regione) return a.regione < b.regione;
+                         return a.riquadro.alto + a.riquadro.altezza / 2 <
+                                b.riquadro.alto + b.riquadro.altezza / 2;
+                     });
 }
 
 bool risoluzione_rilettura_valida(std::uint32_t dpi) {
@@ -120,7 +93,149 @@ bool risoluzione_rilettura_valida(std::uint32_t dpi) {
     return doppia >= 72 && doppia <= 1200;
 }
 
-EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi) {
+bool parola_nuova(const Riquadro& r, std::string_view chiave, std::span<const ParolaLetta> lette) {
+    const double cx = r.sinistra + r.larghezza / 2;
+    const double cy = r.alto + r.altezza / 2;
+    bool da_verificare = false;
+    double sovrapposta = 0;
+    for (const auto& letta : lette) {
+        if (contiene_punto(letta.adattato, cx, cy)) da_verificare = true;
+        if (stessa_linea(letta.adattato, r))
+            sovrapposta += std::max(0.0, sovrapposizione_orizzontale(letta.adattato, r));
+    }
+    if (!da_verificare && !(sovrapposta > 0.5 * r.larghezza)) return true;
+
+    double sinistra_min = 0;
+    double destra_max = 0;
+    std::size_t caratteri = 0;
+    bool trovate = false;
+    for (const auto& letta : lette) {
+        if (!stessa_linea(letta.adattato, r) ||
+            !(sovrapposizione_orizzontale(letta.adattato, r) > 0) || letta.chiave.empty()) {
+            continue;
+        }
+        // A re-read that does not contain a word already read there is a different reading, not
+        // a completion: keep the first.
+        if (chiave.find(letta.chiave) == std::string_view::npos) return false;
+        sinistra_min =
+            trovate ? std::min(sinistra_min, letta.adattato.sinistra) : letta.adattato.sinistra;
+        destra_max =
+            trovate ? std::max(destra_max, destra(letta.adattato)) : destra(letta.adattato);
+        caratteri += conta_scalari(letta.chiave);
+        trovate = true;
+    }
+    if (!trovate) return false;
+    const double sporgenza = std::max(sinistra_min - r.sinistra, destra(r) - destra_max);
+    return sporgenza >= 0.5 * r.altezza && conta_scalari(chiave) > caratteri;
+}
+
+std::string colloca_parole_rilette(std::vector<std::string> uscita,
+                                   std::span<const ParolaLetta> lette,
+                                   std::vector<ParolaRiletta> nuove,
+                                   const ImmagineGrigia& immagine) {
+    // 12: lines of new words, then their fitting among the read words.
+    ordina_parole_ocr(nuove);
+    std::vector<std::vector<ParolaRiletta>> linee;
+    for (auto& parola : nuove) {
+        if (!linee.empty()) {
+            const auto& prima = linee.back().front();
+            const double distanza = std::abs((prima.riquadro.alto + prima.riquadro.altezza / 2) -
+                                             (parola.riquadro.alto + parola.riquadro.altezza / 2));
+            if (prima.regione == parola.regione &&
+                distanza <= 0.6 * std::min(prima.riquadro.altezza, parola.riquadro.altezza)) {
+                linee.back().push_back(std::move(parola));
+                continue;
+            }
+        }
+        linee.push_back({std::move(parola)});
+    }
+    std::vector<ParolaRiletta> in_ordine;
+    for (std::size_t l = 0; l < linee.size(); ++l) {
+        std::stable_sort(linee[l].begin(), linee[l].end(), [](const auto& a, const auto& b) {
+            return a.riquadro.sinistra < b.riquadro.sinistra;
+        });
+        for (std::size_t p = 0; p < linee[l].size(); ++p) {
+            linee[l][p].linea = l;
+            linee[l][p].parola = p;
+            in_ordine.push_back(std::move(linee[l][p]));
+        }
+    }
+    std::vector<Riquadro> tutti;
+    tutti.reserve(lette.size() + in_ordine.size());
+    for (const auto& letta : lette) tutti.push_back(letta.adattato);
+    for (const auto& parola : in_ordine) tutti.push_back(parola.riquadro);
+    for (std::size_t i = 0; i < in_ordine.size(); ++i) {
+        in_ordine[i].riquadro = adatta_verticale(
+            immagine,
+            estendi_orizzontale(immagine, tutti, lette.size() + i, tutti[lette.size() + i]));
+    }
+
+    // 13: rows anchored to a line already read go into it by their left edge; the others follow
+    // all other lines.
+    std::list<std::string> testo(uscita.begin(), uscita.end());
+    std::vector<std::string> libere;
+    for (const auto& parola : in_ordine) {
+        const ParolaLetta* ancora = nullptr;
+        double distacco_minimo = 0;
+        for (const auto& letta : lette) {
+            if (!stessa_linea(letta.adattato, parola.riquadro)) continue;
+            const double distacco =
+                std::max(0.0, parola.riquadro.sinistra - destra(letta.adattato));
+            if (ancora == nullptr || distacco < distacco_minimo) {
+                ancora = &letta;
+                distacco_minimo = distacco;
+            }
+        }
+        RigaSintetica riga{{},
+                           {},
+                           {},
+                           {},
+                           parola.riquadro.sinistra,
+                           parola.riquadro.alto,
+                           parola.riquadro.larghezza,
+                           parola.riquadro.altezza,
+                           parola.confidenza,
+                           parola.testo};
+        if (ancora != nullptr && ancora->posizione) {
+            const PosizioneTsv posizione = *ancora->posizione;
+            riga.blocco = posizione.blocco;
+            riga.paragrafo = posizione.paragrafo;
+            riga.riga = posizione.riga;
+            riga.parola = std::to_string(100 + parola.parola);
+            auto dove = testo.end();
+            auto ultima = testo.end();
+            for (auto it = testo.begin(); it != testo.end(); ++it) {
+                if (posizione_tsv(*it) != posizione) continue;
+                ultima = it;
+                if (numero_o_zero(*it) > parola.riquadro.sinistra) {
+                    dove = it;
+                    break;
+                }
+            }
+            if (dove == testo.end() && ultima != testo.end()) dove = std::next(ultima);
+            testo.insert(dove, tsv_word_line(riga));
+        } else {
+            riga.blocco = std::to_string(10000 + parola.regione);
+            riga.paragrafo = "1";
+            riga.riga = std::to_string(parola.linea + 1);
+            riga.parola = std::to_string(parola.parola + 1);
+            libere.push_back(tsv_word_line(riga));
+        }
+    }
+    std::string risultato;
+    for (const auto& riga : testo) {
+        risultato += riga;
+        risultato += '\n';
+    }
+    for (const auto& riga : libere) {
+        risultato += riga;
+        risultato += '\n';
+    }
+    return risultato;
+}
+
+EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+                                    std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 
     // 1-2: the read words, fitted to their ink.
@@ -128,14 +243,18 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& 
     for (std::size_t i = 1; i < righe.size(); ++i) {
         const auto riga = leggi_riga_parola(righe[i], i, Confidenza::ignorata);
         if (!riga) continue;
-        lette.push_back({i, {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}, {},
-                         chiave_parola(riga->testo), posizione_tsv(righe[i])});
+        lette.push_back({i,
+                         {riga->sinistra, riga->alto, riga->larghezza, riga->altezza},
+                         {},
+                         chiave_parola(riga->testo),
+                         posizione_tsv(righe[i])});
     }
     std::vector<Riquadro> letti;
     letti.reserve(lette.size());
     for (const auto& parola : lette) letti.push_back(parola.letto);
     for (std::size_t i = 0; i < lette.size(); ++i) {
-        lette[i].adattato = adatta_verticale(immagine, estendi_orizzontale(immagine, letti, i, lette[i].letto));
+        lette[i].adattato =
+            adatta_verticale(immagine, estendi_orizzontale(immagine, letti, i, lette[i].letto));
     }
 
     // 3: the basis of the output.
@@ -175,102 +294,19 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& 
             const auto riga = leggi_riga_parola(righe_lettura[i], i, Confidenza::richiesta);
             if (!riga || !parola_accettabile(riga->confidenza, riga->testo)) continue;
             const auto riportata =
-                riporta_in_pagina({riga->sinistra, riga->alto, riga->larghezza, riga->altezza}, montaggio.collocazioni);
+                riporta_in_pagina({riga->sinistra, riga->alto, riga->larghezza, riga->altezza},
+                                  montaggio.collocazioni);
             if (!riportata) continue;
             const std::string chiave = chiave_parola(riga->testo);
-            if (!e_nuova(riportata->riquadro, chiave, lette)) continue;
+            if (!parola_nuova(riportata->riquadro, chiave, lette)) continue;
             nuove.push_back({std::string(riga->testo), riga->confidenza, riportata->riquadro,
                              base + riportata->collocazione, 0, 0});
         }
     }
     if (nuove.empty()) return {unisci(uscita), non_letto};
 
-    // 12: lines of new words, then their fitting among the read words.
-    ordina_parole_ocr(nuove);
-    std::vector<std::vector<ParolaRiletta>> linee;
-    for (auto& parola : nuove) {
-        if (!linee.empty()) {
-            const auto& prima = linee.back().front();
-            const double distanza = std::abs((prima.riquadro.alto + prima.riquadro.altezza / 2) -
-                                             (parola.riquadro.alto + parola.riquadro.altezza / 2));
-            if (prima.regione == parola.regione &&
-                distanza <= 0.6 * std::min(prima.riquadro.altezza, parola.riquadro.altezza)) {
-                linee.back().push_back(std::move(parola));
-                continue;
-            }
-        }
-        linee.push_back({std::move(parola)});
-    }
-    std::vector<ParolaRiletta> in_ordine;
-    for (std::size_t l = 0; l < linee.size(); ++l) {
-        std::stable_sort(linee[l].begin(), linee[l].end(),
-                         [](const auto& a, const auto& b) { return a.riquadro.sinistra < b.riquadro.sinistra; });
-        for (std::size_t p = 0; p < linee[l].size(); ++p) {
-            linee[l][p].linea = l;
-            linee[l][p].parola = p;
-            in_ordine.push_back(std::move(linee[l][p]));
-        }
-    }
-    std::vector<Riquadro> tutti = adattati;
-    for (const auto& parola : in_ordine) tutti.push_back(parola.riquadro);
-    for (std::size_t i = 0; i < in_ordine.size(); ++i) {
-        in_ordine[i].riquadro = adatta_verticale(
-            immagine, estendi_orizzontale(immagine, tutti, lette.size() + i, tutti[lette.size() + i]));
-    }
-
-    // 13: rows anchored to a line already read go into it by their left edge; the others follow
-    // all other lines.
-    std::list<std::string> testo(uscita.begin(), uscita.end());
-    std::vector<std::string> libere;
-    for (const auto& parola : in_ordine) {
-        const ParolaLetta* ancora = nullptr;
-        double distacco_minimo = 0;
-        for (const auto& letta : lette) {
-            if (!stessa_linea(letta.adattato, parola.riquadro)) continue;
-            const double distacco = std::max(0.0, parola.riquadro.sinistra - destra(letta.adattato));
-            if (ancora == nullptr || distacco < distacco_minimo) {
-                ancora = &letta;
-                distacco_minimo = distacco;
-            }
-        }
-        RigaSintetica riga{{}, {}, {}, {}, parola.riquadro.sinistra, parola.riquadro.alto,
-                           parola.riquadro.larghezza, parola.riquadro.altezza, parola.confidenza, parola.testo};
-        if (ancora != nullptr && ancora->posizione) {
-            const PosizioneTsv posizione = *ancora->posizione;
-            riga.blocco = posizione.blocco;
-            riga.paragrafo = posizione.paragrafo;
-            riga.riga = posizione.riga;
-            riga.parola = std::to_string(100 + parola.parola);
-            auto dove = testo.end();
-            auto ultima = testo.end();
-            for (auto it = testo.begin(); it != testo.end(); ++it) {
-                if (posizione_tsv(*it) != posizione) continue;
-                ultima = it;
-                if (numero_o_zero(*it) > parola.riquadro.sinistra) {
-                    dove = it;
-                    break;
-                }
-            }
-            if (dove == testo.end() && ultima != testo.end()) dove = std::next(ultima);
-            testo.insert(dove, tsv_word_line(riga));
-        } else {
-            riga.blocco = std::to_string(10000 + parola.regione);
-            riga.paragrafo = "1";
-            riga.riga = std::to_string(parola.linea + 1);
-            riga.parola = std::to_string(parola.parola + 1);
-            libere.push_back(tsv_word_line(riga));
-        }
-    }
-    std::string risultato;
-    for (const auto& riga : testo) {
-        risultato += riga;
-        risultato += '\n';
-    }
-    for (const auto& riga : libere) {
-        risultato += riga;
-        risultato += '\n';
-    }
-    return {std::move(risultato), non_letto};
+    return {colloca_parole_rilette(std::move(uscita), lette, std::move(nuove), immagine),
+            non_letto};
 }
 
 }  // namespace velocarta::ocr

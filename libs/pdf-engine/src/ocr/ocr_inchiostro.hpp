@@ -5,12 +5,15 @@
 // is read again through montages, and the credible words found there that repeat no word
 // already read become rows of the TSV, which stays Tesseract TSV for the passes after it.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
 #include "ocr/immagine_grigia.hpp"
+#include "ocr/righe_tsv.hpp"
 
 namespace velocarta::ocr {
 
@@ -22,7 +25,8 @@ struct EsitoInchiostro {
 };
 
 // Never fails: a failed re-read only sets the flag.
-EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi);
+EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+                                    std::uint32_t dpi);
 
 // A word found by a re-read, in page-image pixels.
 struct ParolaRiletta {
@@ -33,6 +37,29 @@ struct ParolaRiletta {
     std::size_t linea = 0;
     std::size_t parola = 0;
 };
+
+// A word of the reading being analysed.
+struct ParolaLetta {
+    std::size_t indice_riga = 0;  // its line in the TSV, the header being 0
+    Riquadro letto;
+    Riquadro adattato;
+    std::string chiave;                     // chiave_parola of its text
+    std::optional<PosizioneTsv> posizione;  // views into the TSV text
+};
+
+// Whether a re-read word is new: it is, unless it lies on words already read; then only when it
+// contains all their keys, reaches at least half its height beyond them and has a longer key
+// (a re-read that completes a truncated word).
+bool parola_nuova(const Riquadro& riquadro, std::string_view chiave,
+                  std::span<const ParolaLetta> lette);
+
+// The new words in lines, fitted among the read words and written into the TSV lines: next to
+// the read word of their line that anchors them, or after all lines with block numbers from
+// 10000. Answers the whole text, each line ending in "\n".
+std::string colloca_parole_rilette(std::vector<std::string> righe,
+                                   std::span<const ParolaLetta> lette,
+                                   std::vector<ParolaRiletta> nuove,
+                                   const ImmagineGrigia& immagine);
 
 // By region, then by vertical centre; stable.
 void ordina_parole_ocr(std::vector<ParolaRiletta>& parole);

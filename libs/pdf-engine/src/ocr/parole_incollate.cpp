@@ -6,17 +6,26 @@
 
 namespace velocarta::ocr {
 
-bool maiuscola_postale(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && testo::e_maiuscola(c)); }
-bool minuscola_postale(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xAA && testo::e_minuscola(c)); }
+bool maiuscola_postale(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && testo::e_maiuscola(c));
+}
+bool minuscola_postale(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xAA && testo::e_minuscola(c));
+}
 
 namespace {
 
-bool cifra(char32_t c) { return c >= '0' && c <= '9'; }
-bool separatore(char32_t c) { return c == ',' || c == ';' || c == '[' || c == ']' || c == '|'; }
+bool cifra(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool separatore(char32_t c) {
+    return c == ',' || c == ';' || c == '[' || c == ']' || c == '|';
+}
 
 std::u32string decodifica(std::string_view testo) {
     std::u32string caratteri;
-    for (std::size_t pos = 0; pos < testo.size();) caratteri.push_back(testo::prossimo_carattere(testo, pos));
+    for (std::size_t pos = 0; pos < testo.size();)
+        caratteri.push_back(testo::prossimo_carattere(testo, pos));
     return caratteri;
 }
 
@@ -43,23 +52,27 @@ bool inizia_con_npa(std::u32string_view testo) {
 
 // "0" followed by two lower-case letters: a capital O read as a zero (0lten for Olten).
 bool zero_per_o(std::u32string_view testo) {
-    return testo.size() >= 3 && testo[0] == '0' && minuscola_postale(testo[1]) && minuscola_postale(testo[2]);
+    return testo.size() >= 3 && testo[0] == '0' && minuscola_postale(testo[1]) &&
+           minuscola_postale(testo[2]);
 }
 
-bool lettera(char32_t c) { return (c < 0x80) ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : testo::e_alfabetico(c); }
+bool lettera(char32_t c) {
+    return (c < 0x80) ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : testo::e_alfabetico(c);
+}
 
 std::optional<std::vector<ParteParola>> divisione_separatore(std::u32string_view c) {
     for (std::size_t i = 1; i < c.size(); ++i) {
         if (!separatore(c[i])) continue;
         const auto prima = c.substr(0, i);
         const auto dopo = c.substr(i + 1);
-        const bool taglia = solo_cifre(prima, 4, 5)
-                                ? (!dopo.empty() && lettera(dopo[0])) || inizia_con_npa(dopo) || zero_per_o(dopo)
-                                : inizia_con_npa(dopo);
+        const bool taglia = solo_cifre(prima, 4, 5) ? (!dopo.empty() && lettera(dopo[0])) ||
+                                                          inizia_con_npa(dopo) || zero_per_o(dopo)
+                                                    : inizia_con_npa(dopo);
         if (!taglia) continue;
         std::u32string primo(prima);
         if (c[i] == ',' || c[i] == ';') primo.push_back(c[i]);
-        return std::vector<ParteParola>{{codifica(primo), prima.size() + 1}, {codifica(dopo), dopo.size()}};
+        return std::vector<ParteParola>{{codifica(primo), prima.size() + 1},
+                                        {codifica(dopo), dopo.size()}};
     }
     return std::nullopt;
 }
@@ -67,18 +80,23 @@ std::optional<std::vector<ParteParola>> divisione_separatore(std::u32string_view
 std::optional<std::vector<ParteParola>> divisione_npa(std::u32string_view c) {
     const std::size_t n = c.size();
     if (n < 7 || !solo_cifre(c.substr(0, 4), 4, 4)) return std::nullopt;
-    const auto minuscola_o_punto = [&](std::size_t i) { return minuscola_postale(c[i]) || c[i] == '.'; };
+    const auto minuscola_o_punto = [&](std::size_t i) {
+        return minuscola_postale(c[i]) || c[i] == '.';
+    };
     std::size_t peso = 0;
     if (maiuscola_postale(c[4]) && minuscola_postale(c[5]) && minuscola_postale(c[6])) {
         peso = 4;
-    } else if (maiuscola_postale(c[5]) && minuscola_postale(c[6]) && (n == 7 || minuscola_o_punto(7))) {
+    } else if (maiuscola_postale(c[5]) && minuscola_postale(c[6]) &&
+               (n == 7 || minuscola_o_punto(7))) {
         peso = 5;
-    } else if (n >= 8 && maiuscola_postale(c[6]) && minuscola_postale(c[7]) && (n == 8 || minuscola_o_punto(8))) {
+    } else if (n >= 8 && maiuscola_postale(c[6]) && minuscola_postale(c[7]) &&
+               (n == 8 || minuscola_o_punto(8))) {
         peso = 6;
     } else {
         return std::nullopt;
     }
-    return std::vector<ParteParola>{{codifica(c.substr(0, 4)), peso}, {codifica(c.substr(peso)), n - peso}};
+    return std::vector<ParteParola>{{codifica(c.substr(0, 4)), peso},
+                                    {codifica(c.substr(peso)), n - peso}};
 }
 
 }  // namespace

@@ -45,26 +45,26 @@ std::optional<Tubo> crea_tubo(int& errore) {
 }
 
 class AzioniFile {
-public:
+  public:
     AzioniFile() { posix_spawn_file_actions_init(&azioni_); }
     ~AzioniFile() { posix_spawn_file_actions_destroy(&azioni_); }
     AzioniFile(const AzioniFile&) = delete;
     AzioniFile& operator=(const AzioniFile&) = delete;
     posix_spawn_file_actions_t* get() { return &azioni_; }
 
-private:
+  private:
     posix_spawn_file_actions_t azioni_{};
 };
 
 class AttributiAvvio {
-public:
+  public:
     AttributiAvvio() { posix_spawnattr_init(&attributi_); }
     ~AttributiAvvio() { posix_spawnattr_destroy(&attributi_); }
     AttributiAvvio(const AttributiAvvio&) = delete;
     AttributiAvvio& operator=(const AttributiAvvio&) = delete;
     posix_spawnattr_t* get() { return &attributi_; }
 
-private:
+  private:
     posix_spawnattr_t attributi_{};
 };
 
@@ -79,7 +79,8 @@ std::vector<char*> vettore_c(const std::vector<std::string>& testi) {
 }  // namespace
 
 std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
-                                             const std::vector<std::string>& ambiente, int& errore_avvio) {
+                                             const std::vector<std::string>& ambiente,
+                                             int& errore_avvio) {
     errore_avvio = 0;
     auto ingresso = crea_tubo(errore_avvio);
     if (!ingresso) return std::nullopt;
@@ -103,13 +104,14 @@ std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& arg
     posix_spawnattr_setsigmask(attributi.get(), &nessuno);
     posix_spawnattr_setsigdefault(attributi.get(), &predefiniti);
     posix_spawnattr_setpgroup(attributi.get(), 0);
-    posix_spawnattr_setflags(attributi.get(),
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        attributi.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     auto argv = vettore_c(argomenti);
     auto envp = vettore_c(ambiente);
     pid_t pid = -1;
-    const int esito = ::posix_spawnp(&pid, argv[0], azioni.get(), attributi.get(), argv.data(), envp.data());
+    const int esito =
+        ::posix_spawnp(&pid, argv[0], azioni.get(), attributi.get(), argv.data(), envp.data());
     if (esito != 0) {
         errore_avvio = esito;
         return std::nullopt;
@@ -122,7 +124,8 @@ std::vector<std::string> ambiente_con(std::string_view nome, std::string_view va
     std::vector<std::string> ambiente;
     for (char** voce = environ; voce != nullptr && *voce != nullptr; ++voce) {
         const std::string_view testo(*voce);
-        if (testo.size() > nome.size() && testo.starts_with(nome) && testo[nome.size()] == '=') continue;
+        if (testo.size() > nome.size() && testo.starts_with(nome) && testo[nome.size()] == '=')
+            continue;
         ambiente.emplace_back(testo);
     }
     std::string nuova(nome);

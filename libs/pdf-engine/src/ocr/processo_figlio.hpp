@@ -11,7 +11,7 @@ namespace velocarta::ocr {
 
 // One owned file descriptor, closed on destruction.
 class Descrittore {
-public:
+  public:
     Descrittore() = default;
     explicit Descrittore(int fd) : fd_(fd) {}
     ~Descrittore() { chiudi(); }
@@ -23,7 +23,7 @@ public:
     int fd() const { return fd_; }
     void chiudi();
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -38,7 +38,8 @@ struct ProcessoFiglio {
 // given. The child leads a process group of its own, so a kill reaches whatever it started. On
 // failure answers the errno of the start.
 std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
-                                             const std::vector<std::string>& ambiente, int& errore_avvio);
+                                             const std::vector<std::string>& ambiente,
+                                             int& errore_avvio);
 
 // The environment of this process with `nome` set to `valore` (replaced when present).
 std::vector<std::string> ambiente_con(std::string_view nome, std::string_view valore);

@@ -16,7 +16,8 @@ std::uint64_t tronca(double valore) {
 }
 
 // One flag per pixel: inside some word's box grown by 0.15 of its height on every side.
-std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine, std::span<const Riquadro> parole) {
+std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine,
+                                           std::span<const Riquadro> parole) {
     const std::uint64_t W = immagine.larghezza;
     const std::uint64_t H = immagine.altezza;
     std::vector<std::uint8_t> coperta(W * H, 0);
@@ -27,7 +28,8 @@ std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine, std::
         const std::uint64_t y0 = tronca(std::max(0.0, r.alto - d));
         const std::uint64_t y1 = std::min(H, tronca(std::max(0.0, r.alto + r.altezza + d)));
         if (x0 >= x1 || y0 >= y1) continue;
-        for (std::uint64_t y = y0; y < y1; ++y) std::fill_n(coperta.begin() + static_cast<std::ptrdiff_t>(y * W + x0), x1 - x0, 1);
+        for (std::uint64_t y = y0; y < y1; ++y)
+            std::fill_n(coperta.begin() + static_cast<std::ptrdiff_t>(y * W + x0), x1 - x0, 1);
     }
     return coperta;
 }
@@ -49,13 +51,15 @@ Griglia conta_celle(const ImmagineGrigia& immagine, const std::vector<std::uint8
         std::uint8_t* celle = griglia.conta.data() + (y / lato_cella) * griglia.colonne;
         // A short buffer reads as white, so its missing pixels hold no ink.
         for (std::uint64_t x = 0; x < byte.size(); ++x) {
-            celle[x / lato_cella] += static_cast<std::uint8_t>(byte[x] <= livello_scuro && maschera[x] == 0);
+            celle[x / lato_cella] +=
+                static_cast<std::uint8_t>(byte[x] <= livello_scuro && maschera[x] == 0);
         }
     }
     return griglia;
 }
 
-std::vector<std::uint8_t> dilata(const Griglia& griglia, std::uint64_t attraverso, std::uint64_t giu) {
+std::vector<std::uint8_t> dilata(const Griglia& griglia, std::uint64_t attraverso,
+                                 std::uint64_t giu) {
     const std::uint64_t C = griglia.colonne;
     const std::uint64_t R = griglia.righe;
     std::vector<std::uint8_t> orizzontale(C * R, 0);
@@ -82,7 +86,8 @@ std::vector<std::uint8_t> dilata(const Griglia& griglia, std::uint64_t attravers
 
 }  // namespace
 
-std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine, std::span<const Riquadro> parole,
+std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine,
+                                                std::span<const Riquadro> parole,
                                                 std::uint32_t dpi) {
     std::vector<RegioneInchiostro> regioni;
     if (immagine.larghezza == 0 || immagine.altezza == 0) return regioni;
@@ -90,7 +95,8 @@ std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine, 
     const std::uint64_t attraverso = std::max<std::uint64_t>(1, tronca(std::round(5 * scala)));
     const std::uint64_t giu = std::max<std::uint64_t>(1, tronca(std::round(scala)));
     const std::uint64_t inchiostro_minimo = std::max<std::uint64_t>(1, tronca(40 * scala * scala));
-    const double area_pagina = static_cast<double>(immagine.larghezza) * static_cast<double>(immagine.altezza);
+    const double area_pagina =
+        static_cast<double>(immagine.larghezza) * static_cast<double>(immagine.altezza);
 
     const auto griglia = conta_celle(immagine, maschera_coperta(immagine, parole));
     auto marcate = dilata(griglia, attraverso, giu);
@@ -118,10 +124,12 @@ std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine, 
             }
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dc = -1; dc <= 1; ++dc) {
-                    if ((dr < 0 && r == 0) || (dr > 0 && r + 1 == R) || (dc < 0 && c == 0) || (dc > 0 && c + 1 == C)) {
+                    if ((dr < 0 && r == 0) || (dr > 0 && r + 1 == R) || (dc < 0 && c == 0) ||
+                        (dc > 0 && c + 1 == C)) {
                         continue;
                     }
-                    const std::uint64_t vicina = (r + static_cast<std::uint64_t>(dr)) * C + c + static_cast<std::uint64_t>(dc);
+                    const std::uint64_t vicina = (r + static_cast<std::uint64_t>(dr)) * C + c +
+                                                 static_cast<std::uint64_t>(dc);
                     if (marcate[vicina] == 1) {
                         marcate[vicina] = 2;
                         pila.push_back(vicina);
@@ -136,8 +144,9 @@ std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine, 
         const std::uint64_t basso = std::min(immagine.altezza, lato_cella * rmax + lato_cella);
         const double area = static_cast<double>(destra - x) * static_cast<double>(basso - y);
         if (inchiostro < inchiostro_minimo) continue;
-        if (static_cast<double>(inchiostro) > 0.8 * area) continue;  // a solid block: a photo or a black bar
-        if (area > 0.1 * area_pagina) continue;                      // a page-sized area
+        if (static_cast<double>(inchiostro) > 0.8 * area)
+            continue;                            // a solid block: a photo or a black bar
+        if (area > 0.1 * area_pagina) continue;  // a page-sized area
         regioni.push_back({x, y, destra - x, basso - y, inchiostro});
     }
     return regioni;

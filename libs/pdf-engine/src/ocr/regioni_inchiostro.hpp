@@ -16,7 +16,8 @@ inline constexpr std::uint8_t livello_scuro = 214;  // grey value 214 or less is
 
 // Regions in the order their components were found (rows from the top, then columns), already
 // filtered: enough ink for the resolution, not a solid block, not a page-sized area.
-std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine, std::span<const Riquadro> parole,
+std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine,
+                                                std::span<const Riquadro> parole,
                                                 std::uint32_t dpi);
 
 }  // namespace velocarta::ocr

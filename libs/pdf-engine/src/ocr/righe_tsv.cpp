@@ -77,7 +77,8 @@ std::optional<PosizioneTsv> posizione_tsv(std::string_view riga) {
     return PosizioneTsv{colonne.colonna[2], colonne.colonna[3], colonne.colonna[4]};
 }
 
-std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t indice_riga, Confidenza confidenza) {
+std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t indice_riga,
+                                            Confidenza confidenza) {
     const auto colonne = dividi_colonne(riga);
     if (colonne.numero != 12 || colonne.colonna[0] != "5") return std::nullopt;
     const auto sinistra = leggi_numero(colonne.colonna[6]);
@@ -85,7 +86,8 @@ std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t i
     const auto larghezza = leggi_numero(colonne.colonna[8]);
     const auto altezza = leggi_numero(colonne.colonna[9]);
     if (!sinistra || !alto || !larghezza || !altezza) return std::nullopt;
-    RigaParola parola{indice_riga, *sinistra, *alto, *larghezza, *altezza, 0, rifila(colonne.colonna[11])};
+    RigaParola parola{
+        indice_riga, *sinistra, *alto, *larghezza, *altezza, 0, rifila(colonne.colonna[11])};
     if (confidenza == Confidenza::richiesta) {
         const auto valore = leggi_numero(colonne.colonna[10]);
         if (!valore) return std::nullopt;
@@ -95,11 +97,14 @@ std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t i
     return parola;
 }
 
-double arrotonda(double valore) { return std::round(valore); }
+double arrotonda(double valore) {
+    return std::round(valore);
+}
 
 std::string tsv_word_line(const RigaSintetica& riga) {
-    return fmt::format("5\t1\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}", riga.blocco, riga.paragrafo, riga.riga,
-                       riga.parola, numero_breve(arrotonda(riga.sinistra)), numero_breve(arrotonda(riga.alto)),
+    return fmt::format("5\t1\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}", riga.blocco, riga.paragrafo,
+                       riga.riga, riga.parola, numero_breve(arrotonda(riga.sinistra)),
+                       numero_breve(arrotonda(riga.alto)),
                        numero_breve(std::max(1.0, arrotonda(riga.larghezza))),
                        numero_breve(std::max(1.0, arrotonda(riga.altezza))),
                        numero_breve(arrotonda(riga.confidenza)), rifila(riga.testo));

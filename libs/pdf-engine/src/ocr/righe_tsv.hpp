@@ -52,7 +52,8 @@ struct RigaParola {
     std::string_view testo;
 };
 enum class Confidenza { ignorata, richiesta };
-std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t indice_riga, Confidenza confidenza);
+std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t indice_riga,
+                                            Confidenza confidenza);
 
 // The synthetic word row: level 5, page 1, the position and word number given, the box and
 // confidence rounded (size at least 1), the trimmed text.

@@ -30,8 +30,12 @@ struct RigaDebole {
     Riquadro riquadro;
 };
 
-double destra(const Riquadro& r) { return r.sinistra + r.larghezza; }
-double basso(const Riquadro& r) { return r.alto + r.altezza; }
+double destra(const Riquadro& r) {
+    return r.sinistra + r.larghezza;
+}
+double basso(const Riquadro& r) {
+    return r.alto + r.altezza;
+}
 
 std::uint64_t tronca(double valore) {
     if (!(valore > 0)) return 0;
@@ -49,12 +53,15 @@ std::size_t lettere(std::string_view testo) {
     std::size_t conta = 0;
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if ((c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) || (c >= 0x80 && testo::e_alfabetico(c))) ++conta;
+        if ((c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) ||
+            (c >= 0x80 && testo::e_alfabetico(c)))
+            ++conta;
     }
     return conta;
 }
 
-std::vector<std::vector<const RigaDebole*>> grappoli(const std::vector<const RigaDebole*>& candidate) {
+std::vector<std::vector<const RigaDebole*>> grappoli(
+    const std::vector<const RigaDebole*>& candidate) {
     std::vector<std::vector<const RigaDebole*>> risultato;
     for (const auto* candidata : candidate) {
         if (!risultato.empty()) {
@@ -77,23 +84,26 @@ double confidenza_media(const std::vector<const RigaDebole*>& grappolo) {
     return somma / static_cast<double>(grappolo.size());
 }
 
-std::vector<SecondaLettura> seconde_letture(std::string_view tsv, const std::vector<Collocazione>& collocazioni) {
+std::vector<SecondaLettura> seconde_letture(std::string_view tsv,
+                                            const std::vector<Collocazione>& collocazioni) {
     std::vector<SecondaLettura> letture;
     const auto righe = dividi_righe(tsv);
     for (std::size_t i = 1; i < righe.size(); ++i) {
         const auto riga = leggi_riga_parola(righe[i], i, Confidenza::richiesta);
-        if (!riga || riga->confidenza < confidenza_seconda || !parola_accettabile(riga->confidenza, riga->testo)) {
+        if (!riga || riga->confidenza < confidenza_seconda ||
+            !parola_accettabile(riga->confidenza, riga->testo)) {
             continue;
         }
-        const auto riportata =
-            riporta_in_pagina({riga->sinistra, riga->alto, riga->larghezza, riga->altezza}, collocazioni);
+        const auto riportata = riporta_in_pagina(
+            {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}, collocazioni);
         if (!riportata) continue;
         letture.push_back({std::string(riga->testo), riportata->riquadro, riga->confidenza});
     }
     return letture;
 }
 
-std::string riga_sostitutiva(std::string_view riga_base, const Riquadro& unione, const SecondaLettura& seconda) {
+std::string riga_sostitutiva(std::string_view riga_base, const Riquadro& unione,
+                             const SecondaLettura& seconda) {
     const auto campi = dividi_campi(riga_base);
     std::string riga;
     for (std::size_t i = 0; i < 6; ++i) {
@@ -102,16 +112,18 @@ std::string riga_sostitutiva(std::string_view riga_base, const Riquadro& unione,
     }
     const double larghezza = std::max(1.0, std::trunc(destra(unione) - unione.sinistra));
     const double altezza = std::max(1.0, std::trunc(basso(unione) - unione.alto));
-    riga += numero_breve(std::trunc(unione.sinistra)) + '\t' + numero_breve(std::trunc(unione.alto)) + '\t' +
-            numero_breve(larghezza) + '\t' + numero_breve(altezza) + '\t' +
-            numero_breve(std::trunc(seconda.confidenza)) + '\t' + seconda.testo;
+    riga += numero_breve(std::trunc(unione.sinistra)) + '\t' +
+            numero_breve(std::trunc(unione.alto)) + '\t' + numero_breve(larghezza) + '\t' +
+            numero_breve(altezza) + '\t' + numero_breve(std::trunc(seconda.confidenza)) + '\t' +
+            seconda.testo;
     return riga;
 }
 
 Riquadro unisci(const Riquadro& a, const Riquadro& b) {
     const double sinistra = std::min(a.sinistra, b.sinistra);
     const double alto = std::min(a.alto, b.alto);
-    return {sinistra, alto, std::max(destra(a), destra(b)) - sinistra, std::max(basso(a), basso(b)) - alto};
+    return {sinistra, alto, std::max(destra(a), destra(b)) - sinistra,
+            std::max(basso(a), basso(b)) - alto};
 }
 
 std::vector<RigaDebole> righe_parola(const std::vector<std::string_view>& righe) {
@@ -120,7 +132,8 @@ std::vector<RigaDebole> righe_parola(const std::vector<std::string_view>& righe)
         const auto riga = leggi_riga_parola(righe[i], i, Confidenza::richiesta);
         if (!riga) continue;
         const auto posizione = posizione_tsv(righe[i]);
-        parole.push_back({*riga, *posizione, {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}});
+        parole.push_back(
+            {*riga, *posizione, {riga->sinistra, riga->alto, riga->larghezza, riga->altezza}});
     }
     return parole;
 }
@@ -140,27 +153,32 @@ bool forma_email(std::string_view testo) {
     return lettere(dopo.substr(punto + 1)) >= 2;
 }
 
-std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi) {
+std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+                                 std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 
     // 1-2: the word rows and the weak ones among them.
     const auto parole = righe_parola(righe);
     std::vector<const RigaDebole*> candidate;
     for (const auto& parola : parole) {
-        if (parola.riga.confidenza < confidenza_debole && conta_scalari(chiave_parola(parola.riga.testo)) >= 2) {
+        if (parola.riga.confidenza < confidenza_debole &&
+            conta_scalari(chiave_parola(parola.riga.testo)) >= 2) {
             candidate.push_back(&parola);
         }
     }
     if (candidate.empty()) return std::string(tsv);
 
     // 3-5: clusters of weak words along their lines, the weakest first.
-    std::stable_sort(candidate.begin(), candidate.end(), [](const RigaDebole* a, const RigaDebole* b) {
-        if (a->posizione != b->posizione) return confronta_posizione(a->posizione, b->posizione);
-        return a->riquadro.sinistra < b->riquadro.sinistra;
-    });
+    std::stable_sort(candidate.begin(), candidate.end(),
+                     [](const RigaDebole* a, const RigaDebole* b) {
+                         if (a->posizione != b->posizione)
+                             return confronta_posizione(a->posizione, b->posizione);
+                         return a->riquadro.sinistra < b->riquadro.sinistra;
+                     });
     auto elenco = grappoli(candidate);
-    std::stable_sort(elenco.begin(), elenco.end(),
-                     [](const auto& a, const auto& b) { return confidenza_media(a) < confidenza_media(b); });
+    std::stable_sort(elenco.begin(), elenco.end(), [](const auto& a, const auto& b) {
+        return confidenza_media(a) < confidenza_media(b);
+    });
     if (elenco.size() > grappoli_massimi) elenco.resize(grappoli_massimi);
 
     // 6: one region per cluster that is no page-sized area.
@@ -197,7 +215,8 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
             const auto montaggio = pgm_crop(immagine, gruppo);
             const auto lettura = run_tesseract(montaggio.pgm, 2 * dpi, psm_rilettura);
             if (!lettura) continue;
-            for (auto& seconda : seconde_letture(*lettura, montaggio.collocazioni)) seconde.push_back(std::move(seconda));
+            for (auto& seconda : seconde_letture(*lettura, montaggio.collocazioni))
+                seconde.push_back(std::move(seconda));
         }
     }
     return applica_seconde_letture(tsv, std::move(seconde));
@@ -225,18 +244,23 @@ std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLet
         if (sotto.empty()) continue;
         double migliore = parole[sotto.front()].riga.confidenza;
         for (const auto i : sotto) migliore = std::max(migliore, parole[i].riga.confidenza);
-        if (!(migliore < confidenza_debole) || seconda.confidenza < migliore + miglioramento_minimo) continue;
-        if (std::any_of(sotto.begin(), sotto.end(), [&](std::size_t i) { return usata[i]; })) continue;
+        if (!(migliore < confidenza_debole) || seconda.confidenza < migliore + miglioramento_minimo)
+            continue;
+        if (std::any_of(sotto.begin(), sotto.end(), [&](std::size_t i) { return usata[i]; }))
+            continue;
         const std::string nuova = chiave_parola(seconda.testo);
         std::string vecchia;
         for (const auto i : sotto) vecchia += chiave_parola(parole[i].riga.testo);
         if (nuova == vecchia) continue;
-        if (conta_cifre_ascii(seconda.testo) < cifre_minime && !forma_email(seconda.testo)) continue;
-        if (std::any_of(sotto.begin(), sotto.end(),
-                        [&](std::size_t i) { return !(parole[i].posizione == parole[sotto.front()].posizione); })) {
+        if (conta_cifre_ascii(seconda.testo) < cifre_minime && !forma_email(seconda.testo))
+            continue;
+        if (std::any_of(sotto.begin(), sotto.end(), [&](std::size_t i) {
+                return !(parole[i].posizione == parole[sotto.front()].posizione);
+            })) {
             continue;
         }
-        if (conta_scalari(nuova) < conta_scalari(vecchia) || conta_cifre_ascii(nuova) < conta_cifre_ascii(vecchia)) {
+        if (conta_scalari(nuova) < conta_scalari(vecchia) ||
+            conta_cifre_ascii(nuova) < conta_cifre_ascii(vecchia)) {
             continue;
         }
 

@@ -14,7 +14,8 @@
 namespace velocarta::ocr {
 
 // Never fails: a group that cannot be read again keeps its first reading.
-std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine, std::uint32_t dpi);
+std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+                                 std::uint32_t dpi);
 
 // A word of a second reading, mapped back to page-image pixels.
 struct SecondaLettura {

@@ -23,12 +23,15 @@ namespace {
 
 constexpr auto intervallo_attesa = std::chrono::milliseconds(20);
 
-std::string descrizione(int codice) { return std::system_category().message(codice); }
+std::string descrizione(int codice) {
+    return std::system_category().message(codice);
+}
 
 // Writes the whole image and closes the pipe. A child that stops reading early makes the write
 // fail with EPIPE; SIGPIPE is blocked in this thread only, and a pending one is taken back
 // before the thread ends, so the application never dies of it.
-void scrivi_immagine(Descrittore ingresso, std::shared_ptr<const std::vector<std::uint8_t>> immagine) {
+void scrivi_immagine(Descrittore ingresso,
+                     std::shared_ptr<const std::vector<std::uint8_t>> immagine) {
     sigset_t pipe_rotta;
     sigemptyset(&pipe_rotta);
     sigaddset(&pipe_rotta, SIGPIPE);
@@ -90,13 +93,14 @@ void dormi(std::chrono::steady_clock::duration durata) {
 
 }  // namespace
 
-std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine, std::uint32_t dpi,
-                                                    std::uint8_t psm) {
+std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
+                                                    std::uint32_t dpi, std::uint8_t psm) {
     return run_tesseract(immagine, dpi, psm, tempo_massimo_tesseract);
 }
 
-std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine, std::uint32_t dpi,
-                                                    std::uint8_t psm, std::chrono::seconds tempo_massimo) {
+std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
+                                                    std::uint32_t dpi, std::uint8_t psm,
+                                                    std::chrono::seconds tempo_massimo) {
     const auto scelta = scegli_tesseract(ambiente_corrente());
     const auto argomenti = argomenti_tesseract(scelta, dpi, psm);
     const auto ambiente = ambiente_con("OMP_THREAD_LIMIT", "1");
@@ -105,7 +109,8 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
     auto figlio = avvia_processo(argomenti, ambiente, errore_avvio);
     if (!figlio) {
         if (errore_avvio == ENOENT) {
-            return std::unexpected(ocr_non_disponibile(fmt::format("eseguibile non trovato: {}", scelta.eseguibile)));
+            return std::unexpected(
+                ocr_non_disponibile(fmt::format("eseguibile non trovato: {}", scelta.eseguibile)));
         }
         return std::unexpected(ocr_fallito(fmt::format("avvio: {}", descrizione(errore_avvio))));
     }
@@ -113,14 +118,19 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
 
     // The detached threads of the failed-wait path may outlive the caller's buffer: they get
     // their own copies and their own outputs.
-    auto copia = std::make_shared<const std::vector<std::uint8_t>>(immagine.begin(), immagine.end());
+    auto copia =
+        std::make_shared<const std::vector<std::uint8_t>>(immagine.begin(), immagine.end());
     auto uscita = std::make_shared<Lettura>();
     auto errore = std::make_shared<Lettura>();
     std::vector<std::thread> fili;
     try {
         fili.emplace_back(scrivi_immagine, std::move(figlio->ingresso), copia);
-        fili.emplace_back([fd = std::move(figlio->uscita), uscita]() mutable { leggi_tutto(std::move(fd), uscita->testo); });
-        fili.emplace_back([fd = std::move(figlio->errore), errore]() mutable { leggi_tutto(std::move(fd), errore->testo); });
+        fili.emplace_back([fd = std::move(figlio->uscita), uscita]() mutable {
+            leggi_tutto(std::move(fd), uscita->testo);
+        });
+        fili.emplace_back([fd = std::move(figlio->errore), errore]() mutable {
+            leggi_tutto(std::move(fd), errore->testo);
+        });
     } catch (const std::system_error& e) {
         // No thread, no reading: stop the child; the started threads end when its pipes close.
         figlio->ingresso.chiudi();
@@ -129,7 +139,8 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
         uccidi(pid);
         attendi_bloccando(pid);
         for (auto& filo : fili) filo.join();
-        return std::unexpected(ocr_fallito(fmt::format("avvio: {}", descrizione(e.code().value()))));
+        return std::unexpected(
+            ocr_fallito(fmt::format("avvio: {}", descrizione(e.code().value()))));
     }
 
     const auto inizio = std::chrono::steady_clock::now();
@@ -146,13 +157,15 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
             uccidi(pid);
             attendi_bloccando(pid);
             for (auto& filo : fili) filo.join();
-            return std::unexpected(ocr_fallito(fmt::format("tempo massimo superato ({} s)", tempo_massimo.count())));
+            return std::unexpected(
+                ocr_fallito(fmt::format("tempo massimo superato ({} s)", tempo_massimo.count())));
         }
         if (risposta == 0) dormi(intervallo_attesa);
     }
 
     for (auto& filo : fili) filo.join();
-    const std::optional<int> codice = WIFEXITED(stato) ? std::optional<int>(WEXITSTATUS(stato)) : std::nullopt;
+    const std::optional<int> codice =
+        WIFEXITED(stato) ? std::optional<int>(WEXITSTATUS(stato)) : std::nullopt;
     return esito_tesseract(codice, std::move(uscita->testo), errore->testo);
 }
 

@@ -8,7 +8,8 @@ namespace {
 TEST(ErroreOcr, MessaggiInItaliano) {
     EXPECT_EQ(messaggio(ocr_non_disponibile("dati delle lingue mancanti: ita", {"ita"})),
               "OCR non disponibile: dati delle lingue mancanti: ita");
-    EXPECT_EQ(messaggio(ocr_fallito("uscita senza intestazione TSV")), "OCR fallito: uscita senza intestazione TSV");
+    EXPECT_EQ(messaggio(ocr_fallito("uscita senza intestazione TSV")),
+              "OCR fallito: uscita senza intestazione TSV");
 }
 
 }  // namespace

@@ -11,13 +11,14 @@ using testo::DocumentRect;
 using testo::ParolaPagina;
 
 constexpr std::string_view intestazione =
-    "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n";
+    "level\tpage_num\tblock_num\tpar_num\tline_num\tword_"
+    "num\tleft\ttop\twidth\theight\tconf\ttext\n";
 
-std::string riga(std::string_view linea, double left, double top, double width, double height, std::string_view testo,
-                 std::string_view conf = "96") {
-    return "5\t1\t1\t1\t" + std::string(linea) + "\t1\t" + std::to_string(left) + "\t" + std::to_string(top) + "\t" +
-           std::to_string(width) + "\t" + std::to_string(height) + "\t" + std::string(conf) + "\t" +
-           std::string(testo) + "\n";
+std::string riga(std::string_view linea, double left, double top, double width, double height,
+                 std::string_view testo, std::string_view conf = "96") {
+    return "5\t1\t1\t1\t" + std::string(linea) + "\t1\t" + std::to_string(left) + "\t" +
+           std::to_string(top) + "\t" + std::to_string(width) + "\t" + std::to_string(height) +
+           "\t" + std::string(conf) + "\t" + std::string(testo) + "\n";
 }
 
 std::vector<std::string> testi(const std::vector<ParolaPagina>& parole) {
@@ -38,7 +39,8 @@ TEST(ParseTsvWords, IntestazioneObbligatoria) {
     EXPECT_EQ(parse_tsv_words(riga("1", 0, 0, 10, 10, "Bern"), 0, 1, 1), errore);
     EXPECT_EQ(parse_tsv_words("Level\tx\n", 0, 1, 1), errore);
     EXPECT_EQ(parse_tsv_words(std::string(intestazione), 0, 1, 1), std::vector<ParolaPagina>{});
-    EXPECT_EQ(parse_tsv_words("level\t", 0, 1, 1), std::vector<ParolaPagina>{}) << "the rest is not read";
+    EXPECT_EQ(parse_tsv_words("level\t", 0, 1, 1), std::vector<ParolaPagina>{})
+        << "the rest is not read";
 }
 
 TEST(ParseTsvWords, RigheScartateEAccettate) {
@@ -51,16 +53,22 @@ TEST(ParseTsvWords, RigheScartateEAccettate) {
         {"4\t1\t1\t1\t1\t0\t0\t0\t100\t20\t-1\t\n", {}, "a line row"},
         {" 5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\tBern\n", {}, "a blank before the level"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t-1\tBern\n", {"Bern"}, "conf -1 is not read"},
-        {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\tBern\textra\n", {"Bern"}, "a thirteenth field is ignored"},
+        {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\tBern\textra\n",
+         {"Bern"},
+         "a thirteenth field is ignored"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\tBern\n", {}, "a short row"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t0\t10\t90\tBern\n", {}, "zero width"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t-3\t90\tBern\n", {}, "negative height"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\t   \n", {}, "empty text after trimming"},
         {"5\t1\t1\t1\t1\t1\tx\t0\t10\t10\t90\tBern\n", {}, "a left that is no number"},
         {"5\t1\t1\t1\t1\t1\tinf\t0\t10\t10\t90\tBern\n", {}, "an infinite left does not fit"},
-        {"5\t1\t1\t1\t1\t1\t1e999\t0\t10\t10\t90\tBern\n", {}, "a number out of range does not fit"},
+        {"5\t1\t1\t1\t1\t1\t1e999\t0\t10\t10\t90\tBern\n",
+         {},
+         "a number out of range does not fit"},
         {"5\t1\t1\t1\t1\t1\tnan\t0\t10\t10\t90\tBern\n", {}, "NaN does not fit"},
-        {"5\t1\t1.0\t1\t1\t1\t 12.0 \t0\t10.5\t10\t90\tBern\n", {"Bern"}, "12.0 and blanks around numbers"},
+        {"5\t1\t1.0\t1\t1\t1\t 12.0 \t0\t10.5\t10\t90\tBern\n",
+         {"Bern"},
+         "12.0 and blanks around numbers"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\t12|_\n", {"12"}, "trailing bar and underscore go"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\t|\n", {"|"}, "a lone bar stays"},
         {"5\t1\t1\t1\t1\t1\t0\t0\t10\t10\t90\tBern\r\n", {"Bern"}, "a CR before the LF"},
@@ -84,13 +92,17 @@ TEST(ParseTsvWords, ParoleIncollateDivise) {
         {"Bern|12345678", {"Bern|12345678"}, {0, 90}, "eight digits are no postcode"},
         {"8000Zürich", {"8000", "Zürich"}, {0, 36, 36, 90}, "postcode glued to a locality"},
         {"8000zürich", {"8000zürich"}, {0, 90}, "no capital, no split"},
-        {"8000-Zürich", {"8000", "Zürich"}, {0, 90.0 * 5 / 11, 90.0 * 5 / 11, 90}, "the hyphen counts first"},
+        {"8000-Zürich",
+         {"8000", "Zürich"},
+         {0, 90.0 * 5 / 11, 90.0 * 5 / 11, 90},
+         "the hyphen counts first"},
         {"4600,0lten", {"4600,", "Olten"}, {0, 45, 45, 90}, "a zero read for the O"},
         {"0lten", {"0lten"}, {0, 90}, "a zero alone stays"},
     };
     for (const auto& caso : casi) {
         // Two parts of one word become one page word again: they touch on the same line.
-        const auto parole = parse_tsv_words(std::string(intestazione) + riga("1", 0, 0, 90, 100, caso.testo), 0, 1, 1);
+        const auto parole = parse_tsv_words(
+            std::string(intestazione) + riga("1", 0, 0, 90, 100, caso.testo), 0, 1, 1);
         ASSERT_TRUE(parole.has_value());
         ASSERT_EQ(parole->size(), 1u) << caso.perche;
         const auto& parola = parole->front();
@@ -116,17 +128,24 @@ TEST(ParseTsvWords, IndirizziEmailRiuniti) {
         std::string_view perche;
     };
     const Caso casi[] = {
-        {riga("1", 0, 0, 60, 10, "anna.rossi") + riga("1", 70, 0, 60, 10, "@esempio.ch"), {"anna.rossi@esempio.ch"},
+        {riga("1", 0, 0, 60, 10, "anna.rossi") + riga("1", 70, 0, 60, 10, "@esempio.ch"),
+         {"anna.rossi@esempio.ch"},
          "local part, then at sign and domain"},
-        {riga("1", 0, 0, 60, 10, "anna.rossi@") + riga("1", 70, 0, 60, 10, "esempio.ch"), {"anna.rossi@esempio.ch"},
+        {riga("1", 0, 0, 60, 10, "anna.rossi@") + riga("1", 70, 0, 60, 10, "esempio.ch"),
+         {"anna.rossi@esempio.ch"},
          "the at sign ends the local part"},
-        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 65, 0, 8, 10, "@@") + riga("1", 80, 0, 60, 10, "esempio.ch"),
-         {"anna@esempio.ch"}, "a lone at-sign word between"},
-        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 70, 0, 60, 10, "@esempio"), {"anna @esempio"},
+        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 65, 0, 8, 10, "@@") +
+             riga("1", 80, 0, 60, 10, "esempio.ch"),
+         {"anna@esempio.ch"},
+         "a lone at-sign word between"},
+        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 70, 0, 60, 10, "@esempio"),
+         {"anna @esempio"},
          "a domain without a dot"},
-        {riga("1", 0, 0, 60, 10, "anna") + riga("2", 70, 0, 60, 10, "@esempio.ch"), {"anna", "@esempio.ch"},
+        {riga("1", 0, 0, 60, 10, "anna") + riga("2", 70, 0, 60, 10, "@esempio.ch"),
+         {"anna", "@esempio.ch"},
          "different lines"},
-        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 90, 0, 60, 10, "@esempio.ch"), {"anna", "@esempio.ch"},
+        {riga("1", 0, 0, 60, 10, "anna") + riga("1", 90, 0, 60, 10, "@esempio.ch"),
+         {"anna", "@esempio.ch"},
          "too far apart (more than 1.5 heights)"},
     };
     for (const auto& caso : casi) {
@@ -141,12 +160,24 @@ TEST(ParseTsvWords, NumeriCiviciDopoLaVia) {
         std::string_view perche;
     };
     const Caso casi[] = {
-        {riga("1", 0, 0, 90, 10, "Dorfstrasse,") + riga("1", 95, 0, 15, 10, "Ac."), {"Dorfstrasse, 4c."}, "mended"},
-        {riga("1", 0, 0, 90, 10, "Bahnhofstrasse") + riga("1", 95, 0, 15, 10, "Ab"), {"Bahnhofstrasse 4b"}, "mended"},
-        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("1", 95, 0, 15, 10, "Ai"), {"Dorfstrasse Ai"}, "i is no house letter"},
-        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("1", 95, 0, 15, 10, "Abc"), {"Dorfstrasse Abc"}, "too long"},
-        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("2", 0, 12, 15, 10, "Ab"), {"Dorfstrasse", "Ab"}, "next line"},
-        {riga("1", 0, 0, 90, 10, "MÜHLEWEG") + riga("1", 95, 0, 15, 10, "Ah"), {"MÜHLEWEG 4h"}, "lower-cased suffix"},
+        {riga("1", 0, 0, 90, 10, "Dorfstrasse,") + riga("1", 95, 0, 15, 10, "Ac."),
+         {"Dorfstrasse, 4c."},
+         "mended"},
+        {riga("1", 0, 0, 90, 10, "Bahnhofstrasse") + riga("1", 95, 0, 15, 10, "Ab"),
+         {"Bahnhofstrasse 4b"},
+         "mended"},
+        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("1", 95, 0, 15, 10, "Ai"),
+         {"Dorfstrasse Ai"},
+         "i is no house letter"},
+        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("1", 95, 0, 15, 10, "Abc"),
+         {"Dorfstrasse Abc"},
+         "too long"},
+        {riga("1", 0, 0, 90, 10, "Dorfstrasse") + riga("2", 0, 12, 15, 10, "Ab"),
+         {"Dorfstrasse", "Ab"},
+         "next line"},
+        {riga("1", 0, 0, 90, 10, "MÜHLEWEG") + riga("1", 95, 0, 15, 10, "Ah"),
+         {"MÜHLEWEG 4h"},
+         "lower-cased suffix"},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(leggi_testi(std::string(intestazione) + caso.righe), caso.testi) << caso.perche;
@@ -156,7 +187,8 @@ TEST(ParseTsvWords, NumeriCiviciDopoLaVia) {
 TEST(ParseTsvWords, RiquadriAdattatiERaggruppati) {
     // A lone word grows by 0.3 x its height on both sides and loses 4% at top and bottom; the
     // scales turn pixels into points.
-    auto sola = parse_tsv_words(std::string(intestazione) + riga("1", 100, 200, 50, 20, "Muster"), 3, 0.5, 0.25);
+    auto sola = parse_tsv_words(std::string(intestazione) + riga("1", 100, 200, 50, 20, "Muster"),
+                                3, 0.5, 0.25);
     ASSERT_TRUE(sola.has_value());
     ASSERT_EQ(sola->size(), 1u);
     const ParolaPagina& parola = sola->front();
@@ -173,8 +205,9 @@ TEST(ParseTsvWords, RiquadriAdattatiERaggruppati) {
     EXPECT_TRUE(parola.pezzi_ocr);
 
     // Two words 2 points apart: no margin on the facing sides; one page word.
-    auto vicine = parse_tsv_words(
-        std::string(intestazione) + riga("1", 0, 0, 40, 10, "Hans") + riga("1", 42, 0, 40, 10, "Muster"), 0, 1, 1);
+    auto vicine = parse_tsv_words(std::string(intestazione) + riga("1", 0, 0, 40, 10, "Hans") +
+                                      riga("1", 42, 0, 40, 10, "Muster"),
+                                  0, 1, 1);
     ASSERT_TRUE(vicine.has_value());
     ASSERT_EQ(vicine->size(), 1u);
     EXPECT_EQ(vicine->front().testo, "Hans Muster");
@@ -183,8 +216,9 @@ TEST(ParseTsvWords, RiquadriAdattatiERaggruppati) {
     EXPECT_DOUBLE_EQ(vicine->front().riquadri_pezzi[1].x0, 42);
 
     // A gap larger than the larger height after fitting: two page words.
-    auto lontane = parse_tsv_words(
-        std::string(intestazione) + riga("1", 0, 0, 40, 10, "Hans") + riga("1", 60, 0, 40, 10, "Muster"), 0, 1, 1);
+    auto lontane = parse_tsv_words(std::string(intestazione) + riga("1", 0, 0, 40, 10, "Hans") +
+                                       riga("1", 60, 0, 40, 10, "Muster"),
+                                   0, 1, 1);
     ASSERT_TRUE(lontane.has_value());
     EXPECT_EQ(testi(*lontane), (std::vector<std::string>{"Hans", "Muster"}));
 }

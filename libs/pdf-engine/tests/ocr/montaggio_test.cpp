@@ -45,15 +45,19 @@ TEST(PgmCrop, DueRegioniInUnMontaggio) {
     ImmagineDisegnata immagine(1000, 500);
     immagine.rettangolo(100, 100, 100, 20, 0);
     immagine.rettangolo(300, 300, 100, 20, 0);
-    const auto montaggio = pgm_crop(immagine.vista(), {{100, 100, 100, 20, 1}, {300, 300, 100, 20, 1}});
+    const auto montaggio =
+        pgm_crop(immagine.vista(), {{100, 100, 100, 20, 1}, {300, 300, 100, 20, 1}});
     // Crops of 120 x 40, enlarged to 240 x 80: 320 wide, 40 + 2 x (80 + 40) high.
     const std::string intestazione = "P5\n320 280\n255\n";
     ASSERT_EQ(montaggio.pgm.size(), intestazione.size() + 320u * 280u);
-    EXPECT_EQ(std::string(montaggio.pgm.begin(), montaggio.pgm.begin() + static_cast<long>(intestazione.size())),
+    EXPECT_EQ(std::string(montaggio.pgm.begin(),
+                          montaggio.pgm.begin() + static_cast<long>(intestazione.size())),
               intestazione);
     EXPECT_EQ(montaggio.collocazioni,
               (std::vector<Collocazione>{{90, 90, 40, 40, 80}, {290, 290, 40, 160, 80}}));
-    const auto pixel = [&](std::uint64_t x, std::uint64_t y) { return montaggio.pgm[intestazione.size() + y * 320 + x]; };
+    const auto pixel = [&](std::uint64_t x, std::uint64_t y) {
+        return montaggio.pgm[intestazione.size() + y * 320 + x];
+    };
     EXPECT_EQ(pixel(10, 10), 255) << "white border";
     EXPECT_EQ(pixel(40 + 40, 40 + 30), 0) << "the dark bar, enlarged";
     EXPECT_EQ(pixel(40 + 5, 40 + 5), 255) << "the crop's margin";
@@ -62,7 +66,8 @@ TEST(PgmCrop, DueRegioniInUnMontaggio) {
 TEST(PgmCrop, RegioneNellAngoloERitaglioVuoto) {
     ImmagineDisegnata immagine(100, 100);
     const auto montaggio = pgm_crop(immagine.vista(), {{0, 0, 20, 20, 1}, {200, 200, 5, 5, 1}});
-    EXPECT_EQ(montaggio.collocazioni, (std::vector<Collocazione>{{0, 0, 40, 40, 60}})) << "clipped margins";
+    EXPECT_EQ(montaggio.collocazioni, (std::vector<Collocazione>{{0, 0, 40, 40, 60}}))
+        << "clipped margins";
     const auto nessuno = pgm_crop(immagine.vista(), {});
     const std::string intestazione = "P5\n80 40\n255\n";
     EXPECT_EQ(nessuno.pgm.size(), intestazione.size() + 80u * 40u);
@@ -78,8 +83,10 @@ TEST(PgmCrop, StiramentoDelContrastoSoloOltreVentiLivelli) {
         const std::size_t base = montaggio.pgm.size() - 160u * 160u;
         return std::pair{montaggio.pgm[base + 50 * 160 + 80], montaggio.pgm[base + 110 * 160 + 80]};
     };
-    EXPECT_EQ(prova_livelli(220, 200), (std::pair<std::uint8_t, std::uint8_t>{200, 220})) << "20 levels: unchanged";
-    EXPECT_EQ(prova_livelli(221, 200), (std::pair<std::uint8_t, std::uint8_t>{0, 255})) << "21 levels: stretched";
+    EXPECT_EQ(prova_livelli(220, 200), (std::pair<std::uint8_t, std::uint8_t>{200, 220}))
+        << "20 levels: unchanged";
+    EXPECT_EQ(prova_livelli(221, 200), (std::pair<std::uint8_t, std::uint8_t>{0, 255}))
+        << "21 levels: stretched";
 }
 
 TEST(RiportaInPagina, BandeDeiRitagli) {
@@ -94,7 +101,8 @@ TEST(RiportaInPagina, BandeDeiRitagli) {
     // The bands meet in the middle of the 40-pixel space: the first match wins.
     EXPECT_EQ(riporta_in_pagina({40, 134, 10, 10}, collocazioni)->collocazione, 0u);
     EXPECT_EQ(riporta_in_pagina({40, 135, 10, 10}, collocazioni)->collocazione, 1u);
-    EXPECT_EQ(riporta_in_pagina({30, 40, 10, 10}, collocazioni)->riquadro.sinistra, 85) << "in the white border";
+    EXPECT_EQ(riporta_in_pagina({30, 40, 10, 10}, collocazioni)->riquadro.sinistra, 85)
+        << "in the white border";
 }
 
 TEST(ParolaAccettabile, Soglie) {
@@ -104,11 +112,12 @@ TEST(ParolaAccettabile, Soglie) {
         bool atteso;
     };
     const Caso casi[] = {
-        {59, "abc", false}, {60, "ab", true}, {84, "7", false}, {85, "7", true},
+        {59, "abc", false}, {60, "ab", true}, {84, "7", false},  {85, "7", true},
         {90, "x", false},   {85, "-7", true}, {99, "--", false}, {60, "é1", true},
     };
     for (const auto& caso : casi) {
-        EXPECT_EQ(parola_accettabile(caso.confidenza, caso.testo), caso.atteso) << caso.confidenza << " " << caso.testo;
+        EXPECT_EQ(parola_accettabile(caso.confidenza, caso.testo), caso.atteso)
+            << caso.confidenza << " " << caso.testo;
     }
 }
 

@@ -47,9 +47,11 @@ TEST(PgmFromRgb, IntestazioneGrigiEScale) {
     EXPECT_DOUBLE_EQ(input.scala_y, 842.0);
 
     const std::vector<std::uint8_t> rosso{255, 0, 0};
-    EXPECT_EQ(pgm_from_rgb(rosso, 1, 1, 0, 72, 1, 1).pgm.back(), 76) << "299 x 255 / 1000, truncated";
+    EXPECT_EQ(pgm_from_rgb(rosso, 1, 1, 0, 72, 1, 1).pgm.back(), 76)
+        << "299 x 255 / 1000, truncated";
 
-    const auto largo = pgm_from_rgb(std::vector<std::uint8_t>(1240 * 3, 255), 1240, 1, 0, 150, 595.0, 1);
+    const auto largo =
+        pgm_from_rgb(std::vector<std::uint8_t>(1240 * 3, 255), 1240, 1, 0, 150, 595.0, 1);
     EXPECT_DOUBLE_EQ(1240 * largo.scala_x, 595.0);
 }
 
@@ -68,13 +70,15 @@ TEST(OcrPage, RasterVuotoSenzaTesseract) {
 
 TEST(OcrPage, ErroriDiTesseractInvariati) {
     fixture::CartellaTemporanea cartella;
-    const auto input = pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10);
+    const auto input =
+        pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10);
     {
         prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "manca").string());
         const auto esito = ocr_page(input);
         ASSERT_FALSE(esito.has_value());
-        EXPECT_EQ(esito.error(), pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
-                                                 "eseguibile non trovato: " + (cartella / "manca").string()));
+        EXPECT_EQ(esito.error(),
+                  pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
+                                  "eseguibile non trovato: " + (cartella / "manca").string()));
         EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()),
                   "OCR non disponibile: eseguibile non trovato: " + (cartella / "manca").string());
     }
@@ -83,14 +87,17 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
         const auto esito = ocr_page(input);
         ASSERT_FALSE(esito.has_value());
         EXPECT_EQ(esito.error(), pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
-                                                 "dati delle lingue mancanti: deu, fra, ita", {"deu", "fra", "ita"}));
+                                                 "dati delle lingue mancanti: deu, fra, ita",
+                                                 {"deu", "fra", "ita"}));
     }
     // A child that answers garbage with success: no TSV header.
-    prova::scrivi_script(cartella / "tesseract", "#!/bin/sh\ncat >/dev/null\nprintf '\\377garbage\\n'\n");
+    prova::scrivi_script(cartella / "tesseract",
+                         "#!/bin/sh\ncat >/dev/null\nprintf '\\377garbage\\n'\n");
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
     const auto esito = ocr_page(input);
     ASSERT_FALSE(esito.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()), "OCR fallito: uscita senza intestazione TSV");
+    EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()),
+              "OCR fallito: uscita senza intestazione TSV");
 }
 
 // A text page with German, French and Italian words, rendered through PDFium at 300 dpi (the
@@ -98,9 +105,10 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
 TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     const auto caricata = pdf::load_pdfium_library();
     ASSERT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
-    const std::string contenuto = prova::riga_testo(72, 760, "Der Kläger wohnt in Zürich an der Straße.", 14) +
-                                  prova::riga_testo(72, 730, "L'élève habite à Genève, près du lac.", 14) +
-                                  prova::riga_testo(72, 700, "La città è bella, perché è antica.", 14);
+    const std::string contenuto =
+        prova::riga_testo(72, 760, "Der Kläger wohnt in Zürich an der Straße.", 14) +
+        prova::riga_testo(72, 730, "L'élève habite à Genève, près du lac.", 14) +
+        prova::riga_testo(72, 700, "La città è bella, perché è antica.", 14);
     fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "pagina.pdf", prova::pdf_pagina(contenuto));
     auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
@@ -109,23 +117,28 @@ TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     ASSERT_TRUE(geometria.has_value());
     const auto raster = pdf::render_pdf_page(*documento, 0, 300, pdf::RENDER_ANNOTATIONS);
     ASSERT_TRUE(raster.has_value()) << pdf::pdf_engine_error_display(raster.error());
-    const auto input = pgm_from_rgb(*raster, 2, 300, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria));
+    const auto input = pgm_from_rgb(*raster, 2, 300, pdf::displayed_width(*geometria),
+                                    pdf::displayed_height(*geometria));
     const auto esito = ocr_page(input);
     ASSERT_TRUE(esito.has_value()) << pdf::pdf_engine_error_display(esito.error());
     const auto parole = testi(esito->parole);
-    for (const char* attesa : {"Kläger", "Zürich", "Straße.", "L'élève", "Genève,", "près", "città", "perché"}) {
-        EXPECT_TRUE(contiene(parole, attesa)) << "missing " << attesa << " in " << testing::PrintToString(parole);
+    for (const char* attesa :
+         {"Kläger", "Zürich", "Straße.", "L'élève", "Genève,", "près", "città", "perché"}) {
+        EXPECT_TRUE(contiene(parole, attesa))
+            << "missing " << attesa << " in " << testing::PrintToString(parole);
     }
     EXPECT_EQ(esito->inchiostro_non_letto, 0);
     // Boxes in page points: the piece of "Zürich" on the first line (baseline 82 points from the
     // top, 14-point Helvetica, starting about 131 points after x = 72).
-    const auto riga = std::find_if(esito->parole.begin(), esito->parole.end(),
-                                   [](const ParolaPagina& p) { return p.testo.find("Zürich") != std::string::npos; });
+    const auto riga = std::find_if(
+        esito->parole.begin(), esito->parole.end(),
+        [](const ParolaPagina& p) { return p.testo.find("Zürich") != std::string::npos; });
     ASSERT_NE(riga, esito->parole.end());
     EXPECT_EQ(riga->pagina, 2u);
     EXPECT_TRUE(riga->pezzi_ocr);
     const auto pezzi = testi({*riga});
-    const auto indice = static_cast<std::size_t>(std::find(pezzi.begin(), pezzi.end(), "Zürich") - pezzi.begin());
+    const auto indice =
+        static_cast<std::size_t>(std::find(pezzi.begin(), pezzi.end(), "Zürich") - pezzi.begin());
     ASSERT_LT(indice, riga->riquadri_pezzi.size());
     const DocumentRect zurigo = riga->riquadri_pezzi[indice];
     EXPECT_NEAR(zurigo.x0, 72 + 131, 6);
@@ -142,7 +155,8 @@ TEST(FilterPageWords, DiscordantiAlPostoDelTesto) {
     };
     const std::vector<ParolaPagina> testo{parola("a"), parola("b"), parola("c")};
     const std::vector<ParolaPagina> disegnate{parola("d")};
-    EXPECT_EQ(filter_page_words(disegnate, {}, {1}, testo), std::nullopt) << "no discordant word: nothing";
+    EXPECT_EQ(filter_page_words(disegnate, {}, {1}, testo), std::nullopt)
+        << "no discordant word: nothing";
     const auto filtrate = filter_page_words(disegnate, {parola("x")}, {1}, testo);
     ASSERT_TRUE(filtrate.has_value());
     EXPECT_EQ(testi(*filtrate), (std::vector<std::string>{"a", "c", "d", "x"}));
@@ -153,8 +167,9 @@ TEST(WordBoxesOfLists, PezziORiquadro) {
     tre.riquadri_pezzi = {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}};
     ParolaPagina nessuno;
     nessuno.riquadro = {9, 9, 10, 10};
-    EXPECT_EQ(word_boxes_of_lists({tre}, {nessuno}),
-              (std::vector<DocumentRect>{{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {9, 9, 10, 10}}));
+    EXPECT_EQ(
+        word_boxes_of_lists({tre}, {nessuno}),
+        (std::vector<DocumentRect>{{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {9, 9, 10, 10}}));
 }
 
 }  // namespace

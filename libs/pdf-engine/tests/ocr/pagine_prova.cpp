@@ -15,15 +15,17 @@ extern char** environ;
 
 namespace velocarta::ocr::prova {
 
-void ImmagineDisegnata::rettangolo(std::uint64_t x, std::uint64_t y, std::uint64_t w, std::uint64_t h,
-                                   std::uint8_t grigio) {
+void ImmagineDisegnata::rettangolo(std::uint64_t x, std::uint64_t y, std::uint64_t w,
+                                   std::uint64_t h, std::uint8_t grigio) {
     for (std::uint64_t r = y; r < y + h && r < altezza; ++r) {
-        for (std::uint64_t c = x; c < x + w && c < larghezza; ++c) pixel[r * larghezza + c] = grigio;
+        for (std::uint64_t c = x; c < x + w && c < larghezza; ++c)
+            pixel[r * larghezza + c] = grigio;
     }
 }
 
 std::vector<std::uint8_t> ImmagineDisegnata::pgm() const {
-    const std::string intestazione = "P5\n" + std::to_string(larghezza) + " " + std::to_string(altezza) + "\n255\n";
+    const std::string intestazione =
+        "P5\n" + std::to_string(larghezza) + " " + std::to_string(altezza) + "\n255\n";
     std::vector<std::uint8_t> dati(intestazione.begin(), intestazione.end());
     dati.insert(dati.end(), pixel.begin(), pixel.end());
     return dati;
@@ -37,7 +39,8 @@ std::string pdf_pagina(std::string_view contenuto, double larghezza, double alte
     return fixture::pdf_semplice({pagina});
 }
 
-std::string riga_testo(double x, double y, std::string_view testo_utf8, double dimensione, double grigio) {
+std::string riga_testo(double x, double y, std::string_view testo_utf8, double dimensione,
+                       double grigio) {
     std::string latino;
     for (std::size_t pos = 0; pos < testo_utf8.size();) {
         const char32_t c = testo::prossimo_carattere(testo_utf8, pos);
@@ -62,8 +65,8 @@ int esegui(const std::vector<std::string>& argomenti) {
 RasterRgb rendi_con_pdftoppm(const std::string& pdf, std::uint32_t dpi) {
     fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "pagina.pdf", pdf);
-    if (esegui({"pdftoppm", "-r", std::to_string(dpi), "-singlefile", (cartella / "pagina.pdf").string(),
-                (cartella / "pagina").string()}) != 0) {
+    if (esegui({"pdftoppm", "-r", std::to_string(dpi), "-singlefile",
+                (cartella / "pagina.pdf").string(), (cartella / "pagina").string()}) != 0) {
         throw std::runtime_error("pdftoppm failed");
     }
     std::ifstream file(cartella / "pagina.ppm", std::ios::binary);
@@ -74,7 +77,8 @@ RasterRgb rendi_con_pdftoppm(const std::string& pdf, std::uint32_t dpi) {
     file.get();
     if (magia != "P6" || massimo != 255) throw std::runtime_error("unexpected pdftoppm output");
     raster.pixel.resize(std::size_t{3} * raster.larghezza * raster.altezza);
-    file.read(reinterpret_cast<char*>(raster.pixel.data()), static_cast<std::streamsize>(raster.pixel.size()));
+    file.read(reinterpret_cast<char*>(raster.pixel.data()),
+              static_cast<std::streamsize>(raster.pixel.size()));
     return raster;
 }
 
@@ -83,7 +87,8 @@ void scrivi_script(const std::filesystem::path& percorso, std::string_view corpo
     std::filesystem::permissions(percorso, std::filesystem::perms::owner_all);
 }
 
-VariabileAmbiente::VariabileAmbiente(std::string nome, std::optional<std::string> valore) : nome_(std::move(nome)) {
+VariabileAmbiente::VariabileAmbiente(std::string nome, std::optional<std::string> valore)
+    : nome_(std::move(nome)) {
     if (const char* attuale = std::getenv(nome_.c_str())) precedente_ = attuale;
     if (valore) {
         setenv(nome_.c_str(), valore->c_str(), 1);

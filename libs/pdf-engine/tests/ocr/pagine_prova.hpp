@@ -20,7 +20,8 @@ struct ImmagineDisegnata {
 
     ImmagineDisegnata(std::uint64_t w, std::uint64_t h, std::uint8_t fondo = 255)
         : pixel(w * h, fondo), larghezza(w), altezza(h) {}
-    void rettangolo(std::uint64_t x, std::uint64_t y, std::uint64_t w, std::uint64_t h, std::uint8_t grigio);
+    void rettangolo(std::uint64_t x, std::uint64_t y, std::uint64_t w, std::uint64_t h,
+                    std::uint8_t grigio);
     ImmagineGrigia vista() const { return {pixel, larghezza, altezza}; }
     std::vector<std::uint8_t> pgm() const;
 };
@@ -34,7 +35,8 @@ struct RasterRgb {
 // A one-page A4 PDF whose content stream is given; texts in it are Latin-1 (use latin1()).
 std::string pdf_pagina(std::string_view contenuto, double larghezza = 595, double altezza = 842);
 // "BT /F1 {size} Tf {g} g {x} {y} Td (text) Tj ET" with a UTF-8 text written in Latin-1.
-std::string riga_testo(double x, double y, std::string_view testo_utf8, double dimensione = 12, double grigio = 0);
+std::string riga_testo(double x, double y, std::string_view testo_utf8, double dimensione = 12,
+                       double grigio = 0);
 
 // Rendered by pdftoppm at the resolution given.
 RasterRgb rendi_con_pdftoppm(const std::string& pdf, std::uint32_t dpi);
@@ -46,13 +48,13 @@ void scrivi_script(const std::filesystem::path& percorso, std::string_view corpo
 
 // Sets (or unsets) a variable for the life of the guard and restores it afterwards.
 class VariabileAmbiente {
-public:
+  public:
     VariabileAmbiente(std::string nome, std::optional<std::string> valore);
     ~VariabileAmbiente();
     VariabileAmbiente(const VariabileAmbiente&) = delete;
     VariabileAmbiente& operator=(const VariabileAmbiente&) = delete;
 
-private:
+  private:
     std::string nome_;
     std::optional<std::string> precedente_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "ocr/comando_tesseract.hpp"
 #include "ocr/esito_tesseract.hpp"
@@ -18,7 +19,9 @@ using prova::VariabileAmbiente;
 
 constexpr const char* dati_sistema = "/usr/share/tesseract-ocr/5/tessdata";
 
-std::vector<std::uint8_t> pagina_bianca() { return prova::ImmagineDisegnata(200, 100).pgm(); }
+std::vector<std::uint8_t> pagina_bianca() {
+    return prova::ImmagineDisegnata(200, 100).pgm();
+}
 
 // A reading by the installed Tesseract of a tiny blank page answers the TSV header.
 TEST(RunTesseract, LetturaRealeDaTsv) {
@@ -26,7 +29,8 @@ TEST(RunTesseract, LetturaRealeDaTsv) {
     VariabileAmbiente dati("VELOCARTA_TESSDATA", std::nullopt);
     const auto tsv = run_tesseract(pagina_bianca(), 300, psm_pagina);
     ASSERT_TRUE(tsv.has_value()) << messaggio(tsv.error());
-    EXPECT_TRUE(tsv->starts_with("level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\t")) << *tsv;
+    EXPECT_TRUE(tsv->starts_with("level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\t"))
+        << *tsv;
 }
 
 // With a data folder that has no configs/tsv, the "tsv" config name alone would make Tesseract
@@ -35,7 +39,8 @@ TEST(RunTesseract, TsvAncheSenzaConfigsNellaCartellaDati) {
     fixture::CartellaTemporanea cartella;
     for (const char* lingua : {"deu", "fra", "ita"}) {
         const std::string nome = std::string(lingua) + ".traineddata";
-        std::filesystem::create_symlink(std::filesystem::path(dati_sistema) / nome, cartella / nome);
+        std::filesystem::create_symlink(std::filesystem::path(dati_sistema) / nome,
+                                        cartella / nome);
     }
     VariabileAmbiente programma("VELOCARTA_TESSERACT", std::nullopt);
     VariabileAmbiente dati("VELOCARTA_TESSDATA", cartella.percorso().string());
@@ -50,7 +55,8 @@ TEST(RunTesseract, DatiDelleLingueMancanti) {
     VariabileAmbiente dati("VELOCARTA_TESSDATA", cartella.percorso().string());
     const auto tsv = run_tesseract(pagina_bianca(), 300, psm_pagina);
     ASSERT_FALSE(tsv.has_value());
-    EXPECT_EQ(tsv.error(), ocr_non_disponibile("dati delle lingue mancanti: deu, fra, ita", {"deu", "fra", "ita"}));
+    EXPECT_EQ(tsv.error(), ocr_non_disponibile("dati delle lingue mancanti: deu, fra, ita",
+                                               {"deu", "fra", "ita"}));
 }
 
 TEST(RunTesseract, EseguibileMancante) {
@@ -91,10 +97,12 @@ struct CasoScript {
 
 TEST(RunTesseract, FigliCheSiComportanoMale) {
     const CasoScript casi[] = {
-        {"#!/bin/sh\ncat >/dev/null\nprintf 'level\\tx\\n'\n", std::string("level\tx\n"), "a clean run"},
+        {"#!/bin/sh\ncat >/dev/null\nprintf 'level\\tx\\n'\n", std::string("level\tx\n"),
+         "a clean run"},
         {"#!/bin/sh\nexit 1\n", std::unexpected(ocr_fallito("uscita Some(1): nessun messaggio")),
          "exit 1 with an empty error text, the input left unread"},
-        {"#!/bin/sh\necho 'first' >&2\necho '  Bad thing happened  ' >&2\necho '' >&2\necho '   ' >&2\nexit 2\n",
+        {"#!/bin/sh\necho 'first' >&2\necho '  Bad thing happened  ' >&2\necho '' >&2\necho '   ' "
+         ">&2\nexit 2\n",
          std::unexpected(ocr_fallito("uscita Some(2): Bad thing happened")),
          "the last line with content, trimmed"},
         {"#!/bin/sh\nkill -9 $$\n", std::unexpected(ocr_fallito("uscita None: nessun messaggio")),
@@ -122,7 +130,8 @@ TEST(RunTesseract, FigliCheSiComportanoMale) {
 // The kill reaches the whole group: the sleep started by the script holds the pipes too.
 TEST(RunTesseract, FiglioBloccatoUccisoAlTempoMassimo) {
     fixture::CartellaTemporanea cartella;
-    prova::scrivi_script(cartella / "tesseract", "#!/bin/sh\necho parziale\nsleep 30\necho tardi\n");
+    prova::scrivi_script(cartella / "tesseract",
+                         "#!/bin/sh\necho parziale\nsleep 30\necho tardi\n");
     VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
     const auto inizio = std::chrono::steady_clock::now();
     const auto tsv = run_tesseract(pagina_bianca(), 300, psm_pagina, std::chrono::seconds(1));
@@ -140,9 +149,10 @@ TEST(RunTesseract, ArgomentiEAmbienteDelFiglio) {
     VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
     VariabileAmbiente dati("VELOCARTA_TESSDATA", "/dati; rm -rf x");
     VariabileAmbiente omp("OMP_THREAD_LIMIT", "8");
-    EXPECT_EQ(run_tesseract(pagina_bianca(), 600, psm_rilettura),
-              "stdin|stdout|-l|deu+fra+ita|--oem|1|--psm|11|--dpi|600|--tessdata-dir|/dati; rm -rf x|-c|"
-              "tessedit_create_tsv=1|tsv|OMP=1");
+    EXPECT_EQ(
+        run_tesseract(pagina_bianca(), 600, psm_rilettura),
+        "stdin|stdout|-l|deu+fra+ita|--oem|1|--psm|11|--dpi|600|--tessdata-dir|/dati; rm -rf x|-c|"
+        "tessedit_create_tsv=1|tsv|OMP=1");
 }
 
 TEST(ProcessoFiglio, TubiChiusiAllExec) {
@@ -163,15 +173,25 @@ TEST(LingueMancanti, DalTestoDErrore) {
         std::string_view perche;
     };
     const Caso casi[] = {
-        {"Error opening data file /x/tessdata/ita.traineddata\nFailed loading language 'ita'\n", {"ita"},
+        {"Error opening data file /x/tessdata/ita.traineddata\nFailed loading language 'ita'\n",
+         {"ita"},
          "both markers name one language once"},
-        {"Failed loading language 'fra'\r\nFailed loading language 'ita'\n", {"fra", "ita"}, "order of mention"},
+        {"Failed loading language 'fra'\r\nFailed loading language 'ita'\n",
+         {"fra", "ita"},
+         "order of mention"},
         {"Error opening data file C:\\t\\deu.traineddata\n", {"deu"}, "backslash paths"},
-        {"Error opening data file deu\n", {"Error opening data file deu"}, "no path and no suffix: the whole line"},
-        {"Failed loading language 'x Failed loading language 'y'\n", {"x "}, "a second marker ends the code"},
-        {"Failed loading language ''\nTesseract couldn't load any languages!\n", {}, "empty codes are dropped"},
+        {"Error opening data file deu\n",
+         {"Error opening data file deu"},
+         "no path and no suffix: the whole line"},
+        {"Failed loading language 'x Failed loading language 'y'\n",
+         {"x "},
+         "a second marker ends the code"},
+        {"Failed loading language ''\nTesseract couldn't load any languages!\n",
+         {},
+         "empty codes are dropped"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(lingue_mancanti(caso.errore), caso.lingue) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(lingue_mancanti(caso.errore), caso.lingue) << caso.perche;
 }
 
 TEST(ScegliTesseract, CandidatiAccantoAlProgramma) {
@@ -185,13 +205,16 @@ TEST(ScegliTesseract, CandidatiAccantoAlProgramma) {
     EXPECT_EQ(scegli_tesseract(ambiente).tessdata, std::nullopt) << "the bare name has no folder";
 
     fixture::scrivi_file(cartella / "share/velocarta/tesseract/tesseract", "");
-    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile, (bin / "../share/velocarta/tesseract/tesseract").string())
+    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile,
+              (bin / "../share/velocarta/tesseract/tesseract").string())
         << "the second candidate, not normalised";
 
     fixture::scrivi_file(bin / "tesseract/tesseract", "");
     fixture::scrivi_file(bin / "tesseract/tessdata", "");
-    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile, (bin / "tesseract/tesseract").string()) << "the first wins";
-    EXPECT_EQ(scegli_tesseract(ambiente).tessdata, std::nullopt) << "a plain file named tessdata is no folder";
+    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile, (bin / "tesseract/tesseract").string())
+        << "the first wins";
+    EXPECT_EQ(scegli_tesseract(ambiente).tessdata, std::nullopt)
+        << "a plain file named tessdata is no folder";
 
     std::filesystem::remove(bin / "tesseract/tessdata");
     std::filesystem::create_directory(bin / "tesseract/tessdata");
@@ -199,8 +222,34 @@ TEST(ScegliTesseract, CandidatiAccantoAlProgramma) {
 
     ambiente.eseguibile = "";
     ambiente.tessdata = "/non/testata";
-    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile, "") << "the variable is used untested, even empty";
+    EXPECT_EQ(scegli_tesseract(ambiente).eseguibile, "")
+        << "the variable is used untested, even empty";
     EXPECT_EQ(scegli_tesseract(ambiente).tessdata, "/non/testata");
+}
+
+}  // namespace
+}  // namespace velocarta::ocr
+
+namespace velocarta::ocr {
+namespace {
+
+// Readings on several threads at once each get their own child, pipes and answer.
+TEST(RunTesseract, LettureContemporanee) {
+    prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", std::nullopt);
+    prova::VariabileAmbiente dati("VELOCARTA_TESSDATA", std::nullopt);
+    const auto immagine = prova::ImmagineDisegnata(200, 100).pgm();
+    std::vector<std::expected<std::string, ErroreOcr>> esiti(3);
+    {
+        std::vector<std::jthread> fili;
+        for (auto& esito : esiti) {
+            fili.emplace_back(
+                [&immagine, &esito] { esito = run_tesseract(immagine, 300, psm_pagina); });
+        }
+    }
+    for (const auto& esito : esiti) {
+        ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
+        EXPECT_TRUE(esito->starts_with("level\t"));
+    }
 }
 
 }  // namespace
