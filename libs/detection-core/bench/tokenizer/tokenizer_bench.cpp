@@ -13,8 +13,8 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE =
-    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "tests" / "tokenizer" / "fixtures";
+const std::filesystem::path CARTELLA_FIXTURE = std::filesystem::path(__FILE__).parent_path() /
+                                               ".." / ".." / "tests" / "tokenizer" / "fixtures";
 
 std::string leggi(const std::filesystem::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
@@ -23,9 +23,9 @@ std::string leggi(const std::filesystem::path& percorso) {
     return contenuto.str();
 }
 
-constexpr std::string_view ALFABETO[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "l", "m", "n", "o", "p",
-                                         "r", "s", "t", "u", "v", "z", "ä", "ö", "ü", "é", "è", "à", "ç", "ß",
-                                         "k", "w"};
+constexpr std::string_view ALFABETO[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "l",
+                                         "m", "n", "o", "p", "r", "s", "t", "u", "v", "z",
+                                         "ä", "ö", "ü", "é", "è", "à", "ç", "ß", "k", "w"};
 constexpr std::size_t PEZZI = 250'000;
 
 std::string vocabolario_grande() {
@@ -37,7 +37,8 @@ std::string vocabolario_grande() {
     for (const auto lettera : ALFABETO) vocabolario.push_back({std::string(lettera), -8.0});
     for (std::size_t i = std::size(ALFABETO); vocabolario.size() < PEZZI; ++i) {
         std::string pezzo = i % 2 == 0 ? "\u2581" : "";
-        for (std::size_t n = i; n > 0; n /= std::size(ALFABETO)) pezzo += ALFABETO[n % std::size(ALFABETO)];
+        for (std::size_t n = i; n > 0; n /= std::size(ALFABETO))
+            pezzo += ALFABETO[n % std::size(ALFABETO)];
         const float punteggio = -1.0F - static_cast<float>(i % 9973) / 1000.0F;
         vocabolario.push_back({pezzo, static_cast<double>(punteggio)});
     }
@@ -84,7 +85,8 @@ void Codifica10000Parole(benchmark::State& stato) {
     std::istringstream elenco(leggi(CARTELLA_FIXTURE / "parole.txt"));
     for (std::string riga; std::getline(elenco, riga);) parole.push_back(riga);
     std::vector<std::string> diecimila;
-    for (std::size_t i = 0; diecimila.size() < 10'000; ++i) diecimila.push_back(parole[i % parole.size()]);
+    for (std::size_t i = 0; diecimila.size() < 10'000; ++i)
+        diecimila.push_back(parole[i % parole.size()]);
     std::size_t id = 0;
     for (auto _ : stato) {
         for (const auto& parola : diecimila) {

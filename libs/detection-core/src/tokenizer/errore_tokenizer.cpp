@@ -31,7 +31,8 @@ constexpr std::array<RigaMessaggio, 10> MESSAGGI = {{
 
 std::string messaggio(const ErroreTokenizer& errore) {
     for (const auto& riga : MESSAGGI)
-        if (riga.codice == errore.codice) return fmt::format(fmt::runtime(riga.modello), errore.dettaglio);
+        if (riga.codice == errore.codice)
+            return fmt::format(fmt::runtime(riga.modello), errore.dettaglio);
     return errore.dettaglio;
 }
 

@@ -28,7 +28,8 @@ std::string testo_errore(int codice, OnigErrorInfo* info) {
 
 }  // namespace
 
-ContestoRicerca::ContestoRicerca() : regione_(onig_region_new()), parametri_(onig_new_match_param()) {
+ContestoRicerca::ContestoRicerca()
+    : regione_(onig_region_new()), parametri_(onig_new_match_param()) {
     if (auto* parametri = static_cast<OnigMatchParam*>(parametri_)) {
         onig_initialize_match_param(parametri);
         onig_set_retry_limit_in_match_of_match_param(parametri, LIMITE_TENTATIVI_CORRISPONDENZA);
@@ -53,7 +54,8 @@ EspressioneRegolare::EspressioneRegolare(EspressioneRegolare&&) noexcept = defau
 EspressioneRegolare& EspressioneRegolare::operator=(EspressioneRegolare&&) noexcept = default;
 EspressioneRegolare::~EspressioneRegolare() = default;
 
-std::expected<EspressioneRegolare, std::string> EspressioneRegolare::compila(std::string_view modello) {
+std::expected<EspressioneRegolare, std::string> EspressioneRegolare::compila(
+    std::string_view modello) {
     inizializza_oniguruma();
     auto stato = std::make_unique<Stato>();
     OnigErrorInfo info{};
@@ -67,18 +69,21 @@ std::expected<EspressioneRegolare, std::string> EspressioneRegolare::compila(std
     return EspressioneRegolare(std::move(stato));
 }
 
-EsitoRicerca EspressioneRegolare::cerca(std::string_view testo, std::size_t da, ContestoRicerca& contesto,
-                                        Corrispondenza& trovata) const {
-    if (testo.empty()) testo = std::string_view("", 0);  // Oniguruma wants a real pointer even for nothing
+EsitoRicerca EspressioneRegolare::cerca(std::string_view testo, std::size_t da,
+                                        ContestoRicerca& contesto, Corrispondenza& trovata) const {
+    if (testo.empty())
+        testo = std::string_view("", 0);  // Oniguruma wants a real pointer even for nothing
     auto* regione = static_cast<OnigRegion*>(contesto.regione_);
     auto* parametri = static_cast<OnigMatchParam*>(contesto.parametri_);
-    // Without memory for the region there is no answer to give; it is reported like a stopped search.
-    if (regione == nullptr || parametri == nullptr || da > testo.size()) return EsitoRicerca::interrotta;
+    // Without memory for the region there is no answer to give; it is reported like a stopped
+    // search.
+    if (regione == nullptr || parametri == nullptr || da > testo.size())
+        return EsitoRicerca::interrotta;
 
     const auto* inizio = reinterpret_cast<const OnigUChar*>(testo.data());
     const auto* fine = inizio + testo.size();
-    const int esito = onig_search_with_param(stato_->regex, inizio, fine, inizio + da, fine, regione,
-                                             ONIG_OPTION_NONE, parametri);
+    const int esito = onig_search_with_param(stato_->regex, inizio, fine, inizio + da, fine,
+                                             regione, ONIG_OPTION_NONE, parametri);
     if (esito == ONIG_MISMATCH) return EsitoRicerca::nessuna;
     if (esito < 0) return EsitoRicerca::interrotta;
     trovata.inizio = static_cast<std::size_t>(regione->beg[0]);

@@ -1,8 +1,8 @@
 #pragma once
-// One compiled Oniguruma pattern (UTF-8, Ruby syntax: the engine and syntax that tokenizer files are
-// written for). Patterns compile once and are then only searched, which Oniguruma allows from several
-// threads at once. Every search carries retry limits, because a pattern read from a file could
-// otherwise backtrack for minutes on a long line.
+// One compiled Oniguruma pattern (UTF-8, Ruby syntax: the engine and syntax that tokenizer files
+// are written for). Patterns compile once and are then only searched, which Oniguruma allows from
+// several threads at once. Every search carries retry limits, because a pattern read from a file
+// could otherwise backtrack for minutes on a long line.
 #include <cstddef>
 #include <expected>
 #include <memory>
@@ -23,20 +23,20 @@ enum class EsitoRicerca { trovata, nessuna, interrotta };
 // The match region and the retry limits of a run of searches, made once per run rather than once
 // per search.
 class ContestoRicerca {
-public:
+  public:
     ContestoRicerca();
     ~ContestoRicerca();
     ContestoRicerca(const ContestoRicerca&) = delete;
     ContestoRicerca& operator=(const ContestoRicerca&) = delete;
 
-private:
+  private:
     friend class EspressioneRegolare;
     void* regione_;    // OnigRegion*
     void* parametri_;  // OnigMatchParam*
 };
 
 class EspressioneRegolare {
-public:
+  public:
     // Compiles `modello`; the error text is Oniguruma's own description.
     static std::expected<EspressioneRegolare, std::string> compila(std::string_view modello);
 
@@ -49,7 +49,7 @@ public:
     EsitoRicerca cerca(std::string_view testo, std::size_t da, ContestoRicerca& contesto,
                        Corrispondenza& trovata) const;
 
-private:
+  private:
     struct Stato;
     explicit EspressioneRegolare(std::unique_ptr<Stato> stato);
     std::unique_ptr<Stato> stato_;
@@ -60,7 +60,8 @@ private:
 // terminates. `visita(Corrispondenza)` sees each match in order. Returns false when a search was
 // interrupted by the retry limits.
 template <typename Visita>
-bool per_ogni_corrispondenza(const EspressioneRegolare& regex, std::string_view testo, Visita&& visita) {
+bool per_ogni_corrispondenza(const EspressioneRegolare& regex, std::string_view testo,
+                             Visita&& visita) {
     ContestoRicerca contesto;
     std::size_t da = 0;
     std::size_t fine_precedente = static_cast<std::size_t>(-1);

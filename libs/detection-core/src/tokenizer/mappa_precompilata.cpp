@@ -13,10 +13,18 @@ namespace velocarta::tokenizer {
 namespace {
 
 // The darts-clone unit layout.
-bool ha_foglia(std::uint32_t unita) { return ((unita >> 8) & 1U) == 1U; }
-std::uint32_t valore(std::uint32_t unita) { return unita & 0x7FFF'FFFFU; }
-std::uint32_t etichetta(std::uint32_t unita) { return unita & (0x8000'0000U | 0xFFU); }
-std::uint32_t scarto(std::uint32_t unita) { return (unita >> 10) << ((unita & (1U << 9)) >> 6); }
+bool ha_foglia(std::uint32_t unita) {
+    return ((unita >> 8) & 1U) == 1U;
+}
+std::uint32_t valore(std::uint32_t unita) {
+    return unita & 0x7FFF'FFFFU;
+}
+std::uint32_t etichetta(std::uint32_t unita) {
+    return unita & (0x8000'0000U | 0xFFU);
+}
+std::uint32_t scarto(std::uint32_t unita) {
+    return (unita >> 10) << ((unita & (1U << 9)) >> 6);
+}
 
 // A character break iterator for each thread: opening one costs far more than a short word.
 struct IteratoreGrafemi {
@@ -35,18 +43,20 @@ struct IteratoreGrafemi {
     IteratoreGrafemi& operator=(const IteratoreGrafemi&) = delete;
 };
 
-bool e_ascii(unsigned char byte) { return byte < 0x80; }
+bool e_ascii(unsigned char byte) {
+    return byte < 0x80;
+}
 
 }  // namespace
 
 std::expected<MappaPrecompilata, std::string> MappaPrecompilata::leggi(std::string_view byte) {
     if (byte.size() < 4) return std::unexpected(std::string("meno di 4 byte"));
     const auto* dati = reinterpret_cast<const unsigned char*>(byte.data());
-    const std::uint32_t dimensione_trie = static_cast<std::uint32_t>(dati[0]) |
-                                          static_cast<std::uint32_t>(dati[1]) << 8 |
-                                          static_cast<std::uint32_t>(dati[2]) << 16 |
-                                          static_cast<std::uint32_t>(dati[3]) << 24;
-    if (dimensione_trie > byte.size() - 4) return std::unexpected(std::string("trie più lungo della mappa"));
+    const std::uint32_t dimensione_trie =
+        static_cast<std::uint32_t>(dati[0]) | static_cast<std::uint32_t>(dati[1]) << 8 |
+        static_cast<std::uint32_t>(dati[2]) << 16 | static_cast<std::uint32_t>(dati[3]) << 24;
+    if (dimensione_trie > byte.size() - 4)
+        return std::unexpected(std::string("trie più lungo della mappa"));
     if (dimensione_trie % 4 != 0 || dimensione_trie == 0)
         return std::unexpected(std::string("dimensione del trie non multipla di 4"));
     MappaPrecompilata mappa;
@@ -54,7 +64,8 @@ std::expected<MappaPrecompilata, std::string> MappaPrecompilata::leggi(std::stri
     for (std::size_t i = 0; i < mappa.trie_.size(); ++i) {
         const unsigned char* u = dati + 4 + 4 * i;
         mappa.trie_[i] = static_cast<std::uint32_t>(u[0]) | static_cast<std::uint32_t>(u[1]) << 8 |
-                         static_cast<std::uint32_t>(u[2]) << 16 | static_cast<std::uint32_t>(u[3]) << 24;
+                         static_cast<std::uint32_t>(u[2]) << 16 |
+                         static_cast<std::uint32_t>(u[3]) << 24;
     }
     mappa.sostituzioni_.assign(byte.substr(4 + dimensione_trie));
     if (!utf8_valido(mappa.sostituzioni_))
@@ -94,8 +105,8 @@ bool MappaPrecompilata::normalizza_regione(std::string_view regione, std::string
     thread_local IteratoreGrafemi grafemi;
     if (grafemi.iteratore == nullptr) return false;
     UErrorCode stato = U_ZERO_ERROR;
-    grafemi.testo = utext_openUTF8(grafemi.testo, regione.data(), static_cast<std::int64_t>(regione.size()),
-                                   &stato);
+    grafemi.testo = utext_openUTF8(grafemi.testo, regione.data(),
+                                   static_cast<std::int64_t>(regione.size()), &stato);
     if (U_FAILURE(stato)) return false;
     ubrk_setUText(grafemi.iteratore, grafemi.testo, &stato);
     if (U_FAILURE(stato)) return false;
@@ -127,15 +138,15 @@ bool MappaPrecompilata::normalizza_regione(std::string_view regione, std::string
 }
 
 bool MappaPrecompilata::normalizza(std::string_view testo, std::string& uscita) const {
-    // Two ASCII characters in a row (other than CR LF) always meet at a cluster boundary, so runs of
-    // plain ASCII are looked up byte by byte and only the stretches around other characters go
+    // Two ASCII characters in a row (other than CR LF) always meet at a cluster boundary, so runs
+    // of plain ASCII are looked up byte by byte and only the stretches around other characters go
     // through the break iterator.
     std::size_t pos = 0;
     while (pos < testo.size()) {
         const auto byte = static_cast<unsigned char>(testo[pos]);
         const bool ultimo = pos + 1 == testo.size();
-        if (e_ascii(byte) &&
-            (ultimo || (e_ascii(static_cast<unsigned char>(testo[pos + 1])) && !(byte == '\r' && testo[pos + 1] == '\n')))) {
+        if (e_ascii(byte) && (ultimo || (e_ascii(static_cast<unsigned char>(testo[pos + 1])) &&
+                                         !(byte == '\r' && testo[pos + 1] == '\n')))) {
             std::string_view sostituto;
             const std::string_view carattere = testo.substr(pos, 1);
             const Ricerca esito = sostituzione(carattere, sostituto);

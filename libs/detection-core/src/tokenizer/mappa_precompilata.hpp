@@ -20,7 +20,7 @@
 namespace velocarta::tokenizer {
 
 class MappaPrecompilata {
-public:
+  public:
     // `byte` are the decoded bytes of precompiled_charsmap; the error says what is malformed.
     static std::expected<MappaPrecompilata, std::string> leggi(std::string_view byte);
 
@@ -28,7 +28,7 @@ public:
     // outside its strings (a damaged file), in which case `uscita` is incomplete.
     bool normalizza(std::string_view testo, std::string& uscita) const;
 
-private:
+  private:
     enum class Ricerca { trovata, assente, danneggiata };
     // The replacement of the shortest key that is a prefix of `pezzo`.
     Ricerca sostituzione(std::string_view pezzo, std::string_view& trovata) const;

@@ -8,12 +8,14 @@ namespace velocarta::tokenizer {
 
 namespace {
 
-std::expected<Metaspace, ErroreTokenizer> leggi_metaspace(const Json& nodo, const std::string& dove) {
+std::expected<Metaspace, ErroreTokenizer> leggi_metaspace(const Json& nodo,
+                                                          const std::string& dove) {
     auto sostituto = campo_testo(nodo, dove, "replacement");
     if (!sostituto) return std::unexpected(sostituto.error());
     if (sostituto->empty() || testo::conta_caratteri(*sostituto) != 1)
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
-                                               fmt::format("{}.replacement non è un carattere", dove)});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::campo_non_valido,
+                            fmt::format("{}.replacement non è un carattere", dove)});
     Prefisso prefisso = Prefisso::sempre;
     if (nodo.contains("prepend_scheme")) {
         auto schema = campo_testo(nodo, dove, "prepend_scheme");
@@ -25,8 +27,9 @@ std::expected<Metaspace, ErroreTokenizer> leggi_metaspace(const Json& nodo, cons
         } else if (*schema == "never") {
             prefisso = Prefisso::mai;
         } else {
-            return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
-                                                   fmt::format("{}.prepend_scheme \"{}\"", dove, *schema)});
+            return std::unexpected(
+                ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
+                                fmt::format("{}.prepend_scheme \"{}\"", dove, *schema)});
         }
     } else {
         auto aggiungi = campo_booleano(nodo, dove, "add_prefix_space");
@@ -40,7 +43,8 @@ std::expected<Metaspace, ErroreTokenizer> leggi_metaspace(const Json& nodo, cons
 
 }  // namespace
 
-std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(const Json& pre_tokenizer) {
+std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(
+    const Json& pre_tokenizer) {
     if (pre_tokenizer.is_null()) return std::optional<Metaspace>{};
     const std::string dove = "pre_tokenizer";
     auto tipo = tipo_componente(pre_tokenizer, dove);
@@ -62,11 +66,13 @@ std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(con
                 if (!metaspace) return std::unexpected(metaspace.error());
                 return std::optional<Metaspace>(std::move(*metaspace));
             }
-            return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
-                                                   fmt::format("{} di tipo \"{}\"", dove_elemento, *tipo_elemento)});
+            return std::unexpected(
+                ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
+                                fmt::format("{} di tipo \"{}\"", dove_elemento, *tipo_elemento)});
         }
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
-                                               "pre_tokenizer Sequence diversa da un solo Metaspace"});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
+                            "pre_tokenizer Sequence diversa da un solo Metaspace"});
     }
     return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
                                            fmt::format("pre_tokenizer di tipo \"{}\"", *tipo)});

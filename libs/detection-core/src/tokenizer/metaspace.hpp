@@ -23,13 +23,14 @@ struct Metaspace {
 };
 
 // `pre_tokenizer` of the file: null (no pre-tokenizer), a Metaspace, or a Sequence holding one.
-std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(const Json& pre_tokenizer);
+std::expected<std::optional<Metaspace>, ErroreTokenizer> leggi_pre_tokenizer(
+    const Json& pre_tokenizer);
 
 // Calls `visita(std::string_view)` for each word of `testo` (already normalised); `all_inizio` says
 // whether the piece starts at the beginning of the text that was encoded.
 template <typename Visita>
-void pre_tokenizza(const std::optional<Metaspace>& metaspace, std::string_view testo, bool all_inizio,
-                   std::string& scratch, Visita&& visita) {
+void pre_tokenizza(const std::optional<Metaspace>& metaspace, std::string_view testo,
+                   bool all_inizio, std::string& scratch, Visita&& visita) {
     if (testo.empty()) return;
     if (!metaspace) {
         visita(testo);

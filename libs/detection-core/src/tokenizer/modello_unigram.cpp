@@ -17,7 +17,8 @@ namespace {
 // format: ModelProto { 1: repeated SentencePiece pieces, 2: TrainerSpec, 3: NormalizerSpec },
 // SentencePiece { 1: piece, 2: float score, 3: type }, TrainerSpec { 3: model_type, 40: unk_id,
 // 45: unk_piece },
-// NormalizerSpec { 1: name, 3: add_dummy_prefix, 4: remove_extra_whitespaces, 5: escape_whitespaces }.
+// NormalizerSpec { 1: name, 3: add_dummy_prefix, 4: remove_extra_whitespaces, 5: escape_whitespaces
+// }.
 constexpr std::uint32_t TIPO_VARINT = 0;
 constexpr std::uint32_t TIPO_LUNGHEZZA = 2;
 constexpr std::uint32_t TIPO_32_BIT = 5;
@@ -54,8 +55,8 @@ void scrivi_float(std::string& uscita, std::uint32_t numero, float valore) {
     for (int i = 0; i < 4; ++i) uscita += static_cast<char>((bit >> (8 * i)) & 0xFF);
 }
 
-void scrivi_pezzo(std::string& modello, std::string& scratch, std::string_view pezzo, float punteggio,
-                  std::uint64_t tipo) {
+void scrivi_pezzo(std::string& modello, std::string& scratch, std::string_view pezzo,
+                  float punteggio, std::uint64_t tipo) {
     scratch.clear();
     scrivi_byte(scratch, 1, pezzo);
     scrivi_float(scratch, 2, punteggio);
@@ -64,7 +65,8 @@ void scrivi_pezzo(std::string& modello, std::string& scratch, std::string_view p
 }
 
 ErroreTokenizer errore_vocabolario(std::string dettaglio) {
-    return ErroreTokenizer{CodiceTokenizer::campo_non_valido, fmt::format("model.vocab: {}", dettaglio)};
+    return ErroreTokenizer{CodiceTokenizer::campo_non_valido,
+                           fmt::format("model.vocab: {}", dettaglio)};
 }
 
 }  // namespace
@@ -88,8 +90,8 @@ std::expected<ModelloUnigram, ErroreTokenizer> ModelloUnigram::leggi(const Json&
     auto ricaduta = campo_booleano_o(model, "model", "byte_fallback", false);
     if (!ricaduta) return std::unexpected(ricaduta.error());
     if (*ricaduta)
-        return std::unexpected(
-            ErroreTokenizer{CodiceTokenizer::componente_non_supportato, "model.byte_fallback attivo"});
+        return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
+                                               "model.byte_fallback attivo"});
     auto campo_sconosciuto = campo(model, "model", "unk_id");
     if (!campo_sconosciuto) return std::unexpected(campo_sconosciuto.error());
     if ((*campo_sconosciuto)->is_null())
@@ -100,10 +102,12 @@ std::expected<ModelloUnigram, ErroreTokenizer> ModelloUnigram::leggi(const Json&
     auto vocabolario = campo(model, "model", "vocab");
     if (!vocabolario) return std::unexpected(vocabolario.error());
     const Json& voci = **vocabolario;
-    if (!voci.is_array() || voci.empty()) return std::unexpected(errore_vocabolario("non è un elenco di pezzi"));
+    if (!voci.is_array() || voci.empty())
+        return std::unexpected(errore_vocabolario("non è un elenco di pezzi"));
     if (*sconosciuto < 0 || static_cast<std::size_t>(*sconosciuto) >= voci.size())
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
-                                               fmt::format("model.unk_id {} fuori dal vocabolario", *sconosciuto)});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::campo_non_valido,
+                            fmt::format("model.unk_id {} fuori dal vocabolario", *sconosciuto)});
     if (voci.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return std::unexpected(errore_vocabolario("troppi pezzi"));
 
@@ -119,17 +123,21 @@ std::expected<ModelloUnigram, ErroreTokenizer> ModelloUnigram::leggi(const Json&
     for (std::size_t i = 0; i < voci.size(); ++i) {
         const Json& voce = voci[i];
         if (!voce.is_array() || voce.size() != 2 || !voce[0].is_string() || !voce[1].is_number())
-            return std::unexpected(errore_vocabolario(fmt::format("voce {} non è [pezzo, punteggio]", i)));
+            return std::unexpected(
+                errore_vocabolario(fmt::format("voce {} non è [pezzo, punteggio]", i)));
         const auto& pezzo = voce[0].get_ref<const std::string&>();
         const double punteggio = voce[1].get<double>();
-        if (pezzo.empty()) return std::unexpected(errore_vocabolario(fmt::format("pezzo {} vuoto", i)));
-        if (!utf8_valido(pezzo)) return std::unexpected(errore_vocabolario(fmt::format("pezzo {} non UTF-8", i)));
+        if (pezzo.empty())
+            return std::unexpected(errore_vocabolario(fmt::format("pezzo {} vuoto", i)));
+        if (!utf8_valido(pezzo))
+            return std::unexpected(errore_vocabolario(fmt::format("pezzo {} non UTF-8", i)));
         if (!std::isfinite(punteggio))
             return std::unexpected(errore_vocabolario(fmt::format("punteggio {} non finito", i)));
         // sentencepiece keeps 32-bit scores; the file's scores come from such a model and are exact
         // in 32 bits, so a score that is not is refused rather than rounded.
         if (static_cast<double>(static_cast<float>(punteggio)) != punteggio)
-            return std::unexpected(errore_vocabolario(fmt::format("punteggio {} non rappresentabile in 32 bit", i)));
+            return std::unexpected(
+                errore_vocabolario(fmt::format("punteggio {} non rappresentabile in 32 bit", i)));
         const bool e_sconosciuto = i == static_cast<std::size_t>(*sconosciuto);
         if (e_sconosciuto) {
             punteggio_sconosciuto = punteggio;
@@ -141,8 +149,9 @@ std::expected<ModelloUnigram, ErroreTokenizer> ModelloUnigram::leggi(const Json&
                      e_sconosciuto ? PEZZO_SCONOSCIUTO : PEZZO_NORMALE);
     }
     if (voci.size() > 1 && punteggio_sconosciuto < minimo_altri)
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
-                                               "il pezzo sconosciuto ha il punteggio più basso del vocabolario"});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::componente_non_supportato,
+                            "il pezzo sconosciuto ha il punteggio più basso del vocabolario"});
 
     scratch.clear();
     scrivi_intero(scratch, 3, MODELLO_UNIGRAM);
@@ -159,7 +168,8 @@ std::expected<ModelloUnigram, ErroreTokenizer> ModelloUnigram::leggi(const Json&
     auto stato = std::make_unique<Stato>();
     const auto esito = stato->processore.LoadFromSerializedProto(proto);
     if (!esito.ok())
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::modello_non_valido, esito.ToString()});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::modello_non_valido, esito.ToString()});
     stato->dimensione = voci.size();
     return ModelloUnigram(std::move(stato));
 }
@@ -169,7 +179,9 @@ std::expected<void, ErroreTokenizer> ModelloUnigram::codifica(std::string_view p
     if (pezzo.empty()) return {};
     std::vector<int> trovati;
     const auto esito = stato_->processore.Encode(pezzo, &trovati);
-    if (!esito.ok()) return std::unexpected(ErroreTokenizer{CodiceTokenizer::codifica_fallita, esito.ToString()});
+    if (!esito.ok())
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::codifica_fallita, esito.ToString()});
     id.insert(id.end(), trovati.begin(), trovati.end());
     return {};
 }
@@ -182,6 +194,8 @@ std::optional<std::int64_t> ModelloUnigram::id_pezzo(std::string_view pezzo) con
     return trovato;
 }
 
-std::size_t ModelloUnigram::dimensione() const { return stato_->dimensione; }
+std::size_t ModelloUnigram::dimensione() const {
+    return stato_->dimensione;
+}
 
 }  // namespace velocarta::tokenizer

@@ -21,7 +21,7 @@
 namespace velocarta::tokenizer {
 
 class ModelloUnigram {
-public:
+  public:
     // `model` of the file, which must be of type "Unigram".
     static std::expected<ModelloUnigram, ErroreTokenizer> leggi(const Json& model);
 
@@ -30,12 +30,13 @@ public:
     ~ModelloUnigram();
 
     // Appends the ids of one pre-tokenised piece.
-    std::expected<void, ErroreTokenizer> codifica(std::string_view pezzo, std::vector<std::int64_t>& id) const;
+    std::expected<void, ErroreTokenizer> codifica(std::string_view pezzo,
+                                                  std::vector<std::int64_t>& id) const;
 
     std::optional<std::int64_t> id_pezzo(std::string_view pezzo) const;
     std::size_t dimensione() const;
 
-private:
+  private:
     struct Stato;
     explicit ModelloUnigram(std::unique_ptr<Stato> stato);
     std::unique_ptr<Stato> stato_;

@@ -11,22 +11,25 @@ namespace velocarta::tokenizer {
 
 namespace {
 
-std::expected<std::string, ErroreTokenizer> decodifica_base64(std::string_view testo, std::string_view dove) {
+std::expected<std::string, ErroreTokenizer> decodifica_base64(std::string_view testo,
+                                                              std::string_view dove) {
     const auto errore = [&] {
-        return std::unexpected(
-            ErroreTokenizer{CodiceTokenizer::mappa_non_valida, fmt::format("{}: base64 non valido", dove)});
+        return std::unexpected(ErroreTokenizer{CodiceTokenizer::mappa_non_valida,
+                                               fmt::format("{}: base64 non valido", dove)});
     };
     std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)> contesto(EVP_ENCODE_CTX_new(),
-                                                                           &EVP_ENCODE_CTX_free);
+                                                                             &EVP_ENCODE_CTX_free);
     if (!contesto || testo.size() > static_cast<std::size_t>(INT32_MAX)) return errore();
     std::string uscita(testo.size() / 4 * 3 + 3, '\0');
     EVP_DecodeInit(contesto.get());
     int scritti = 0;
     if (EVP_DecodeUpdate(contesto.get(), reinterpret_cast<unsigned char*>(uscita.data()), &scritti,
-                         reinterpret_cast<const unsigned char*>(testo.data()), static_cast<int>(testo.size())) < 0)
+                         reinterpret_cast<const unsigned char*>(testo.data()),
+                         static_cast<int>(testo.size())) < 0)
         return errore();
     int finali = 0;
-    if (EVP_DecodeFinal(contesto.get(), reinterpret_cast<unsigned char*>(uscita.data()) + scritti, &finali) < 0)
+    if (EVP_DecodeFinal(contesto.get(), reinterpret_cast<unsigned char*>(uscita.data()) + scritti,
+                        &finali) < 0)
         return errore();
     uscita.resize(static_cast<std::size_t>(scritti + finali));
     return uscita;
@@ -35,11 +38,13 @@ std::expected<std::string, ErroreTokenizer> decodifica_base64(std::string_view t
 // Real files nest one Sequence at most; the bound keeps a hostile file from exhausting the stack.
 constexpr int PROFONDITA_MASSIMA = 16;
 
-std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std::string& dove, int profondita,
+std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std::string& dove,
+                                                    int profondita,
                                                     std::vector<PassoNormalizzazione>& passi) {
     if (profondita > PROFONDITA_MASSIMA)
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
-                                               fmt::format("{}: Sequence annidate oltre {} livelli", dove, PROFONDITA_MASSIMA)});
+        return std::unexpected(ErroreTokenizer{
+            CodiceTokenizer::campo_non_valido,
+            fmt::format("{}: Sequence annidate oltre {} livelli", dove, PROFONDITA_MASSIMA)});
     auto tipo = tipo_componente(nodo, dove);
     if (!tipo) return std::unexpected(tipo.error());
 
@@ -47,11 +52,12 @@ std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std:
         auto elenco = campo(nodo, dove, "normalizers");
         if (!elenco) return std::unexpected(elenco.error());
         if (!(*elenco)->is_array())
-            return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
-                                                   fmt::format("{}.normalizers non è un elenco", dove)});
+            return std::unexpected(
+                ErroreTokenizer{CodiceTokenizer::campo_non_valido,
+                                fmt::format("{}.normalizers non è un elenco", dove)});
         for (std::size_t i = 0; i < (*elenco)->size(); ++i) {
-            auto fatto =
-                aggiungi_passi((**elenco)[i], fmt::format("{}.normalizers[{}]", dove, i), profondita + 1, passi);
+            auto fatto = aggiungi_passi((**elenco)[i], fmt::format("{}.normalizers[{}]", dove, i),
+                                        profondita + 1, passi);
             if (!fatto) return fatto;
         }
         return {};
@@ -71,8 +77,8 @@ std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std:
         if (!byte) return std::unexpected(byte.error());
         auto mappa = MappaPrecompilata::leggi(*byte);
         if (!mappa)
-            return std::unexpected(
-                ErroreTokenizer{CodiceTokenizer::mappa_non_valida, fmt::format("{}: {}", dove, mappa.error())});
+            return std::unexpected(ErroreTokenizer{CodiceTokenizer::mappa_non_valida,
+                                                   fmt::format("{}: {}", dove, mappa.error())});
         passi.emplace_back(PassoPrecompilato{std::move(*mappa)});
         return {};
     }
@@ -87,17 +93,20 @@ std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std:
             auto letterale = campo_testo(**modello, dove_modello, "String");
             if (!letterale) return std::unexpected(letterale.error());
             passo.letterale = std::move(*letterale);
-        } else if ((*modello)->is_object() && (*modello)->size() == 1 && (*modello)->contains("Regex")) {
+        } else if ((*modello)->is_object() && (*modello)->size() == 1 &&
+                   (*modello)->contains("Regex")) {
             auto sorgente = campo_testo(**modello, dove_modello, "Regex");
             if (!sorgente) return std::unexpected(sorgente.error());
             auto regex = EspressioneRegolare::compila(*sorgente);
             if (!regex)
-                return std::unexpected(ErroreTokenizer{CodiceTokenizer::regex_non_valida,
-                                                       fmt::format("{} \"{}\": {}", dove_modello, *sorgente, regex.error())});
+                return std::unexpected(ErroreTokenizer{
+                    CodiceTokenizer::regex_non_valida,
+                    fmt::format("{} \"{}\": {}", dove_modello, *sorgente, regex.error())});
             passo.regex.emplace(std::move(*regex));
         } else {
-            return std::unexpected(ErroreTokenizer{CodiceTokenizer::campo_non_valido,
-                                                   fmt::format("{} non è {{\"String\"}} né {{\"Regex\"}}", dove_modello)});
+            return std::unexpected(ErroreTokenizer{
+                CodiceTokenizer::campo_non_valido,
+                fmt::format("{} non è {{\"String\"}} né {{\"Regex\"}}", dove_modello)});
         }
         passi.emplace_back(std::move(passo));
         return {};
@@ -128,19 +137,22 @@ void togli_spazi(std::string& testo, const PassoStrip& passo) {
     testo = testo.substr(inizio, fine - inizio);
 }
 
-std::expected<std::string, ErroreTokenizer> sostituisci(const std::string& testo, const PassoSostituzione& passo) {
+std::expected<std::string, ErroreTokenizer> sostituisci(const std::string& testo,
+                                                        const PassoSostituzione& passo) {
     std::string uscita;
     uscita.reserve(testo.size());
     std::size_t copiato = 0;
     if (passo.regex) {
-        const bool completa = per_ogni_corrispondenza(*passo.regex, testo, [&](Corrispondenza trovata) {
-            uscita.append(testo, copiato, trovata.inizio - copiato);
-            uscita += passo.contenuto;
-            copiato = trovata.fine;
-        });
+        const bool completa =
+            per_ogni_corrispondenza(*passo.regex, testo, [&](Corrispondenza trovata) {
+                uscita.append(testo, copiato, trovata.inizio - copiato);
+                uscita += passo.contenuto;
+                copiato = trovata.fine;
+            });
         if (!completa)
-            return std::unexpected(ErroreTokenizer{CodiceTokenizer::regex_fallita,
-                                                   fmt::format("Replace su un testo di {} byte", testo.size())});
+            return std::unexpected(
+                ErroreTokenizer{CodiceTokenizer::regex_fallita,
+                                fmt::format("Replace su un testo di {} byte", testo.size())});
     } else if (!passo.letterale.empty()) {
         for (std::size_t trovato = testo.find(passo.letterale); trovato != std::string::npos;
              trovato = testo.find(passo.letterale, copiato)) {
@@ -173,8 +185,9 @@ std::expected<std::string, ErroreTokenizer> normalizza(const Normalizzatore& nor
             std::string uscita;
             uscita.reserve(corrente.size());
             if (!precompilato->mappa.normalizza(corrente, uscita))
-                return std::unexpected(ErroreTokenizer{CodiceTokenizer::mappa_non_valida,
-                                                       "una voce rimanda fuori dalle sostituzioni"});
+                return std::unexpected(
+                    ErroreTokenizer{CodiceTokenizer::mappa_non_valida,
+                                    "una voce rimanda fuori dalle sostituzioni"});
             corrente = std::move(uscita);
         } else if (const auto* sostituzione = std::get_if<PassoSostituzione>(&passo)) {
             auto uscita = sostituisci(corrente, *sostituzione);

@@ -8,7 +8,8 @@ namespace velocarta::tokenizer {
 
 namespace {
 
-constexpr std::string_view MODELLO_PAROLA = "[\\p{L}\\p{N}_]+(?:[-_][\\p{L}\\p{N}_]+)*|[^\\s\\x1c-\\x1f]";
+constexpr std::string_view MODELLO_PAROLA =
+    "[\\p{L}\\p{N}_]+(?:[-_][\\p{L}\\p{N}_]+)*|[^\\s\\x1c-\\x1f]";
 constexpr std::string_view MODELLO_RISERVA = "\\S+";
 
 // Compiled at first use and shared by every thread; searches only read it.
@@ -43,8 +44,10 @@ std::vector<ParolaModello> parole_modello(std::string_view testo) {
     // Neither pattern can backtrack far (each alternative advances character by character), so the
     // retry limits never stop this search on any text; the words up to such a stop would be kept.
     per_ogni_corrispondenza(*espressione, testo, [&](Corrispondenza trovata) {
-        const std::size_t inizio_carattere = ultimo_carattere + caratteri_tra(testo, ultimo_byte, trovata.inizio);
-        const std::size_t fine_carattere = inizio_carattere + caratteri_tra(testo, trovata.inizio, trovata.fine);
+        const std::size_t inizio_carattere =
+            ultimo_carattere + caratteri_tra(testo, ultimo_byte, trovata.inizio);
+        const std::size_t fine_carattere =
+            inizio_carattere + caratteri_tra(testo, trovata.inizio, trovata.fine);
         parole.push_back({trovata.inizio, trovata.fine, inizio_carattere, fine_carattere});
         ultimo_byte = trovata.fine;
         ultimo_carattere = fine_carattere;

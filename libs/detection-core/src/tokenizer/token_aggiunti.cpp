@@ -12,7 +12,8 @@ namespace {
 // connector punctuation and Join_Control.
 bool carattere_di_parola(char32_t carattere) {
     const auto c = static_cast<UChar32>(carattere);
-    if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || u_hasBinaryProperty(c, UCHAR_JOIN_CONTROL)) return true;
+    if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || u_hasBinaryProperty(c, UCHAR_JOIN_CONTROL))
+        return true;
     const auto categoria = u_charType(c);
     return categoria == U_NON_SPACING_MARK || categoria == U_ENCLOSING_MARK ||
            categoria == U_COMBINING_SPACING_MARK || categoria == U_DECIMAL_DIGIT_NUMBER ||
@@ -78,10 +79,11 @@ std::vector<Tratto> dividi_su_token(std::string_view testo, const std::vector<To
         std::size_t fine = pos + lunghezza_migliore;
         pos = fine;
         if (trovato.parola_singola) {
-            const bool libero_prima = inizio == 0 || !carattere_di_parola(carattere_prima(testo, inizio));
+            const bool libero_prima =
+                inizio == 0 || !carattere_di_parola(carattere_prima(testo, inizio));
             std::size_t dopo = fine;
-            const bool libero_dopo =
-                fine == testo.size() || !carattere_di_parola(testo::prossimo_carattere(testo, dopo));
+            const bool libero_dopo = fine == testo.size() ||
+                                     !carattere_di_parola(testo::prossimo_carattere(testo, dopo));
             if (!libero_prima || !libero_dopo) continue;
         }
         if (trovato.togli_sinistra) inizio = std::max(inizio_spazi_finali(testo, inizio), coperto);

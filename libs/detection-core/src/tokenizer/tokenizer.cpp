@@ -19,7 +19,7 @@ struct StatoTokenizer {
     std::optional<Metaspace> metaspace;
     ModelloUnigram modello;
     std::vector<TokenAggiunto> token;
-    std::vector<std::size_t> cercati_nel_grezzo;       // tokens with normalized = false
+    std::vector<std::size_t> cercati_nel_grezzo;        // tokens with normalized = false
     std::vector<std::size_t> cercati_nel_normalizzato;  // tokens with normalized = true
     std::unordered_map<std::string, std::int64_t> id_per_contenuto;
 };
@@ -33,12 +33,15 @@ ErroreTokenizer non_valido(std::string dettaglio) {
 // The parts of the file that change no id of a text encoded without special tokens: read and
 // ignored. Truncation would cut the ids, so only a null one is accepted.
 std::expected<void, ErroreTokenizer> controlla_campi_ignorati(const Json& radice) {
-    if (const auto troncamento = radice.find("truncation"); troncamento != radice.end() && !troncamento->is_null())
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::componente_non_supportato, "truncation non nullo"});
+    if (const auto troncamento = radice.find("truncation");
+        troncamento != radice.end() && !troncamento->is_null())
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::componente_non_supportato, "truncation non nullo"});
     return {};
 }
 
-std::expected<TokenAggiunto, ErroreTokenizer> leggi_token(const Json& nodo, const std::string& dove) {
+std::expected<TokenAggiunto, ErroreTokenizer> leggi_token(const Json& nodo,
+                                                          const std::string& dove) {
     auto id = campo_intero(nodo, dove, "id");
     if (!id) return std::unexpected(id.error());
     auto contenuto = campo_testo(nodo, dove, "content");
@@ -51,11 +54,14 @@ std::expected<TokenAggiunto, ErroreTokenizer> leggi_token(const Json& nodo, cons
     if (!destra) return std::unexpected(destra.error());
     auto normalizzato = campo_booleano(nodo, dove, "normalized");
     if (!normalizzato) return std::unexpected(normalizzato.error());
-    if (!utf8_valido(*contenuto)) return std::unexpected(non_valido(fmt::format("{}.content non UTF-8", dove)));
-    return TokenAggiunto{std::move(*contenuto), {}, *id, *singola, *sinistra, *destra, *normalizzato};
+    if (!utf8_valido(*contenuto))
+        return std::unexpected(non_valido(fmt::format("{}.content non UTF-8", dove)));
+    return TokenAggiunto{std::move(*contenuto), {}, *id, *singola, *sinistra, *destra,
+                         *normalizzato};
 }
 
-std::expected<void, ErroreTokenizer> leggi_token_aggiunti(const Json& radice, StatoTokenizer& stato) {
+std::expected<void, ErroreTokenizer> leggi_token_aggiunti(const Json& radice,
+                                                          StatoTokenizer& stato) {
     const auto elenco = radice.find("added_tokens");
     if (elenco == radice.end() || elenco->is_null()) return {};
     if (!elenco->is_array()) return std::unexpected(non_valido("added_tokens non è un elenco"));
@@ -66,19 +72,22 @@ std::expected<void, ErroreTokenizer> leggi_token_aggiunti(const Json& radice, St
         if (!token) return std::unexpected(token.error());
         // An empty added token is never matched by the file's library either.
         if (token->contenuto.empty()) continue;
-        // The id is the vocabulary's when the content is a piece, otherwise one past the vocabulary;
-        // a file that says otherwise was not written by the library whose ids the model expects.
+        // The id is the vocabulary's when the content is a piece, otherwise one past the
+        // vocabulary; a file that says otherwise was not written by the library whose ids the model
+        // expects.
         const auto id_nel_vocabolario = stato.modello.id_pezzo(token->contenuto);
         if (id_nel_vocabolario ? *id_nel_vocabolario != token->id
                                : token->id < static_cast<std::int64_t>(stato.modello.dimensione()))
-            return std::unexpected(non_valido(fmt::format("{}: id {} non coerente con il vocabolario", dove, token->id)));
+            return std::unexpected(non_valido(
+                fmt::format("{}: id {} non coerente con il vocabolario", dove, token->id)));
         if (!id_visti.insert(token->id).second || stato.id_per_contenuto.contains(token->contenuto))
             return std::unexpected(non_valido(fmt::format("{}: token ripetuto", dove)));
         if (token->normalizzato) {
             auto forma = normalizza(stato.normalizzatore, token->contenuto);
             if (!forma) return std::unexpected(forma.error());
             if (forma->empty())
-                return std::unexpected(non_valido(fmt::format("{}: vuoto dopo la normalizzazione", dove)));
+                return std::unexpected(
+                    non_valido(fmt::format("{}: vuoto dopo la normalizzazione", dove)));
             token->cercato = std::move(*forma);
             stato.cercati_nel_normalizzato.push_back(stato.token.size());
         } else {
@@ -107,9 +116,11 @@ Tokenizer::~Tokenizer() = default;
 std::expected<Tokenizer, ErroreTokenizer> carica_tokenizer(std::string_view json) {
     const Json radice = Json::parse(json, nullptr, false);
     if (radice.is_discarded())
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::json_non_valido, "sintassi non valida"});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::json_non_valido, "sintassi non valida"});
     if (!radice.is_object())
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::json_non_valido, "la radice non è un oggetto"});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::json_non_valido, "la radice non è un oggetto"});
     auto ignorati = controlla_campi_ignorati(radice);
     if (!ignorati) return std::unexpected(ignorati.error());
 
@@ -129,9 +140,11 @@ std::expected<Tokenizer, ErroreTokenizer> carica_tokenizer(std::string_view json
     return Tokenizer(std::move(stato));
 }
 
-std::expected<std::vector<std::int64_t>, ErroreTokenizer> Tokenizer::encode(std::string_view testo) const {
+std::expected<std::vector<std::int64_t>, ErroreTokenizer> Tokenizer::encode(
+    std::string_view testo) const {
     if (!utf8_valido(testo))
-        return std::unexpected(ErroreTokenizer{CodiceTokenizer::testo_non_valido, "UTF-8 non valido"});
+        return std::unexpected(
+            ErroreTokenizer{CodiceTokenizer::testo_non_valido, "UTF-8 non valido"});
     const StatoTokenizer& stato = *stato_;
     std::vector<std::int64_t> id;
     std::string scratch;
@@ -142,22 +155,26 @@ std::expected<std::vector<std::int64_t>, ErroreTokenizer> Tokenizer::encode(std:
             id.push_back(stato.token[static_cast<std::size_t>(grezzo.token)].id);
             continue;
         }
-        auto normalizzato = normalizza(stato.normalizzatore, testo.substr(grezzo.inizio, grezzo.fine - grezzo.inizio));
+        auto normalizzato = normalizza(stato.normalizzatore,
+                                       testo.substr(grezzo.inizio, grezzo.fine - grezzo.inizio));
         if (!normalizzato) return std::unexpected(normalizzato.error());
-        for (const Tratto& tratto : dividi_su_token(*normalizzato, stato.token, stato.cercati_nel_normalizzato)) {
+        for (const Tratto& tratto :
+             dividi_su_token(*normalizzato, stato.token, stato.cercati_nel_normalizzato)) {
             if (tratto.token >= 0) {
                 id.push_back(stato.token[static_cast<std::size_t>(tratto.token)].id);
                 continue;
             }
-            const std::string_view pezzo = std::string_view(*normalizzato).substr(tratto.inizio, tratto.fine - tratto.inizio);
-            // A piece starts the text when nothing stood before it, neither in the raw text nor, after
-            // normalisation, inside its stretch.
+            const std::string_view pezzo =
+                std::string_view(*normalizzato).substr(tratto.inizio, tratto.fine - tratto.inizio);
+            // A piece starts the text when nothing stood before it, neither in the raw text nor,
+            // after normalisation, inside its stretch.
             const bool all_inizio = grezzo.inizio == 0 && tratto.inizio == 0;
-            pre_tokenizza(stato.metaspace, pezzo, all_inizio, scratch, [&](std::string_view parola) {
-                if (errore) return;
-                auto fatto = stato.modello.codifica(parola, id);
-                if (!fatto) errore = fatto.error();
-            });
+            pre_tokenizza(stato.metaspace, pezzo, all_inizio, scratch,
+                          [&](std::string_view parola) {
+                              if (errore) return;
+                              auto fatto = stato.modello.codifica(parola, id);
+                              if (!fatto) errore = fatto.error();
+                          });
             if (errore) return std::unexpected(*errore);
         }
     }
@@ -170,6 +187,8 @@ std::optional<std::int64_t> Tokenizer::id_token_aggiunto(std::string_view conten
     return trovato->second;
 }
 
-std::size_t Tokenizer::dimensione_vocabolario() const { return stato_->modello.dimensione(); }
+std::size_t Tokenizer::dimensione_vocabolario() const {
+    return stato_->modello.dimensione();
+}
 
 }  // namespace velocarta::tokenizer

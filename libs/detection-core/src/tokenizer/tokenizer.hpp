@@ -1,8 +1,9 @@
 #pragma once
-// The name model's tokenizer, read from the bytes of its tokenizer.json. The Unigram search itself is
-// sentencepiece's (built in memory from the file's pieces and character map); what the JSON adds on
-// top (added tokens, Replace, Strip, unknown-piece fusion) is ours. Anything the file asks for that is
-// not supported fails the load: a slightly wrong tokenizer would give silently wrong model scores.
+// The name model's tokenizer, read from the bytes of its tokenizer.json. The Unigram search (with
+// the fusion of unknown characters) is sentencepiece's, on a model built in memory from the file's
+// pieces and scores; the rest of the pipeline is ours: added tokens, the normalisers (the
+// precompiled character map among them), Metaspace. Anything the file asks for that is not
+// supported fails the load: a slightly wrong tokenizer would give silently wrong model scores.
 #include "tokenizer/errore_tokenizer.hpp"
 
 #include <cstddef>
@@ -16,12 +17,11 @@
 
 namespace velocarta::tokenizer {
 
-
 struct StatoTokenizer;
 
 // Movable, not copyable; immutable after loading, so `encode` may run from several threads at once.
 class Tokenizer {
-public:
+  public:
     Tokenizer(Tokenizer&&) noexcept;
     Tokenizer& operator=(Tokenizer&&) noexcept;
     Tokenizer(const Tokenizer&) = delete;
@@ -35,7 +35,7 @@ public:
     // the number of pieces of the model's vocabulary
     std::size_t dimensione_vocabolario() const;
 
-private:
+  private:
     explicit Tokenizer(std::unique_ptr<const StatoTokenizer> stato);
     friend std::expected<Tokenizer, ErroreTokenizer> carica_tokenizer(std::string_view json);
 

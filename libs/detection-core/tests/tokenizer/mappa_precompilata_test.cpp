@@ -1,8 +1,8 @@
 #include "tokenizer/tokenizer.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +11,8 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path CARTELLA_FIXTURE =
+    std::filesystem::path(__FILE__).parent_path() / "fixtures";
 
 nlohmann::json file_oracolo() {
     std::ifstream file(CARTELLA_FIXTURE / "tokenizer.json", std::ios::binary);
@@ -23,7 +24,8 @@ nlohmann::json file_oracolo() {
 std::string da_base64(const std::string& testo) {
     std::string byte(testo.size() / 4 * 3, '\0');
     const int scritti = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(byte.data()),
-                                        reinterpret_cast<const unsigned char*>(testo.data()), static_cast<int>(testo.size()));
+                                        reinterpret_cast<const unsigned char*>(testo.data()),
+                                        static_cast<int>(testo.size()));
     byte.resize(static_cast<std::size_t>(scritti));
     return byte;
 }
@@ -31,7 +33,8 @@ std::string da_base64(const std::string& testo) {
 std::string in_base64(const std::string& byte) {
     std::string testo((byte.size() + 2) / 3 * 4 + 1, '\0');
     const int scritti = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(testo.data()),
-                                        reinterpret_cast<const unsigned char*>(byte.data()), static_cast<int>(byte.size()));
+                                        reinterpret_cast<const unsigned char*>(byte.data()),
+                                        static_cast<int>(byte.size()));
     testo.resize(static_cast<std::size_t>(scritti));
     return testo;
 }
@@ -44,9 +47,10 @@ TEST(MappaPrecompilata, UnaVoceCheRimandaFuoriFallisceLaCodifica) {
     auto& mappa = file["normalizer"]["normalizers"][0]["precompiled_charsmap"];
     std::string byte = da_base64(mappa.get<std::string>());
     ASSERT_GE(byte.size(), 4U);
-    const std::uint32_t trie = static_cast<unsigned char>(byte[0]) | static_cast<unsigned char>(byte[1]) << 8 |
-                               static_cast<unsigned char>(byte[2]) << 16 |
-                               static_cast<std::uint32_t>(static_cast<unsigned char>(byte[3])) << 24;
+    const std::uint32_t trie =
+        static_cast<unsigned char>(byte[0]) | static_cast<unsigned char>(byte[1]) << 8 |
+        static_cast<unsigned char>(byte[2]) << 16 |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(byte[3])) << 24;
     byte.resize(4 + trie);
     mappa = in_base64(byte);
 
@@ -55,7 +59,8 @@ TEST(MappaPrecompilata, UnaVoceCheRimandaFuoriFallisceLaCodifica) {
     const auto id = tokenizer->encode("\uFB01nale");
     ASSERT_FALSE(id);
     EXPECT_EQ(messaggio(id.error()),
-              "tokenizer.json: mappa dei caratteri non valida: una voce rimanda fuori dalle sostituzioni");
+              "tokenizer.json: mappa dei caratteri non valida: una voce rimanda fuori dalle "
+              "sostituzioni");
 }
 
 TEST(MappaPrecompilata, SostituzioniNonUtf8SiRifiutanoAlCaricamento) {
@@ -67,7 +72,8 @@ TEST(MappaPrecompilata, SostituzioniNonUtf8SiRifiutanoAlCaricamento) {
     const auto tokenizer = carica_tokenizer(file.dump());
     ASSERT_FALSE(tokenizer);
     EXPECT_EQ(messaggio(tokenizer.error()),
-              "tokenizer.json: mappa dei caratteri non valida: normalizer.normalizers[0]: sostituzioni non in UTF-8 valido");
+              "tokenizer.json: mappa dei caratteri non valida: normalizer.normalizers[0]: "
+              "sostituzioni non in UTF-8 valido");
 }
 
 }  // namespace

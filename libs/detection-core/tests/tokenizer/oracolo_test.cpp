@@ -12,7 +12,8 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path CARTELLA_FIXTURE =
+    std::filesystem::path(__FILE__).parent_path() / "fixtures";
 
 std::string leggi(const std::filesystem::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
@@ -24,7 +25,8 @@ std::string leggi(const std::filesystem::path& percorso) {
 std::vector<std::string> righe(const std::string& testo) {
     std::vector<std::string> risultato;
     std::size_t inizio = 0;
-    for (std::size_t fine = testo.find('\n'); fine != std::string::npos; fine = testo.find('\n', inizio)) {
+    for (std::size_t fine = testo.find('\n'); fine != std::string::npos;
+         fine = testo.find('\n', inizio)) {
         risultato.push_back(testo.substr(inizio, fine - inizio));
         inizio = fine + 1;
     }
@@ -94,7 +96,8 @@ TEST(Oracolo, IlPromptDelModello) {
     const auto persona = tokenizer.encode("person");
     ASSERT_TRUE(persona);
     EXPECT_FALSE(persona->empty());
-    EXPECT_EQ(tokenizer.encode("Rossi<<SEP>>person")->size(), tokenizer.encode("Rossi")->size() + 1 + persona->size());
+    EXPECT_EQ(tokenizer.encode("Rossi<<SEP>>person")->size(),
+              tokenizer.encode("Rossi")->size() + 1 + persona->size());
 }
 
 }  // namespace

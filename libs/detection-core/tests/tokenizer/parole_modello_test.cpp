@@ -7,13 +7,13 @@
 namespace velocarta::tokenizer {
 
 void PrintTo(const ParolaModello& parola, std::ostream* uscita) {
-    *uscita << "{byte " << parola.inizio_byte << "-" << parola.fine_byte << ", char " << parola.inizio_carattere
-            << "-" << parola.fine_carattere << "}";
+    *uscita << "{byte " << parola.inizio_byte << "-" << parola.fine_byte << ", char "
+            << parola.inizio_carattere << "-" << parola.fine_carattere << "}";
 }
 
 bool operator==(const ParolaModello& a, const ParolaModello& b) {
-    return a.inizio_byte == b.inizio_byte && a.fine_byte == b.fine_byte && a.inizio_carattere == b.inizio_carattere &&
-           a.fine_carattere == b.fine_carattere;
+    return a.inizio_byte == b.inizio_byte && a.fine_byte == b.fine_byte &&
+           a.inizio_carattere == b.inizio_carattere && a.fine_carattere == b.fine_carattere;
 }
 
 namespace {
@@ -21,7 +21,8 @@ namespace {
 std::vector<std::string> testi(std::string_view testo) {
     std::vector<std::string> risultato;
     for (const auto& parola : parole_modello(testo))
-        risultato.emplace_back(testo.substr(parola.inizio_byte, parola.fine_byte - parola.inizio_byte));
+        risultato.emplace_back(
+            testo.substr(parola.inizio_byte, parola.fine_byte - parola.inizio_byte));
     return risultato;
 }
 

@@ -13,19 +13,24 @@ using Json = nlohmann::json;
 
 // A hand-made vocabulary small enough to read: each test states the pieces it expects.
 const std::vector<std::pair<std::string, double>> PEZZI = {
-    {"<unk>", 0.0},  {"[CLS]", 0.0},  {"\u2581", -2.0}, {"\u2581person", -1.0}, {"\u2581per", -2.0},
-    {"son", -2.0},   {"a", -3.0},     {"b", -3.0},      {"c", -3.0},            {"d", -3.0},
-    {"\u2581a", -2.5}, {"\u2581b", -2.5}, {"\u2581ab", -1.5}, {"x", -3.0},        {"y", -3.0},
-    {"\u2581x", -2.5}, {"-", -3.0},   {"p", -4.0},      {"e", -4.0},            {"r", -4.0},
-    {"s", -4.0},     {"o", -4.0},     {"n", -4.0},
+    {"<unk>", 0.0},      {"[CLS]", 0.0}, {"\u2581", -2.0},  {"\u2581person", -1.0},
+    {"\u2581per", -2.0}, {"son", -2.0},  {"a", -3.0},       {"b", -3.0},
+    {"c", -3.0},         {"d", -3.0},    {"\u2581a", -2.5}, {"\u2581b", -2.5},
+    {"\u2581ab", -1.5},  {"x", -3.0},    {"y", -3.0},       {"\u2581x", -2.5},
+    {"-", -3.0},         {"p", -4.0},    {"e", -4.0},       {"r", -4.0},
+    {"s", -4.0},         {"o", -4.0},    {"n", -4.0},
 };
 constexpr std::int64_t ID_ENT = 23;
 constexpr std::int64_t ID_SEP = 24;
 
 Json token_aggiunto(std::int64_t id, std::string contenuto, bool normalizzato, bool singola = false,
                     bool sinistra = false, bool destra = false) {
-    return {{"id", id},           {"content", std::move(contenuto)}, {"single_word", singola},
-            {"lstrip", sinistra}, {"rstrip", destra},               {"normalized", normalizzato},
+    return {{"id", id},
+            {"content", std::move(contenuto)},
+            {"single_word", singola},
+            {"lstrip", sinistra},
+            {"rstrip", destra},
+            {"normalized", normalizzato},
             {"special", !normalizzato}};
 }
 
@@ -36,15 +41,23 @@ Json file_base() {
         {"version", "1.0"},
         {"truncation", nullptr},
         {"padding", nullptr},
-        {"added_tokens", {token_aggiunto(0, "<unk>", false), token_aggiunto(1, "[CLS]", false),
-                          token_aggiunto(ID_ENT, "<<ENT>>", true), token_aggiunto(ID_SEP, "<<SEP>>", true)}},
-        {"normalizer", {{"type", "Sequence"},
-                        {"normalizers", {{{"type", "Strip"}, {"strip_left", true}, {"strip_right", true}},
-                                         {{"type", "Replace"}, {"pattern", {{"Regex", " {2,}"}}}, {"content", " "}}}}}},
-        {"pre_tokenizer", {{"type", "Metaspace"}, {"replacement", "\u2581"}, {"prepend_scheme", "always"}, {"split", true}}},
+        {"added_tokens",
+         {token_aggiunto(0, "<unk>", false), token_aggiunto(1, "[CLS]", false),
+          token_aggiunto(ID_ENT, "<<ENT>>", true), token_aggiunto(ID_SEP, "<<SEP>>", true)}},
+        {"normalizer",
+         {{"type", "Sequence"},
+          {"normalizers",
+           {{{"type", "Strip"}, {"strip_left", true}, {"strip_right", true}},
+            {{"type", "Replace"}, {"pattern", {{"Regex", " {2,}"}}}, {"content", " "}}}}}},
+        {"pre_tokenizer",
+         {{"type", "Metaspace"},
+          {"replacement", "\u2581"},
+          {"prepend_scheme", "always"},
+          {"split", true}}},
         {"post_processor", {{"type", "TemplateProcessing"}}},
         {"decoder", {{"type", "Metaspace"}}},
-        {"model", {{"type", "Unigram"}, {"unk_id", 0}, {"vocab", vocabolario}, {"byte_fallback", false}}},
+        {"model",
+         {{"type", "Unigram"}, {"unk_id", 0}, {"vocab", vocabolario}, {"byte_fallback", false}}},
     };
 }
 
@@ -110,11 +123,13 @@ TEST(Tokenizer, CasiDiCodifica) {
          "an added token inside a word splits it, and the rest gets its own prefix"},
         {"x<<SEP>>", id_di({"\u2581x", "#SEP"}), "added token at the end"},
         {"a[CLS]b", id_di({"\u2581a", "[CLS]", "\u2581b"}), "a special token from the raw text"},
-        {"aZZb", id_di({"\u2581a", "<unk>", "b"}), "two unknown characters fuse into one unknown id"},
+        {"aZZb", id_di({"\u2581a", "<unk>", "b"}),
+         "two unknown characters fuse into one unknown id"},
         {"aZbZ", id_di({"\u2581a", "<unk>", "b", "<unk>"}), "unknown runs apart stay apart"},
         {"x-y", id_di({"\u2581x", "-", "y"}), "punctuation is a piece like any other"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(codifica(tokenizer, caso.testo), caso.id) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(codifica(tokenizer, caso.testo), caso.id) << caso.perche;
 }
 
 TEST(Tokenizer, OpzioniDeiTokenAggiunti) {
@@ -133,13 +148,16 @@ TEST(Tokenizer, OpzioniDeiTokenAggiunti) {
     };
     const Caso casi[] = {
         {"a  [L]", {id_di({"\u2581a"})[0], 25}, "lstrip takes the blanks before the token"},
-        {"a  [R]", id_di({"\u2581a", "\u2581", "\u2581"}), "without lstrip the blanks stay (ids end with 26)"},
+        {"a  [R]", id_di({"\u2581a", "\u2581", "\u2581"}),
+         "without lstrip the blanks stay (ids end with 26)"},
         {"[R]  a", {26, id_di({"\u2581a"})[0]}, "rstrip takes the blanks after it"},
         {"[L]  a", {25, id_di({"\u2581"})[0], id_di({"\u2581a"})[0]}, "without rstrip they stay"},
-        {"b xy a", {id_di({"\u2581b"})[0], id_di({"\u2581"})[0], 27, id_di({"\u2581a"})[0]},
+        {"b xy a",
+         {id_di({"\u2581b"})[0], id_di({"\u2581"})[0], 27, id_di({"\u2581a"})[0]},
          "single_word between blanks; the blank before it is text"},
         {"axy", id_di({"\u2581a", "x", "y"}), "single_word inside a word is no token"},
-        {"xy-a", {27, id_di({"\u2581"})[0], id_di({"-"})[0], id_di({"a"})[0]},
+        {"xy-a",
+         {27, id_di({"\u2581"})[0], id_di({"-"})[0], id_di({"a"})[0]},
          "a hyphen is no word character; the text after a token gets its own prefix"},
         {"<<ENT>>x", {28}, "the longest token wins where two start"},
     };
@@ -154,7 +172,8 @@ TEST(Tokenizer, ITokenNormalizzatiSiCercanoDopoLaNormalizzazione) {
     Json file = file_base();
     file["normalizer"]["normalizers"].push_back(
         {{"type", "Replace"}, {"pattern", {{"String", "Q"}}}, {"content", "<<ENT>>"}});
-    // "[CLS]" is searched in the raw text, so a "W" that only the normaliser turns into it stays text.
+    // "[CLS]" is searched in the raw text, so a "W" that only the normaliser turns into it stays
+    // text.
     file["normalizer"]["normalizers"].push_back(
         {{"type", "Replace"}, {"pattern", {{"String", "W"}}}, {"content", "ab"}});
     const Tokenizer tokenizer = carica(file);
@@ -164,7 +183,8 @@ TEST(Tokenizer, ITokenNormalizzatiSiCercanoDopoLaNormalizzazione) {
 
 TEST(Tokenizer, PrefissoEDivisioneDelMetaspace) {
     Json senza_prefisso = file_base();
-    senza_prefisso["pre_tokenizer"] = {{"type", "Metaspace"}, {"replacement", "\u2581"}, {"add_prefix_space", false}};
+    senza_prefisso["pre_tokenizer"] = {
+        {"type", "Metaspace"}, {"replacement", "\u2581"}, {"add_prefix_space", false}};
     EXPECT_EQ(codifica(carica(senza_prefisso), "ab a"), id_di({"a", "b", "\u2581a"}));
 
     Json senza_divisione = file_base();
@@ -177,7 +197,8 @@ TEST(Tokenizer, PrefissoEDivisioneDelMetaspace) {
         << "only the piece at the start of the text gets the prefix";
 
     Json in_sequenza = file_base();
-    in_sequenza["pre_tokenizer"] = {{"type", "Sequence"}, {"pretokenizers", {file_base()["pre_tokenizer"]}}};
+    in_sequenza["pre_tokenizer"] = {{"type", "Sequence"},
+                                    {"pretokenizers", {file_base()["pre_tokenizer"]}}};
     EXPECT_EQ(codifica(carica(in_sequenza), "person"), id_di({"\u2581person"}));
 }
 
@@ -189,7 +210,8 @@ TEST(Tokenizer, CodificaDaPiuThreadInsieme) {
         std::vector<std::jthread> thread;
         for (auto& risultato : risultati)
             thread.emplace_back([&] {
-                for (int i = 0; i < 200; ++i) risultato = codifica(tokenizer, "person abcd ab<<ENT>>cd aZZb");
+                for (int i = 0; i < 200; ++i)
+                    risultato = codifica(tokenizer, "person abcd ab<<ENT>>cd aZZb");
             });
     }
     for (const auto& risultato : risultati) EXPECT_EQ(risultato, atteso);
@@ -204,7 +226,8 @@ TEST(Tokenizer, TestoNonUtf8) {
 
 TEST(Tokenizer, RegexCheNonFinisceSiFermaAiLimiti) {
     Json file = file_base();
-    file["normalizer"] = {{"type", "Replace"}, {"pattern", {{"Regex", "(a|aa)+$"}}}, {"content", ""}};
+    file["normalizer"] = {
+        {"type", "Replace"}, {"pattern", {{"Regex", "(a|aa)+$"}}}, {"content", ""}};
     const Tokenizer tokenizer = carica(file);
     const auto id = tokenizer.encode(std::string(9999, 'a') + "!");
     ASSERT_FALSE(id);
@@ -231,35 +254,59 @@ TEST(Tokenizer, FileRifiutati) {
          "tokenizer.json non è un JSON valido: sintassi non valida"},
         {"not an object", [] { return std::string("[1, 2]"); },
          "tokenizer.json non è un JSON valido: la radice non è un oggetto"},
-        {"no model", [] { return con([](Json& f) { f.erase("model"); }); }, "tokenizer.json: manca il campo model"},
+        {"no model", [] { return con([](Json& f) { f.erase("model"); }); },
+         "tokenizer.json: manca il campo model"},
         {"BPE model", [] { return con([](Json& f) { f["model"]["type"] = "BPE"; }); },
          "tokenizer.json: componente non supportato: model di tipo \"BPE\""},
-        {"unknown normaliser", [] { return con([](Json& f) { f["normalizer"]["normalizers"][1] = {{"type", "NFD"}}; }); },
+        {"unknown normaliser",
+         [] { return con([](Json& f) {
+                  f["normalizer"]["normalizers"][1] = {{"type", "NFD"}};
+              }); },
          "tokenizer.json: componente non supportato: normalizer.normalizers[1] di tipo \"NFD\""},
-        {"unknown pre-tokenizer", [] { return con([](Json& f) { f["pre_tokenizer"] = {{"type", "Whitespace"}}; }); },
+        {"unknown pre-tokenizer",
+         [] { return con([](Json& f) {
+                  f["pre_tokenizer"] = {{"type", "Whitespace"}};
+              }); },
          "tokenizer.json: componente non supportato: pre_tokenizer di tipo \"Whitespace\""},
         {"unknown prefix scheme",
          [] { return con([](Json& f) { f["pre_tokenizer"]["prepend_scheme"] = "sometimes"; }); },
          "tokenizer.json: componente non supportato: pre_tokenizer.prepend_scheme \"sometimes\""},
         {"byte fallback", [] { return con([](Json& f) { f["model"]["byte_fallback"] = true; }); },
          "tokenizer.json: componente non supportato: model.byte_fallback attivo"},
-        {"truncation", [] { return con([](Json& f) { f["truncation"] = {{"max_length", 512}}; }); },
+        {"truncation", [] { return con([](Json& f) {
+                                f["truncation"] = {{"max_length", 512}};
+                            }); },
          "tokenizer.json: componente non supportato: truncation non nullo"},
         {"regex that does not compile",
-         [] { return con([](Json& f) { f["normalizer"]["normalizers"][1]["pattern"]["Regex"] = "(a"; }); },
-         "tokenizer.json: espressione regolare non valida: normalizer.normalizers[1].pattern \"(a\": end pattern with "
+         [] {
+             return con(
+                 [](Json& f) { f["normalizer"]["normalizers"][1]["pattern"]["Regex"] = "(a"; });
+         },
+         "tokenizer.json: espressione regolare non valida: normalizer.normalizers[1].pattern "
+         "\"(a\": end pattern with "
          "unmatched parenthesis"},
         {"character map not base64",
-         [] { return con([](Json& f) { f["normalizer"] = {{"type", "Precompiled"}, {"precompiled_charsmap", "@@@"}}; }); },
+         [] {
+             return con([](Json& f) {
+                 f["normalizer"] = {{"type", "Precompiled"}, {"precompiled_charsmap", "@@@"}};
+             });
+         },
          "tokenizer.json: mappa dei caratteri non valida: normalizer: base64 non valido"},
         {"character map whose trie runs past its end",
-         [] { return con([](Json& f) { f["normalizer"] = {{"type", "Precompiled"}, {"precompiled_charsmap", "/wAAAAAAAAA="}}; }); },
+         [] {
+             return con([](Json& f) {
+                 f["normalizer"] = {{"type", "Precompiled"},
+                                    {"precompiled_charsmap", "/wAAAAAAAAA="}};
+             });
+         },
          "tokenizer.json: mappa dei caratteri non valida: normalizer: trie più lungo della mappa"},
-        {"unknown id outside the vocabulary", [] { return con([](Json& f) { f["model"]["unk_id"] = 99; }); },
+        {"unknown id outside the vocabulary",
+         [] { return con([](Json& f) { f["model"]["unk_id"] = 99; }); },
          "tokenizer.json: campo non valido: model.unk_id 99 fuori dal vocabolario"},
         {"piece twice", [] { return con([](Json& f) { f["model"]["vocab"][7][0] = "a"; }); },
          "tokenizer.json: vocabolario Unigram non valido: Internal: a is already defined."},
-        {"vocabulary entry not a pair", [] { return con([](Json& f) { f["model"]["vocab"][3] = "x"; }); },
+        {"vocabulary entry not a pair",
+         [] { return con([](Json& f) { f["model"]["vocab"][3] = "x"; }); },
          "tokenizer.json: campo non valido: model.vocab: voce 3 non è [pezzo, punteggio]"},
         {"added token whose id is not its piece's",
          [] { return con([](Json& f) { f["added_tokens"][1]["id"] = 5; }); },
@@ -268,16 +315,21 @@ TEST(Tokenizer, FileRifiutati) {
          [] {
              // Written as text: copying so deep a tree would exhaust the test's own stack.
              std::string annidati = R"({"type": "Strip", "strip_left": true, "strip_right": true})";
-             for (int i = 0; i < 5000; ++i) annidati = R"({"type": "Sequence", "normalizers": [)" + annidati + "]}";
+             for (int i = 0; i < 5000; ++i)
+                 annidati = R"({"type": "Sequence", "normalizers": [)" + annidati + "]}";
              std::string file = con([](Json& f) { f["normalizer"] = "@"; });
              file.replace(file.find("\"@\""), 3, annidati);
              return file;
          },
-         "tokenizer.json: campo non valido: normalizer.normalizers[0].normalizers[0].normalizers[0].normalizers[0]."
-         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]."
-         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]: Sequence annidate "
+         "tokenizer.json: campo non valido: "
+         "normalizer.normalizers[0].normalizers[0].normalizers[0].normalizers[0]."
+         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]"
+         ".normalizers[0]."
+         "normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0].normalizers[0]"
+         ": Sequence annidate "
          "oltre 16 livelli"},
-        {"added token flag missing", [] { return con([](Json& f) { f["added_tokens"][2].erase("lstrip"); }); },
+        {"added token flag missing",
+         [] { return con([](Json& f) { f["added_tokens"][2].erase("lstrip"); }); },
          "tokenizer.json: manca il campo added_tokens[2].lstrip"},
     };
     for (const auto& caso : casi) {
