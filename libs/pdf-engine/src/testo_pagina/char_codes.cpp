@@ -1,0 +1,39 @@
+#include "testo_pagina/char_codes.hpp"
+
+#include <unicode/utf16.h>
+
+#include "testo/unicode.hpp"
+
+namespace velocarta::testo_pagina {
+
+std::optional<std::vector<std::uint32_t>> decode_utf16(std::span<const std::uint16_t> units) {
+    std::size_t length = units.size();
+    while (length > 0 && units[length - 1] == 0) --length;
+    std::vector<std::uint32_t> codes;
+    codes.reserve(length);
+    const auto end = static_cast<std::int32_t>(length);
+    for (std::int32_t i = 0; i < end;) {
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, end, c);
+        // U16_NEXT hands an unpaired surrogate back as itself.
+        if (U_IS_SURROGATE(c)) return std::nullopt;
+        codes.push_back(static_cast<std::uint32_t>(c));
+    }
+    return codes;
+}
+
+std::string utf8_of_codes(std::span<const std::uint32_t> codes) {
+    std::string text;
+    text.reserve(codes.size());
+    for (const auto code : codes) testo::aggiungi_utf8(text, static_cast<char32_t>(code));
+    return text;
+}
+
+std::vector<std::uint32_t> codes_of_utf8(std::string_view text) {
+    std::vector<std::uint32_t> codes;
+    codes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) codes.push_back(testo::prossimo_carattere(text, pos));
+    return codes;
+}
+
+}  // namespace velocarta::testo_pagina
