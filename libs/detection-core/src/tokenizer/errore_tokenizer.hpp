@@ -20,6 +20,7 @@ enum class CodiceTokenizer : std::uint8_t {
 struct ErroreTokenizer {
     CodiceTokenizer codice;
     std::string dettaglio;
+    friend bool operator==(const ErroreTokenizer&, const ErroreTokenizer&) = default;
 };
 
 std::string messaggio(const ErroreTokenizer& errore);

@@ -3,6 +3,7 @@
 #include "tokenizer/tokenizer.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <filesystem>
@@ -84,6 +85,26 @@ TEST(Oracolo, OgniParolaHaGliIdDiSentencepiece) {
             if (divergenza.parola == parole[i]) atteso = divergenza.id;
         EXPECT_EQ(*id, atteso) << "word " << i << " \"" << parole[i] << "\"";
     }
+}
+
+// The name model's own file arranges the same parts another way (Strip on both sides before the
+// map, blank runs replaced by one blank, the Metaspace inside a Sequence); on words without blanks
+// at their edges the ids are the same.
+TEST(Oracolo, LaDisposizioneDelFileDelModello) {
+    const auto parole = righe(leggi(CARTELLA_FIXTURE / "parole.txt"));
+    nlohmann::json file = nlohmann::json::parse(leggi(CARTELLA_FIXTURE / "tokenizer.json"));
+    const nlohmann::json mappa = file["normalizer"]["normalizers"][0];
+    file["normalizer"]["normalizers"] = {
+        {{"type", "Strip"}, {"strip_left", true}, {"strip_right", true}},
+        mappa,
+        {{"type", "Replace"}, {"pattern", {{"Regex", " {2,}"}}}, {"content", " "}}};
+    file["pre_tokenizer"] = {{"type", "Sequence"}, {"pretokenizers", {file["pre_tokenizer"]}}};
+    auto modello = carica_tokenizer(file.dump());
+    ASSERT_TRUE(modello) << messaggio(modello.error());
+    for (const std::string parola :
+         {"Zürich", "\uFB01nale", "\uFF3A\u00fcrich", "x\U0001F600\U0001F600y", "1\u00a0000",
+          "Fr.\u00a02'500", "a\tb", "cœur", "2'500.–"})
+        EXPECT_EQ(modello->encode(parola), tokenizer_oracolo().encode(parola)) << parola;
 }
 
 // The model's prompt on a trained vocabulary: each added token is one id, past the vocabulary.
