@@ -5,6 +5,7 @@
 // the crop it came from.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct RegioneInchiostro {
     friend bool operator==(const RegioneInchiostro&, const RegioneInchiostro&) = default;
 };
 
+inline void PrintTo(const RegioneInchiostro& r, std::ostream* os) {
+    *os << "Regione(" << r.x << ", " << r.y << ", " << r.larghezza << " x " << r.altezza << ", ink "
+        << r.inchiostro << ")";
+}
+
 struct GruppiRegioni {
     std::vector<std::vector<RegioneInchiostro>> gruppi;
     std::size_t escluse = 0;  // beyond the first 40 by ink, or too large for any montage
@@ -41,6 +47,11 @@ struct Collocazione {
     std::uint64_t montaggio_altezza = 0;
     friend bool operator==(const Collocazione&, const Collocazione&) = default;
 };
+
+inline void PrintTo(const Collocazione& c, std::ostream* os) {
+    *os << "Collocazione(crop " << c.ritaglio_x0 << ", " << c.ritaglio_y0 << " at " << c.montaggio_x
+        << ", " << c.montaggio_y << ", h " << c.montaggio_altezza << ")";
+}
 
 struct Montaggio {
     std::vector<std::uint8_t> pgm;
