@@ -36,7 +36,8 @@ void walk_annotations(api::FPDF_PAGE page, Visit&& visit) {
     }
 }
 
-std::optional<testo::DocumentRect> display_rect(api::FPDF_ANNOTATION annotation, const pdf::PageGeometry& geometry) {
+std::optional<testo::DocumentRect> display_rect(api::FPDF_ANNOTATION annotation,
+                                                const pdf::PageGeometry& geometry) {
     api::FS_RECTF r{};
     if (pdf::pdfium_api().FPDFAnnot_GetRect(annotation, &r) == 0) return std::nullopt;
     const auto box = normalised_box(r.left, r.bottom, r.right, r.top);
@@ -57,21 +58,24 @@ std::optional<std::string> string_value(api::FPDF_ANNOTATION annotation, const c
     return value.text;
 }
 
-std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form, api::FPDF_ANNOTATION annotation) {
+std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form,
+                                        api::FPDF_ANNOTATION annotation) {
     const auto& pdfium = pdf::pdfium_api();
     const int options = pdfium.FPDFAnnot_GetOptionCount(form, annotation);
     for (int i = 0; i < options; ++i) {
         if (pdfium.FPDFAnnot_IsOptionSelected(form, annotation, i) == 0) continue;
         // Only the first selected option counts, even when its label cannot be read.
-        const auto label = read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
-            return pdfium.FPDFAnnot_GetOptionLabel(form, annotation, i, buffer, length);
-        });
+        const auto label =
+            read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
+                return pdfium.FPDFAnnot_GetOptionLabel(form, annotation, i, buffer, length);
+            });
         return label.text;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> text_field_value(api::FPDF_FORMHANDLE form, api::FPDF_ANNOTATION annotation) {
+std::optional<std::string> text_field_value(api::FPDF_FORMHANDLE form,
+                                            api::FPDF_ANNOTATION annotation) {
     const auto& pdfium = pdf::pdfium_api();
     // A rich-text field keeps what it shows in /RV; its /V is the plain text we must not trust.
     if ((pdfium.FPDFAnnot_GetFormFieldFlags(form, annotation) & FIELD_FLAG_RICH_TEXT) != 0) {
@@ -83,18 +87,25 @@ std::optional<std::string> text_field_value(api::FPDF_FORMHANDLE form, api::FPDF
     return value.text;
 }
 
-std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form, api::FPDF_ANNOTATION annotation,
-                                                   const pdf::PageGeometry& geometry, std::uint32_t page_number) {
+std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form,
+                                                   api::FPDF_ANNOTATION annotation,
+                                                   const pdf::PageGeometry& geometry,
+                                                   std::uint32_t page_number) {
     const auto& pdfium = pdf::pdfium_api();
     const int subtype = pdfium.FPDFAnnot_GetSubtype(annotation);
     if (subtype != ANNOT_WIDGET && subtype != ANNOT_XFAWIDGET) return std::nullopt;
     std::optional<std::string> value;
     switch (pdfium.FPDFAnnot_GetFormFieldType(form, annotation)) {
         case FORMFIELD_COMBOBOX:
-        case FORMFIELD_LISTBOX: value = choice_value(form, annotation); break;
-        case FORMFIELD_TEXTFIELD: value = text_field_value(form, annotation); break;
+        case FORMFIELD_LISTBOX:
+            value = choice_value(form, annotation);
+            break;
+        case FORMFIELD_TEXTFIELD:
+            value = text_field_value(form, annotation);
+            break;
         // Buttons, check boxes, radio buttons and signatures carry no text value; -1 is no field.
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
     if (!value || is_blank(*value)) return std::nullopt;
     const auto rect = display_rect(annotation, geometry);
@@ -102,15 +113,17 @@ std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form, ap
 
     testo::ParolaPagina word;
     word.testo = std::move(*value);
-    word.nome_campo = read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
-                          return pdfium.FPDFAnnot_GetFormFieldName(form, annotation, buffer, length);
-                      }).text;
+    word.nome_campo =
+        read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
+            return pdfium.FPDFAnnot_GetFormFieldName(form, annotation, buffer, length);
+        }).text;
     word.riquadro = *rect;
     word.pagina = page_number;
     return word;
 }
 
-std::optional<testo::ParolaPagina> free_text_word(api::FPDF_ANNOTATION annotation, const pdf::PageGeometry& geometry,
+std::optional<testo::ParolaPagina> free_text_word(api::FPDF_ANNOTATION annotation,
+                                                  const pdf::PageGeometry& geometry,
                                                   std::uint32_t page_number) {
     if (pdf::pdfium_api().FPDFAnnot_GetSubtype(annotation) != ANNOT_FREETEXT) return std::nullopt;
     auto contents = string_value(annotation, "Contents", {OBJECT_STRING});
@@ -126,17 +139,21 @@ std::optional<testo::ParolaPagina> free_text_word(api::FPDF_ANNOTATION annotatio
 
 }  // namespace
 
-std::vector<testo::ParolaPagina> annotation_words(const pdf::PdfiumLock&, const pdf::LoadedPage& page,
-                                                  const pdf::PageGeometry& geometry, std::uint32_t page_number) {
+std::vector<testo::ParolaPagina> annotation_words(const pdf::PdfiumLock&,
+                                                  const pdf::LoadedPage& page,
+                                                  const pdf::PageGeometry& geometry,
+                                                  std::uint32_t page_number) {
     std::vector<testo::ParolaPagina> words;
     // Without a form-fill environment PDFium cannot tell fields apart: no form-field words.
     if (const auto form = page.form_handle(); form != nullptr) {
         walk_annotations(page.page_handle(), [&](api::FPDF_ANNOTATION annotation) {
-            if (auto word = form_field_word(form, annotation, geometry, page_number)) words.push_back(std::move(*word));
+            if (auto word = form_field_word(form, annotation, geometry, page_number))
+                words.push_back(std::move(*word));
         });
     }
     walk_annotations(page.page_handle(), [&](api::FPDF_ANNOTATION annotation) {
-        if (auto word = free_text_word(annotation, geometry, page_number)) words.push_back(std::move(*word));
+        if (auto word = free_text_word(annotation, geometry, page_number))
+            words.push_back(std::move(*word));
     });
     return words;
 }

@@ -27,7 +27,9 @@ inline constexpr int OBJECT_NAME = 4;
 inline constexpr int OBJECT_STREAM = 7;
 
 // The form-field words in annotation order, then the free-text words in annotation order.
-std::vector<testo::ParolaPagina> annotation_words(const pdf::PdfiumLock& lock, const pdf::LoadedPage& page,
-                                                  const pdf::PageGeometry& geometry, std::uint32_t page_number);
+std::vector<testo::ParolaPagina> annotation_words(const pdf::PdfiumLock& lock,
+                                                  const pdf::LoadedPage& page,
+                                                  const pdf::PageGeometry& geometry,
+                                                  std::uint32_t page_number);
 
 }  // namespace velocarta::testo_pagina

@@ -27,7 +27,9 @@ inline bool is_control_code(std::uint32_t code) {
 }
 
 // Codes below U+0020 other than U+0009 to U+000D (U+0000 included): left out of compared texts.
-inline bool is_dropped_control(std::uint32_t code) { return code < 0x20 && (code < 0x09 || code > 0x0D); }
+inline bool is_dropped_control(std::uint32_t code) {
+    return code < 0x20 && (code < 0x09 || code > 0x0D);
+}
 
 // Decodes UTF-16LE code units (already in host order) into code points, trailing U+0000
 // removed. A lone surrogate makes the whole buffer undecodable: no text.

@@ -4,7 +4,8 @@
 
 namespace velocarta::testo_pagina {
 
-void append_extra_words(std::vector<testo::ParolaPagina>& words, const ExtraWords& extra, std::uint32_t page) {
+void append_extra_words(std::vector<testo::ParolaPagina>& words, const ExtraWords& extra,
+                        std::uint32_t page) {
     const auto entry = extra.find(page);
     if (entry == extra.end()) return;
     words.reserve(words.size() + entry->second.size());

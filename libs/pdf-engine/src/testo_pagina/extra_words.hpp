@@ -18,7 +18,8 @@ namespace velocarta::testo_pagina {
 using ExtraWords = std::map<std::uint32_t, std::vector<testo::ParolaPagina>>;
 
 // Appends copies of the words stored under exactly `page`; an absent or empty entry adds nothing.
-void append_extra_words(std::vector<testo::ParolaPagina>& words, const ExtraWords& extra, std::uint32_t page);
+void append_extra_words(std::vector<testo::ParolaPagina>& words, const ExtraWords& extra,
+                        std::uint32_t page);
 
 // extract_page_text, then the page's extra words; its error unchanged. Takes the global PDFium
 // lock only through the extraction.

@@ -8,7 +8,9 @@ namespace velocarta::testo_pagina {
 
 namespace {
 
-bool is_broken_code(std::uint32_t code) { return code == 0x6600 || code == 0x6900 || code == 0x6C00; }
+bool is_broken_code(std::uint32_t code) {
+    return code == 0x6600 || code == 0x6900 || code == 0x6C00;
+}
 
 // An ASCII letter, or an alphabetic character of Latin-1 Supplement to Latin Extended-B.
 bool is_latin_letter(std::uint32_t code) {

@@ -54,14 +54,17 @@ std::string alphanumeric_only(std::string_view text) {
     key.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const auto c = testo::prossimo_carattere(text, pos);
-        const bool ascii_alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (ascii_alphanumeric || testo::e_alfabetico(c) || testo::e_numerico(c)) testo::aggiungi_minuscolo(key, c);
+        const bool ascii_alphanumeric =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (ascii_alphanumeric || testo::e_alfabetico(c) || testo::e_numerico(c))
+            testo::aggiungi_minuscolo(key, c);
     }
     return key;
 }
 
-std::optional<testo::ParolaPagina> join_word_texts(std::span<const std::reference_wrapper<const TokenBox>> tokens,
-                                                   std::uint32_t page, bool verticale) {
+std::optional<testo::ParolaPagina> join_word_texts(
+    std::span<const std::reference_wrapper<const TokenBox>> tokens, std::uint32_t page,
+    bool verticale) {
     if (tokens.empty()) return std::nullopt;
     testo::ParolaPagina word;
     std::vector<testo::DocumentRect> boxes;

@@ -18,9 +18,9 @@
 namespace velocarta::testo_pagina {
 
 struct TokenBox {
-    std::string text;        // one token of a page word, or the word's whole text
+    std::string text;         // one token of a page word, or the word's whole text
     testo::DocumentRect box;  // the token's box, or the word's box
-    bool visible = true;     // the word's visibile
+    bool visible = true;      // the word's visibile
     friend bool operator==(const TokenBox&, const TokenBox&) = default;
 };
 
@@ -33,11 +33,12 @@ std::vector<TokenBox> word_token_boxes(const testo::ParolaPagina& word);
 // A walk over a page's words, token by token, that leaves out blank items. The words must
 // outlive the walk; the items of the word being cut are held until taken.
 class NonemptyWordWalk {
-public:
+  public:
     explicit NonemptyWordWalk(std::span<const testo::ParolaPagina> words) : words_(words) {}
 
-private:
-    friend std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(NonemptyWordWalk& walk);
+  private:
+    friend std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(
+        NonemptyWordWalk& walk);
     std::span<const testo::ParolaPagina> words_;
     std::size_t next_word_ = 0;
     std::vector<TokenBox> pending_;
@@ -54,7 +55,8 @@ std::string alphanumeric_only(std::string_view text);
 // One page word from the tokens of an OCR word: texts joined with one space, box the union,
 // visible, with the tokens' boxes as piece boxes when they match the joined text's tokens
 // (then pezzi_ocr is set). None for no tokens.
-std::optional<testo::ParolaPagina> join_word_texts(std::span<const std::reference_wrapper<const TokenBox>> tokens,
-                                                   std::uint32_t page, bool verticale);
+std::optional<testo::ParolaPagina> join_word_texts(
+    std::span<const std::reference_wrapper<const TokenBox>> tokens, std::uint32_t page,
+    bool verticale);
 
 }  // namespace velocarta::testo_pagina

@@ -9,8 +9,8 @@
 namespace velocarta::testo_pagina {
 
 UserSpaceBox normalised_box(float left, float bottom, float right, float top) {
-    return {std::min<double>(left, right), std::min<double>(bottom, top), std::max<double>(left, right),
-            std::max<double>(bottom, top)};
+    return {std::min<double>(left, right), std::min<double>(bottom, top),
+            std::max<double>(left, right), std::max<double>(bottom, top)};
 }
 
 void add_box(UserSpaceBox& box, const UserSpaceBox& other) {
@@ -30,7 +30,8 @@ std::vector<std::size_t> chars_in_rect(std::span<const PageChar> table, const Us
         const auto& c = table[i];
         if (!c.tight_ok) continue;
         const auto& b = c.tight_box;
-        if (b.x0 <= rect.x1 && b.x1 >= rect.x0 && b.y0 <= rect.y1 && b.y1 >= rect.y0) indices.push_back(i);
+        if (b.x0 <= rect.x1 && b.x1 >= rect.x0 && b.y0 <= rect.y1 && b.y1 >= rect.y0)
+            indices.push_back(i);
     }
     return indices;
 }

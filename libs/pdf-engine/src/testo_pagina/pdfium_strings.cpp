@@ -13,7 +13,8 @@ PdfiumString read_byte_length_string(const ByteLengthGetter& getter) {
     if (result.reported_bytes == 0) return result;
     if (result.reported_bytes % 2 != 0) return result;
     std::vector<pdf::api::FPDF_WCHAR> buffer(result.reported_bytes / 2);
-    const unsigned long written = std::min(getter(buffer.data(), result.reported_bytes), result.reported_bytes);
+    const unsigned long written =
+        std::min(getter(buffer.data(), result.reported_bytes), result.reported_bytes);
     // An odd count of bytes cannot be UTF-16.
     if (written % 2 != 0) return result;
     buffer.resize(written / 2);

@@ -11,7 +11,8 @@ namespace velocarta::testo_pagina {
 
 // A PDFium getter whose lengths count bytes, the terminator included: called with no buffer it
 // answers the length it needs.
-using ByteLengthGetter = std::function<unsigned long(pdf::api::FPDF_WCHAR* buffer, unsigned long length)>;
+using ByteLengthGetter =
+    std::function<unsigned long(pdf::api::FPDF_WCHAR* buffer, unsigned long length)>;
 
 // The string as PDFium reports it: its byte length, and its text when it decodes.
 struct PdfiumString {

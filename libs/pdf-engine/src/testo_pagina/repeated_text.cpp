@@ -11,7 +11,8 @@ namespace velocarta::testo_pagina {
 std::vector<UserSpaceBox> RecentRects::overlapping(const UserSpaceBox& rect) const {
     std::vector<UserSpaceBox> found;
     for (const auto& e : entries()) {
-        if (e.x0 < rect.x1 && e.x1 > rect.x0 && e.y0 < rect.y1 && e.y1 > rect.y0) found.push_back(e);
+        if (e.x0 < rect.x1 && e.x1 > rect.x0 && e.y0 < rect.y1 && e.y1 > rect.y0)
+            found.push_back(e);
     }
     return found;
 }
@@ -31,15 +32,17 @@ std::string without_dropped_controls(std::string_view text) {
     kept.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const auto start = pos;
-        if (!is_dropped_control(testo::prossimo_carattere(text, pos))) kept.append(text.substr(start, pos - start));
+        if (!is_dropped_control(testo::prossimo_carattere(text, pos)))
+            kept.append(text.substr(start, pos - start));
     }
     return kept;
 }
 
 }  // namespace
 
-std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table, const UserSpaceBox& rect,
-                                              std::string_view text, std::span<const UserSpaceBox> overlapping) {
+std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
+                                              const UserSpaceBox& rect, std::string_view text,
+                                              std::span<const UserSpaceBox> overlapping) {
     const auto own = chars_in_rect(table, rect);
     // Characters that do not spell the text leave nothing to take out safely.
     if (text_of_chars(table, own) != without_dropped_controls(text)) return std::nullopt;
@@ -50,7 +53,8 @@ std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table, c
         const auto theirs = chars_in_rect(table, other);
         std::vector<std::size_t> merged;
         merged.reserve(seen.size() + theirs.size());
-        std::set_union(seen.begin(), seen.end(), theirs.begin(), theirs.end(), std::back_inserter(merged));
+        std::set_union(seen.begin(), seen.end(), theirs.begin(), theirs.end(),
+                       std::back_inserter(merged));
         seen = std::move(merged);
     }
     std::vector<std::size_t> kept;

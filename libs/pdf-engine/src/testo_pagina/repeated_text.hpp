@@ -18,14 +18,14 @@ namespace velocarta::testo_pagina {
 
 // The last three rectangles whose text was not empty, oldest first.
 class RecentRects {
-public:
+  public:
     // The entries that overlap `rect` strictly (touching edges do not count).
     std::vector<UserSpaceBox> overlapping(const UserSpaceBox& rect) const;
     // Appends `rect`; the oldest entry leaves when there would be more than three.
     void push(const UserSpaceBox& rect);
     std::span<const UserSpaceBox> entries() const { return {entries_.data(), size_}; }
 
-private:
+  private:
     std::array<UserSpaceBox, 3> entries_{};
     std::size_t size_ = 0;
 };
@@ -38,7 +38,8 @@ struct ThinnedText {
 
 // The thinned text of `rect` (whose repaired text is `text`) against the overlapping recent
 // rectangles; none when the rectangle goes on unchanged.
-std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table, const UserSpaceBox& rect,
-                                              std::string_view text, std::span<const UserSpaceBox> overlapping);
+std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
+                                              const UserSpaceBox& rect, std::string_view text,
+                                              std::span<const UserSpaceBox> overlapping);
 
 }  // namespace velocarta::testo_pagina

@@ -31,14 +31,14 @@ constexpr int RENDER_MODE_CLIP = 7;
 
 // Everything one call of the extraction keeps while it walks a page's rectangles.
 class PageReader {
-public:
-    PageReader(const pdf::PdfiumLock& lock, api::FPDF_TEXTPAGE text_page, const pdf::PageGeometry& geometry,
-               std::uint32_t page)
+  public:
+    PageReader(const pdf::PdfiumLock& lock, api::FPDF_TEXTPAGE text_page,
+               const pdf::PageGeometry& geometry, std::uint32_t page)
         : lock_(lock), text_page_(text_page), geometry_(geometry), page_(page) {}
 
     std::optional<testo::ParolaPagina> rect_word(const UserSpaceBox& rect);
 
-private:
+  private:
     // Made the first time a rectangle needs it, then kept for the page.
     const std::vector<PageChar>& table() {
         if (!table_) table_ = page_char_table(lock_, text_page_);
@@ -63,11 +63,12 @@ private:
 // it does not decode.
 std::string PageReader::bounded_text(const UserSpaceBox& rect) const {
     const auto& pdfium = pdf::pdfium_api();
-    const int needed = pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0, nullptr, 0);
+    const int needed =
+        pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0, nullptr, 0);
     if (needed <= 0) return {};
     std::vector<api::FPDF_WCHAR> buffer(static_cast<std::size_t>(needed));
-    const int written = pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0, buffer.data(),
-                                                       needed);
+    const int written = pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1,
+                                                       rect.y0, buffer.data(), needed);
     if (written <= 0) return {};
     buffer.resize(std::min(buffer.size(), static_cast<std::size_t>(written)));
     auto codes = decode_utf16(buffer);
@@ -91,7 +92,8 @@ bool PageReader::is_visible(const std::optional<std::vector<int>>& ends) const {
 }
 
 // PDFium answers a negative angle on error; -0 counts as one too (its sign bit is set).
-std::optional<float> PageReader::first_valid_angle(const std::optional<std::vector<int>>& ends) const {
+std::optional<float> PageReader::first_valid_angle(
+    const std::optional<std::vector<int>>& ends) const {
     if (!ends) return std::nullopt;
     for (const int i : *ends) {
         const float angle = pdf::pdfium_api().FPDFText_GetCharAngle(text_page_, i);
@@ -166,7 +168,8 @@ std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_pag
     const auto& pdfium = pdf::pdfium_api();
     const pdf::TextPage text_page(pdfium.FPDFText_LoadPage(loaded->page_handle()));
     if (!text_page) {
-        return std::unexpected(pdf::text_error(pdf::PdfEngineErrorKind::ExtractionFailed, TEXT_PAGE_FAILED));
+        return std::unexpected(
+            pdf::text_error(pdf::PdfEngineErrorKind::ExtractionFailed, TEXT_PAGE_FAILED));
     }
     const int char_count = pdfium.FPDFText_CountChars(text_page.get());
 
@@ -183,7 +186,8 @@ std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_pag
     }
 
     auto extra = annotation_words(lock, *loaded, *geometry, page);
-    words.insert(words.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    words.insert(words.end(), std::make_move_iterator(extra.begin()),
+                 std::make_move_iterator(extra.end()));
     return words;
 }
 

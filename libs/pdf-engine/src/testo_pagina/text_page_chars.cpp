@@ -19,18 +19,21 @@ void read_loose_box(pdf::api::FPDF_TEXTPAGE text_page, int index, PageChar& c) {
 void read_tight_box(pdf::api::FPDF_TEXTPAGE text_page, int index, PageChar& c) {
     double left = 0, right = 0, bottom = 0, top = 0;
     // PDFium's order here is left, right, bottom, top.
-    c.tight_ok = pdf::pdfium_api().FPDFText_GetCharBox(text_page, index, &left, &right, &bottom, &top) != 0;
+    c.tight_ok =
+        pdf::pdfium_api().FPDFText_GetCharBox(text_page, index, &left, &right, &bottom, &top) != 0;
     if (c.tight_ok) {
-        c.tight_box = normalised_box(static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(right),
-                                     static_cast<float>(top));
+        c.tight_box = normalised_box(static_cast<float>(left), static_cast<float>(bottom),
+                                     static_cast<float>(right), static_cast<float>(top));
     }
 }
 
 // The codes of the characters, repaired together so a run split over records is judged whole.
-std::vector<std::uint32_t> repaired_codes(pdf::api::FPDF_TEXTPAGE text_page, std::span<const int> indices) {
+std::vector<std::uint32_t> repaired_codes(pdf::api::FPDF_TEXTPAGE text_page,
+                                          std::span<const int> indices) {
     std::vector<std::uint32_t> codes;
     codes.reserve(indices.size());
-    for (const int i : indices) codes.push_back(code_of_unicode(pdf::pdfium_api().FPDFText_GetUnicode(text_page, i)));
+    for (const int i : indices)
+        codes.push_back(code_of_unicode(pdf::pdfium_api().FPDFText_GetUnicode(text_page, i)));
     return repair_ligature_codes(std::move(codes));
 }
 
@@ -52,7 +55,8 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEX
     return table;
 }
 
-std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
+std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
+                                                   pdf::api::FPDF_TEXTPAGE text_page,
                                                    const UserSpaceBox& rect) {
     // The rectangle is held in single precision; the probe points are worked out in it too.
     const auto left = static_cast<float>(rect.x0);

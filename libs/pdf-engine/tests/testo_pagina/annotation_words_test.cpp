@@ -24,10 +24,14 @@ const std::vector<prova::Annotazione>& annotazioni() {
         {"/Subtype /Widget /FT /Tx /T (nome) /V (Mario Rossi)", 72, 700, 272, 720},
         {"/Subtype /Widget /FT /Tx /T (vuoto) /V ()", 72, 670, 272, 690},
         {"/Subtype /Widget /FT /Tx /T (spazi) /V (   )", 72, 410, 272, 430},
-        {"/Subtype /Widget /FT /Tx /T (ricco) /Ff 33554432 /V (semplice) /RV (<p>Ricco</p>)", 72, 640, 272, 660},
-        {"/Subtype /Widget /FT /Tx /T (non ricco) /Ff 67108864 /V (Valore) /RV (<p>Altro</p>)", 72, 620, 272, 635},
-        {"/Subtype /Widget /FT /Tx /Ff 33554432 /T (ricco senza RV) /V (semplice)", 72, 380, 272, 400},
-        {"/Subtype /Widget /FT /Ch /T (citta) /Ff 131072 /Opt [(Bern) (Luzern)] /V (Luzern)", 72, 590, 272, 610},
+        {"/Subtype /Widget /FT /Tx /T (ricco) /Ff 33554432 /V (semplice) /RV (<p>Ricco</p>)", 72,
+         640, 272, 660},
+        {"/Subtype /Widget /FT /Tx /T (non ricco) /Ff 67108864 /V (Valore) /RV (<p>Altro</p>)", 72,
+         620, 272, 635},
+        {"/Subtype /Widget /FT /Tx /Ff 33554432 /T (ricco senza RV) /V (semplice)", 72, 380, 272,
+         400},
+        {"/Subtype /Widget /FT /Ch /T (citta) /Ff 131072 /Opt [(Bern) (Luzern)] /V (Luzern)", 72,
+         590, 272, 610},
         {"/Subtype /Widget /FT /Ch /T (senza scelta) /Ff 131072 /Opt [(A) (B)]", 72, 560, 272, 580},
         {"/Subtype /Widget /FT /Ch /T (lingue) /Ff 2097152 /Opt [(Deutsch) (Francais) (Italiano)]"
          " /V [(Francais) (Italiano)] /I [1 2]",
@@ -72,23 +76,35 @@ void confronta(const std::vector<ParolaPagina>& parole, const std::vector<Attesa
 }
 
 TEST(AnnotationWordsTest, FieldValuesThenFreeTextAfterThePageText) {
-    const auto parole = parole_di(prova::pagina_con_annotazioni(fixture::testo_in(72, 780, "Modulo"), annotazioni()));
+    const auto parole = parole_di(
+        prova::pagina_con_annotazioni(fixture::testo_in(72, 780, "Modulo"), annotazioni()));
     ASSERT_FALSE(parole.empty());
     EXPECT_EQ(parole[0].testo, "Modulo") << "the text layer comes first";
     const std::vector<ParolaPagina> annotate(parole.begin() + 1, parole.end());
-    confronta(annotate, {
-        {"Mario Rossi", "nome", {72, 122, 272, 142}, "a filled text field"},
-        {"<p>Ricco</p>", "ricco", {72, 182, 272, 202}, "a rich-text field shows its /RV"},
-        {"Valore", "non ricco", {72, 207, 272, 222}, "1 << 26 is not the rich-text flag"},
-        {"Luzern", "citta", {72, 232, 272, 252}, "a combo box gives its selected option"},
-        {"Francais", "lingue", {72, 292, 272, 342}, "a list box gives its first selected option"},
-        {"Nota libera", std::nullopt, {300, 122, 500, 142}, "free text after every field, though first on the page"},
-        {"Seconda nota", std::nullopt, {300, 262, 500, 282}, "free-text words in annotation order"},
-    });
+    confronta(annotate,
+              {
+                  {"Mario Rossi", "nome", {72, 122, 272, 142}, "a filled text field"},
+                  {"<p>Ricco</p>", "ricco", {72, 182, 272, 202}, "a rich-text field shows its /RV"},
+                  {"Valore", "non ricco", {72, 207, 272, 222}, "1 << 26 is not the rich-text flag"},
+                  {"Luzern", "citta", {72, 232, 272, 252}, "a combo box gives its selected option"},
+                  {"Francais",
+                   "lingue",
+                   {72, 292, 272, 342},
+                   "a list box gives its first selected option"},
+                  {"Nota libera",
+                   std::nullopt,
+                   {300, 122, 500, 142},
+                   "free text after every field, though first on the page"},
+                  {"Seconda nota",
+                   std::nullopt,
+                   {300, 262, 500, 282},
+                   "free-text words in annotation order"},
+              });
 }
 
 TEST(AnnotationWordsTest, WithoutAFormOnlyFreeTextWords) {
-    const auto parole = parole_di(prova::pagina_con_annotazioni("", annotazioni(), prova::ConAcroForm::no));
+    const auto parole =
+        parole_di(prova::pagina_con_annotazioni("", annotazioni(), prova::ConAcroForm::no));
     EXPECT_EQ(prova::testi(parole), (std::vector<std::string>{"Nota libera", "Seconda nota"}));
 }
 
@@ -100,7 +116,10 @@ TEST(AnnotationWordsTest, BoxesTurnWithThePage) {
     confronta(parole_di(prova::pagina_con_annotazioni("", due, prova::ConAcroForm::si, 90)),
               {
                   {"Mario Rossi", "nome", {700, 72, 720, 272}, "field on a page turned a quarter"},
-                  {"Nota libera", std::nullopt, {700, 300, 720, 500}, "free text on a page turned a quarter"},
+                  {"Nota libera",
+                   std::nullopt,
+                   {700, 300, 720, 500},
+                   "free text on a page turned a quarter"},
               });
 }
 
@@ -110,8 +129,9 @@ TEST(AnnotationWordsTest, ValuesKeptAsPdfiumGivesThem) {
         {"/Subtype /Widget /FT /Tx /T (utf16) /V <FEFF0041D8000042>", 72, 600, 272, 620},
     };
     const auto parole = parole_di(prova::pagina_con_annotazioni("", campi));
-    ASSERT_EQ(parole.size(), 1u) << "a value with a lone surrogate does not decode and makes no word: "
-                                 << testing::PrintToString(prova::testi(parole));
+    ASSERT_EQ(parole.size(), 1u)
+        << "a value with a lone surrogate does not decode and makes no word: "
+        << testing::PrintToString(prova::testi(parole));
     EXPECT_EQ(parole[0].testo, " Z\u00FCrich ") << "not trimmed, PDFDocEncoding decoded";
     EXPECT_EQ(parole[0].nome_campo, "citt\u00E0");
 }

@@ -17,8 +17,8 @@ pdf::PdfDocument apri(const fixture::CartellaTemporanea& cartella, const std::st
 // A one-page document of `contenuto` (595 × 842 points).
 std::string pagina_con(std::string contenuto, int rotate = 0);
 
-// A one-page document (595 × 842) whose only font /F9 (Helvetica, WinAnsiEncoding) has a /ToUnicode map with
-// the given bfchar entries ("<66> <6600> <69> <6900>"), used by `contenuto`.
+// A one-page document (595 × 842) whose only font /F9 (Helvetica, WinAnsiEncoding) has a /ToUnicode
+// map with the given bfchar entries ("<66> <6600> <69> <6900>"), used by `contenuto`.
 std::string pagina_con_mappa(std::string_view voci_bfchar, std::string contenuto);
 
 // One annotation of pagina_con_annotazioni: its dictionary entries without /Type, /Rect and /P,
@@ -35,7 +35,8 @@ struct Annotazione {
 // each annotation gets an appearance stream with its rectangle outlined (a check box one for each
 // of its two states, the on state crossed).
 enum class ConAcroForm { si, no };
-std::string pagina_con_annotazioni(std::string contenuto, const std::vector<Annotazione>& annotazioni,
+std::string pagina_con_annotazioni(std::string contenuto,
+                                   const std::vector<Annotazione>& annotazioni,
                                    ConAcroForm con_acroform = ConAcroForm::si, int rotate = 0);
 
 // The texts of the words, in order.

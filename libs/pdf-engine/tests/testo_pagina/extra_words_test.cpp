@@ -30,7 +30,8 @@ TEST(PageWordsWithExtraTest, StoredWordsOfExactlyThatPageFollowTheTextLayer) {
     tre.contenuto = fixture::testo_in(72, 700, "Pagina tre");
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, fixture::pdf_semplice({uno, due, tre}));
-    const ExtraWords extra = {{0, {letta("Timbro", 0), letta("Firma", 0)}}, {1, {}}, {7, {letta("Altrove", 7)}}};
+    const ExtraWords extra = {
+        {0, {letta("Timbro", 0), letta("Firma", 0)}}, {1, {}}, {7, {letta("Altrove", 7)}}};
 
     struct Caso {
         std::uint32_t pagina;

@@ -11,7 +11,8 @@ namespace {
 using testo::DocumentRect;
 using testo::ParolaPagina;
 
-ParolaPagina parola(std::string testo, DocumentRect riquadro, std::vector<DocumentRect> pezzi = {}, bool visibile = true) {
+ParolaPagina parola(std::string testo, DocumentRect riquadro, std::vector<DocumentRect> pezzi = {},
+                    bool visibile = true) {
     ParolaPagina p;
     p.testo = std::move(testo);
     p.riquadro = riquadro;
@@ -33,12 +34,15 @@ TEST(WordTokenBoxesTest, OneItemPerTokenOnlyWithOneBoxPerToken) {
 
 TEST(NextNonemptyWordTest, BlankWordsGiveNothingAndPositionsStay) {
     const DocumentRect a{0, 0, 10, 10}, b{20, 0, 30, 10};
-    const std::vector<ParolaPagina> parole = {parola("uno due", {0, 0, 30, 10}, {a, b}), parola(" \u00A0 ", {0, 20, 5, 30}),
+    const std::vector<ParolaPagina> parole = {parola("uno due", {0, 0, 30, 10}, {a, b}),
+                                              parola(" \u00A0 ", {0, 20, 5, 30}),
                                               parola("tre", {0, 40, 10, 50})};
     NonemptyWordWalk cammino(parole);
     std::vector<std::pair<std::size_t, std::string>> visti;
-    while (auto passo = next_nonempty_word(cammino)) visti.emplace_back(passo->first, passo->second.text);
-    const std::vector<std::pair<std::size_t, std::string>> attesi = {{0, "uno"}, {0, "due"}, {2, "tre"}};
+    while (auto passo = next_nonempty_word(cammino))
+        visti.emplace_back(passo->first, passo->second.text);
+    const std::vector<std::pair<std::size_t, std::string>> attesi = {
+        {0, "uno"}, {0, "due"}, {2, "tre"}};
     EXPECT_EQ(visti, attesi);
     EXPECT_FALSE(next_nonempty_word(cammino).has_value()) << "the walk stays at its end";
 
@@ -62,9 +66,12 @@ TEST(AlphanumericOnlyTest, LettersAndDigitsLowerCased) {
         {"\u0130", "i\u0307", "U+0130 maps to two characters"},
         {"\u2167", "\u2177", "a Roman numeral (letter number) lower-cased"},
         {"\u00A7 \u20AC ?!", "", "symbols and punctuation go"},
-        {"a\xFF" "b", "ab", "an ill-formed byte is dropped"},
+        {"a\xFF"
+         "b",
+         "ab", "an ill-formed byte is dropped"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(alphanumeric_only(caso.testo), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(alphanumeric_only(caso.testo), caso.atteso) << caso.perche;
 }
 
 TEST(JoinWordTextsTest, PieceBoxesOnlyWhenTheyMatchTheTokens) {

@@ -9,13 +9,14 @@
 
 namespace velocarta::testo_pagina::prova {
 
-inline testing::AssertionResult vicino(const testo::DocumentRect& atteso, const testo::DocumentRect& effettivo) {
-    const double scarti[] = {atteso.x0 - effettivo.x0, atteso.y0 - effettivo.y0, atteso.x1 - effettivo.x1,
-                             atteso.y1 - effettivo.y1};
+inline testing::AssertionResult vicino(const testo::DocumentRect& atteso,
+                                       const testo::DocumentRect& effettivo) {
+    const double scarti[] = {atteso.x0 - effettivo.x0, atteso.y0 - effettivo.y0,
+                             atteso.x1 - effettivo.x1, atteso.y1 - effettivo.y1};
     for (const double scarto : scarti) {
         if (!(std::abs(scarto) <= 0.01)) {
-            return testing::AssertionFailure() << "expected " << testing::PrintToString(atteso) << ", got "
-                                               << testing::PrintToString(effettivo);
+            return testing::AssertionFailure() << "expected " << testing::PrintToString(atteso)
+                                               << ", got " << testing::PrintToString(effettivo);
         }
     }
     return testing::AssertionSuccess();
@@ -28,7 +29,8 @@ inline testing::AssertionResult vicini(const std::vector<testo::DocumentRect>& a
                                            << testing::PrintToString(effettivi);
     }
     for (std::size_t i = 0; i < attesi.size(); ++i) {
-        if (auto esito = vicino(attesi[i], effettivi[i]); !esito) return esito << " (box " << i << ")";
+        if (auto esito = vicino(attesi[i], effettivi[i]); !esito)
+            return esito << " (box " << i << ")";
     }
     return testing::AssertionSuccess();
 }

@@ -38,8 +38,10 @@ TEST(ExtractPageTextTest, OneWordPerRectangleWithTokenBoxesOnTheDisplayedPage) {
 
     ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"Mario Rossi", "Via Roma 3"}));
     const auto& nome = parole[0];
-    EXPECT_TRUE(prova::vicino({72.876, 133.384, 134.532, 142.168}, nome.riquadro)) << "y counted from the top";
-    EXPECT_TRUE(prova::vicini({{72, 130.66, 102, 144.688}, {105.336, 130.66, 135.336, 144.688}}, nome.riquadri_pezzi))
+    EXPECT_TRUE(prova::vicino({72.876, 133.384, 134.532, 142.168}, nome.riquadro))
+        << "y counted from the top";
+    EXPECT_TRUE(prova::vicini({{72, 130.66, 102, 144.688}, {105.336, 130.66, 135.336, 144.688}},
+                              nome.riquadri_pezzi))
         << "token boxes are the characters' loose boxes";
     EXPECT_EQ(nome.pagina, 1u);
     EXPECT_TRUE(nome.visibile);
@@ -50,10 +52,12 @@ TEST(ExtractPageTextTest, OneWordPerRectangleWithTokenBoxesOnTheDisplayedPage) {
 }
 
 TEST(ExtractPageTextTest, TextNeverPaintedIsNotVisible) {
-    const auto parole = parole_di(prova::pagina_con("BT 3 Tr /F1 12 Tf 72 700 Td (Nascosto qui) Tj ET\n"
-                                                    "BT 7 Tr /F1 12 Tf 72 600 Td (Ritaglio) Tj ET\n"
-                                                    "BT 1 Tr /F1 12 Tf 72 500 Td (Contorno) Tj ET\n"));
-    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"Nascosto qui", "Ritaglio", "Contorno"}));
+    const auto parole =
+        parole_di(prova::pagina_con("BT 3 Tr /F1 12 Tf 72 700 Td (Nascosto qui) Tj ET\n"
+                                    "BT 7 Tr /F1 12 Tf 72 600 Td (Ritaglio) Tj ET\n"
+                                    "BT 1 Tr /F1 12 Tf 72 500 Td (Contorno) Tj ET\n"));
+    ASSERT_EQ(prova::testi(parole),
+              (std::vector<std::string>{"Nascosto qui", "Ritaglio", "Contorno"}));
     EXPECT_FALSE(parole[0].visibile) << "render mode 3 draws nothing";
     EXPECT_FALSE(parole[1].visibile) << "render mode 7 only clips";
     EXPECT_TRUE(parole[2].visibile) << "render mode 1 strokes the outlines";
@@ -71,7 +75,8 @@ TEST(ExtractPageTextTest, TextRunningAcrossTheDisplayedPage) {
 
     const auto su_pagina_girata = parole_di(prova::pagina_con(diritto, 90));
     ASSERT_EQ(prova::testi(su_pagina_girata), (std::vector<std::string>{"Mario Rossi"}));
-    EXPECT_TRUE(su_pagina_girata[0].verticale) << "horizontal text on a page shown a quarter turn round";
+    EXPECT_TRUE(su_pagina_girata[0].verticale)
+        << "horizontal text on a page shown a quarter turn round";
     EXPECT_TRUE(prova::vicino({699.832, 72.876, 708.616, 134.532}, su_pagina_girata[0].riquadro))
         << "the box turns with the page";
     EXPECT_TRUE(prova::vicini({{697.312, 72, 711.34, 102}, {697.312, 105.336, 711.34, 135.336}},
@@ -83,42 +88,55 @@ TEST(ExtractPageTextTest, TextRunningAcrossTheDisplayedPage) {
 }
 
 TEST(ExtractPageTextTest, TextDrawnTwice) {
-    const auto stesso_posto = parole_di(prova::pagina_con(testo_in(72, 700, "Mario Rossi") + testo_in(72, 700, "Mario Rossi")));
+    const auto stesso_posto = parole_di(
+        prova::pagina_con(testo_in(72, 700, "Mario Rossi") + testo_in(72, 700, "Mario Rossi")));
     EXPECT_EQ(prova::testi(stesso_posto), (std::vector<std::string>{"Mario Rossi"}))
         << "PDFium itself drops a copy drawn at the same place";
 
     // The second line overprints "Rossi" a little to the right. PDFium gives its rectangle the
     // characters of both copies; only those outside the first rectangle are kept.
-    const auto sovrastampa = parole_di(prova::pagina_con(testo_in(72, 700, "Mario Rossi") + testo_in(107.3, 700, "Rossi Verdi")));
-    ASSERT_EQ(prova::testi(sovrastampa), (std::vector<std::string>{"Mario Rossi Ross", " i Verdi"}));
-    EXPECT_TRUE(prova::vicini({{134.636, 130.66, 137.3, 144.688}, {140.636, 130.66, 168.644, 144.688}},
-                              sovrastampa[1].riquadri_pezzi))
+    const auto sovrastampa = parole_di(
+        prova::pagina_con(testo_in(72, 700, "Mario Rossi") + testo_in(107.3, 700, "Rossi Verdi")));
+    ASSERT_EQ(prova::testi(sovrastampa),
+              (std::vector<std::string>{"Mario Rossi Ross", " i Verdi"}));
+    EXPECT_TRUE(
+        prova::vicini({{134.636, 130.66, 137.3, 144.688}, {140.636, 130.66, 168.644, 144.688}},
+                      sovrastampa[1].riquadri_pezzi))
         << "the kept characters give the token boxes";
     EXPECT_TRUE(prova::vicino({108.356, 133.384, 167.84, 142.168}, sovrastampa[1].riquadro))
         << "the box stays the rectangle's";
 }
 
 TEST(ExtractPageTextTest, BrokenFontMapLettersRepaired) {
-    const auto parole = parole_di(prova::pagina_con_mappa("<66> <6600> <69> <6900> <6C> <6C00>",
-                                                          "BT /F9 12 Tf 72 700 Td (office fil) Tj ET\n"));
+    const auto parole = parole_di(prova::pagina_con_mappa(
+        "<66> <6600> <69> <6900> <6C> <6C00>", "BT /F9 12 Tf 72 700 Td (office fil) Tj ET\n"));
     ASSERT_EQ(parole.size(), 1u);
-    EXPECT_EQ(parole[0].testo, "office \u6600\u6900\u6C00") << "a run with no Latin neighbour stays";
+    EXPECT_EQ(parole[0].testo, "office \u6600\u6900\u6C00")
+        << "a run with no Latin neighbour stays";
     EXPECT_EQ(parole[0].riquadri_pezzi.size(), 2u) << "the repaired characters spell the tokens";
 }
 
 TEST(ExtractPageTextTest, UnreadableCharactersNeverFailThePage) {
     // x maps to a lone surrogate, y to a control character, z to the two halves of U+10FFFF and
     // q to U+0000.
-    const auto parole = parole_di(prova::pagina_con_mappa("<78> <D800> <79> <0007> <7A> <DBFFDFFF> <71> <0000>",
-                                                          "BT /F9 12 Tf 72 700 Td (axb) Tj ET\n"
-                                                          "BT /F9 12 Tf 72 650 Td (ayb c) Tj ET\n"
-                                                          "BT /F9 12 Tf 72 600 Td (azb) Tj ET\n"
-                                                          "BT /F9 12 Tf 72 550 Td (aqb) Tj ET\n"));
-    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"a\x07" "b c", "a\U0010FFFF" "b", "ab"}))
+    const auto parole =
+        parole_di(prova::pagina_con_mappa("<78> <D800> <79> <0007> <7A> <DBFFDFFF> <71> <0000>",
+                                          "BT /F9 12 Tf 72 700 Td (axb) Tj ET\n"
+                                          "BT /F9 12 Tf 72 650 Td (ayb c) Tj ET\n"
+                                          "BT /F9 12 Tf 72 600 Td (azb) Tj ET\n"
+                                          "BT /F9 12 Tf 72 550 Td (aqb) Tj ET\n"));
+    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"a\x07"
+                                                              "b c",
+                                                              "a\U0010FFFF"
+                                                              "b",
+                                                              "ab"}))
         << "a text with a lone surrogate does not decode and makes no word";
-    EXPECT_EQ(parole[0].riquadri_pezzi.size(), 2u) << "the control character widens its token's box";
-    EXPECT_TRUE(parole[1].riquadri_pezzi.empty()) << "halves of a pair are characters without a code";
-    EXPECT_TRUE(parole[2].riquadri_pezzi.empty()) << "U+0000 splits the characters but not the text";
+    EXPECT_EQ(parole[0].riquadri_pezzi.size(), 2u)
+        << "the control character widens its token's box";
+    EXPECT_TRUE(parole[1].riquadri_pezzi.empty())
+        << "halves of a pair are characters without a code";
+    EXPECT_TRUE(parole[2].riquadri_pezzi.empty())
+        << "U+0000 splits the characters but not the text";
 }
 
 TEST(ExtractPageTextTest, PageWithoutTextGivesNoWords) {
@@ -134,12 +152,14 @@ TEST(ExtractPageTextTest, PageErrorsAsTheEngineGivesThem) {
     auto documento = prova::apri(cartella, prova::pagina_con(testo_in(72, 700, "Uno")));
     const auto fuori = extract_page_text(documento, 1);
     ASSERT_FALSE(fuori.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(fuori.error()), "pagina PageIndex(1) fuori intervallo: il documento ne ha 1");
+    EXPECT_EQ(pdf::pdf_engine_error_display(fuori.error()),
+              "pagina PageIndex(1) fuori intervallo: il documento ne ha 1");
 
     pdf::close_pdf_document(documento);
     const auto chiuso = extract_page_text(documento, 0);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(pdf::pdf_engine_error_display(chiuso.error()),
+              "errore PDFium: documento PDFium gia' chiuso");
 }
 
 }  // namespace
