@@ -1,0 +1,202 @@
+#include "redazione/esporta.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "pdfium/document.hpp"
+#include "support/pdf_fixture.hpp"
+#include "testo/normalizza.hpp"
+#include "testo_pagina/text_extraction.hpp"
+
+namespace velocarta::redazione {
+namespace {
+
+namespace fs = std::filesystem;
+using esportazione::ExportError;
+using esportazione::ExportOptions;
+using testo::DocumentRect;
+
+std::string esegui(const std::string& comando) {
+    std::string uscita;
+    if (FILE* tubo = ::popen(comando.c_str(), "r")) {
+        char blocco[4096];
+        for (std::size_t n; (n = std::fread(blocco, 1, sizeof blocco, tubo)) > 0;) uscita.append(blocco, n);
+        ::pclose(tubo);
+    }
+    return uscita;
+}
+
+// A binary PPM (P6) decoded from poppler's pdftoppm, an engine other than the one that wrote it.
+struct Immagine {
+    int larghezza = 0;
+    int altezza = 0;
+    std::string pixel;
+    bool nero_in(const DocumentRect& r, double s) const {
+        // Inset by a pixel: resampling may soften the bar's outermost row.
+        const int x0 = static_cast<int>(r.x0 * s) + 1;
+        const int x1 = static_cast<int>(r.x1 * s) - 1;
+        const int y0 = static_cast<int>(r.y0 * s) + 1;
+        const int y1 = static_cast<int>(r.y1 * s) - 1;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const auto* p = reinterpret_cast<const unsigned char*>(&pixel[3 * (std::size_t(y) * larghezza + x)]);
+                if (p[0] > 16 || p[1] > 16 || p[2] > 16) return false;
+            }
+        }
+        return x1 > x0 && y1 > y0;
+    }
+};
+
+Immagine rendi_con_poppler(const fs::path& pdf, int pagina, int dpi, const fs::path& cartella) {
+    const auto base = cartella / ("pagina" + std::to_string(pagina));
+    const std::string comando = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(pagina) + " -l " +
+                                std::to_string(pagina) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'";
+    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+    std::ifstream file(base.string() + ".ppm", std::ios::binary);
+    std::string magico;
+    int massimo = 0;
+    Immagine immagine;
+    file >> magico >> immagine.larghezza >> immagine.altezza >> massimo;
+    file.get();
+    immagine.pixel.assign(std::size_t(immagine.larghezza) * immagine.altezza * 3, '\0');
+    file.read(immagine.pixel.data(), static_cast<std::streamsize>(immagine.pixel.size()));
+    EXPECT_EQ(magico, "P6");
+    return immagine;
+}
+
+class EsportaTest : public ::testing::Test {
+protected:
+    fixture::CartellaTemporanea cartella;
+
+    fs::path scrivi(const std::string& nome, const std::string& pdf) {
+        const auto percorso = cartella / nome;
+        fixture::scrivi_file(percorso, pdf);
+        return percorso;
+    }
+    static pdf::PdfDocument apri(const fs::path& percorso) {
+        auto documento = pdf::open_pdf_file(percorso);
+        EXPECT_TRUE(documento.has_value());
+        return std::move(*documento);
+    }
+    static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento, std::uint32_t pagina) {
+        auto p = testo_pagina::extract_page_text(documento, pagina);
+        EXPECT_TRUE(p.has_value());
+        return p ? *p : std::vector<testo::ParolaPagina>{};
+    }
+    // The box of one token of the page's text (its piece box).
+    static DocumentRect riquadro_di(const std::vector<testo::ParolaPagina>& parole, std::string_view testo) {
+        for (const auto& p : parole) {
+            const auto token = testo::dividi_parole(p.testo);
+            for (std::size_t i = 0; i < token.size() && i < p.riquadri_pezzi.size(); ++i) {
+                if (token[i] == testo) return p.riquadri_pezzi[i];
+            }
+        }
+        ADD_FAILURE() << "no word " << testo;
+        return {};
+    }
+};
+
+Redaction redazione(DocumentRect r, std::uint32_t pagina, OrigineRedazione origine = OrigineRedazione::entita) {
+    Redaction red;
+    red.rect = r;
+    red.page = pagina;
+    red.source = origine;
+    return red;
+}
+
+TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
+    std::string contenuto;
+    contenuto += fixture::testo_in(72, 760, "Il signor Hans Muster abita a Bern.");
+    contenuto += fixture::testo_in(72, 740, "Telefono 079 123 45 67 e nient'altro.");
+    contenuto += fixture::testo_in(72, 720, "Riga intera da coprire del tutto");
+    // A table rule just right of the first line's end, left of the second line's end.
+    contenuto += "0 0 0 RG 1 w 262 740 m 262 790 l S\n";
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{.contenuto = contenuto},
+                                                                          fixture::PaginaFixture{.rotate = 90}}));
+    auto documento = apri(originale);
+    const auto p = parole(documento, 0);
+    const auto hans = riquadro_di(p, "Hans");
+    const auto muster = riquadro_di(p, "Muster");
+    const auto riga = testo::unione(riquadro_di(p, "Riga"), riquadro_di(p, "tutto"));
+    const auto bern = riquadro_di(p, "Bern.");
+    const DocumentRect a_mano{300, 300, 400, 350};
+    const std::vector<Redaction> redazioni{
+        redazione(testo::unione(hans, muster), 0),
+        redazione(bern, 0),
+        redazione(riga, 0),
+        redazione(a_mano, 0, OrigineRedazione::manuale),
+        redazione({100, 100, 200, 120}, 1, OrigineRedazione::manuale),
+        redazione({10, 10, 50, 50}, 7),  // a page the document does not have
+    };
+    const auto destinazione = cartella / "redatto.pdf";
+    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 150, ExportOptions{}, destinazione);
+    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    EXPECT_EQ(esito->redactions_requested, 6u);
+    EXPECT_EQ(esito->redactions_painted, 5u);
+    EXPECT_EQ(esito->pages, 2u);
+    EXPECT_EQ(esito->dpi, 150u);
+    EXPECT_EQ(esito->bytes, fs::file_size(destinazione));
+    EXPECT_EQ(esito->path, destinazione);
+
+    EXPECT_EQ(esegui("pdftotext '" + destinazione.string() + "' - | tr -d ' \\n\\f'"), "");
+    EXPECT_EQ(std::system(("qpdf --check '" + destinazione.string() + "' >/dev/null").c_str()), 0);
+    const double s = 150.0 / 72.0;
+    const auto prima = rendi_con_poppler(destinazione, 1, 150, cartella.percorso());
+    EXPECT_EQ(prima.larghezza, 1240);
+    EXPECT_TRUE(prima.nero_in(testo::unione(hans, muster), s));
+    EXPECT_TRUE(prima.nero_in(riga, s));
+    EXPECT_TRUE(prima.nero_in(a_mano, s));
+    EXPECT_FALSE(prima.nero_in(riquadro_di(p, "Telefono"), s)) << "unredacted words stay readable";
+    // The name's bar runs on towards "abita" but stops before it.
+    EXPECT_FALSE(prima.nero_in(riquadro_di(p, "abita"), s));
+    // The bar after "Bern." would run to the next line's end (x 266) but stops before the rule.
+    EXPECT_TRUE(prima.nero_in(bern, s));
+    const double meta = (bern.y0 + bern.y1) / 2;
+    EXPECT_FALSE(prima.nero_in({263, meta - 1, 266, meta + 1}, s));
+    const auto seconda = rendi_con_poppler(destinazione, 2, 150, cartella.percorso());
+    EXPECT_EQ(seconda.larghezza, 1755) << "a quarter-turned page keeps its displayed size";
+    EXPECT_EQ(seconda.altezza, 1240);
+    EXPECT_TRUE(seconda.nero_in({100, 100, 200, 120}, s));
+    EXPECT_FALSE(seconda.nero_in({300, 300, 400, 350}, s));
+}
+
+TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
+    // Page 3 is far too large to render at this resolution.
+    const auto originale = scrivi("grande.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}, fixture::PaginaFixture{},
+                                                                       fixture::PaginaFixture{.larghezza = 14000,
+                                                                                              .altezza = 14000}}));
+    auto documento = apri(originale);
+    const auto destinazione = cartella / "redatto.pdf";
+    const auto esito = export_redacted_pdf(documento, {}, originale, {}, 300, ExportOptions{}, destinazione);
+    ASSERT_FALSE(esito.has_value());
+    const auto* pagina = std::get_if<ExportError::EnginePage>(&esito.error().variante);
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->page, 3u);
+    EXPECT_EQ(esportazione::export_error_display(esito.error()), "il motore PDF ha fallito sulla pagina 3");
+    std::vector<std::string> rimasti;
+    for (const auto& voce : fs::directory_iterator(cartella.percorso())) rimasti.push_back(voce.path().filename());
+    EXPECT_EQ(rimasti, std::vector<std::string>{"grande.pdf"});
+}
+
+TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    auto documento = apri(originale);
+    const auto su_se_stesso = export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{}, originale);
+    ASSERT_FALSE(su_se_stesso.has_value());
+    EXPECT_TRUE(std::holds_alternative<ExportError::DestinationIsOriginal>(su_se_stesso.error().variante));
+
+    const auto esistente = scrivi("esistente.pdf", "non toccare");
+    const auto vietato = export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{.privacy_massima = false, .no_clobber = true}, esistente);
+    ASSERT_FALSE(vietato.has_value());
+    const auto* io = std::get_if<ExportError::Io>(&vietato.error().variante);
+    ASSERT_NE(io, nullptr);
+    EXPECT_EQ(io->error.codice, std::errc::file_exists);
+    std::ifstream file(esistente);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "non toccare");
+}
+
+}  // namespace
+}  // namespace velocarta::redazione
