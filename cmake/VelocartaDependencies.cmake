@@ -42,6 +42,11 @@ configure_file("${VELOCARTA_ONNXRUNTIME_SO}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
 # Warnings and sanitizers for our own targets only.
 add_library(velocarta_warnings INTERFACE)
 target_compile_options(velocarta_warnings INTERFACE -Wall -Wextra -Wpedantic)
+# g++ 12 reports -Wrestrict falsely for `"literal" + std::string` at -O2 and above (GCC bug
+# 105651, fixed in 13), so optimised builds could not otherwise keep warnings as errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(velocarta_warnings INTERFACE -Wno-restrict)
+endif()
 if(VELOCARTA_WERROR)
   target_compile_options(velocarta_warnings INTERFACE -Werror)
 endif()
