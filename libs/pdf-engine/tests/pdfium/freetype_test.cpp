@@ -16,6 +16,10 @@
 #include "pdfium/render.hpp"
 #include "support/pdf_fixture.hpp"
 
+// The address sanitizer refuses RTLD_DEEPBIND, so the sanitizer build loads PDFium without it
+// and this property holds only in the other builds.
+#if !defined(__SANITIZE_ADDRESS__)
+
 namespace velocarta::pdf {
 namespace {
 
@@ -42,10 +46,6 @@ std::uint64_t impronta_della_pagina() {
 }
 
 TEST(SystemFreeTypeTest, LoadedFirstTheSamePixels) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP()
-        << "the address sanitizer refuses RTLD_DEEPBIND, so this build loads PDFium without it";
-#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string uscita_figlio;
     // A fresh child: the system's FreeType and fontconfig are loaded globally before PDFium.
@@ -72,3 +72,5 @@ TEST(SystemFreeTypeTest, LoadedFirstTheSamePixels) {
 
 }  // namespace
 }  // namespace velocarta::pdf
+
+#endif
