@@ -8,24 +8,11 @@
 
 namespace velocarta::esportazione {
 
-Descrittore::~Descrittore() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Descrittore& Descrittore::operator=(Descrittore&& altro) noexcept {
-    if (this != &altro) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = altro.fd_;
-        altro.fd_ = -1;
+std::expected<void, ErroreIo> chiudi(Descrittore& file) {
+    if (const int errore = file.chiudi(); errore != 0) {
+        errno = errore;
+        return std::unexpected(errore_da_errno());
     }
-    return *this;
-}
-
-std::expected<void, ErroreIo> Descrittore::chiudi() {
-    const int fd = fd_;
-    fd_ = -1;
-    // Linux releases the descriptor even when close fails, so it is never retried.
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return std::unexpected(errore_da_errno());
     return {};
 }
 

@@ -8,27 +8,14 @@
 #include <string_view>
 
 #include "esportazione/errore_io.hpp"
+#include "sistema/descrittore.hpp"
 
 namespace velocarta::esportazione {
 
-class Descrittore {
-  public:
-    Descrittore() = default;
-    explicit Descrittore(int fd) : fd_(fd) {}
-    ~Descrittore();
-    Descrittore(Descrittore&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
-    Descrittore& operator=(Descrittore&& altro) noexcept;
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
+using sistema::Descrittore;
 
-    int fd() const { return fd_; }
-    bool aperto() const { return fd_ >= 0; }
-    // Closes now and answers the system's verdict (a deferred write error shows up here).
-    std::expected<void, ErroreIo> chiudi();
-
-  private:
-    int fd_ = -1;
-};
+// Closes now and answers the system's verdict (a deferred write error shows up here).
+std::expected<void, ErroreIo> chiudi(Descrittore& file);
 
 // The identity of a file on its device.
 struct Identita {

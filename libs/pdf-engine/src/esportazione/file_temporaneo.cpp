@@ -71,7 +71,7 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
     if (!scritto) return std::unexpected(scritto.error());
     auto sincronizzato = sincronizza(*file);
     if (!sincronizzato) return io(temporaneo, sincronizzato.error());
-    auto chiuso = file->chiudi();
+    auto chiuso = chiudi(*file);
     if (!chiuso) return io(temporaneo, chiuso.error());
 
     auto report = inspect_pdf_structure(temporaneo);

@@ -44,9 +44,9 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
     if (!copia)
         return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
     auto esito = copia_in(*sorgente, *copia);
-    if (esito) esito = copia->chiudi();
+    if (esito) esito = chiudi(*copia);
     if (!esito) {
-        copia->chiudi();
+        chiudi(*copia);
         ::unlink(destinazione.c_str());  // the partial copy is ours: it was created new above
         return esito;
     }

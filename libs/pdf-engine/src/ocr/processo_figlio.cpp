@@ -12,20 +12,6 @@ extern char** environ;
 
 namespace velocarta::ocr {
 
-Descrittore& Descrittore::operator=(Descrittore&& altro) noexcept {
-    if (this != &altro) {
-        chiudi();
-        fd_ = altro.fd_;
-        altro.fd_ = -1;
-    }
-    return *this;
-}
-
-void Descrittore::chiudi() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
 namespace {
 
 struct Tubo {

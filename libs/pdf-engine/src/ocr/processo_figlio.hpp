@@ -7,25 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "sistema/descrittore.hpp"
+
 namespace velocarta::ocr {
 
-// One owned file descriptor, closed on destruction.
-class Descrittore {
-  public:
-    Descrittore() = default;
-    explicit Descrittore(int fd) : fd_(fd) {}
-    ~Descrittore() { chiudi(); }
-    Descrittore(Descrittore&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
-    Descrittore& operator=(Descrittore&& altro) noexcept;
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-
-    int fd() const { return fd_; }
-    void chiudi();
-
-  private:
-    int fd_ = -1;
-};
+using sistema::Descrittore;
 
 struct ProcessoFiglio {
     pid_t pid = -1;

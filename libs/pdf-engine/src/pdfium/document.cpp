@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "pdfium/file_descriptor.hpp"
+#include "sistema/descrittore.hpp"
 #include "pdfium/library.hpp"
 
 namespace velocarta::pdf {
 
 struct PdfDocument::Resources {
     api::FPDF_FILEACCESS access{};
-    FileDescriptor file;
+    sistema::Descrittore file;
     api::FPDF_FORMFILLINFO form_info{};
 };
 
@@ -27,7 +27,7 @@ int read_block(void* param, unsigned long position, unsigned char* buffer, unsig
     const auto* resources = static_cast<const PdfDocument::Resources*>(param);
     unsigned long done = 0;
     while (done < size) {
-        const ssize_t read_bytes = ::pread(resources->file.get(), buffer + done, size - done,
+        const ssize_t read_bytes = ::pread(resources->file.fd(), buffer + done, size - done,
                                            static_cast<off_t>(position + done));
         if (read_bytes < 0 && errno == EINTR) continue;
         if (read_bytes <= 0) return 0;
@@ -99,9 +99,9 @@ std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock& lock,
     const auto& pdfium = pdfium_api();
 
     auto resources = std::make_unique<PdfDocument::Resources>();
-    resources->file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!resources->file) return std::unexpected(file_not_found(path.string(), os_error(errno)));
-    const off_t length = ::lseek(resources->file.get(), 0, SEEK_END);
+    resources->file = sistema::Descrittore(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!resources->file.aperto()) return std::unexpected(file_not_found(path.string(), os_error(errno)));
+    const off_t length = ::lseek(resources->file.fd(), 0, SEEK_END);
     resources->access.m_FileLen = length < 0 ? 0 : static_cast<unsigned long>(length);
     resources->access.m_GetBlock = read_block;
     resources->access.m_Param = resources.get();

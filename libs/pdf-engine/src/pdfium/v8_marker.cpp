@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pdfium/engine_error.hpp"
-#include "pdfium/file_descriptor.hpp"
+#include "sistema/descrittore.hpp"
 
 namespace velocarta::pdf {
 
@@ -35,15 +35,15 @@ bool V8MarkerMatcher::feed(std::span<const std::uint8_t> bytes) {
 }
 
 std::expected<V8Scan, std::string> scan_for_v8_marker(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file)
+    sistema::Descrittore file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.aperto())
         return std::unexpected(
             fmt::format("impossibile ispezionare {}: {}", path.string(), os_error(errno).text));
     std::vector<std::uint8_t> chunk(V8_SCAN_CHUNK);
     V8MarkerMatcher matcher;
     for (;;) {
         // One read call per chunk; an interrupted read ends the scan like any other failure.
-        const ssize_t read_bytes = ::read(file.get(), chunk.data(), chunk.size());
+        const ssize_t read_bytes = ::read(file.fd(), chunk.data(), chunk.size());
         if (read_bytes < 0) {
             return std::unexpected(
                 fmt::format("lettura di {} fallita: {}", path.string(), os_error(errno).text));
