@@ -1,7 +1,7 @@
 #include "testo/unicode.hpp"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
@@ -31,11 +31,19 @@ void aggiungi_utf8(std::string& destinazione, char32_t carattere) {
 }
 
 bool e_spazio_bianco(char32_t carattere) {
+    // Nearly every character the detectors test is ASCII: answer those without ICU.
+    if (carattere < 0x80) return carattere == ' ' || (carattere >= 0x09 && carattere <= 0x0D);
     return u_hasBinaryProperty(static_cast<UChar32>(carattere), UCHAR_WHITE_SPACE) != 0;
 }
-bool e_alfabetico(char32_t carattere) { return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0; }
-bool e_maiuscola(char32_t carattere) { return u_isUUppercase(static_cast<UChar32>(carattere)) != 0; }
-bool e_minuscola(char32_t carattere) { return u_isULowercase(static_cast<UChar32>(carattere)) != 0; }
+bool e_alfabetico(char32_t carattere) {
+    return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0;
+}
+bool e_maiuscola(char32_t carattere) {
+    return u_isUUppercase(static_cast<UChar32>(carattere)) != 0;
+}
+bool e_minuscola(char32_t carattere) {
+    return u_isULowercase(static_cast<UChar32>(carattere)) != 0;
+}
 bool e_numerico(char32_t carattere) {
     const auto categoria = u_charType(static_cast<UChar32>(carattere));
     return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER ||
@@ -44,9 +52,8 @@ bool e_numerico(char32_t carattere) {
 
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     if (carattere < 0x80) {
-        destinazione.push_back(static_cast<char>(carattere >= 'A' && carattere <= 'Z'
-                                                     ? carattere + ('a' - 'A')
-                                                     : carattere));
+        destinazione.push_back(static_cast<char>(
+            carattere >= 'A' && carattere <= 'Z' ? carattere + ('a' - 'A') : carattere));
         return;
     }
     std::array<UChar, 2> sorgente{};
@@ -84,9 +91,9 @@ std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
     std::string risultato(testo.size() + 8, '\0');
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         errore = U_ZERO_ERROR;
-        const auto n = funzione(mappa.get(), risultato.data(),
-                                static_cast<std::int32_t>(risultato.size()), testo.data(),
-                                static_cast<std::int32_t>(testo.size()), &errore);
+        const auto n =
+            funzione(mappa.get(), risultato.data(), static_cast<std::int32_t>(risultato.size()),
+                     testo.data(), static_cast<std::int32_t>(testo.size()), &errore);
         if (errore == U_BUFFER_OVERFLOW_ERROR) {
             risultato.assign(static_cast<std::size_t>(n), '\0');
             continue;
@@ -100,8 +107,12 @@ std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
 
 }  // namespace
 
-std::string minuscolo(std::string_view testo) { return cambia_caso(testo, ucasemap_utf8ToLower); }
-std::string maiuscolo(std::string_view testo) { return cambia_caso(testo, ucasemap_utf8ToUpper); }
+std::string minuscolo(std::string_view testo) {
+    return cambia_caso(testo, ucasemap_utf8ToLower);
+}
+std::string maiuscolo(std::string_view testo) {
+    return cambia_caso(testo, ucasemap_utf8ToUpper);
+}
 
 std::size_t conta_caratteri(std::string_view testo) {
     std::size_t n = 0;

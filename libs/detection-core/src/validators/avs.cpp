@@ -5,7 +5,6 @@
 
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -25,7 +24,7 @@ bool avs_valido(std::string_view testo) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (c == '.' || spazio_bianco(c)) continue;
+        if (c == '.' || testo::e_spazio_bianco(c)) continue;
         if (!cifra(c) || n == CIFRE_AVS) return false;  // a foreign character, or a 14th digit
         cifre[n++] = static_cast<unsigned>(c - '0');
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -65,7 +64,7 @@ std::optional<std::string> carta_valida(std::string_view testo) {
     };
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (spazio_bianco(c) || c == '-') {
+        if (testo::e_spazio_bianco(c) || c == '-') {
             if (!chiudi()) return std::nullopt;
             continue;
         }

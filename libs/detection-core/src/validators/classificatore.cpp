@@ -14,7 +14,6 @@
 #include "validators/email.hpp"
 #include "validators/iban.hpp"
 #include "validators/npa.hpp"
-#include "validators/spazio_bianco.hpp"
 #include "validators/targa.hpp"
 #include "validators/telefono.hpp"
 #include "validators/uid.hpp"
@@ -80,7 +79,7 @@ std::string compatto(std::string_view testo) {
     risultato.reserve(testo.size());
     for (std::size_t pos = 0; pos < testo.size();) {
         const std::size_t inizio = pos;
-        if (spazio_bianco(testo::prossimo_carattere(testo, pos))) continue;
+        if (testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) continue;
         for (std::size_t i = inizio; i < pos; ++i) {
             const char c = testo[i];
             risultato.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -23,7 +22,7 @@ class Compatto {
         for (std::size_t pos = 0; pos < sorgente.size();) {
             const std::size_t inizio = pos;
             const char32_t c = testo::prossimo_carattere(sorgente, pos);
-            if (spazio_bianco(c)) continue;
+            if (testo::e_spazio_bianco(c)) continue;
             if (compatto.lunghezza_ + (pos - inizio) > N) return std::nullopt;
             for (std::size_t i = inizio; i < pos; ++i) {
                 char byte = sorgente[i];

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -21,7 +20,7 @@ bool egrid_valido(std::string_view testo) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < testo.size();) {
         const std::size_t inizio = pos;
-        if (spazio_bianco(testo::prossimo_carattere(testo, pos))) continue;
+        if (testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) continue;
         if (pos - inizio != 1 || n == egrid.size())
             return false;  // a non-ASCII character, or too long
         egrid[n++] = testo[inizio];

@@ -5,7 +5,6 @@
 
 #include "localita/sigle_cantoni.hpp"
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -23,7 +22,7 @@ bool numero_targa(std::string_view testo, std::size_t massimo) {
 bool inizia_con_maiuscola_ascii(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (!spazio_bianco(c)) return c >= 'A' && c <= 'Z';
+        if (!testo::e_spazio_bianco(c)) return c >= 'A' && c <= 'Z';
     }
     return false;
 }
@@ -56,15 +55,15 @@ std::size_t dividi_pezzi(std::string_view testo, std::array<std::string_view, N>
 // White-space words, as dividi_parole gives them, without allocating.
 template <std::size_t N>
 std::size_t dividi_in_parole(std::string_view testo, std::array<std::string_view, N>& parole) {
-    return dividi_pezzi(testo, parole, [](char32_t c) { return spazio_bianco(c); });
+    return dividi_pezzi(testo, parole, [](char32_t c) { return testo::e_spazio_bianco(c); });
 }
 
 }  // namespace
 
 bool targa_cantonale(std::string_view testo) {
     std::array<std::string_view, 2> pezzi;
-    const auto n =
-        dividi_pezzi(testo, pezzi, [](char32_t c) { return c == '-' || spazio_bianco(c); });
+    const auto n = dividi_pezzi(testo, pezzi,
+                                [](char32_t c) { return c == '-' || testo::e_spazio_bianco(c); });
     return n == 2 && localita::sigla_cantone(pezzi[0]) && numero_targa(pezzi[1], 7);
 }
 

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -44,7 +43,7 @@ std::string_view togli_spazi(std::string_view testo) {
     std::size_t inizio = 0;
     while (inizio < testo.size()) {
         std::size_t pos = inizio;
-        if (!spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
+        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
         inizio = pos;
     }
     std::size_t fine = testo.size();
@@ -55,7 +54,7 @@ std::string_view togli_spazi(std::string_view testo) {
             --inizio_ultimo;
         }
         std::size_t pos = inizio_ultimo;
-        if (!spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
+        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
         fine = inizio_ultimo;
     }
     return testo.substr(inizio, fine - inizio);
@@ -102,7 +101,7 @@ std::optional<std::string> forma_barra(std::string_view testo) {
         bool separatore = true;
         if (pos < dopo.size()) {
             const char32_t c = testo::prossimo_carattere(dopo, pos);
-            separatore = c == '.' || spazio_bianco(c);
+            separatore = c == '.' || testo::e_spazio_bianco(c);
         } else {
             ++pos;
         }
@@ -183,7 +182,7 @@ std::optional<std::string> telefono_normalizzato(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();) {
         const std::size_t qui = pos;
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (spazio_bianco(c) || c == '-' || c == '/') {
+        if (testo::e_spazio_bianco(c) || c == '-' || c == '/') {
             if (!chiudi()) return std::nullopt;
         } else if (c >= '0' && c <= '9') {
             if (!aggiungi(static_cast<char>(c))) return std::nullopt;

@@ -5,7 +5,6 @@
 
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
-#include "validators/spazio_bianco.hpp"
 
 namespace velocarta::validators {
 
@@ -20,7 +19,7 @@ constexpr std::size_t CIFRE_UID = 9;
 bool inizia_con(std::string_view testo, char32_t atteso) {
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (!spazio_bianco(c)) return c == atteso;
+        if (!testo::e_spazio_bianco(c)) return c == atteso;
     }
     return false;
 }

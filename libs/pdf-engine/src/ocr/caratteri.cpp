@@ -50,24 +50,4 @@ std::string chiave_parola(std::string_view testo) {
     return chiave;
 }
 
-std::size_t conta_scalari(std::string_view testo) {
-    std::size_t conta = 0;
-    for (std::size_t pos = 0; pos < testo.size(); ++conta) testo::prossimo_carattere(testo, pos);
-    return conta;
-}
-
-std::string_view rifila(std::string_view testo) {
-    std::size_t inizio = testo.size();
-    std::size_t fine = 0;
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const std::size_t prima = pos;
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) {
-            if (inizio == testo.size()) inizio = prima;
-            fine = pos;
-        }
-    }
-    if (inizio >= fine) return {};
-    return testo.substr(inizio, fine - inizio);
-}
-
 }  // namespace velocarta::ocr

@@ -15,10 +15,4 @@ std::size_t conta_cifre_ascii(std::string_view testo);
 // The comparison key of a word: its letters and digits, each fully lower-cased, in order.
 std::string chiave_parola(std::string_view testo);
 
-// Number of Unicode scalar values.
-std::size_t conta_scalari(std::string_view testo);
-
-// Unicode white space removed at both ends.
-std::string_view rifila(std::string_view testo);
-
 }  // namespace velocarta::ocr

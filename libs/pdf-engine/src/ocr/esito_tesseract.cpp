@@ -1,5 +1,7 @@
 #include "ocr/esito_tesseract.hpp"
 
+#include "testo/spazi.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ std::vector<std::string> lingue_mancanti(std::string_view errore) {
 std::string ultima_riga_errore(std::string_view errore) {
     const auto righe = righe_errore(errore);
     for (auto riga = righe.rbegin(); riga != righe.rend(); ++riga) {
-        const auto contenuto = rifila(*riga);
+        const auto contenuto = testo::senza_spazi(*riga);
         if (!contenuto.empty()) return std::string(contenuto);
     }
     return "nessun messaggio";

@@ -1,5 +1,7 @@
 #include "ocr/lettore_tsv.hpp"
 
+#include "testo/spazi.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -74,7 +76,7 @@ void leggi_riga(std::string_view riga, double scala_x, double scala_y,
         if (!valore) return;
         numeri[i] = *valore;
     }
-    const std::string_view testo_rifilato = rifila(campi[11]);
+    const std::string_view testo_rifilato = testo::senza_spazi(campi[11]);
     if (testo_rifilato.empty()) return;
     const std::string_view testo = senza_barre_finali(testo_rifilato);
     const double sinistra = numeri[3];

@@ -1,4 +1,5 @@
 #include "ocr/ocr_inchiostro.hpp"
+#include "testo/unicode.hpp"
 
 #include <fmt/format.h>
 
@@ -121,12 +122,12 @@ bool parola_nuova(const Riquadro& r, std::string_view chiave, std::span<const Pa
             trovate ? std::min(sinistra_min, letta.adattato.sinistra) : letta.adattato.sinistra;
         destra_max =
             trovate ? std::max(destra_max, destra(letta.adattato)) : destra(letta.adattato);
-        caratteri += conta_scalari(letta.chiave);
+        caratteri += testo::conta_caratteri(letta.chiave);
         trovate = true;
     }
     if (!trovate) return false;
     const double sporgenza = std::max(sinistra_min - r.sinistra, destra(r) - destra_max);
-    return sporgenza >= 0.5 * r.altezza && conta_scalari(chiave) > caratteri;
+    return sporgenza >= 0.5 * r.altezza && testo::conta_caratteri(chiave) > caratteri;
 }
 
 std::string colloca_parole_rilette(std::vector<std::string> uscita,

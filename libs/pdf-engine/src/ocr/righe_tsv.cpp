@@ -1,5 +1,7 @@
 #include "ocr/righe_tsv.hpp"
 
+#include "testo/spazi.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ ColonneTsv dividi_colonne(std::string_view riga) {
 }
 
 std::optional<double> leggi_numero(std::string_view campo) {
-    std::string_view testo = rifila(campo);
+    std::string_view testo = testo::senza_spazi(campo);
     if (!testo.empty() && testo.front() == '+') testo.remove_prefix(1);
     if (testo.empty() || testo.front() == '+') return std::nullopt;
     double valore = 0;
@@ -86,8 +88,13 @@ std::optional<RigaParola> leggi_riga_parola(std::string_view riga, std::size_t i
     const auto larghezza = leggi_numero(colonne.colonna[8]);
     const auto altezza = leggi_numero(colonne.colonna[9]);
     if (!sinistra || !alto || !larghezza || !altezza) return std::nullopt;
-    RigaParola parola{
-        indice_riga, *sinistra, *alto, *larghezza, *altezza, 0, rifila(colonne.colonna[11])};
+    RigaParola parola{indice_riga,
+                      *sinistra,
+                      *alto,
+                      *larghezza,
+                      *altezza,
+                      0,
+                      testo::senza_spazi(colonne.colonna[11])};
     if (confidenza == Confidenza::richiesta) {
         const auto valore = leggi_numero(colonne.colonna[10]);
         if (!valore) return std::nullopt;
@@ -107,7 +114,7 @@ std::string tsv_word_line(const RigaSintetica& riga) {
                        numero_breve(arrotonda(riga.alto)),
                        numero_breve(std::max(1.0, arrotonda(riga.larghezza))),
                        numero_breve(std::max(1.0, arrotonda(riga.altezza))),
-                       numero_breve(arrotonda(riga.confidenza)), rifila(riga.testo));
+                       numero_breve(arrotonda(riga.confidenza)), testo::senza_spazi(riga.testo));
 }
 
 }  // namespace velocarta::ocr

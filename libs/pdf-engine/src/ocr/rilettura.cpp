@@ -162,7 +162,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
     std::vector<const RigaDebole*> candidate;
     for (const auto& parola : parole) {
         if (parola.riga.confidenza < confidenza_debole &&
-            conta_scalari(chiave_parola(parola.riga.testo)) >= 2) {
+            testo::conta_caratteri(chiave_parola(parola.riga.testo)) >= 2) {
             candidate.push_back(&parola);
         }
     }
@@ -259,7 +259,7 @@ std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLet
             })) {
             continue;
         }
-        if (conta_scalari(nuova) < conta_scalari(vecchia) ||
+        if (testo::conta_caratteri(nuova) < testo::conta_caratteri(vecchia) ||
             conta_cifre_ascii(nuova) < conta_cifre_ascii(vecchia)) {
             continue;
         }
