@@ -38,6 +38,15 @@ const std::vector<prova::Annotazione>& annotazioni() {
          72, 500, 272, 550},
         {"/Subtype /Widget /FT /Btn /T (accetto) /V /Si /AS /Si", 72, 470, 90, 488, "Si"},
         {"/Subtype /Widget /FT /Btn /T (invia) /Ff 65536 /MK << /CA (Invia) >>", 72, 440, 150, 460},
+        {"/Subtype /Widget /FT /Btn /T (sesso) /Ff 32768 /V /M /AS /M", 100, 470, 118, 488, "M"},
+        {"/Subtype /Widget /FT /Sig /T (firma)", 300, 400, 500, 440},
+        {"/Subtype /Widget /FT /Ch /T (scelta I) /Opt [(A) (Bx)] /I [1]", 300, 300, 500, 340},
+        {"/Subtype /Widget /FT /Ch /T (coppie) /Opt [[(b1) (Alfa)] [(b2) (Beta)]] /V (b2)", 300,
+         250, 500, 290},
+        {"/Subtype /Widget /FT /Tx /T (ricco vuoto) /Ff 33554432 /V (x) /RV ()", 300, 220, 500,
+         240},
+        {"/Subtype /Widget /FT /Tx /T (ricco nome) /Ff 33554432 /V (x) /RV /Nome", 300, 190, 500,
+         210},
         {"/Subtype /Text /Contents (Nota adesiva)", 300, 650, 320, 670},
         {"/Subtype /FreeText /Contents (  ) /DA (/Helv 10 Tf 0 g)", 300, 600, 500, 620},
         {"/Subtype /FreeText /Contents (Seconda nota) /DA (/Helv 10 Tf 0 g)", 300, 560, 500, 580},
@@ -91,6 +100,12 @@ TEST(AnnotationWordsTest, FieldValuesThenFreeTextAfterThePageText) {
                    "lingue",
                    {72, 292, 272, 342},
                    "a list box gives its first selected option"},
+                  {"Bx", "scelta I", {300, 502, 500, 542}, "a list box selected by /I alone"},
+                  {"Beta",
+                   "coppie",
+                   {300, 552, 500, 592},
+                   "the option's label, not its export value"},
+                  {"Nome", "ricco nome", {300, 632, 500, 652}, "an /RV name counts as text"},
                   {"Nota libera",
                    std::nullopt,
                    {300, 122, 500, 142},
@@ -113,14 +128,27 @@ TEST(AnnotationWordsTest, BoxesTurnWithThePage) {
         {"/Subtype /Widget /FT /Tx /T (nome) /V (Mario Rossi)", 72, 700, 272, 720},
         {"/Subtype /FreeText /Contents (Nota libera) /DA (/Helv 10 Tf 0 g)", 300, 700, 500, 720},
     };
-    confronta(parole_di(prova::pagina_con_annotazioni("", due, prova::ConAcroForm::si, 90)),
-              {
-                  {"Mario Rossi", "nome", {700, 72, 720, 272}, "field on a page turned a quarter"},
-                  {"Nota libera",
-                   std::nullopt,
-                   {700, 300, 720, 500},
-                   "free text on a page turned a quarter"},
-              });
+    struct Caso {
+        int rotate;
+        DocumentRect campo;
+        DocumentRect nota;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {0, {72, 122, 272, 142}, {300, 122, 500, 142}, "an upright page"},
+        {90, {700, 72, 720, 272}, {700, 300, 720, 500}, "a page turned a quarter"},
+        {180, {323, 700, 523, 720}, {95, 700, 295, 720}, "a page upside down"},
+        {270, {122, 323, 142, 523}, {122, 95, 142, 295}, "a page turned three quarters"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.perche);
+        confronta(
+            parole_di(prova::pagina_con_annotazioni("", due, prova::ConAcroForm::si, caso.rotate)),
+            {
+                {"Mario Rossi", "nome", caso.campo, "the field's rectangle turns"},
+                {"Nota libera", std::nullopt, caso.nota, "the free text's rectangle turns"},
+            });
+    }
 }
 
 TEST(AnnotationWordsTest, ValuesKeptAsPdfiumGivesThem) {

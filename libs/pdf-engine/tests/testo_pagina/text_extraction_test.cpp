@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,82 @@ TEST(ExtractPageTextTest, TextRunningAcrossTheDisplayedPage) {
     const auto entrambi = parole_di(prova::pagina_con(girato, 90));
     ASSERT_EQ(entrambi.size(), 1u);
     EXPECT_FALSE(entrambi[0].verticale) << "turned text on a turned page reads upright";
+}
+
+TEST(ExtractPageTextTest, BoxesOnTheDisplayedPageForEveryRotation) {
+    // "Mario Rossi" at (72, 700) in user space: rectangle x 72.876-134.532, y 699.832-708.616;
+    // loose boxes of its tokens x 72-102 and 105.336-135.336, y 697.312-711.34.
+    using Riquadro = std::array<double, 4>;
+    struct Caso {
+        int rotate;
+        std::optional<Riquadro> cropbox;
+        DocumentRect riquadro;
+        std::vector<DocumentRect> pezzi;
+        bool verticale;
+        const char* perche;
+    };
+    const Riquadro ritaglio{50, 100, 545, 742};
+    const Caso casi[] = {
+        {0,
+         std::nullopt,
+         {72.876, 133.384, 134.532, 142.168},
+         {{72, 130.66, 102, 144.688}, {105.336, 130.66, 135.336, 144.688}},
+         false,
+         "upright page: y counted from the top"},
+        {90,
+         std::nullopt,
+         {699.832, 72.876, 708.616, 134.532},
+         {{697.312, 72, 711.34, 102}, {697.312, 105.336, 711.34, 135.336}},
+         true,
+         "a quarter turn: x from the bottom of the page, y from its left"},
+        {180,
+         std::nullopt,
+         {460.468, 699.832, 522.124, 708.616},
+         {{493, 697.312, 523, 711.34}, {459.664, 697.312, 489.664, 711.34}},
+         false,
+         "upside down: the first token lies to the right"},
+        {270,
+         std::nullopt,
+         {133.384, 460.468, 142.168, 522.124},
+         {{130.66, 493, 144.688, 523}, {130.66, 459.664, 144.688, 489.664}},
+         true,
+         "three quarters: the first token lies below"},
+        {0,
+         ritaglio,
+         {22.876, 33.384, 84.532, 42.168},
+         {{22, 30.66, 52, 44.688}, {55.336, 30.66, 85.336, 44.688}},
+         false,
+         "the crop box, not the media box, is the displayed page"},
+        {90,
+         ritaglio,
+         {599.832, 22.876, 608.616, 84.532},
+         {{597.312, 22, 611.34, 52}, {597.312, 55.336, 611.34, 85.336}},
+         true,
+         "crop box, a quarter turn"},
+        {180,
+         ritaglio,
+         {410.468, 599.832, 472.124, 608.616},
+         {{443, 597.312, 473, 611.34}, {409.664, 597.312, 439.664, 611.34}},
+         false,
+         "crop box, upside down"},
+        {270,
+         ritaglio,
+         {33.384, 410.468, 42.168, 472.124},
+         {{30.66, 443, 44.688, 473}, {30.66, 409.664, 44.688, 439.664}},
+         true,
+         "crop box, three quarters"},
+    };
+    for (const auto& caso : casi) {
+        fixture::PaginaFixture pagina;
+        pagina.contenuto = testo_in(72, 700, "Mario Rossi");
+        pagina.rotate = caso.rotate;
+        pagina.cropbox = caso.cropbox;
+        const auto parole = parole_di(fixture::pdf_semplice({pagina}));
+        ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"Mario Rossi"})) << caso.perche;
+        EXPECT_TRUE(prova::vicino(caso.riquadro, parole[0].riquadro)) << caso.perche;
+        EXPECT_TRUE(prova::vicini(caso.pezzi, parole[0].riquadri_pezzi)) << caso.perche;
+        EXPECT_EQ(parole[0].verticale, caso.verticale) << caso.perche;
+    }
 }
 
 TEST(ExtractPageTextTest, TextDrawnTwice) {
