@@ -135,10 +135,13 @@ RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole) {
     RigaTesto riga;
     double somma_centri = 0.0;
     riga.pezzi_per_parola.reserve(parole.size());
-    for (const auto* parola : parole) {
+    for (std::size_t i = 0; i < parole.size(); ++i) {
+        const auto* parola = parole[i];
         somma_centri += centro_y(parola->riquadro);
         riga.pezzi_per_parola.push_back(conta_token(parola->testo));
-        if (!riga.testo.empty()) riga.testo.push_back(' ');
+        // One blank before every word but the first, also around a word that trims to nothing,
+        // so that a detector walking the words (trimmed text, then one blank) stays in step.
+        if (i > 0) riga.testo.push_back(' ');
         riga.testo.append(senza_spazi(parola->testo));
     }
     riga.centro_y = parole.empty() ? 0.0 : somma_centri / static_cast<double>(parole.size());

@@ -129,6 +129,18 @@ TEST(NuovaRiga, MeanCentreAndText) {
     EXPECT_DOUBLE_EQ(riga.centro_y, 6.5);
 }
 
+TEST(NuovaRiga, BlankWordsKeepTheirPlaceInTheText) {
+    // Lines made by the detectors themselves may hold a word of white space only: every word,
+    // blank or not, is trimmed and joined with one blank.
+    const ParolaPagina vuota = parola("  ", {0, 0, 5, 10});
+    const ParolaPagina mario = parola("Mario", {10, 0, 40, 10});
+    const ParolaPagina rossi = parola("Rossi ", {45, 0, 70, 10});
+    EXPECT_EQ(nuova_riga({&vuota, &mario}).testo, " Mario");
+    EXPECT_EQ(nuova_riga({&mario, &vuota, &rossi}).testo, "Mario  Rossi");
+    EXPECT_EQ(nuova_riga({&mario, &vuota}).testo, "Mario ");
+    EXPECT_EQ(nuova_riga({&vuota, &mario}).pezzi_per_parola, (std::vector<std::size_t>{0, 1}));
+}
+
 TEST(TokenParole, IndicesOfWordsAndPieces) {
     const ParolaPagina a = parola(" Hans  Peter", {});
     const ParolaPagina vuota = parola("   ", {});
