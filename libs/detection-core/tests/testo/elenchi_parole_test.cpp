@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "testo/nomi_battesimo_testo.hpp"
 #include "testo/normalizza.hpp"
+#include "testo/spazi.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::testo {
 namespace {
@@ -122,6 +125,31 @@ TEST(ElenchiParole, GivenNamesFromTheData) {
     EXPECT_TRUE(nomi_battesimo_senza_accenti().contains("jurg"));
     EXPECT_TRUE(nomi_battesimo_senza_accenti().contains("francois"));
     EXPECT_LE(nomi_battesimo_senza_accenti().size(), nomi.size());
+}
+
+TEST(ElenchiParole, EmbeddedGivenNamesAreLineTextWithTheirHeader) {
+    // Five comment lines, the first naming the count; then one name a line, sorted by code point.
+    std::vector<std::string_view> righe;
+    for (std::string_view resto = testo_nomi_battesimo; !resto.empty();) {
+        const auto a_capo = resto.find('\n');
+        ASSERT_NE(a_capo, std::string_view::npos) << "every line ends with a line feed";
+        righe.push_back(resto.substr(0, a_capo));
+        resto.remove_prefix(a_capo + 1);
+    }
+    const auto& nomi = nomi_battesimo();
+    ASSERT_GT(righe.size(), 5U);
+    EXPECT_EQ(righe[0], "# Nomi di battesimo (de/fr/it), minuscoli, uno per riga. " +
+                            std::to_string(nomi.size()) + " voci.");
+    EXPECT_EQ(righe[4], "# Le righe che cominciano con # sono commento.");
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(righe[i].starts_with("# ")) << righe[i];
+    const std::vector<std::string_view> voci(righe.begin() + 5, righe.end());
+    EXPECT_EQ(voci.size(), nomi.size()) << "no repeats, no blank or comment line among the names";
+    EXPECT_TRUE(std::ranges::is_sorted(voci)) << "UTF-8 byte order is code-point order";
+    for (const auto voce : voci) {
+        EXPECT_TRUE(nomi.contains(voce)) << voce;
+        EXPECT_EQ(minuscolo(voce), voce) << "lower case";
+        EXPECT_EQ(senza_spazi(voce), voce) << "trimmed";
+    }
 }
 
 TEST(ElenchiParole, LineTextEntriesCommentsAndBlanks) {
