@@ -49,12 +49,14 @@ struct FPDF_FILEACCESS {
 
 // The form-fill information record. The engine sets only the version and leaves every callback
 // absent, so the callbacks are held as untyped slots: 15 callbacks and the script platform of
-// version 1, then the flag and the 16 callbacks that version 2 adds.
+// version 1, then the flag and the 17 callbacks that follow it (15 for XFA, then FFI_OnFocusChange
+// and FFI_DoURIActionWithKeyboardModifier). PDFium keeps a pointer to the record and reads any
+// of these slots when it needs the callback, so the record must be as long as PDFium's.
 struct FPDF_FORMFILLINFO {
     int version;
     void* version_1_slots[16];
     FPDF_BOOL xfa_disabled;
-    void* version_2_slots[16];
+    void* version_2_slots[17];
 };
 
 // Values of the API that the engine relies on.

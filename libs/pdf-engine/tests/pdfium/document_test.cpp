@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <limits>
 
 #include "pdfium/documenti_prova.hpp"
@@ -143,6 +144,16 @@ TEST_F(PdfDocumentTest, DiscardedInsideAHoldOfTheLock) {
     auto di_nuovo = open_pdf_file(percorso);
     ASSERT_TRUE(di_nuovo.has_value());
     EXPECT_EQ(pdf_page_count(*di_nuovo), 3u);
+}
+
+// PDFium keeps a pointer to the form-fill record and reads its callback slots by their place in
+// its own declaration: on 64 bits the flag sits after 16 pointers and 17 pointers follow it.
+// A shorter record lets PDFium read past its end.
+TEST(FormFillInfoTest, HasTheLayoutOfPdfiumsRecord) {
+    static_assert(sizeof(void*) == 8, "the offsets below are those of a 64-bit build");
+    EXPECT_EQ(offsetof(api::FPDF_FORMFILLINFO, xfa_disabled), 8u + 16u * 8u);
+    EXPECT_EQ(offsetof(api::FPDF_FORMFILLINFO, version_2_slots), 8u + 16u * 8u + 8u);
+    EXPECT_EQ(sizeof(api::FPDF_FORMFILLINFO), 8u + 16u * 8u + 8u + 17u * 8u);
 }
 
 TEST(PdfiumLockTest, TakingItTwiceOnOneThreadStopsInsteadOfHanging) {
