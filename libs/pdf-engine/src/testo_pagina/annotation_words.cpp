@@ -58,8 +58,17 @@ std::optional<std::string> string_value(api::FPDF_ANNOTATION annotation, const c
     return value.text;
 }
 
-std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form,
-                                        api::FPDF_ANNOTATION annotation) {
+// The field's /V as PDFium gives it; none when it reports no length or the text does not decode.
+std::optional<std::string> field_value(api::FPDF_FORMHANDLE form, api::FPDF_ANNOTATION annotation) {
+    return read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
+               return pdf::pdfium_api().FPDFAnnot_GetFormFieldValue(form, annotation, buffer,
+                                                                    length);
+           })
+        .text;
+}
+
+std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form, api::FPDF_ANNOTATION annotation,
+                                        int field_type) {
     const auto& pdfium = pdf::pdfium_api();
     const int options = pdfium.FPDFAnnot_GetOptionCount(form, annotation);
     for (int i = 0; i < options; ++i) {
@@ -71,6 +80,9 @@ std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form,
             });
         return label.text;
     }
+    // A combo box shows its /V even when no option holds it: the user typed it into an editable
+    // one. Dropping it would hide a filled field from the detectors while the export paints it.
+    if (field_type == FORMFIELD_COMBOBOX) return field_value(form, annotation);
     return std::nullopt;
 }
 
@@ -81,10 +93,7 @@ std::optional<std::string> text_field_value(api::FPDF_FORMHANDLE form,
     if ((pdfium.FPDFAnnot_GetFormFieldFlags(form, annotation) & FIELD_FLAG_RICH_TEXT) != 0) {
         return string_value(annotation, "RV", {OBJECT_STRING, OBJECT_NAME, OBJECT_STREAM});
     }
-    const auto value = read_byte_length_string([&](api::FPDF_WCHAR* buffer, unsigned long length) {
-        return pdfium.FPDFAnnot_GetFormFieldValue(form, annotation, buffer, length);
-    });
-    return value.text;
+    return field_value(form, annotation);
 }
 
 std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form,
@@ -95,10 +104,10 @@ std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form,
     const int subtype = pdfium.FPDFAnnot_GetSubtype(annotation);
     if (subtype != ANNOT_WIDGET && subtype != ANNOT_XFAWIDGET) return std::nullopt;
     std::optional<std::string> value;
-    switch (pdfium.FPDFAnnot_GetFormFieldType(form, annotation)) {
+    switch (const int field_type = pdfium.FPDFAnnot_GetFormFieldType(form, annotation)) {
         case FORMFIELD_COMBOBOX:
         case FORMFIELD_LISTBOX:
-            value = choice_value(form, annotation);
+            value = choice_value(form, annotation, field_type);
             break;
         case FORMFIELD_TEXTFIELD:
             value = text_field_value(form, annotation);

@@ -33,6 +33,10 @@ const std::vector<prova::Annotazione>& annotazioni() {
         {"/Subtype /Widget /FT /Ch /T (citta) /Ff 131072 /Opt [(Bern) (Luzern)] /V (Luzern)", 72,
          590, 272, 610},
         {"/Subtype /Widget /FT /Ch /T (senza scelta) /Ff 131072 /Opt [(A) (B)]", 72, 560, 272, 580},
+        {"/Subtype /Widget /FT /Ch /T (modificabile) /Ff 393216 /Opt [(Bern) (Luzern)]"
+         " /V (Mario Rossi)",
+         300, 460, 500, 480},
+        {"/Subtype /Widget /FT /Ch /T (lista fuori) /Opt [(A) (B)] /V (Zeta)", 300, 350, 500, 390},
         {"/Subtype /Widget /FT /Ch /T (lingue) /Ff 2097152 /Opt [(Deutsch) (Francais) (Italiano)]"
          " /V [(Francais) (Italiano)] /I [1 2]",
          72, 500, 272, 550},
@@ -90,31 +94,33 @@ TEST(AnnotationWordsTest, FieldValuesThenFreeTextAfterThePageText) {
     ASSERT_FALSE(parole.empty());
     EXPECT_EQ(parole[0].testo, "Modulo") << "the text layer comes first";
     const std::vector<ParolaPagina> annotate(parole.begin() + 1, parole.end());
-    confronta(annotate,
-              {
-                  {"Mario Rossi", "nome", {72, 122, 272, 142}, "a filled text field"},
-                  {"<p>Ricco</p>", "ricco", {72, 182, 272, 202}, "a rich-text field shows its /RV"},
-                  {"Valore", "non ricco", {72, 207, 272, 222}, "1 << 26 is not the rich-text flag"},
-                  {"Luzern", "citta", {72, 232, 272, 252}, "a combo box gives its selected option"},
-                  {"Francais",
-                   "lingue",
-                   {72, 292, 272, 342},
-                   "a list box gives its first selected option"},
-                  {"Bx", "scelta I", {300, 502, 500, 542}, "a list box selected by /I alone"},
-                  {"Beta",
-                   "coppie",
-                   {300, 552, 500, 592},
-                   "the option's label, not its export value"},
-                  {"Nome", "ricco nome", {300, 632, 500, 652}, "an /RV name counts as text"},
-                  {"Nota libera",
-                   std::nullopt,
-                   {300, 122, 500, 142},
-                   "free text after every field, though first on the page"},
-                  {"Seconda nota",
-                   std::nullopt,
-                   {300, 262, 500, 282},
-                   "free-text words in annotation order"},
-              });
+    confronta(
+        annotate,
+        {
+            {"Mario Rossi", "nome", {72, 122, 272, 142}, "a filled text field"},
+            {"<p>Ricco</p>", "ricco", {72, 182, 272, 202}, "a rich-text field shows its /RV"},
+            {"Valore", "non ricco", {72, 207, 272, 222}, "1 << 26 is not the rich-text flag"},
+            {"Luzern", "citta", {72, 232, 272, 252}, "a combo box gives its selected option"},
+            {"Mario Rossi",
+             "modificabile",
+             {300, 362, 500, 382},
+             "an editable combo box gives the value typed into it"},
+            {"Francais",
+             "lingue",
+             {72, 292, 272, 342},
+             "a list box gives its first selected option"},
+            {"Bx", "scelta I", {300, 502, 500, 542}, "a list box selected by /I alone"},
+            {"Beta", "coppie", {300, 552, 500, 592}, "the option's label, not its export value"},
+            {"Nome", "ricco nome", {300, 632, 500, 652}, "an /RV name counts as text"},
+            {"Nota libera",
+             std::nullopt,
+             {300, 122, 500, 142},
+             "free text after every field, though first on the page"},
+            {"Seconda nota",
+             std::nullopt,
+             {300, 262, 500, 282},
+             "free-text words in annotation order"},
+        });
 }
 
 TEST(AnnotationWordsTest, WithoutAFormOnlyFreeTextWords) {
