@@ -1,6 +1,7 @@
 #include "esportazione/pubblicazione.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -43,7 +44,11 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
     auto copia = apri_file(destinazione, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
     if (!copia)
         return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
-    auto esito = copia_in(*sorgente, *copia);
+    // The umask may have taken bits away from 0600; a copy is published with exactly these, as a
+    // linked or renamed file is.
+    std::expected<void, ErroreIo> esito{};
+    if (::fchmod(copia->fd(), 0600) != 0) esito = std::unexpected(errore_da_errno());
+    if (esito) esito = copia_in(*sorgente, *copia);
     if (esito) esito = chiudi(*copia);
     if (!esito) {
         chiudi(*copia);

@@ -53,7 +53,11 @@ TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     const auto destinazione = cartella / "uscita.pdf";
     const std::string contenuto = contenuto_grande();
     fixture::scrivi_file(file, contenuto);
-    ASSERT_TRUE(publish_no_clobber(file, destinazione).has_value());
+    // A umask that takes the owner's write bit away does not change the published mode.
+    const mode_t umask_prima = ::umask(0277);
+    const auto pubblicato = publish_no_clobber(file, destinazione);
+    ::umask(umask_prima);
+    ASSERT_TRUE(pubblicato.has_value());
     EXPECT_EQ(leggi(destinazione), contenuto);
     EXPECT_EQ(permessi(destinazione), 0600u);
     EXPECT_FALSE(fs::exists(file));
