@@ -191,6 +191,22 @@ TEST(RiconosciPersone, FinestreDiRigheIntereEDiRigheLunghe) {
                         SpanModello{riga + lunga.size() + 1, riga + lunga.size() + 5, p(2.0F)}));
 }
 
+TEST(RiconosciPersone, GliScostamentiDelleFinestreDiUnaRigaLungaSonoInCaratteri) {
+    const auto modello = carica(prova::modello_buono());
+    ASSERT_NE(modello, nullptr);
+    // Every "ü" is two bytes: counting bytes anywhere (the line's offset after "Müller", the
+    // offset of the second and third piece of the long line, the line after it) moves the spans.
+    const std::string lunga = ripeti_parole("ü", 299) + " Anna Rossi " + ripeti_parole("ü", 349);
+    const std::size_t caratteri_lunga = (299 * 2 - 1) + 12 + (349 * 2 - 1);
+    const auto spans = modello->riconosci_persone("Müller\n" + lunga + "\nAnna");
+    ASSERT_TRUE(spans.has_value()) << messaggio(spans.error());
+    const std::size_t riga = 7;
+    EXPECT_THAT(*spans, ElementsAre(SpanModello{riga + 598, riga + 602, p(2.0F)},
+                                    SpanModello{riga + 603, riga + 608, p(1.0F)},
+                                    SpanModello{riga + caratteri_lunga + 1,
+                                                riga + caratteri_lunga + 5, p(2.0F)}));
+}
+
 TEST(RiconosciPersone, UnaParolaOltreIlLimiteDegliIdNonVieneLetta) {
     const auto modello = carica(prova::modello_buono());
     ASSERT_NE(modello, nullptr);
