@@ -89,9 +89,11 @@ std::optional<std::string> choice_value(api::FPDF_FORMHANDLE form, api::FPDF_ANN
 std::optional<std::string> text_field_value(api::FPDF_FORMHANDLE form,
                                             api::FPDF_ANNOTATION annotation) {
     const auto& pdfium = pdf::pdfium_api();
-    // A rich-text field keeps what it shows in /RV; its /V is the plain text we must not trust.
+    // A rich-text field keeps what it shows in /RV. Without a readable /RV its plain /V is what
+    // viewers paint, and it must not slip past the detectors.
     if ((pdfium.FPDFAnnot_GetFormFieldFlags(form, annotation) & FIELD_FLAG_RICH_TEXT) != 0) {
-        return string_value(annotation, "RV", {OBJECT_STRING, OBJECT_NAME, OBJECT_STREAM});
+        auto rich = string_value(annotation, "RV", {OBJECT_STRING, OBJECT_NAME, OBJECT_STREAM});
+        if (rich) return rich;
     }
     return field_value(form, annotation);
 }
