@@ -208,5 +208,34 @@ TEST(CollocaParoleRilette, AncorateNellaRigaLibereInFondo) {
                   b + "\n" + c + "\n5\t1\t10003\t1\t2\t1\t600\t400\t40\t1\t88\tNota\n");
 }
 
+// With a reading that found nothing, all ink is uncovered: the montages read it, and the words
+// come back as rows of their own blocks from 10000, numbered by line and word from 1.
+TEST(AnalizzaInchiostro, SoloIntestazioneSuPaginaScritta) {
+    const std::string contenuto = prova::riga_testo(72, 760, "Gerichtsschreiber Brunner", 12) +
+                                  prova::riga_testo(300, 500, "Lausanne", 12);
+    const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
+    const auto input =
+        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
+    const ImmagineGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
+                                  input.larghezza, input.altezza};
+    prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", std::nullopt);
+    prova::VariabileAmbiente dati("VELOCARTA_TESSDATA", std::nullopt);
+    const auto esito = analizza_inchiostro(std::string(intestazione), immagine, 150);
+    EXPECT_EQ(esito.inchiostro_non_letto, 0);
+    const auto righe = dividi_righe(esito.tsv);
+    ASSERT_EQ(righe.size(), 4u) << esito.tsv;
+    EXPECT_EQ(righe[0], intestazione.substr(0, intestazione.size() - 1));
+    std::vector<std::string> posizioni;
+    for (std::size_t i = 1; i < righe.size(); ++i) {
+        const auto colonne = dividi_campi(righe[i]);
+        ASSERT_EQ(colonne.size(), 12u) << righe[i];
+        posizioni.push_back(std::string(colonne[2]) + " " + std::string(colonne[4]) + " " +
+                            std::string(colonne[5]) + " " + std::string(colonne[11]));
+    }
+    // The two regions by ink: the longer line first (region 0), the single word second.
+    EXPECT_EQ(posizioni, (std::vector<std::string>{"10000 1 1 Gerichtsschreiber",
+                                                   "10000 1 2 Brunner", "10001 2 1 Lausanne"}));
+}
+
 }  // namespace
 }  // namespace velocarta::ocr
