@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace velocarta::redazione {
@@ -23,9 +24,9 @@ struct Pagina {
     std::uint32_t altezza = 800;
     std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(600 * 800 * 3, 255);
     VistaRaster vista() const { return {pixel, larghezza, altezza}; }
-    void linea_verticale(std::uint32_t x, std::uint32_t y0, std::uint32_t y1) {
+    void linea_verticale(std::uint32_t x, std::uint32_t y0, std::uint32_t y1, std::uint8_t valore = 0) {
         for (auto y = y0; y < y1; ++y) {
-            for (int c = 0; c < 3; ++c) pixel[3 * (y * larghezza + x) + c] = 0;
+            for (int c = 0; c < 3; ++c) pixel[3 * (y * larghezza + x) + c] = valore;
         }
     }
 };
@@ -141,6 +142,140 @@ TEST(EstendiRedazione, ResultAlwaysContainsTheRedaction) {
     EXPECT_GE(esteso.x1, r.x1);
     EXPECT_GE(esteso.y1, r.y1);
     EXPECT_EQ(esteso.x0, r.x0);
+}
+
+// One rule of the extension per row, on a white 600 x 800 point page at 1 pixel a point. The
+// redacted name sits at 50..100 or 260..300 on the line 100..112.
+TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
+    struct Riga {
+        std::uint32_t x, y0, y1;
+        std::uint8_t valore;
+    };
+    struct Caso {
+        const char* perche;
+        DocumentRect r;
+        std::vector<DocumentRect> parole;
+        DocumentRect atteso;
+        bool privacy = false;
+        std::vector<DocumentRect> altre_redazioni = {};
+        std::optional<Riga> riga = std::nullopt;
+    };
+    const std::vector<Caso> casi = {
+        {"the line above runs past the margin: the bar stops at the page width minus 20",
+         {260, 100, 300, 112},
+         {{50, 80, 590, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
+         {260, 100, 580, 112}},
+        {"the nearest line above decides; the longer line below is not read",
+         {260, 100, 300, 112},
+         {{50, 80, 400, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}, {50, 120, 500, 132}},
+         {260, 100, 400, 112}},
+        {"a nearer line that does not reach over the redaction is passed over for the next one",
+         {260, 100, 300, 112},
+         {{50, 60, 450, 72}, {400, 80, 550, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
+         {260, 100, 450, 112}},
+        {"a gap of 24 points or more parts the line above into segments: the one over the redaction "
+         "ends at 290",
+         {260, 100, 300, 112},
+         {{200, 80, 290, 92}, {320, 80, 450, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
+         {260, 100, 300, 112}},
+        {"a gap below 24 points joins the segment",
+         {260, 100, 300, 112},
+         {{200, 80, 290, 92}, {310, 80, 450, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
+         {260, 100, 450, 112}},
+        {"only three lines above are read; the first line below then gives the end",
+         {260, 100, 300, 112},
+         {{50, 52, 450, 62},
+          {50, 64, 200, 74},
+          {50, 76, 200, 86},
+          {50, 88, 200, 98},
+          {50, 100, 250, 112},
+          {260, 100, 300, 112},
+          {50, 120, 350, 130}},
+         {260, 100, 350, 112}},
+        {"no nearby line: the text block far below overlapping the redaction gives the end",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {40, 400, 450, 412}},
+         {50, 100, 450, 112}},
+        {"the text block grows over passes, 24 points beside what it already took",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {220, 500, 450, 512}, {40, 400, 200, 412}, {480, 600, 560, 612}},
+         {50, 100, 450, 112}},
+        {"a text block that does not reach over the redaction leaves it as it is",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {300, 400, 450, 412}},
+         {50, 100, 100, 112}},
+        {"maximum privacy: a run past the page width minus 36 stops at the page width minus 20",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {110, 100, 581, 112}},
+         {50, 100, 580, 112},
+         true},
+        {"maximum privacy: after the wide gap the search passes over words covered by other redactions",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {110, 100, 140, 112}, {170, 100, 200, 112}, {210, 100, 240, 112}},
+         {50, 100, 206, 112},
+         true,
+         {{170, 100, 200, 112}}},
+        {"without maximum privacy the first uncovered word stops the bar",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {110, 100, 140, 112}, {170, 100, 200, 112}, {210, 100, 240, 112}},
+         {50, 100, 106, 112},
+         false,
+         {{170, 100, 200, 112}}},
+        {"a covered taller word widens the band; height added above stays 2.5 points clear of the "
+         "word above",
+         {50, 100, 100, 112},
+         {{50, 97, 100, 115}, {50, 60, 300, 96}},
+         {50, 98.5, 300, 115}},
+        {"a low mark of the next line whose middle half lies in the band stops the bar",
+         {50, 100, 100, 112},
+         {{50, 97, 100, 115}, {50, 80, 400, 92}, {200, 114.2, 260, 116.2}},
+         {50, 97, 196, 115}},
+        {"a word of the next line just beyond the end still touched by the bar's margin pulls it back",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}, {200, 100, 240, 112}, {197, 113, 260, 125}},
+         {50, 100, 193, 112}},
+        {"a rule dark over 10 of the 16 rows of the band is a rule",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}},
+         {50, 100, 346, 112},
+         false,
+         {},
+         Riga{350, 100, 110, 0}},
+        {"a rule dark over 9 of the 16 rows is not",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}},
+         {50, 100, 564, 112},
+         false,
+         {},
+         Riga{350, 100, 109, 0}},
+        {"grey 244 is dark",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}},
+         {50, 100, 346, 112},
+         false,
+         {},
+         Riga{350, 90, 125, 244}},
+        {"grey 245 is not",
+         {50, 100, 100, 112},
+         {{50, 100, 100, 112}},
+         {50, 100, 564, 112},
+         false,
+         {},
+         Riga{350, 90, 125, 245}},
+        {"a rule beyond the page width minus 20 is never read",
+         {50, 100, 100, 112},
+         {{50, 80, 595, 92}, {50, 100, 100, 112}},
+         {50, 100, 580, 112},
+         false,
+         {},
+         Riga{582, 90, 125, 0}},
+    };
+    for (const auto& caso : casi) {
+        Pagina pagina;
+        if (caso.riga) pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1, caso.riga->valore);
+        EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni), caso.atteso)
+            << caso.perche;
+    }
 }
 
 }  // namespace
