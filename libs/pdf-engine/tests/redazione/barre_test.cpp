@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
+#include <optional>
+#include <vector>
+
 namespace velocarta::redazione {
+
+void PrintTo(const PixelBox& b, std::ostream* os) {
+    *os << "{x " << b.x0 << ".." << b.x1 << ", y " << b.y0 << ".." << b.y1 << ", core " << b.core_y0 << ".."
+        << b.core_y1 << "}";
+}
+
 namespace {
 
 using testo::DocumentRect;
@@ -36,6 +47,39 @@ TEST(Barre, ConversionAddsTheMarginClampsAndDropsEmptyBars) {
     EXPECT_EQ(barre[1], (PixelBox{1176, 1656, 1190, 1684, 1660, 1684}));
 }
 
+TEST(Barre, ConversionClampsEachEdge) {
+    struct Caso {
+        const char* perche;
+        DocumentRect r;
+        double s;
+        std::uint32_t larghezza_px, altezza_px;
+        std::optional<PixelBox> atteso;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Caso casi[] = {
+        {"an unreadable left edge counts as the page's left edge", {nan, 10, 20, 20}, 1, 595, 842,
+         PixelBox{0, 8, 22, 22, 10, 20}},
+        {"right of the page: both edges land on the page width", {600, 10, 700, 20}, 1, 595, 842, std::nullopt},
+        {"corners swapped: nothing to paint", {40, 10, 20, 20}, 1, 595, 842, std::nullopt},
+        {"a margin reaching above the page starts at row 0, the core at the redaction", {10, 1, 20, 5}, 1, 595, 842,
+         PixelBox{8, 0, 22, 7, 1, 5}},
+        {"a raster shorter than the page: the core is held inside the bar", {10, 830, 20, 845}, 1, 595, 840,
+         PixelBox{8, 828, 22, 840, 830, 840}},
+        {"positions from 2^32 - 1 up become the raster's size", {-5, -5, 1000, 1000}, 1e7, 100, 100,
+         PixelBox{0, 0, 100, 100, 0, 100}},
+    };
+    for (const auto& caso : casi) {
+        const auto barre = pixel_box_da_rettangoli(std::span(&caso.r, 1), caso.s, 595, 842, caso.larghezza_px,
+                                                   caso.altezza_px);
+        if (!caso.atteso) {
+            EXPECT_TRUE(barre.empty()) << caso.perche;
+            continue;
+        }
+        ASSERT_EQ(barre.size(), 1u) << caso.perche;
+        EXPECT_EQ(barre[0], *caso.atteso) << caso.perche;
+    }
+}
+
 TEST(Barre, TouchingBarsOfOneLineGetACommonHeight) {
     const Raster raster(200, 100);
     std::vector<PixelBox> barre{{10, 20, 50, 40, 22, 38}, {50, 22, 90, 40, 24, 38}};
@@ -66,6 +110,45 @@ TEST(Barre, InkInTheGapKeepsTheBarsAsTheyAre) {
     auto barre = prima;
     settle_bar_rows(barre, inchiostro.vista(), 4);
     EXPECT_EQ(barre, prima);
+}
+
+TEST(Barre, SettlingTable) {
+    struct Scuro {
+        std::uint32_t x, y;
+    };
+    struct Caso {
+        const char* perche;
+        std::vector<PixelBox> prima;
+        std::vector<Scuro> inchiostro;
+        std::vector<PixelBox> dopo;
+    };
+    const std::vector<Caso> casi = {
+        {"columns one pixel apart: each bar keeps its own height",
+         {{10, 20, 50, 40, 22, 38}, {51, 22, 90, 40, 24, 38}},
+         {},
+         {{10, 20, 50, 40, 22, 38}, {51, 22, 90, 40, 24, 38}}},
+        {"cores overlapping by less than half: no common height, and no room for a cut",
+         {{10, 20, 50, 40, 22, 38}, {50, 30, 90, 50, 31, 48}},
+         {},
+         {{10, 20, 50, 40, 22, 38}, {50, 30, 90, 50, 31, 48}}},
+        // L = 30, U = 40, mid 35: ink on row 36 refuses 35, 36 and 34; 37 is the next in order.
+        {"candidates are tried mid, mid + 1, mid - 1, mid + 2",
+         {{10, 16, 100, 50, 20, 30}, {10, 30, 100, 70, 44, 64}},
+         {{50, 36}},
+         {{10, 16, 100, 37, 20, 30}, {10, 41, 100, 70, 44, 64}}},
+        // The row group of the upper bar holds the bar beside it: both are cut, below the deeper core.
+        {"the whole row group is cut, above the deepest core of the group",
+         {{10, 16, 50, 50, 20, 30}, {50, 16, 90, 50, 20, 36}, {10, 30, 50, 70, 44, 64}},
+         {},
+         {{10, 16, 50, 38, 20, 30}, {50, 16, 90, 38, 20, 36}, {10, 42, 50, 70, 44, 64}}},
+    };
+    for (const auto& caso : casi) {
+        Raster raster(200, 200);
+        for (const auto& p : caso.inchiostro) raster.scuro(p.x, p.y);
+        auto barre = caso.prima;
+        settle_bar_rows(barre, raster.vista(), 4);
+        EXPECT_EQ(barre, caso.dopo) << caso.perche;
+    }
 }
 
 TEST(Barre, PaintingBlackensTheBarsAndRefusesRangesBeyondTheRaster) {
