@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "pdfium/document.hpp"
+#include "pdfium/render.hpp"
 #include "support/pdf_fixture.hpp"
 #include "testo/normalizza.hpp"
 #include "testo_pagina/text_extraction.hpp"
@@ -130,11 +133,14 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
         redazione(a_mano, 0, OrigineRedazione::manuale),
         redazione({100, 100, 200, 120}, 1, OrigineRedazione::manuale),
         redazione({10, 10, 50, 50}, 7),  // a page the document does not have
+        // Wholly left of and above the displayed page: requested, dropped, never painted.
+        redazione({-30, 10, -2, 20}, 0, OrigineRedazione::manuale),
+        redazione({10, -30, 20, -2}, 0),
     };
     const auto destinazione = cartella / "redatto.pdf";
     const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 150, ExportOptions{}, destinazione);
     ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
-    EXPECT_EQ(esito->redactions_requested, 6u);
+    EXPECT_EQ(esito->redactions_requested, 8u);
     EXPECT_EQ(esito->redactions_painted, 5u);
     EXPECT_EQ(esito->pages, 2u);
     EXPECT_EQ(esito->dpi, 150u);
@@ -196,6 +202,106 @@ TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
     EXPECT_EQ(io->error.codice, std::errc::file_exists);
     std::ifstream file(esistente);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "non toccare");
+}
+
+// The decoded image of one exported page, read from its stream by qpdf.
+std::string immagine_esportata(const fs::path& pdf, int oggetto) {
+    return esegui("qpdf --show-object=" + std::to_string(oggetto) + " --filtered-stream-data '" + pdf.string() + "'");
+}
+
+TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsStoredAsRendered) {
+    std::string testo = fixture::testo_in(20, 150, "Hans Muster");
+    testo += fixture::testo_in(20, 130, "Una riga seguente molto piu' lunga");
+    const auto originale =
+        scrivi("originale.pdf",
+               fixture::pdf_semplice({fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo},
+                                      fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo,
+                                                             .rotate = 270}}));
+    auto documento = apri(originale);
+    // Over "Muster", which ends its line above a longer one: a text redaction there would run on
+    // to the end of the longer line, one drawn by hand stays as drawn.
+    const auto muster = riquadro_di(parole(documento, 0), "Muster");
+    const DocumentRect a_mano{muster.x0 - 0.5, muster.y0 - 0.75, muster.x1 + 0.25, muster.y1 + 0.5};
+    const auto destinazione = cartella / "redatto.pdf";
+    const auto esito = export_redacted_pdf(documento, {}, originale, {redazione(a_mano, 0, OrigineRedazione::manuale)},
+                                           72, ExportOptions{}, destinazione);
+    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    EXPECT_EQ(esito->redactions_painted, 1u);
+
+    auto prima = pdf::render_pdf_page(documento, 0, 72, pdf::RENDER_ANNOTATIONS);
+    ASSERT_TRUE(prima.has_value());
+    ASSERT_EQ(prima->width, 300u);
+    // 2 points around the rectangle, widened to whole pixels.
+    const auto x0 = static_cast<std::size_t>(std::floor(a_mano.x0 - 2));
+    const auto x1 = static_cast<std::size_t>(std::ceil(a_mano.x1 + 2));
+    for (auto y = static_cast<std::size_t>(std::floor(a_mano.y0 - 2)); y < std::ceil(a_mano.y1 + 2); ++y) {
+        std::fill_n(prima->pixels.begin() + static_cast<std::ptrdiff_t>(3 * (y * 300 + x0)), 3 * (x1 - x0), 0);
+    }
+    const auto letta = immagine_esportata(destinazione, 4);
+    EXPECT_TRUE(letta == std::string(prima->pixels.begin(), prima->pixels.end()))
+        << "the first page differs from its render with the one bar painted";
+
+    const auto seconda = pdf::render_pdf_page(documento, 1, 72, pdf::RENDER_ANNOTATIONS);
+    ASSERT_TRUE(seconda.has_value());
+    EXPECT_EQ(seconda->width, 200u);
+    EXPECT_TRUE(immagine_esportata(destinazione, 7) == std::string(seconda->pixels.begin(), seconda->pixels.end()))
+        << "a page without redactions is stored exactly as rendered";
+    // Poppler reads the displayed sizes: the page turned by 270 degrees stands upright.
+    EXPECT_EQ(esegui("pdfinfo -f 1 -l 2 '" + destinazione.string() + "' | grep '^Page.*size'"),
+              "Page    1 size:  300 x 200 pts\nPage    2 size:  200 x 300 pts\n");
+}
+
+TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    const auto vuoto = scrivi("vuoto.pdf", fixture::pdf_semplice({}));
+    auto documento = apri(originale);
+    auto senza_pagine = apri(vuoto);
+    ASSERT_EQ(pdf::pdf_page_count(senza_pagine), 0u);
+    fs::create_directory(cartella / "cartella");
+    fs::create_symlink(cartella / "assente.pdf", cartella / "pendente.pdf");
+    const auto mancante = cartella / "mancante.pdf";
+
+    struct Caso {
+        const char* perche;
+        const pdf::PdfDocument& documento;
+        fs::path originale;
+        fs::path destinazione;
+        bool no_clobber;
+        ExportError atteso;
+        std::string testo;
+    };
+    const Caso casi[] = {
+        {"an original that cannot be resolved is named as the caller gave it", documento, mancante,
+         cartella / "redatto.pdf", false,
+         esportazione::make_io_error(mancante, esportazione::errore_io(std::errc::no_such_file_or_directory)),
+         "errore di I/O su " + mancante.string()},
+        {"the destination's own check runs before the no-clobber look: a dangling link is not found", documento,
+         originale, cartella / "pendente.pdf", true,
+         esportazione::make_io_error(cartella / "pendente.pdf",
+                                     esportazione::errore_io(std::errc::no_such_file_or_directory)),
+         "errore di I/O su " + (cartella / "pendente.pdf").string()},
+        {"a document without pages", senza_pagine, vuoto, cartella / "redatto.pdf", false,
+         ExportError{ExportError::NoPages{}}, "il documento non contiene pagine"},
+        {"the destination is checked before the pages are counted", senza_pagine, vuoto, cartella / "cartella",
+         false,
+         esportazione::make_io_error(cartella / "cartella",
+                                     esportazione::errore_io(std::errc::invalid_argument,
+                                                             "la destinazione non e' un file regolare")),
+         "errore di I/O su " + (cartella / "cartella").string()},
+    };
+    for (const auto& caso : casi) {
+        const auto esito = export_redacted_pdf(caso.documento, {}, caso.originale, {}, 150,
+                                               ExportOptions{.privacy_massima = false, .no_clobber = caso.no_clobber},
+                                               caso.destinazione);
+        ASSERT_FALSE(esito.has_value()) << caso.perche;
+        EXPECT_EQ(esito.error(), caso.atteso) << caso.perche;
+        EXPECT_EQ(esportazione::export_error_display(esito.error()), caso.testo) << caso.perche;
+        std::vector<std::string> nomi;
+        for (const auto& voce : fs::directory_iterator(cartella.percorso())) nomi.push_back(voce.path().filename());
+        std::ranges::sort(nomi);
+        EXPECT_EQ(nomi, (std::vector<std::string>{"cartella", "originale.pdf", "pendente.pdf", "vuoto.pdf"}))
+            << caso.perche;
+    }
 }
 
 }  // namespace
