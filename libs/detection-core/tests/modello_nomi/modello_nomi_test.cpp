@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "modello_nomi/selezione_span.hpp"
 #include "supporto_modelli.hpp"
 #include "tokenizer/tokenizer.hpp"
@@ -155,6 +157,26 @@ TEST(RiconosciPersone, UnaParolaDiTrePezziPortaIlNumeroSulPrimo) {
     const auto spans = modello->riconosci_persone("Bernasconi");
     ASSERT_TRUE(spans.has_value());
     EXPECT_THAT(*spans, ElementsAre(SpanModello{0, 10, p(2.5F)}));
+}
+
+TEST(RiconosciPersone, UnaParolaSenzaIdFallisceLaChiamata) {
+    // Real character maps delete characters such as U+200B; here a Replace does it, so the zero
+    // width space stays a word of the page that the tokenizer turns into no id at all.
+    auto json = nlohmann::json::parse(
+        prova::leggi_tutto(prova::modello_buono() / "tokenizer.json"), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    json["normalizer"]["normalizers"].push_back(
+        {{"type", "Replace"}, {"pattern", {{"String", "\u200b"}}}, {"content", ""}});
+    const auto cartella = prova::CartellaModello::con("", "", false);
+    std::ofstream(cartella.percorso() / "tokenizer.json", std::ios::binary) << json.dump();
+    const auto modello = carica(cartella.percorso());
+    ASSERT_NE(modello, nullptr);
+    const auto spans = modello->riconosci_persone("Anna \u200b Rossi");
+    ASSERT_FALSE(spans.has_value());
+    EXPECT_EQ(messaggio(spans.error()), "parole trovate 2 su 3");
+    const auto senza = modello->riconosci_persone("Anna Rossi");
+    ASSERT_TRUE(senza.has_value()) << messaggio(senza.error());
+    EXPECT_THAT(*senza, ElementsAre(SpanModello{0, 10, p(3.0F)}));
 }
 
 TEST(RiconosciPersone, SenzaParoleIlModelloNonGira) {
