@@ -40,7 +40,7 @@ int read_block(void* param, unsigned long position, unsigned char* buffer, unsig
 PdfEngineError load_error(unsigned long code, const std::filesystem::path& path) {
     switch (code) {
         case api::FPDF_ERR_FILE:
-            return file_not_found(path.string(),
+            return file_not_found(displayed_path(path),
                                   OsError{ENOENT, "PDFium ha segnalato un errore di file"});
         case api::FPDF_ERR_FORMAT:
         case api::FPDF_ERR_PAGE:
@@ -100,7 +100,8 @@ std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock& lock,
 
     auto resources = std::make_unique<PdfDocument::Resources>();
     resources->file = sistema::Descrittore(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!resources->file.aperto()) return std::unexpected(file_not_found(path.string(), os_error(errno)));
+    if (!resources->file.aperto())
+        return std::unexpected(file_not_found(displayed_path(path), os_error(errno)));
     const off_t length = ::lseek(resources->file.fd(), 0, SEEK_END);
     resources->access.m_FileLen = length < 0 ? 0 : static_cast<unsigned long>(length);
     resources->access.m_GetBlock = read_block;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "testo/unicode.hpp"
+
 namespace velocarta::pdf {
 
 OsError os_error(int errno_value) {
@@ -11,6 +13,15 @@ OsError os_error(int errno_value) {
     // The GNU strerror_r may answer a static text instead of filling the buffer.
     const char* text = ::strerror_r(errno_value, buffer, sizeof buffer);
     return OsError{errno_value, text};
+}
+
+std::string displayed_path(const std::filesystem::path& path) {
+    const std::string& bytes = path.native();
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t position = 0; position < bytes.size();)
+        testo::aggiungi_utf8(text, testo::prossimo_carattere(bytes, position));
+    return text;
 }
 
 PdfEngineError file_not_found(std::string path, OsError error) {

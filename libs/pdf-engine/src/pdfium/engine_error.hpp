@@ -2,6 +2,7 @@
 // PdfEngineError: the one error type of the PDF engine. Every engine operation answers it; the
 // command layer, the analysis and the self-check show it through pdf_engine_error_display.
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ struct OsError {
 
 // The error of the platform for `errno_value`, with the platform's own text.
 OsError os_error(int errno_value);
+
+// A path as the engine's messages show it: its bytes, with ill-formed UTF-8 replaced by U+FFFD,
+// so that every message is valid UTF-8 whatever bytes a file name holds.
+std::string displayed_path(const std::filesystem::path& path);
 
 // One record for every variant; each variant reads only the fields its display text names.
 struct PdfEngineError {

@@ -81,8 +81,9 @@ std::expected<void, std::string> perform_load() {
     const auto scan = scan_for_v8_marker(*path);
     if (!scan) return std::unexpected(scan.error());
     if (*scan == V8Scan::marker_found) {
-        return std::unexpected(fmt::format(
-            "build PDFium con V8 rifiutata: {} contiene il motore JavaScript", path->string()));
+        return std::unexpected(
+            fmt::format("build PDFium con V8 rifiutata: {} contiene il motore JavaScript",
+                        displayed_path(*path)));
     }
 
     // The library stays loaded until the process ends: it is never closed.

@@ -37,16 +37,16 @@ bool V8MarkerMatcher::feed(std::span<const std::uint8_t> bytes) {
 std::expected<V8Scan, std::string> scan_for_v8_marker(const std::filesystem::path& path) {
     sistema::Descrittore file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.aperto())
-        return std::unexpected(
-            fmt::format("impossibile ispezionare {}: {}", path.string(), os_error(errno).text));
+        return std::unexpected(fmt::format("impossibile ispezionare {}: {}", displayed_path(path),
+                                           os_error(errno).text));
     std::vector<std::uint8_t> chunk(V8_SCAN_CHUNK);
     V8MarkerMatcher matcher;
     for (;;) {
         // One read call per chunk; an interrupted read ends the scan like any other failure.
         const ssize_t read_bytes = ::read(file.fd(), chunk.data(), chunk.size());
         if (read_bytes < 0) {
-            return std::unexpected(
-                fmt::format("lettura di {} fallita: {}", path.string(), os_error(errno).text));
+            return std::unexpected(fmt::format("lettura di {} fallita: {}", displayed_path(path),
+                                               os_error(errno).text));
         }
         if (read_bytes == 0) return V8Scan::clean;
         if (matcher.feed(std::span(chunk.data(), static_cast<std::size_t>(read_bytes)))) {

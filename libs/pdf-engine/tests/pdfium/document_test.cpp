@@ -69,6 +69,13 @@ TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
     EXPECT_EQ(pdf_engine_error_display(assente.error()),
               "file non trovato: " + mancante.string() + " (No such file or directory)");
 
+    // A file name that is not UTF-8 is shown with U+FFFD in its place: messages stay valid text.
+    const auto non_utf8 = open_pdf_file(cartella_ / "atto\xFF.pdf");
+    ASSERT_FALSE(non_utf8.has_value());
+    EXPECT_EQ(pdf_engine_error_display(non_utf8.error()),
+              "file non trovato: " + (cartella_ / "atto\xEF\xBF\xBD.pdf").string() +
+                  " (No such file or directory)");
+
     const auto testo = open_pdf_file(scrivi("lettera.pdf", "Caro Mario,\nnon e' un PDF.\n"));
     ASSERT_FALSE(testo.has_value());
     EXPECT_EQ(testo.error().kind, PdfEngineErrorKind::Malformed);

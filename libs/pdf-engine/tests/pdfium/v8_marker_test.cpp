@@ -76,6 +76,9 @@ TEST(V8MarkerScanTest, FilesThatCannotBeRead) {
     const auto mancante = cartella / "mancante.so";
     EXPECT_EQ(scan_for_v8_marker(mancante).error(),
               "impossibile ispezionare " + mancante.string() + ": No such file or directory");
+    EXPECT_EQ(scan_for_v8_marker(cartella / "lib\xFF.so").error(),
+              "impossibile ispezionare " + (cartella / "lib\xEF\xBF\xBD.so").string() +
+                  ": No such file or directory");
     // A folder opens but cannot be read.
     EXPECT_EQ(scan_for_v8_marker(cartella.percorso()).error(),
               "lettura di " + cartella.percorso().string() + " fallita: Is a directory");
