@@ -19,6 +19,7 @@
 
 #include "localita/localita.hpp"
 #include "localita/normalizza_localita.hpp"
+#include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace {
@@ -35,9 +36,19 @@ struct Riga {
     std::vector<std::vector<std::string>> localita;  // distinct word lists, in directory order
 };
 
-// The words of a locality: normalised parts between white space, "-", "/", "(" and ")". A part
-// that is the pair's canton code ("Buchs SG", "Mur (Vully) FR") names the canton, not the place.
-std::vector<std::string> parole_localita(std::string_view nome, std::string_view cantone) {
+// The name without its canton suffix: a last white-space word that is the pair's canton code
+// ("Buchs SG", "Mur (Vully) FR") names the canton, not the place. A code inside the name
+// ("Laax GR 2", "Grüt (Gossau ZH)") is part of how the directory spells that place, and stays.
+std::string_view senza_suffisso_cantone(std::string_view nome, std::string_view cantone) {
+    const auto parole = velocarta::testo::dividi_parole(nome);
+    if (parole.size() < 2 || parole.back() != cantone) return nome;
+    return nome.substr(0, static_cast<std::size_t>(parole.back().data() - nome.data()));
+}
+
+// The words of a locality: normalised parts between white space, "-", "/", "(" and ")", once
+// the canton suffix is cut off.
+std::vector<std::string> parole_localita(std::string_view nome_pieno, std::string_view cantone) {
+    const std::string_view nome = senza_suffisso_cantone(nome_pieno, cantone);
     std::vector<std::string> parole;
     std::size_t inizio = 0;
     for (std::size_t pos = 0; pos <= nome.size();) {
@@ -53,7 +64,6 @@ std::vector<std::string> parole_localita(std::string_view nome, std::string_view
         if (!separatore) continue;
         const auto parte = nome.substr(inizio, qui - inizio);
         inizio = pos;
-        if (parte == cantone) continue;
         std::string parola = normalizza_localita(parte);
         if (!parola.empty()) parole.push_back(std::move(parola));
     }

@@ -84,6 +84,8 @@ TEST(LocalitaPerNpa, TellingRows) {
         {9470, {{"buchs"}, {"werdenberg"}}, "Buchs SG: the canton code is no word of the locality"},
         {1787, {{"mur", "vully"}, {"motier", "vully"}}, "Mur (Vully) FR and VD: one locality once"},
         {2502, {{"biel", "bienne"}}, "slash splits"},
+        {7032, {{"laax", "gr"}}, "Laax GR 2: only a last word is a canton suffix"},
+        {8624, {{"grut", "gossau", "zh"}}, "Grüt (Gossau ZH): the code inside the brackets stays"},
     };
     for (const auto& caso : casi)
         EXPECT_EQ(come_testi(localita_registrate(caso.npa)), caso.localita) << caso.perche;
