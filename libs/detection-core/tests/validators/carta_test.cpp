@@ -18,6 +18,8 @@ TEST(Carta, GroupingCircuitAndLuhn) {
         {"4111 11 1111 1111 11", std::nullopt, "groups of 4, 2, 4, 4 and 2"},
         {"4111 1111 1111 1112", std::nullopt, "Luhn off by one"},
         {"4111 1111 1111 111", std::nullopt, "15 digits are no Visa length"},
+        {"4111 1111 1111 116", std::nullopt, "15 digits, Luhn-valid, still no Visa length"},
+        {"4222 2222 22222", std::nullopt, "a valid 13-digit Visa with a last group of five"},
         {"3782 822463 10005", "378282246310005", "15 digits in 4, 6 and 5"},
         {"378282246310005", "378282246310005", "15 digits compact"},
         {"3782 8224 6310 005", "378282246310005", "last group of three"},
