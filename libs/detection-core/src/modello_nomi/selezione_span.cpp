@@ -31,14 +31,20 @@ std::expected<void, ErroreModello> embedding_parole(std::span<const float> righe
     etichetta.assign(righe.begin() + D, righe.begin() + 2 * D);
     parole.assign(numero_parole * D, 0.0F);
     const std::size_t numero_righe = righe.size() / D;
+    // A word the tokenizer turns into no id (a zero width space, a byte-order mark) keeps a zero
+    // row, as the model was trained; failing the window would lose every name on the page for an
+    // invisible character. Only a word whose ids found no row of the output fails the call.
+    std::size_t attese = 0;
     std::size_t trovate = 0;
-    for (std::size_t i = 0; i < numeri_parola.size() && i < numero_righe; ++i) {
+    for (std::size_t i = 0; i < numeri_parola.size(); ++i) {
         const std::size_t m = numeri_parola[i];
         if (m == 0 || m > numero_parole) continue;
+        ++attese;
+        if (i >= numero_righe) continue;
         std::memcpy(parole.data() + (m - 1) * D, righe.data() + i * D, D * sizeof(float));
         ++trovate;
     }
-    if (trovate != numero_parole) {
+    if (trovate != attese) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::parole_senza_riga,
                                              .atteso = numero_parole,
                                              .trovato = trovate});

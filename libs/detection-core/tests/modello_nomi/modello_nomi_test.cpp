@@ -159,7 +159,7 @@ TEST(RiconosciPersone, UnaParolaDiTrePezziPortaIlNumeroSulPrimo) {
     EXPECT_THAT(*spans, ElementsAre(SpanModello{0, 10, p(2.5F)}));
 }
 
-TEST(RiconosciPersone, UnaParolaSenzaIdFallisceLaChiamata) {
+TEST(RiconosciPersone, UnaParolaSenzaIdNonFaPerdereLaPagina) {
     // Real character maps delete characters such as U+200B; here a Replace does it, so the zero
     // width space stays a word of the page that the tokenizer turns into no id at all.
     auto json = nlohmann::json::parse(
@@ -171,9 +171,10 @@ TEST(RiconosciPersone, UnaParolaSenzaIdFallisceLaChiamata) {
     std::ofstream(cartella.percorso() / "tokenizer.json", std::ios::binary) << json.dump();
     const auto modello = carica(cartella.percorso());
     ASSERT_NE(modello, nullptr);
+    // The invisible word keeps a zero row; the names around it are still read.
     const auto spans = modello->riconosci_persone("Anna \u200b Rossi");
-    ASSERT_FALSE(spans.has_value());
-    EXPECT_EQ(messaggio(spans.error()), "parole trovate 2 su 3");
+    ASSERT_TRUE(spans.has_value()) << messaggio(spans.error());
+    EXPECT_THAT(*spans, ElementsAre(SpanModello{0, 12, p(3.0F)}));
     const auto senza = modello->riconosci_persone("Anna Rossi");
     ASSERT_TRUE(senza.has_value()) << messaggio(senza.error());
     EXPECT_THAT(*senza, ElementsAre(SpanModello{0, 10, p(3.0F)}));
