@@ -200,6 +200,8 @@ TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
     const auto* io = std::get_if<ExportError::Io>(&vietato.error().variante);
     ASSERT_NE(io, nullptr);
     EXPECT_EQ(io->error.codice, std::errc::file_exists);
+    EXPECT_EQ(io->error.testo, "") << "the already-exists error carries no text of its own";
+    EXPECT_EQ(io->path, esistente);
     std::ifstream file(esistente);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "non toccare");
 }
