@@ -22,6 +22,13 @@ using esportazione::RasterPage;
 
 namespace {
 
+// The same area with its corners in order. A rectangle drawn from right to left, or from bottom
+// to top, must be painted like any other, never dropped as empty.
+testo::DocumentRect ordinato(const testo::DocumentRect& r) {
+    return {testo::minimo(r.x0, r.x1), testo::minimo(r.y0, r.y1), testo::massimo(r.x0, r.x1),
+            testo::massimo(r.y0, r.y1)};
+}
+
 ExportError errore_pagina(std::uint32_t indice, const pdf::PdfEngineError& errore) {
     return ExportError{ExportError::EnginePage{indice + 1, pdf::pdf_engine_error_display(errore)}};
 }
@@ -56,10 +63,10 @@ struct Pittore {
             auto parole = testo_pagina::page_words_with_extra(documento, parole_extra, indice);
             const std::vector<testo::ParolaPagina> nessuna;
             std::vector<testo::DocumentRect> come_salvate;
-            for (const auto* redazione : della_pagina) come_salvate.push_back(redazione->rect);
+            for (const auto* redazione : della_pagina) come_salvate.push_back(ordinato(redazione->rect));
             const auto riquadri = riquadri_parole(parole ? *parole : nessuna, come_salvate);
             for (const auto* redazione : della_pagina) {
-                const auto& r = redazione->rect;
+                const auto r = ordinato(redazione->rect);
                 const bool area_positiva = (r.x1 - r.x0) * (r.y1 - r.y0) > 0;
                 rettangoli.push_back(!manuale(*redazione) && area_positiva
                                          ? extend_redaction(r, riquadri, vista, s, larghezza_pt, privacy_massima)

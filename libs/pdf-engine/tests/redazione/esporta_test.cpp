@@ -169,6 +169,22 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
     EXPECT_FALSE(seconda.nero_in({300, 300, 400, 350}, s));
 }
 
+TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    auto documento = apri(originale);
+    const DocumentRect a_mano{200, 300, 100, 250};
+    const DocumentRect rilevata{400, 520, 300, 500};
+    const std::vector<Redaction> redazioni{redazione(a_mano, 0, OrigineRedazione::manuale),
+                                           redazione(rilevata, 0)};
+    const auto destinazione = cartella / "redatto.pdf";
+    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 72, ExportOptions{}, destinazione);
+    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    EXPECT_EQ(esito->redactions_painted, 2u);
+    const auto pagina = rendi_con_poppler(destinazione, 1, 72, cartella.percorso());
+    EXPECT_TRUE(pagina.nero_in({100, 250, 200, 300}, 1.0));
+    EXPECT_TRUE(pagina.nero_in({300, 500, 400, 520}, 1.0));
+}
+
 TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
     // Page 3 is far too large to render at this resolution.
     const auto originale = scrivi("grande.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}, fixture::PaginaFixture{},
