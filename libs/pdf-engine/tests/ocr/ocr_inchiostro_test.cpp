@@ -208,6 +208,28 @@ TEST(CollocaParoleRilette, AncorateNellaRigaLibereInFondo) {
                   b + "\n" + c + "\n5\t1\t10003\t1\t2\t1\t600\t400\t40\t1\t88\tNota\n");
 }
 
+// Re-read words of one region share a line while their vertical centres lie at most 0.6 of the
+// smaller height apart; without a read word beside them they number lines and words from 1.
+TEST(CollocaParoleRilette, LineeDiUnaRegione) {
+    const ImmagineDisegnata bianca(1000, 1000);
+    const std::vector<std::string> righe{
+        std::string(intestazione.substr(0, intestazione.size() - 1))};
+    const auto colloca = [&](double alto_seconda) {
+        return colloca_parole_rilette(righe, {},
+                                      {{"Zweite", 90, {100, alto_seconda, 50, 20}, 0, 0, 0},
+                                       {"Erste", 90, {100, 100, 50, 20}, 0, 0, 0}},
+                                      bianca.vista());
+    };
+    EXPECT_EQ(colloca(112), std::string(intestazione) +
+                                "5\t1\t10000\t1\t1\t1\t100\t100\t50\t20\t90\tErste\n"
+                                "5\t1\t10000\t1\t1\t2\t100\t112\t50\t20\t90\tZweite\n")
+        << "centres 12 apart: one line";
+    EXPECT_EQ(colloca(112.5), std::string(intestazione) +
+                                  "5\t1\t10000\t1\t1\t1\t100\t100\t50\t20\t90\tErste\n"
+                                  "5\t1\t10000\t1\t2\t1\t100\t113\t50\t20\t90\tZweite\n")
+        << "12.5 apart: two lines";
+}
+
 // With a reading that found nothing, all ink is uncovered: the montages read it, and the words
 // come back as rows of their own blocks from 10000, numbered by line and word from 1.
 TEST(AnalizzaInchiostro, SoloIntestazioneSuPaginaScritta) {
