@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace velocarta::testo {
@@ -16,6 +17,31 @@ TEST(Motivi, TableShape) {
     EXPECT_EQ(MOTIVI[0].codice, "email_forma");
     EXPECT_EQ(MOTIVI[48].codice, "complemento_indirizzo");
     EXPECT_EQ(MOTIVI[52].codice, "senza_etichetta");
+}
+
+TEST(Motivi, CodesInTableOrderAndSuffixTexts) {
+    // The codes are what the review sends to the interface; the suffix notes are appended to
+    // stored reasons and read back from them, so both are pinned whole.
+    constexpr std::array<std::string_view, 53> codici{
+        "email_forma", "iban_qr", "iban_ch", "iban_int", "avs", "avs_vecchio", "uid", "egrid",
+        "carta", "qr", "targa_speciale", "targa", "telefono", "npa_registro", "npa_nominale",
+        "azienda", "data_nascita", "modulo_nome", "modulo_recapito", "cerca_utente",
+        "nome_blocco_registro", "nome_blocco_nominale", "blocco_indirizzo", "nome_titolo",
+        "nome_cognome_virgola", "nome_battesimo", "nome_autore", "nome_citazione", "nome_iniziale",
+        "nome_modello", "rif_checksum", "rif_etichetta", "rif_forma", "loc_registro_cella",
+        "loc_bassa_destra", "via_riga_logica", "loc_ripetuta", "loc_dopo_domicilio_cella",
+        "loc_variante", "loc_dopo_npa", "via_riga_npa", "via_sopra_npa", "via_senza_civico",
+        "loc_dopo_domicilio", "via_lessico", "via_ancorata", "casella_postale", "nome_ruolo",
+        "complemento_indirizzo", "invisibile", "azienda_irregolare", "jahrgang", "senza_etichetta",
+    };
+    for (std::size_t i = 0; i < MOTIVI.size(); ++i) EXPECT_EQ(MOTIVI[i].codice, codici[i]) << i;
+    EXPECT_EQ(testo_motivo("invisibile"), " \u2014 testo invisibile nella pagina (layer nascosto)");
+    EXPECT_EQ(testo_motivo("azienda_irregolare"),
+              " \u2014 nome irregolare, su due righe o di una sola parola: da controllare");
+    EXPECT_EQ(testo_motivo("jahrgang"),
+              " \u2014 \u00abJahrgang\u00bb puo' essere l'annata di un vino o di una rivista");
+    EXPECT_EQ(testo_motivo("senza_etichetta"),
+              " \u2014 senza etichetta la forma da sola non basta: da controllare");
 }
 
 TEST(Motivi, AuthorAndCitationExamplesHaveTheShapeTheReviewExpects) {
