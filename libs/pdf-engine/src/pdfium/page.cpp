@@ -12,9 +12,20 @@ LoadedPage::LoadedPage(LoadedPage&& other) noexcept
       form_handle_(std::exchange(other.form_handle_, nullptr)),
       document_handle_(std::exchange(other.document_handle_, nullptr)) {}
 
+namespace {
+// A page of a document with a form is announced to the form environment when it is loaded and
+// withdrawn before it closes: only then does PDFium know the page's widgets as fields, so the
+// first text extraction sees every filled field, not only those the render has touched.
+void close_page(api::FPDF_PAGE page, api::FPDF_FORMHANDLE form) {
+    if (page == nullptr) return;
+    if (form != nullptr) pdfium_api().FORM_OnBeforeClosePage(page, form);
+    pdfium_api().FPDF_ClosePage(page);
+}
+}  // namespace
+
 LoadedPage& LoadedPage::operator=(LoadedPage&& other) noexcept {
     if (this != &other) {
-        if (page_handle_ != nullptr) pdfium_api().FPDF_ClosePage(page_handle_);
+        close_page(page_handle_, form_handle_);
         page_handle_ = std::exchange(other.page_handle_, nullptr);
         form_handle_ = std::exchange(other.form_handle_, nullptr);
         document_handle_ = std::exchange(other.document_handle_, nullptr);
@@ -24,7 +35,7 @@ LoadedPage& LoadedPage::operator=(LoadedPage&& other) noexcept {
 
 // The engine never changes page content, so closing writes nothing back.
 LoadedPage::~LoadedPage() {
-    if (page_handle_ != nullptr) pdfium_api().FPDF_ClosePage(page_handle_);
+    close_page(page_handle_, form_handle_);
 }
 
 void PrintTo(const PageGeometry& g, std::ostream* os) {
@@ -54,6 +65,8 @@ std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&,
         page = pdfium.FPDF_LoadPage(document.handle(), page_number);
     }
     if (page == nullptr) return std::unexpected(page_index_error(index, page_count_now(document)));
+    if (document.form_handle() != nullptr)
+        pdfium.FORM_OnAfterLoadPage(page, document.form_handle());
     return LoadedPage(page, document.form_handle(), document.handle());
 }
 

@@ -93,6 +93,8 @@ inline constexpr unsigned long FPDF_ERR_PAGE = 6;
     X(FPDFDOC_InitFormFillEnvironment, FPDF_FORMHANDLE, (FPDF_DOCUMENT document, FPDF_FORMFILLINFO * info)) \
     X(FPDFDOC_ExitFormFillEnvironment, void, (FPDF_FORMHANDLE form))                               \
     X(FPDF_GetFormType, int, (FPDF_DOCUMENT document))                                             \
+    X(FORM_OnAfterLoadPage, void, (FPDF_PAGE page, FPDF_FORMHANDLE form))                         \
+    X(FORM_OnBeforeClosePage, void, (FPDF_PAGE page, FPDF_FORMHANDLE form))                        \
     X(FPDF_FFLDraw, void,                                                                          \
       (FPDF_FORMHANDLE form, FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,         \
        int size_x, int size_y, int rotate, int flags))                                             \

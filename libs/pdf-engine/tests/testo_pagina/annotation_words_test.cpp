@@ -127,6 +127,17 @@ TEST(AnnotationWordsTest, FieldValuesThenFreeTextAfterThePageText) {
         });
 }
 
+TEST(AnnotationWordsTest, AWidgetMissingFromTheFieldListIsReadBeforeAnyRender) {
+    // "/Widge#74" is the name /Widget written with an escape, so the fixture leaves this widget
+    // out of /AcroForm /Fields; PDFium learns of it only when the page joins the form environment.
+    const std::vector<prova::Annotazione> due = {
+        {"/Subtype /Widget /FT /Tx /T (nome) /V (Mario Rossi)", 72, 700, 272, 720},
+        {"/Subtype /Widge#74 /FT /Tx /T (fuori elenco) /V (Anna Bianchi)", 72, 660, 272, 680},
+    };
+    const auto parole = parole_di(prova::pagina_con_annotazioni("", due));
+    EXPECT_EQ(prova::testi(parole), (std::vector<std::string>{"Mario Rossi", "Anna Bianchi"}));
+}
+
 TEST(AnnotationWordsTest, WithoutAFormOnlyFreeTextWords) {
     const auto parole =
         parole_di(prova::pagina_con_annotazioni("", annotazioni(), prova::ConAcroForm::no));
