@@ -38,8 +38,10 @@ class ParoleRiparate {
     std::vector<testo::ParolaPagina> nuove_;
 };
 
-// The given list must outlive the result, which may refer to it.
+// The given list must outlive the result, which may refer to it; a temporary list is refused at
+// compile time, since the result would point at words already gone.
 ParoleRiparate unisci_pezzi(const std::vector<testo::ParolaPagina>& parole);
+ParoleRiparate unisci_pezzi(std::vector<testo::ParolaPagina>&& parole) = delete;
 
 // A ends in a lone capital that B, starting with a blank right after it, repeats as the first
 // letter of a word of at least three letters.
