@@ -32,4 +32,8 @@ std::string maiuscolo(std::string_view testo);
 
 std::size_t conta_caratteri(std::string_view testo);
 
+// The text with each ill-formed byte replaced by U+FFFD, so it can be shown or sent as text
+// (file names on Linux are bytes, not necessarily UTF-8).
+std::string utf8_ben_formato(std::string_view byte);
+
 }  // namespace velocarta::testo

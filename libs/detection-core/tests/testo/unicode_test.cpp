@@ -16,5 +16,12 @@ TEST(Unicode, WhiteSpaceShortcutAgreesWithIcu) {
     }
 }
 
+TEST(Unicode, IllFormedBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(utf8_ben_formato("atto\xFF.pdf"), "atto\uFFFD.pdf");
+    EXPECT_EQ(utf8_ben_formato("Z\xC3\xBCrich"), "Z\u00FCrich");
+    EXPECT_EQ(utf8_ben_formato("\xC3"), "\uFFFD") << "a cut-off sequence";
+    EXPECT_EQ(utf8_ben_formato(""), "");
+}
+
 }  // namespace
 }  // namespace velocarta::testo

@@ -19,12 +19,7 @@ std::string testo_errore_io(const ErroreIo& errore) {
 }
 
 std::string percorso_visibile(const std::filesystem::path& percorso) {
-    const std::string& byte = percorso.native();
-    std::string testo;
-    testo.reserve(byte.size());
-    for (std::size_t pos = 0; pos < byte.size();)
-        testo::aggiungi_utf8(testo, testo::prossimo_carattere(byte, pos));
-    return testo;
+    return testo::utf8_ben_formato(percorso.native());
 }
 
 }  // namespace velocarta::esportazione

@@ -16,12 +16,7 @@ OsError os_error(int errno_value) {
 }
 
 std::string displayed_path(const std::filesystem::path& path) {
-    const std::string& bytes = path.native();
-    std::string text;
-    text.reserve(bytes.size());
-    for (std::size_t position = 0; position < bytes.size();)
-        testo::aggiungi_utf8(text, testo::prossimo_carattere(bytes, position));
-    return text;
+    return testo::utf8_ben_formato(path.native());
 }
 
 PdfEngineError file_not_found(std::string path, OsError error) {
