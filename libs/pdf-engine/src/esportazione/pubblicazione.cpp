@@ -61,8 +61,10 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
 }  // namespace
 
 std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
-    const std::filesystem::path& file, const std::filesystem::path& destinazione) {
-    if (::link(file.c_str(), destinazione.c_str()) != 0) {
+    const std::filesystem::path& file, const std::filesystem::path& destinazione,
+    Collegamento collega) {
+    if (collega == nullptr) collega = ::link;
+    if (collega(file.c_str(), destinazione.c_str()) != 0) {
         if (errno == EEXIST) return std::unexpected(errore_da_errno());
         // The link's own error is of no further use: the copy decides.
         auto copiato = copia_senza_sovrascrivere(file, destinazione);
@@ -74,8 +76,9 @@ std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
 }
 
 std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& file,
-                                                 const std::filesystem::path& destinazione) {
-    auto pubblicato = pubblica_senza_sovrascrivere(file, destinazione);
+                                                 const std::filesystem::path& destinazione,
+                                                 Collegamento collega) {
+    auto pubblicato = pubblica_senza_sovrascrivere(file, destinazione, collega);
     if (!pubblicato) return pubblicato;
     return sincronizza_cartella(cartella_di(destinazione));
 }

@@ -15,12 +15,17 @@ namespace velocarta::esportazione {
 //   `destinazione` created new with mode 0600, in 8 KiB chunks, synced; a failed copy removes
 //   the partial `destinazione` and answers its error, leaving `file` in place.
 // The folder of `destinazione` is synced after the link or copy.
+// `collega` makes the hard link (the shape of link(2); the system's when absent), so the copy
+// can be driven without a second file system.
+using Collegamento = int (*)(const char* esistente, const char* nuovo);
 std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& file,
-                                                 const std::filesystem::path& destinazione);
+                                                 const std::filesystem::path& destinazione,
+                                                 Collegamento collega = nullptr);
 
 // The same without the sync of the folder, for callers that sync it themselves.
 std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
-    const std::filesystem::path& file, const std::filesystem::path& destinazione);
+    const std::filesystem::path& file, const std::filesystem::path& destinazione,
+    Collegamento collega = nullptr);
 
 // The folder a file name lives in, as the system resolves it ("." for a bare name).
 std::filesystem::path cartella_di(const std::filesystem::path& percorso);

@@ -97,7 +97,7 @@ TEST_F(IspezioneStruttura, OgniStrutturaPresenteOAssente) {
         {documento("/Names 4 0 R", "", {"<< /EmbeddedFiles << /Names [] >> >>"}),
          con(&R::has_attachments), "an indirect names dictionary is"},
         {documento("", "", {"<< /Type /Filespec /F (a.txt) >>"}), con(&R::has_attachments),
-         "a file specification"},
+         "a /Filespec dictionary"},
         {documento("", "", {stream("/Type /EmbeddedFile", "abc")}), con(&R::has_attachments),
          "an embedded file"},
         {documento("", "", {"<< /Type /Action /S /JavaScript >>"}), con(&R::has_javascript),

@@ -40,22 +40,21 @@ TEST(PubblicaSenzaSovrascrivere, ConUnCollegamentoFisico) {
     EXPECT_EQ(leggi(file), "nuovo") << "nothing changes when the name is taken";
 }
 
-// /dev/shm is a separate file system here, so linking across fails with EXDEV and the copy runs.
+// A link across devices fails with EXDEV; the copy then publishes, still never overwriting.
+int collegamento_fra_dispositivi(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
 TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     CartellaTemporanea cartella;
-    struct stat shm {};
-    struct stat qui {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(cartella.percorso().c_str(), &qui) != 0 ||
-        shm.st_dev == qui.st_dev) {
-        GTEST_SKIP() << "/dev/shm is not a second file system here";
-    }
-    const auto file = fs::path("/dev/shm") / (cartella.percorso().filename().string() + ".part");
+    const auto file = cartella / "uscita.pdf.part";
     const auto destinazione = cartella / "uscita.pdf";
     const std::string contenuto = contenuto_grande();
     fixture::scrivi_file(file, contenuto);
     // A umask that takes the owner's write bit away does not change the published mode.
     const mode_t umask_prima = ::umask(0277);
-    const auto pubblicato = publish_no_clobber(file, destinazione);
+    const auto pubblicato = publish_no_clobber(file, destinazione, collegamento_fra_dispositivi);
     ::umask(umask_prima);
     ASSERT_TRUE(pubblicato.has_value());
     EXPECT_EQ(leggi(destinazione), contenuto);
@@ -63,13 +62,14 @@ TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     EXPECT_FALSE(fs::exists(file));
 
     fixture::scrivi_file(file, "nuovo");
-    auto esistente = publish_no_clobber(file, destinazione);
+    auto esistente = publish_no_clobber(file, destinazione, collegamento_fra_dispositivi);
     ASSERT_FALSE(esistente.has_value());
-    EXPECT_EQ(esistente.error().codice, std::errc::file_exists);
+    EXPECT_EQ(esistente.error().codice, std::errc::file_exists) << "the copy is created new";
     EXPECT_EQ(leggi(destinazione), contenuto);
+    EXPECT_EQ(leggi(file), "nuovo");
     fs::remove(file);
 
-    auto mancante = publish_no_clobber(file, cartella / "altra.pdf");
+    auto mancante = publish_no_clobber(file, cartella / "altra.pdf", collegamento_fra_dispositivi);
     ASSERT_FALSE(mancante.has_value());
     EXPECT_EQ(mancante.error().codice, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(cartella / "altra.pdf"));
