@@ -4,6 +4,7 @@
 #include <array>
 
 #include "indirizzi/parole_stradali.hpp"
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::testo {
@@ -23,24 +24,19 @@ constexpr std::u32string_view bordi_corti = U",;:!?()[]\"'";
 constexpr std::u32string_view bordi_stretti = U"(),:;[]\"'";
 
 std::string_view pulisci(std::string_view testo, std::u32string_view insieme) {
-    std::size_t inizio = 0;
-    while (inizio < testo.size()) {
-        std::size_t pos = inizio;
+    while (!testo.empty()) {
+        std::size_t dopo = 0;
+        if (insieme.find(prossimo_carattere(testo, dopo)) == std::u32string_view::npos) break;
+        testo.remove_prefix(dopo);
+    }
+    // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
+    while (!testo.empty()) {
+        const std::size_t ultimo = inizio_ultimo_carattere(testo);
+        std::size_t pos = ultimo;
         if (insieme.find(prossimo_carattere(testo, pos)) == std::u32string_view::npos) break;
-        inizio = pos;
+        testo = testo.substr(0, ultimo);
     }
-    std::size_t fine = testo.size();
-    while (fine > inizio) {
-        // Step back to the start of the last character.
-        std::size_t inizio_ultimo = fine - 1;
-        while (inizio_ultimo > inizio && (static_cast<unsigned char>(testo[inizio_ultimo]) & 0xC0) == 0x80) {
-            --inizio_ultimo;
-        }
-        std::size_t pos = inizio_ultimo;
-        if (insieme.find(prossimo_carattere(testo, pos)) == std::u32string_view::npos || pos != fine) break;
-        fine = inizio_ultimo;
-    }
-    return testo.substr(inizio, fine - inizio);
+    return testo;
 }
 
 bool e_parola_stradale(std::string_view parola) {

@@ -34,6 +34,8 @@ TEST(Normalizza, Trims) {
         {"Dr.", "Dr", "period removed"},
         {"?!.", "", "only set characters"},
         {"a.b", "a.b", "inner characters stay"},
+        {"(Z\xC3\xBCrich\xC3)", "Z\xC3\xBCrich\xC3", "a damaged character ends the trim"},
+        {"(\xA9)", "\xA9", "a stray continuation byte is no set character"},
     };
     for (const auto& caso : ampi) EXPECT_EQ(pulisci_bordi(caso.ingresso), caso.atteso) << caso.perche;
 
