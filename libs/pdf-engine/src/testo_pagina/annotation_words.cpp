@@ -7,7 +7,7 @@
 
 #include "pdfium/handles.hpp"
 #include "pdfium/library.hpp"
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 #include "testo_pagina/page_chars.hpp"
 #include "testo_pagina/pdfium_strings.hpp"
 
@@ -16,13 +16,6 @@ namespace velocarta::testo_pagina {
 namespace {
 
 namespace api = pdf::api;
-
-bool is_blank(const std::string& text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(text, pos))) return false;
-    }
-    return true;
-}
 
 // Calls `visit` with every annotation of the page in index order, closing each afterwards; the
 // walk ends at the first index PDFium gives no annotation for.
@@ -118,7 +111,7 @@ std::optional<testo::ParolaPagina> form_field_word(api::FPDF_FORMHANDLE form,
         default:
             return std::nullopt;
     }
-    if (!value || is_blank(*value)) return std::nullopt;
+    if (!value || testo::senza_spazi(*value).empty()) return std::nullopt;
     const auto rect = display_rect(annotation, geometry);
     if (!rect) return std::nullopt;
 
@@ -138,7 +131,7 @@ std::optional<testo::ParolaPagina> free_text_word(api::FPDF_ANNOTATION annotatio
                                                   std::uint32_t page_number) {
     if (pdf::pdfium_api().FPDFAnnot_GetSubtype(annotation) != ANNOT_FREETEXT) return std::nullopt;
     auto contents = string_value(annotation, "Contents", {OBJECT_STRING});
-    if (!contents || is_blank(*contents)) return std::nullopt;
+    if (!contents || testo::senza_spazi(*contents).empty()) return std::nullopt;
     const auto rect = display_rect(annotation, geometry);
     if (!rect) return std::nullopt;
     testo::ParolaPagina word;

@@ -1,6 +1,7 @@
 #include "testo_pagina/ocr_tokens.hpp"
 
 #include "testo/normalizza.hpp"
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::testo_pagina {
@@ -26,22 +27,11 @@ std::vector<TokenBox> word_token_boxes(const testo::ParolaPagina& word) {
     return items;
 }
 
-namespace {
-
-bool is_blank(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(text, pos))) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(NonemptyWordWalk& walk) {
     for (;;) {
         while (walk.next_pending_ < walk.pending_.size()) {
             auto& item = walk.pending_[walk.next_pending_++];
-            if (!is_blank(item.text)) return std::pair{walk.next_word_ - 1, std::move(item)};
+            if (!testo::senza_spazi(item.text).empty()) return std::pair{walk.next_word_ - 1, std::move(item)};
         }
         if (walk.next_word_ >= walk.words_.size()) return std::nullopt;
         walk.pending_ = word_token_boxes(walk.words_[walk.next_word_++]);

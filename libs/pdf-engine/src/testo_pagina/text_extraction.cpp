@@ -9,7 +9,7 @@
 #include "pdfium/library.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/pdfium_lock.hpp"
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 #include "testo_pagina/annotation_words.hpp"
 #include "testo_pagina/char_codes.hpp"
 #include "testo_pagina/ligature_repair.hpp"
@@ -118,13 +118,6 @@ std::vector<UserSpaceBox> PageReader::token_boxes(const UserSpaceBox& rect, cons
     return boxes;
 }
 
-bool is_blank(const std::string& text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(text, pos))) return false;
-    }
-    return true;
-}
-
 std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rect) {
     std::string text = bounded_text(rect);
     if (text.empty()) return std::nullopt;
@@ -135,7 +128,7 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
     if (!overlapping.empty()) thinned = thin_repeated_text(table(), rect, text, overlapping);
     if (thinned) {
         // Nothing new left in the rectangle: its text was all drawn before.
-        if (is_blank(thinned->text)) return std::nullopt;
+        if (testo::senza_spazi(thinned->text).empty()) return std::nullopt;
         text = thinned->text;
     }
 
