@@ -31,7 +31,8 @@ std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(NonemptyWordW
     for (;;) {
         while (walk.next_pending_ < walk.pending_.size()) {
             auto& item = walk.pending_[walk.next_pending_++];
-            if (!testo::senza_spazi(item.text).empty()) return std::pair{walk.next_word_ - 1, std::move(item)};
+            if (!testo::senza_spazi(item.text).empty())
+                return std::pair{walk.next_word_ - 1, std::move(item)};
         }
         if (walk.next_word_ >= walk.words_.size()) return std::nullopt;
         walk.pending_ = word_token_boxes(walk.words_[walk.next_word_++]);
