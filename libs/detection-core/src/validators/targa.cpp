@@ -4,6 +4,7 @@
 #include <array>
 
 #include "localita/sigle_cantoni.hpp"
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -16,15 +17,6 @@ constexpr std::array<std::string_view, 3> SIGLE_DIPLOMATICHE{"CD", "CC", "AT"};
 bool numero_targa(std::string_view testo, std::size_t massimo) {
     return !testo.empty() && testo.size() <= massimo &&
            std::ranges::all_of(testo, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The first character after leading white space is A-Z.
-bool inizia_con_maiuscola_ascii(std::string_view testo) {
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (!testo::e_spazio_bianco(c)) return c >= 'A' && c <= 'Z';
-    }
-    return false;
 }
 
 // The text's pieces between the given separators, empty pieces skipped, into `pezzi`; the count,
@@ -69,7 +61,8 @@ bool targa_cantonale(std::string_view testo) {
 
 bool targa_speciale(std::string_view testo) {
     // Every special plate begins with "M" or a canton code: spare other texts the split.
-    if (!inizia_con_maiuscola_ascii(testo)) return false;
+    const auto primo = testo::primo_carattere(testo::senza_spazi(testo));
+    if (!primo || *primo < U'A' || *primo > U'Z') return false;
     std::array<std::string_view, 3> parole;
     const auto n = dividi_in_parole(testo, parole);
     if (n == 2) return parole[0] == "M" && numero_targa(parole[1], 6);  // military

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -39,27 +40,6 @@ std::string normalizzato(std::string_view nazionali) {
     return numero;
 }
 
-std::string_view togli_spazi(std::string_view testo) {
-    std::size_t inizio = 0;
-    while (inizio < testo.size()) {
-        std::size_t pos = inizio;
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
-        inizio = pos;
-    }
-    std::size_t fine = testo.size();
-    while (fine > inizio) {
-        std::size_t inizio_ultimo = fine - 1;
-        while (inizio_ultimo > inizio &&
-               (static_cast<unsigned char>(testo[inizio_ultimo]) & 0xC0) == 0x80) {
-            --inizio_ultimo;
-        }
-        std::size_t pos = inizio_ultimo;
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
-        fine = inizio_ultimo;
-    }
-    return testo.substr(inizio, fine - inizio);
-}
-
 // The digit groups of a text, in a fixed buffer: the groups' characters back to back.
 struct Gruppi {
     std::array<char, CARATTERI_GRUPPI> caratteri{};
@@ -81,7 +61,7 @@ bool raggruppamento_ammesso(std::span<const std::size_t> g, Prefisso prefisso, b
 
 // After leading white space it begins "+41" and holds no "-" or "/": groups are then free.
 bool forma_libera_41(std::string_view testo) {
-    return togli_spazi(testo).starts_with("+41") &&
+    return testo::senza_spazi(testo).starts_with("+41") &&
            testo.find_first_of("-/") == std::string_view::npos;
 }
 
@@ -89,9 +69,9 @@ bool forma_libera_41(std::string_view testo) {
 std::optional<std::string> forma_barra(std::string_view testo) {
     const auto barra = testo.find('/');
     if (barra == std::string_view::npos) return std::nullopt;
-    const auto prima = togli_spazi(testo.substr(0, barra));
+    const auto prima = testo::senza_spazi(testo.substr(0, barra));
     if (prima.size() != 3 || prima[0] != '0' || !tutte_cifre(prima.substr(1))) return std::nullopt;
-    const auto dopo = togli_spazi(testo.substr(barra + 1));
+    const auto dopo = testo::senza_spazi(testo.substr(barra + 1));
     constexpr std::array<std::size_t, 3> attese{3, 2, 2};
     std::array<std::string_view, 3> parti;
     std::size_t n = 0;
@@ -129,7 +109,7 @@ std::optional<std::string> forma_punti_finali(std::string_view t) {
         fine[6] != '.' || !tutte_cifre(fine.substr(7, 2))) {
         return std::nullopt;
     }
-    auto prefisso = togli_spazi(t.substr(0, t.size() - coda));
+    auto prefisso = testo::senza_spazi(t.substr(0, t.size() - coda));
     if (prefisso.empty()) return std::nullopt;
     if (prefisso.ends_with('-')) prefisso.remove_suffix(1);
     if (prefisso.empty() || prefisso.find('.') != std::string_view::npos ||
@@ -151,7 +131,7 @@ std::optional<std::string> forma_punti_finali(std::string_view t) {
 std::optional<std::string> telefono_svizzero(std::string_view testo) {
     if (testo.find('.') == std::string_view::npos) return telefono_normalizzato(testo);
     if (auto numero = forma_barra(testo)) return numero;
-    const auto t = togli_spazi(testo);
+    const auto t = testo::senza_spazi(testo);
     // 0dd.ddd.dd.dd
     if (t.size() == 13 && t[0] == '0' && tutte_cifre(t.substr(1, 2)) && t[3] == '.' &&
         tutte_cifre(t.substr(4, 3)) && t[7] == '.' && tutte_cifre(t.substr(8, 2)) && t[10] == '.' &&

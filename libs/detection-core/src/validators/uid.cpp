@@ -4,7 +4,7 @@
 #include <array>
 
 #include "testo/normalizza.hpp"
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 
 namespace velocarta::validators {
 
@@ -14,15 +14,6 @@ constexpr std::array<std::string_view, 7> SUFFISSI_UID{"MWST",    "TVA",    "IVA
                                                        "HR/MWST", "HR/TVA", "HR/IVA"};
 constexpr std::array<unsigned, 8> PESI_UID{5, 4, 3, 2, 7, 6, 5, 4};
 constexpr std::size_t CIFRE_UID = 9;
-
-// The first character after leading white space.
-bool inizia_con(std::string_view testo, char32_t atteso) {
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (!testo::e_spazio_bianco(c)) return c == atteso;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -43,7 +34,7 @@ std::pair<std::string, std::string_view> togli_suffisso_uid(std::string_view tes
 
 bool uid_valido(std::string_view testo) {
     // Every UID begins with "CHE": spare other texts the split.
-    if (!inizia_con(testo, 'C')) return false;
+    if (testo::primo_carattere(testo::senza_spazi(testo)) != U'C') return false;
     const auto compatto = togli_suffisso_uid(testo).first;
     std::string_view numero = compatto;
     if (numero.size() > 3 && numero.starts_with("CHE-")) {
