@@ -129,10 +129,9 @@ bool parola_tipo_via(std::string_view parola) {
     if (e_parola_stradale(senza_punti_finali(w))) return true;
     const auto trattino = w.find('-');
     if (trattino == std::string::npos) return false;
-    if (parola.empty()) return false;
-    std::size_t pos = 0;
-    const char32_t primo = prossimo_carattere(parola, pos);
-    if (!((primo >= 'A' && primo <= 'Z') || e_maiuscola(primo))) return false;
+    // A compound is a street name only when capitalised: Rue-du-Lac, not rue-du-lac.
+    const auto primo = primo_carattere(parola);
+    if (!primo || !e_maiuscola(*primo)) return false;
     return e_parola_stradale(senza_punti_finali(std::string_view(w).substr(0, trattino)));
 }
 
