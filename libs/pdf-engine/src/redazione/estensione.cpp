@@ -8,7 +8,10 @@
 
 namespace velocarta::redazione {
 
+using testo::altezza;
+using testo::centro_y;
 using testo::DocumentRect;
+using testo::larghezza;
 using testo::massimo;
 using testo::minimo;
 
@@ -21,18 +24,14 @@ std::int64_t chiave_totale(double valore) {
     return bit;
 }
 
-double altezza_di(const DocumentRect& r) { return r.y1 - r.y0; }
-double larghezza_di(const DocumentRect& r) { return r.x1 - r.x0; }
-double centro(const DocumentRect& r) { return (r.y0 + r.y1) / 2.0; }
-
 bool misurabile(const DocumentRect& r) {
-    return larghezza_di(r) > 0 && larghezza_di(r) * altezza_di(r) > 0;
+    return larghezza(r) > 0 && larghezza(r) * altezza(r) > 0;
 }
 
 // On the line of the band top..bottom: the vertical overlap is at least half the smaller height.
 bool sulla_riga(const DocumentRect& b, double top, double bottom) {
     const double sovrapposizione = minimo(b.y1, bottom) - massimo(b.y0, top);
-    return sovrapposizione >= 0.5 * minimo(altezza_di(b), bottom - top);
+    return sovrapposizione >= 0.5 * minimo(altezza(b), bottom - top);
 }
 
 bool sovrapposti_con_area(const DocumentRect& a, const DocumentRect& b) {
@@ -72,19 +71,19 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     double maxh = c.bottom - c.top;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
         const auto& b = c.riquadri[i];
-        if (c.sulla_banda(i) && b.x1 > c.r.x0 && b.x0 < c.r.x1) maxh = massimo(maxh, altezza_di(b));
+        if (c.sulla_banda(i) && b.x1 > c.r.x0 && b.x0 < c.r.x1) maxh = massimo(maxh, altezza(b));
     }
     std::vector<std::size_t> vicini;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
-        if (!c.sulla_banda(i) && std::abs(centro(c.riquadri[i]) - centro_banda) <= 4.5 * maxh) vicini.push_back(i);
+        if (!c.sulla_banda(i) && std::abs(centro_y(c.riquadri[i]) - centro_banda) <= 4.5 * maxh) vicini.push_back(i);
     }
     std::stable_sort(vicini.begin(), vicini.end(), [&](std::size_t a, std::size_t b) {
-        return chiave_totale(centro(c.riquadri[a])) < chiave_totale(centro(c.riquadri[b]));
+        return chiave_totale(centro_y(c.riquadri[a])) < chiave_totale(centro_y(c.riquadri[b]));
     });
     std::vector<std::vector<std::size_t>> righe;
     for (const auto i : vicini) {
         if (!righe.empty() &&
-            std::abs(centro(c.riquadri[i]) - centro(c.riquadri[righe.back().front()])) <= 0.5 * maxh) {
+            std::abs(centro_y(c.riquadri[i]) - centro_y(c.riquadri[righe.back().front()])) <= 0.5 * maxh) {
             righe.back().push_back(i);
         } else {
             righe.push_back({i});
@@ -93,10 +92,10 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     std::vector<const std::vector<std::size_t>*> sopra;
     std::vector<const std::vector<std::size_t>*> sotto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
-        if (centro(c.riquadri[it->front()]) < centro_banda) sopra.push_back(&*it);
+        if (centro_y(c.riquadri[it->front()]) < centro_banda) sopra.push_back(&*it);
     }
     for (const auto& riga : righe) {
-        if (centro(c.riquadri[riga.front()]) > centro_banda) sotto.push_back(&riga);
+        if (centro_y(c.riquadri[riga.front()]) > centro_banda) sotto.push_back(&riga);
     }
     if (sopra.size() > 3) sopra.resize(3);
     if (sotto.size() > 3) sotto.resize(3);
@@ -194,8 +193,8 @@ bool coperto_da(const DocumentRect& riquadro, const DocumentRect& redazione) {
     const auto g = cresciuto(redazione, 2);
     const double orizzontale = minimo(riquadro.x1, g.x1) - massimo(riquadro.x0, g.x0);
     const double verticale = minimo(riquadro.y1, g.y1) - massimo(riquadro.y0, g.y0);
-    return orizzontale >= 0.9 * larghezza_di(riquadro) &&
-           verticale >= 0.5 * minimo(altezza_di(riquadro), altezza_di(g));
+    return orizzontale >= 0.9 * larghezza(riquadro) &&
+           verticale >= 0.5 * minimo(altezza(riquadro), altezza(g));
 }
 
 RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
@@ -266,7 +265,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         const auto& b = riquadri[i];
         if (coperti[i] || c.sulla_banda(i) || !(b.x1 > r.x1 + 2) || !(b.x0 < destra)) continue;
-        const double h = altezza_di(b);
+        const double h = altezza(b);
         const double m0 = b.y0 + h / 4;
         const double m1 = b.y1 - h / 4;
         if (!(m1 > m0)) continue;
@@ -281,7 +280,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         const auto& b = riquadri[i];
         if (coperti[i] || sulla_riga(b, r.y0, r.y1) || !(b.x1 > r.x0) || !(b.x0 < destra)) continue;
-        if (centro(b) < centro(r)) {
+        if (centro_y(b) < centro_y(r)) {
             top = massimo(top, b.y1 + 2.5);
         } else {
             bottom = minimo(bottom, b.y0 - 2.5);
