@@ -139,15 +139,15 @@ ParolaPagina unisci_serie(std::span<const ParolaPagina> serie) {
         t += pezzo.testo;
         riquadro = testo::unione(riquadro, pezzo.riquadro);
         const std::size_t n = testo::conta_token(pezzo.testo);
-        std::vector<DocumentRect> propri = pezzo.riquadri_pezzi.size() == n
-                                               ? pezzo.riquadri_pezzi
-                                               : std::vector<DocumentRect>(n, pezzo.riquadro);
-        for (std::size_t k = 0; k < propri.size(); ++k) {
+        // Each token's own piece box, or the piece's box when it has not one per token.
+        const bool con_pezzi = pezzo.riquadri_pezzi.size() == n;
+        for (std::size_t k = 0; k < n; ++k) {
+            const DocumentRect& proprio = con_pezzi ? pezzo.riquadri_pezzi[k] : pezzo.riquadro;
             // No joint has white space on either side: the token in progress goes on across it.
             if (k == 0 && i > 0 && !riquadri.empty()) {
-                riquadri.back() = testo::unione(riquadri.back(), propri[k]);
+                riquadri.back() = testo::unione(riquadri.back(), proprio);
             } else {
-                riquadri.push_back(propri[k]);
+                riquadri.push_back(proprio);
             }
         }
     }
