@@ -315,7 +315,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         destra = nuovo;
     }
 
-    // Step 13.
+    // Step 13: the redaction itself when nothing grew, else the grown bar with its corners in order.
     if (bottom <= r.y1 && top >= r.y0 && destra <= r.x1) return r;
     const double x1 = massimo(destra, r.x1);
     return {minimo(r.x0, x1), minimo(top, bottom), massimo(r.x0, x1), massimo(top, bottom)};
