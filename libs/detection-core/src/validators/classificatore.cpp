@@ -10,6 +10,7 @@
 #include "testo/unicode.hpp"
 #include "validators/avs.hpp"
 #include "validators/carta.hpp"
+#include "validators/compatto.hpp"
 #include "validators/egrid.hpp"
 #include "validators/email.hpp"
 #include "validators/iban.hpp"
@@ -73,19 +74,9 @@ Riconoscimento risultato(const Regola& regola, std::string valore) {
     return {std::move(valore), regola.motivo, regola.codice, regola.confidenza, regola.tipo, false};
 }
 
-// White space removed, ASCII letters in upper case.
-std::string compatto(std::string_view testo) {
-    std::string risultato;
-    risultato.reserve(testo.size());
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const std::size_t inizio = pos;
-        if (testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) continue;
-        for (std::size_t i = inizio; i < pos; ++i) {
-            const char c = testo[i];
-            risultato.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-        }
-    }
-    return risultato;
+// The compact form of a candidate that an IBAN check has just accepted, so it fits.
+std::string iban_compatto(std::string_view candidato) {
+    return std::string(Compatto<IBAN_MASSIMO>::da(candidato)->testo());
 }
 
 std::string maiuscolo_ascii(std::string_view testo) {
@@ -182,11 +173,11 @@ std::string senza_punti(std::string_view testo) {
 std::optional<Riconoscimento> validate_patterns(std::string_view candidato) {
     if (auto email = email_forma(candidato)) return risultato(EMAIL, std::move(*email));
     if (iban_ch_valido(candidato)) {
-        auto iban = compatto(candidato);
+        auto iban = iban_compatto(candidato);
         const bool qr = iid_qr(iban);
         return risultato(qr ? IBAN_QR : IBAN_CH, std::move(iban));
     }
-    if (iban_valido(candidato)) return risultato(IBAN_INT, compatto(candidato));
+    if (iban_valido(candidato)) return risultato(IBAN_INT, iban_compatto(candidato));
     if (avs_valido(candidato)) return risultato(AVS, senza_punti(candidato));
     if (avs_vecchio_forma(candidato, ".")) return risultato(AVS_VECCHIO, solo_cifre(candidato));
     if (uid_valido(candidato)) {

@@ -18,11 +18,16 @@ constexpr bool lettera(char c) {
 // The Swiss IBAN: "CH", two check digits, the five-digit bank number, twelve account characters.
 constexpr std::size_t IBAN_CH = 21;
 
+// Every IBAN is longer than its country code and check digits, which iban_valido reads once the
+// length matched.
+static_assert(std::ranges::all_of(LUNGHEZZE_IBAN,
+                                  [](const LunghezzaIban& riga) { return riga.lunghezza > 4; }));
+static_assert(std::ranges::is_sorted(LUNGHEZZE_IBAN, {}, &LunghezzaIban::paese));
+
 std::optional<std::uint8_t> lunghezza_paese(std::string_view paese) {
-    for (const auto& riga : LUNGHEZZE_IBAN) {
-        if (riga.paese == paese) return riga.lunghezza;
-    }
-    return std::nullopt;
+    const auto riga = std::ranges::lower_bound(LUNGHEZZE_IBAN, paese, {}, &LunghezzaIban::paese);
+    if (riga == LUNGHEZZE_IBAN.end() || riga->paese != paese) return std::nullopt;
+    return riga->lunghezza;
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ bool iban_valido(std::string_view testo) {
     if (!std::ranges::all_of(iban, [](char c) { return cifra(c) || lettera(c); })) return false;
     if (iban.size() < 2 || !lettera(iban[0]) || !lettera(iban[1])) return false;
     const auto lunghezza = lunghezza_paese(iban.substr(0, 2));
-    if (!lunghezza || iban.size() != *lunghezza || iban.size() < 4) return false;
+    if (!lunghezza || iban.size() != *lunghezza) return false;
     if (!cifra(iban[2]) || !cifra(iban[3])) return false;
     return mod97_iban(iban) == 1U;
 }

@@ -12,7 +12,7 @@ struct LunghezzaIban {
     std::uint8_t lunghezza;
 };
 
-// Sorted by country code, searched linearly.
+// Sorted by country code, searched by bisection.
 inline constexpr std::array<LunghezzaIban, 83> LUNGHEZZE_IBAN{{
     {"AD", 24}, {"AE", 23}, {"AL", 28}, {"AT", 20}, {"AZ", 28}, {"BA", 20}, {"BE", 16}, {"BG", 22},
     {"BH", 22}, {"BI", 27}, {"BR", 29}, {"BY", 28}, {"CH", 21}, {"CR", 22}, {"CY", 28}, {"CZ", 24},
