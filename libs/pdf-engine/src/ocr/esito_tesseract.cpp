@@ -1,13 +1,10 @@
 #include "ocr/esito_tesseract.hpp"
 
-#include "testo/spazi.hpp"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "ocr/caratteri.hpp"
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 
 namespace velocarta::ocr {
 
@@ -92,14 +89,6 @@ std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_
     const std::string stato =
         codice_uscita ? fmt::format("Some({})", *codice_uscita) : std::string("None");
     return std::unexpected(ocr_fallito(fmt::format("uscita {}: {}", stato, riga)));
-}
-
-std::string utf8_con_sostituzioni(std::string_view byte) {
-    std::string testo;
-    testo.reserve(byte.size());
-    for (std::size_t pos = 0; pos < byte.size();)
-        testo::aggiungi_utf8(testo, testo::prossimo_carattere(byte, pos));
-    return testo;
 }
 
 }  // namespace velocarta::ocr

@@ -20,7 +20,4 @@ std::string ultima_riga_errore(std::string_view errore);
 std::expected<std::string, ErroreOcr> esito_tesseract(std::optional<int> codice_uscita,
                                                       std::string uscita, std::string_view errore);
 
-// Bytes as UTF-8 text, each ill-formed sequence replaced by U+FFFD.
-std::string utf8_con_sostituzioni(std::string_view byte);
-
 }  // namespace velocarta::ocr

@@ -16,6 +16,7 @@
 #include "ocr/comando_tesseract.hpp"
 #include "ocr/esito_tesseract.hpp"
 #include "ocr/processo_figlio.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::ocr {
 
@@ -68,7 +69,7 @@ void leggi_tutto(Descrittore sorgente, std::string& destinazione) {
         if (letti <= 0) break;
         byte.append(blocco, static_cast<std::size_t>(letti));
     }
-    destinazione = utf8_con_sostituzioni(byte);
+    destinazione = testo::utf8_ben_formato(byte);
 }
 
 struct Lettura {
