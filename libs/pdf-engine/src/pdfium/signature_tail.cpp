@@ -93,13 +93,13 @@ bool signed_by_pdfium(Bytes file) {
 }  // namespace
 
 bool file_end_truncated(Bytes file) {
-    if (file.size() < 5) return true;
-    const auto eof = last_before(file, file.size(), "%%EOF");
-    if (!eof) return true;
-    for (std::size_t i = *eof + 5; i < file.size(); ++i) {
-        if (!pdf_white_space(file[i])) return true;
-    }
-    const auto startxref = last_before(file, *eof, "startxref");
+    // Only white space may follow the last "%%EOF", so the file must end in it once that white
+    // space is set aside. Looking there alone keeps a file cut short from being searched whole.
+    std::size_t end = file.size();
+    while (end > 0 && pdf_white_space(file[end - 1])) --end;
+    if (end < 5 || !starts_with_at(file, end - 5, "%%EOF")) return true;
+    const std::size_t eof = end - 5;
+    const auto startxref = last_before(file, eof, "startxref");
     if (!startxref) return true;
     const auto offset = read_offset(file, skip_white_space(file, *startxref + 9));
     if (!offset || *offset >= file.size()) return true;
