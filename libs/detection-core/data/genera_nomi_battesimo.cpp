@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace {
@@ -19,14 +20,7 @@ namespace {
 using velocarta::testo::e_maiuscola;
 using velocarta::testo::e_spazio_bianco;
 using velocarta::testo::prossimo_carattere;
-
-std::string_view senza_spazi(std::string_view riga) {
-    while (!riga.empty() && (riga.front() == ' ' || riga.front() == '\t' || riga.front() == '\r'))
-        riga.remove_prefix(1);
-    while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\t' || riga.back() == '\r'))
-        riga.remove_suffix(1);
-    return riga;
-}
+using velocarta::testo::senza_spazi;
 
 // Empty when the name is acceptable, else why not.
 std::string difetto(std::string_view nome) {
