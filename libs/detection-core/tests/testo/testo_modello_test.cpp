@@ -18,7 +18,7 @@ TEST(UnisciTestiRighe, EmptyLinesAreSkippedButKeepTheirIndex) {
 }
 
 TEST(UnisciTestiRighe, OffsetsCountCharactersNotBytes) {
-    // "Jürg" and "Müller" carry two-byte letters; "Zoë" is five bytes, three characters.
+    // "Jürgi" and "Müller" carry two-byte letters; "Zoë" is four bytes, three characters.
     const std::vector<std::vector<TokenParola>> righe{
         {{"Jürgi", 0, 0}, {"Müller", 0, 1}},
         {{"Zoë", 0, 0}, {"X", 1, 0}},
