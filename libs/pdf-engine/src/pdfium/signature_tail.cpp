@@ -1,6 +1,7 @@
 #include "pdfium/signature_tail.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -50,14 +51,10 @@ std::size_t skip_digits(Bytes file, std::size_t at) {
 
 // A decimal run read as an unsigned 64-bit number; none when empty or too large.
 std::optional<std::uint64_t> read_offset(Bytes file, std::size_t at) {
-    const std::size_t end = skip_digits(file, at);
-    if (end == at) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(file.data());
     std::uint64_t value = 0;
-    for (std::size_t i = at; i < end; ++i) {
-        const std::uint64_t d = file[i] - '0';
-        if (value > (UINT64_MAX - d) / 10) return std::nullopt;
-        value = value * 10 + d;
-    }
+    const auto read = std::from_chars(text + at, text + file.size(), value);
+    if (read.ec != std::errc{}) return std::nullopt;
     return value;
 }
 
