@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "copre_codice.hpp"
 #include "qrencode_fixture.hpp"
 
 namespace velocarta::qr {
 namespace {
 
+using prova::copre_il_codice;
 using prova::disegna_qr;
 using prova::immagine_bianca;
 using prova::moduli_qr;
@@ -18,21 +20,6 @@ using testo::DocumentRect;
 constexpr std::string_view MOTIVO_QR =
     "codice QR letto nell'immagine della pagina (anche la polizza QR-fattura): copre il codice "
     "intero";
-
-// The box covers the drawn code and is no more than its margin and a module larger on any side.
-void copre_il_codice(const DocumentRect& box, const DocumentRect& codice, double modulo,
-                     const std::string& dove) {
-    const double lato = std::max(codice.x1 - codice.x0, codice.y1 - codice.y0);
-    const double margine = 0.03 * lato + 1.0 + modulo;
-    EXPECT_LE(box.x0, codice.x0 + modulo) << dove;
-    EXPECT_LE(box.y0, codice.y0 + modulo) << dove;
-    EXPECT_GE(box.x1, codice.x1 - modulo) << dove;
-    EXPECT_GE(box.y1, codice.y1 - modulo) << dove;
-    EXPECT_GE(box.x0, codice.x0 - margine) << dove;
-    EXPECT_GE(box.y0, codice.y0 - margine) << dove;
-    EXPECT_LE(box.x1, codice.x1 + margine) << dove;
-    EXPECT_LE(box.y1, codice.y1 + margine) << dove;
-}
 
 TEST(DetectQrCodes, CoverageHelperFailsOnAMisplacedBox) {
     EXPECT_NONFATAL_FAILURE(

@@ -10,6 +10,7 @@
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
 #include "qr/codici_qr.hpp"
+#include "qr/copre_codice.hpp"
 #include "qr/qrencode_fixture.hpp"
 #include "support/pdf_fixture.hpp"
 #include "testo/immagine_grigia.hpp"
@@ -82,18 +83,9 @@ class QrPaginaTest : public ::testing::Test {
     fixture::CartellaTemporanea cartella_;
 };
 
-// The box covers the code and exceeds it by no more than its margin and a module on any side.
+// The shared coverage check, at this file's module size.
 void copre(const DocumentRect& box, const DocumentRect& codice, const std::string& dove) {
-    const double lato = std::max(codice.x1 - codice.x0, codice.y1 - codice.y0);
-    const double margine = 0.03 * lato + 1.0 + MODULO;
-    EXPECT_LE(box.x0, codice.x0 + MODULO) << dove;
-    EXPECT_LE(box.y0, codice.y0 + MODULO) << dove;
-    EXPECT_GE(box.x1, codice.x1 - MODULO) << dove;
-    EXPECT_GE(box.y1, codice.y1 - MODULO) << dove;
-    EXPECT_GE(box.x0, codice.x0 - margine) << dove;
-    EXPECT_GE(box.y0, codice.y0 - margine) << dove;
-    EXPECT_LE(box.x1, codice.x1 + margine) << dove;
-    EXPECT_LE(box.y1, codice.y1 + margine) << dove;
+    qr::prova::copre_il_codice(box, codice, MODULO, dove);
 }
 
 TEST_F(QrPaginaTest, TwoCodesOnOnePageInDisplayCoordinates) {
