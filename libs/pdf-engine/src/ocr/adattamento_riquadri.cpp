@@ -9,13 +9,6 @@ namespace velocarta::ocr {
 
 namespace {
 
-// Truncation of a value already clamped at 0, as an unsigned pixel index.
-std::uint64_t indice(double valore) {
-    if (!(valore > 0)) return 0;
-    if (valore >= 1.8e19) return UINT64_MAX;
-    return static_cast<std::uint64_t>(valore);
-}
-
 struct Intervallo {
     std::uint64_t inizio = 0;
     std::uint64_t fine = 0;  // excluded
@@ -23,11 +16,12 @@ struct Intervallo {
 };
 
 Intervallo colonne_di(const ImmagineGrigia& immagine, const Riquadro& r) {
-    return {indice(r.sinistra), std::min(immagine.larghezza, indice(r.sinistra + r.larghezza))};
+    return {indice_pixel(r.sinistra),
+            std::min(immagine.larghezza, indice_pixel(r.sinistra + r.larghezza))};
 }
 
 Intervallo righe_di(const ImmagineGrigia& immagine, const Riquadro& r) {
-    return {indice(r.alto), std::min(immagine.altezza, indice(r.alto + r.altezza))};
+    return {indice_pixel(r.alto), std::min(immagine.altezza, indice_pixel(r.alto + r.altezza))};
 }
 
 bool colonna_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t colonna, Intervallo righe,
@@ -125,12 +119,12 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     const double tolleranza_bianco = spazio_minimo < 0
                                          ? std::round(0.3 * h)
                                          : std::round(std::min(0.4 * h, 0.9 * spazio_minimo));
-    const std::uint64_t crescita = indice(std::trunc(1.5 * h));
+    const std::uint64_t crescita = indice_pixel(std::trunc(1.5 * h));
     const auto righe = righe_di(immagine, riquadro);
 
     // To the right.
-    const std::uint64_t s_destra = indice(x + w);
-    const std::uint64_t e = std::min(immagine.larghezza, indice(limite_destro));
+    const std::uint64_t s_destra = indice_pixel(x + w);
+    const std::uint64_t e = std::min(immagine.larghezza, indice_pixel(limite_destro));
     std::uint64_t nuovo_destro = s_destra;
     if (crescita > 0 && s_destra < e) {
         double bianco = 0;
@@ -146,9 +140,9 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     }
 
     // To the left.
-    const std::uint64_t s_sinistra = indice(x);
+    const std::uint64_t s_sinistra = indice_pixel(x);
     const double l_reale = std::ceil(std::max(0.0, limite_sinistro));
-    const std::uint64_t l = indice(l_reale);
+    const std::uint64_t l = indice_pixel(l_reale);
     std::uint64_t nuovo_sinistro = s_sinistra;
     if (crescita > 0 && l < s_sinistra) {
         double bianco = 0;
@@ -175,13 +169,13 @@ Riquadro adatta_verticale(const ImmagineGrigia& immagine, const Riquadro& riquad
     const double y = riquadro.alto;
     const double h = riquadro.altezza;
     const auto colonne = colonne_di(immagine, riquadro);
-    const std::uint64_t y0 = indice(y);
-    const std::uint64_t y1 = indice(y + h);
+    const std::uint64_t y0 = indice_pixel(y);
+    const std::uint64_t y1 = indice_pixel(y + h);
     const std::uint64_t b = std::min(immagine.altezza, y1);
     std::uint64_t alto = y0;
     std::uint64_t basso = b;
     if (!colonne.vuoto()) {
-        const std::uint64_t crescita = indice(std::ceil(0.25 * h));
+        const std::uint64_t crescita = indice_pixel(std::ceil(0.25 * h));
         for (std::uint64_t aggiunte = 0;
              alto > 0 && aggiunte < crescita &&
              riga_inchiostrata(immagine, alto - 1, colonne, soglia.soglia);

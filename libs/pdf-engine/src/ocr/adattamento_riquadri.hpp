@@ -20,6 +20,14 @@ struct Riquadro {
     friend bool operator==(const Riquadro&, const Riquadro&) = default;
 };
 
+// Its right and bottom edges.
+inline double destra(const Riquadro& r) {
+    return r.sinistra + r.larghezza;
+}
+inline double basso(const Riquadro& r) {
+    return r.alto + r.altezza;
+}
+
 inline void PrintTo(const Riquadro& r, std::ostream* os) {
     *os << "(" << r.sinistra << ", " << r.alto << ", " << r.larghezza << " x " << r.altezza << ")";
 }

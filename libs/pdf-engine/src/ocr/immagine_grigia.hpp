@@ -3,9 +3,18 @@
 // bytes handed to Tesseract, never a copy. A pixel outside the buffer reads as white.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace velocarta::ocr {
+
+// A pixel coordinate as an index: truncated, 0 for anything not above 0 (NaN included), the
+// largest index for anything past 64 bits.
+inline std::uint64_t indice_pixel(double valore) {
+    if (!(valore > 0)) return 0;
+    if (valore >= 1.8e19) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(valore);
+}
 
 struct ImmagineGrigia {
     std::span<const std::uint8_t> pixel;  // 0 black to 255 white, rows top to bottom, no gaps

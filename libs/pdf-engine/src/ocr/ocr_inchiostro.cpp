@@ -17,13 +17,6 @@ namespace velocarta::ocr {
 
 namespace {
 
-double destra(const Riquadro& r) {
-    return r.sinistra + r.larghezza;
-}
-double basso(const Riquadro& r) {
-    return r.alto + r.altezza;
-}
-
 double sovrapposizione_orizzontale(const Riquadro& a, const Riquadro& b) {
     return std::min(destra(a), destra(b)) - std::max(a.sinistra, b.sinistra);
 }

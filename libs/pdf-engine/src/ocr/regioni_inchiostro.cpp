@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::uint64_t lato_cella = 4;
 
-std::uint64_t tronca(double valore) {
-    if (!(valore > 0)) return 0;
-    if (valore >= 1.8e19) return UINT64_MAX;
-    return static_cast<std::uint64_t>(valore);
-}
-
 // One flag per pixel: inside some word's box grown by 0.15 of its height on every side.
 std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine,
                                            std::span<const Riquadro> parole) {
@@ -23,10 +17,11 @@ std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine,
     std::vector<std::uint8_t> coperta(W * H, 0);
     for (const auto& r : parole) {
         const double d = 0.15 * r.altezza;
-        const std::uint64_t x0 = tronca(std::max(0.0, r.sinistra - d));
-        const std::uint64_t x1 = std::min(W, tronca(std::max(0.0, r.sinistra + r.larghezza + d)));
-        const std::uint64_t y0 = tronca(std::max(0.0, r.alto - d));
-        const std::uint64_t y1 = std::min(H, tronca(std::max(0.0, r.alto + r.altezza + d)));
+        const std::uint64_t x0 = indice_pixel(std::max(0.0, r.sinistra - d));
+        const std::uint64_t x1 =
+            std::min(W, indice_pixel(std::max(0.0, r.sinistra + r.larghezza + d)));
+        const std::uint64_t y0 = indice_pixel(std::max(0.0, r.alto - d));
+        const std::uint64_t y1 = std::min(H, indice_pixel(std::max(0.0, r.alto + r.altezza + d)));
         if (x0 >= x1 || y0 >= y1) continue;
         for (std::uint64_t y = y0; y < y1; ++y)
             std::fill_n(coperta.begin() + static_cast<std::ptrdiff_t>(y * W + x0), x1 - x0, 1);
@@ -92,9 +87,11 @@ std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine,
     std::vector<RegioneInchiostro> regioni;
     if (immagine.larghezza == 0 || immagine.altezza == 0) return regioni;
     const double scala = std::max(1.0, static_cast<double>(dpi)) / 300.0;
-    const std::uint64_t attraverso = std::max<std::uint64_t>(1, tronca(std::round(5 * scala)));
-    const std::uint64_t giu = std::max<std::uint64_t>(1, tronca(std::round(scala)));
-    const std::uint64_t inchiostro_minimo = std::max<std::uint64_t>(1, tronca(40 * scala * scala));
+    const std::uint64_t attraverso =
+        std::max<std::uint64_t>(1, indice_pixel(std::round(5 * scala)));
+    const std::uint64_t giu = std::max<std::uint64_t>(1, indice_pixel(std::round(scala)));
+    const std::uint64_t inchiostro_minimo =
+        std::max<std::uint64_t>(1, indice_pixel(40 * scala * scala));
     const double area_pagina =
         static_cast<double>(immagine.larghezza) * static_cast<double>(immagine.altezza);
 

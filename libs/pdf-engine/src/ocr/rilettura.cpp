@@ -30,19 +30,6 @@ struct RigaDebole {
     Riquadro riquadro;
 };
 
-double destra(const Riquadro& r) {
-    return r.sinistra + r.larghezza;
-}
-double basso(const Riquadro& r) {
-    return r.alto + r.altezza;
-}
-
-std::uint64_t tronca(double valore) {
-    if (!(valore > 0)) return 0;
-    if (valore >= 1.8e19) return UINT64_MAX;
-    return static_cast<std::uint64_t>(valore);
-}
-
 bool confronta_posizione(const PosizioneTsv& a, const PosizioneTsv& b) {
     if (a.blocco != b.blocco) return a.blocco < b.blocco;
     if (a.paragrafo != b.paragrafo) return a.paragrafo < b.paragrafo;
@@ -199,9 +186,10 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
         x1 = std::min(W, x1);
         y1 = std::min(H, y1);
         if (!(x0 < x1 && y0 < y1) || (x1 - x0) * (y1 - y0) > 0.1 * W * H) continue;
-        const std::uint64_t larghezza = tronca(x1 - x0);
-        const std::uint64_t altezza = tronca(y1 - y0);
-        regioni.push_back({tronca(x0), tronca(y0), larghezza, altezza, larghezza * altezza});
+        const std::uint64_t larghezza = indice_pixel(x1 - x0);
+        const std::uint64_t altezza = indice_pixel(y1 - y0);
+        regioni.push_back(
+            {indice_pixel(x0), indice_pixel(y0), larghezza, altezza, larghezza * altezza});
     }
     if (regioni.empty()) return std::string(tsv);
 
