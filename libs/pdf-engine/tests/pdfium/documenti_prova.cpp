@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -21,11 +20,8 @@ void richiedi_pdfium() {
 }
 
 namespace {
-std::string numero(double valore) {
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%g", valore);
-    return testo;
-}
+// Numbers written as the fixture writer writes them.
+constexpr auto numero = &fixture::numero_pdf;
 }  // namespace
 
 std::string rettangolo_nero(double x0, double y0, double x1, double y1) {

@@ -82,13 +82,11 @@ std::string CostruttorePdf::costruisci(int radice, std::string_view trailer_extr
     return pdf;
 }
 
-namespace {
-std::string numero(double valore) {
+std::string numero_pdf(double valore) {
     char testo[32];
     std::snprintf(testo, sizeof testo, "%g", valore);
     return testo;
 }
-}  // namespace
 
 std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_view catalogo_extra,
                          CostruttorePdf costruttore) {
@@ -103,12 +101,12 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
     std::string kids;
     for (const auto& pagina : pagine) {
         const int contenuto = costruttore.aggiungi_stream("", pagina.contenuto);
-        std::string corpo = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + numero(pagina.larghezza) +
-                            " " + numero(pagina.altezza) + "]";
+        std::string corpo = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                            numero_pdf(pagina.larghezza) + " " + numero_pdf(pagina.altezza) + "]";
         if (pagina.cropbox) {
             const auto& c = *pagina.cropbox;
-            corpo += " /CropBox [" + numero(c[0]) + " " + numero(c[1]) + " " + numero(c[2]) + " " +
-                     numero(c[3]) + "]";
+            corpo += " /CropBox [" + numero_pdf(c[0]) + " " + numero_pdf(c[1]) + " " +
+                     numero_pdf(c[2]) + " " + numero_pdf(c[3]) + "]";
         }
         if (pagina.rotate != 0) corpo += " /Rotate " + std::to_string(pagina.rotate);
         corpo += " /Resources << /Font " + std::to_string(font) + " 0 R " + pagina.risorse_extra + " >>";
@@ -130,8 +128,8 @@ std::string escape_pdf(std::string_view testo) {
 }
 
 std::string testo_in(double x, double y, std::string_view testo, double dimensione, std::string_view font) {
-    return "BT /" + std::string(font) + " " + numero(dimensione) + " Tf " + numero(x) + " " + numero(y) +
-           " Td (" + escape_pdf(testo) + ") Tj ET\n";
+    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) + " " +
+           numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
 }
 
 void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto) {

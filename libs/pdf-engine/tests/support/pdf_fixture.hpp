@@ -57,6 +57,9 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
 std::string testo_in(double x, double y, std::string_view testo, double dimensione = 12,
                      std::string_view font = "F1");
 
+// A number as the fixtures write it into PDF syntax (printf's %g: 595, 841.89, 0.5).
+std::string numero_pdf(double valore);
+
 // A PDF literal string body with ( ) and \ escaped (no surrounding parentheses).
 std::string escape_pdf(std::string_view testo);
 

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "pdfium/library.hpp"
 
 namespace velocarta::testo_pagina::prova {
 
 namespace {
-std::string numero(double valore) {
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%g", valore);
-    return testo;
-}
+// Numbers written as the fixture writer writes them.
+constexpr auto numero = &fixture::numero_pdf;
 
 int conta_voci(std::string_view voci) {
     int parentesi = 0;
