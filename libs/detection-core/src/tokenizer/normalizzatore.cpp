@@ -1,6 +1,6 @@
 #include "tokenizer/normalizzatore.hpp"
 
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -116,25 +116,15 @@ std::expected<void, ErroreTokenizer> aggiungi_passi(const Json& nodo, const std:
 }
 
 void togli_spazi(std::string& testo, const PassoStrip& passo) {
-    std::size_t inizio = 0;
-    std::size_t fine = testo.size();
-    std::size_t pos = 0;
-    bool visto_non_spazio = false;
-    while (pos < testo.size()) {
-        const std::size_t prima = pos;
-        const char32_t carattere = testo::prossimo_carattere(testo, pos);
-        if (testo::e_spazio_bianco(carattere)) continue;
-        if (!visto_non_spazio) inizio = prima;
-        visto_non_spazio = true;
-        fine = pos;
-    }
-    if (!visto_non_spazio) {
-        if (passo.sinistra || passo.destra) testo.clear();
-        return;
-    }
-    if (!passo.destra) fine = testo.size();
-    if (!passo.sinistra) inizio = 0;
-    testo = testo.substr(inizio, fine - inizio);
+    std::string_view tenuto = testo;
+    if (passo.destra) tenuto = testo::senza_spazi_finali(tenuto);
+    // What senza_spazi keeps begins right after the leading white space.
+    if (passo.sinistra)
+        tenuto = tenuto.substr(
+            static_cast<std::size_t>(testo::senza_spazi(tenuto).data() - tenuto.data()));
+    const auto inizio = static_cast<std::size_t>(tenuto.data() - testo.data());
+    testo.erase(inizio + tenuto.size());
+    testo.erase(0, inizio);
 }
 
 std::expected<std::string, ErroreTokenizer> sostituisci(const std::string& testo,

@@ -1,5 +1,6 @@
 #include "tokenizer/token_aggiunti.hpp"
 
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 #include <unicode/uchar.h>
@@ -18,25 +19,6 @@ bool carattere_di_parola(char32_t carattere) {
     return categoria == U_NON_SPACING_MARK || categoria == U_ENCLOSING_MARK ||
            categoria == U_COMBINING_SPACING_MARK || categoria == U_DECIMAL_DIGIT_NUMBER ||
            categoria == U_CONNECTOR_PUNCTUATION;
-}
-
-char32_t carattere_prima(std::string_view testo, std::size_t fine) {
-    std::size_t inizio = fine - 1;
-    while (inizio > 0 && (static_cast<unsigned char>(testo[inizio]) & 0xC0) == 0x80) --inizio;
-    return testo::prossimo_carattere(testo, inizio);
-}
-
-// Start of the white space that ends `testo[0, fine)`.
-std::size_t inizio_spazi_finali(std::string_view testo, std::size_t fine) {
-    std::size_t inizio = fine;
-    while (inizio > 0) {
-        std::size_t prima = inizio - 1;
-        while (prima > 0 && (static_cast<unsigned char>(testo[prima]) & 0xC0) == 0x80) --prima;
-        std::size_t pos = prima;
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, pos))) break;
-        inizio = prima;
-    }
-    return inizio;
 }
 
 std::size_t fine_spazi_iniziali(std::string_view testo, std::size_t inizio) {
@@ -80,13 +62,15 @@ std::vector<Tratto> dividi_su_token(std::string_view testo, const std::vector<To
         pos = fine;
         if (trovato.parola_singola) {
             const bool libero_prima =
-                inizio == 0 || !carattere_di_parola(carattere_prima(testo, inizio));
+                inizio == 0 ||
+                !carattere_di_parola(*testo::ultimo_carattere(testo.substr(0, inizio)));
             std::size_t dopo = fine;
             const bool libero_dopo = fine == testo.size() ||
                                      !carattere_di_parola(testo::prossimo_carattere(testo, dopo));
             if (!libero_prima || !libero_dopo) continue;
         }
-        if (trovato.togli_sinistra) inizio = std::max(inizio_spazi_finali(testo, inizio), coperto);
+        if (trovato.togli_sinistra)
+            inizio = std::max(testo::senza_spazi_finali(testo.substr(0, inizio)).size(), coperto);
         if (trovato.togli_destra) fine = fine_spazi_iniziali(testo, fine);
         if (coperto < inizio) tratti.push_back({coperto, inizio, -1});
         tratti.push_back({inizio, fine, migliore});

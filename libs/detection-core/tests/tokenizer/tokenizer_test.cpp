@@ -181,6 +181,30 @@ TEST(Tokenizer, ITokenNormalizzatiSiCercanoDopoLaNormalizzazione) {
     EXPECT_EQ(codifica(tokenizer, "W"), id_di({"\u2581ab"}));
 }
 
+TEST(Tokenizer, StripTogliSoloILatiRichiesti) {
+    struct Caso {
+        bool sinistra, destra;
+        std::vector<std::int64_t> id;
+        std::string_view perche;
+    };
+    const Caso casi[] = {
+        {true, true, id_di({"\u2581ab"}), "both sides"},
+        {true, false, id_di({"\u2581ab", "\u2581", "\u2581"}), "the blanks after the word stay"},
+        {false, true, id_di({"\u2581", "\u2581ab"}), "the blanks before the word stay"},
+        {false, false, id_di({"\u2581", "\u2581ab", "\u2581", "\u2581"}), "nothing taken"},
+    };
+    for (const auto& caso : casi) {
+        Json file = file_base();
+        file["normalizer"] = {
+            {"type", "Strip"}, {"strip_left", caso.sinistra}, {"strip_right", caso.destra}};
+        EXPECT_EQ(codifica(carica(file), "  ab  "), caso.id) << caso.perche;
+        if (caso.sinistra || caso.destra) {
+            EXPECT_EQ(codifica(carica(file), " \u3000 "), std::vector<std::int64_t>{})
+                << caso.perche << ": a text of white space only goes whole";
+        }
+    }
+}
+
 TEST(Tokenizer, PrefissoEDivisioneDelMetaspace) {
     Json senza_prefisso = file_base();
     senza_prefisso["pre_tokenizer"] = {
