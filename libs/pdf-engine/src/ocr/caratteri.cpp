@@ -1,7 +1,5 @@
 #include "ocr/caratteri.hpp"
 
-#include <unicode/uchar.h>
-
 #include "testo/unicode.hpp"
 
 namespace velocarta::ocr {
@@ -11,10 +9,7 @@ bool e_alfanumerico(char32_t carattere) {
         return (carattere >= '0' && carattere <= '9') || (carattere >= 'a' && carattere <= 'z') ||
                (carattere >= 'A' && carattere <= 'Z');
     }
-    if (testo::e_alfabetico(carattere)) return true;
-    const auto categoria = u_charType(static_cast<UChar32>(carattere));
-    return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER ||
-           categoria == U_OTHER_NUMBER;
+    return testo::e_alfabetico(carattere) || testo::e_numerico(carattere);
 }
 
 bool contiene_alfanumerico(std::string_view testo) {

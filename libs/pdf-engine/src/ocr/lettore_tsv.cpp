@@ -46,17 +46,6 @@ DocumentRect ordinato(double x0, double y0, double x1, double y1) {
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
-char32_t ultimo_carattere(std::string_view testo) {
-    char32_t ultimo = 0;
-    for (std::size_t pos = 0; pos < testo.size();) ultimo = testo::prossimo_carattere(testo, pos);
-    return ultimo;
-}
-
-char32_t primo_carattere(std::string_view testo) {
-    std::size_t pos = 0;
-    return testo.empty() ? 0 : testo::prossimo_carattere(testo, pos);
-}
-
 // Trailing table rules and underscores go, unless nothing readable would remain.
 std::string_view senza_barre_finali(std::string_view testo) {
     std::string_view ridotto = testo;
@@ -286,7 +275,8 @@ bool looks_like_domain(std::string_view testo) {
         testo.find('.') == std::string_view::npos) {
         return false;
     }
-    return e_alfanumerico(primo_carattere(testo)) && e_alfanumerico(ultimo_carattere(testo));
+    return e_alfanumerico(*testo::primo_carattere(testo)) &&
+           e_alfanumerico(*testo::ultimo_carattere(testo));
 }
 
 std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv,

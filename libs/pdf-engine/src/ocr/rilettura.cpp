@@ -39,10 +39,7 @@ bool confronta_posizione(const PosizioneTsv& a, const PosizioneTsv& b) {
 std::size_t lettere(std::string_view testo) {
     std::size_t conta = 0;
     for (std::size_t pos = 0; pos < testo.size();) {
-        const char32_t c = testo::prossimo_carattere(testo, pos);
-        if ((c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) ||
-            (c >= 0x80 && testo::e_alfabetico(c)))
-            ++conta;
+        if (testo::e_alfabetico(testo::prossimo_carattere(testo, pos))) ++conta;
     }
     return conta;
 }
