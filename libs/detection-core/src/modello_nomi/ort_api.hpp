@@ -25,7 +25,7 @@ struct OrtAllocator;
 
 // The values of the runtime's enums that we pass or compare.
 enum class TipoElementoOrt : int { float32 = 1, int64 = 7 };
-inline constexpr int ORT_LIVELLO_LOG_ERRORE = 3;     // OrtLoggingLevel ERROR
+inline constexpr int ORT_LIVELLO_LOG_FATALE = 4;     // OrtLoggingLevel FATAL
 inline constexpr int ORT_OTTIMIZZAZIONE_TUTTA = 99;  // GraphOptimizationLevel ENABLE_ALL
 inline constexpr int ORT_ALLOCATORE_ARENA = 1;       // OrtAllocatorType ArenaAllocator
 inline constexpr int ORT_MEMORIA_PREDEFINITA = 0;    // OrtMemType Default
@@ -116,9 +116,9 @@ struct ApiOrt {
     Stato (*SetGlobalInterOpNumThreads)(OrtThreadingOptions* thread, int numero);
 };
 
-// The table of the runtime, opened on first use: libonnxruntime.so.1 is looked for beside the
-// executable, in ../lib/velocarta and in ../share/velocarta. The library stays loaded for the life
-// of the process once found. The error is the reason in Italian.
+// The table of the runtime, opened on first use: libonnxruntime.so.1 is looked for in
+// ../lib/velocarta, beside the executable and in ../share/velocarta, in that order. The library
+// stays loaded for the life of the process once found. The error is the reason in Italian.
 std::expected<const ApiOrt*, std::string> api_ort();
 
 }  // namespace velocarta::modello_nomi

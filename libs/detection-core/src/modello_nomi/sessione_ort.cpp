@@ -14,10 +14,6 @@ std::optional<std::string> fallito(const ApiOrt& api, OrtStatus* stato) {
     return std::string(testo != nullptr ? testo : "errore senza messaggio");
 }
 
-// The runtime logs at fatal level only: a model that fails to load or run is not worth a line on
-// the terminal, and the caller records the failure itself.
-constexpr int LIVELLO_LOG = 4;
-
 std::expected<std::string, std::string> nome_allocato(const ApiOrt& api, OrtStatus* stato,
                                                       char* nome, OrtAllocator* allocatore) {
     if (auto errore = fallito(api, stato)) return std::unexpected(*errore);
@@ -79,8 +75,11 @@ std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(
     risultato->api = &api;
     risultato->numero_thread = numero_thread;
     OrtEnv* ambiente = nullptr;
+    // The runtime logs at fatal level only: a model that fails to load or run is not worth a line
+    // on the terminal, and the caller records the failure itself.
     if (numero_thread <= 1) {
-        if (auto errore = fallito(api, api.CreateEnv(LIVELLO_LOG, "velocarta", &ambiente))) {
+        if (auto errore =
+                fallito(api, api.CreateEnv(ORT_LIVELLO_LOG_FATALE, "velocarta", &ambiente))) {
             return std::unexpected(*errore);
         }
     } else {
@@ -96,8 +95,9 @@ std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(
         if (auto errore = fallito(api, api.SetGlobalInterOpNumThreads(opzioni.get(), 1))) {
             return std::unexpected(*errore);
         }
-        if (auto errore = fallito(api, api.CreateEnvWithGlobalThreadPools(
-                                           LIVELLO_LOG, "velocarta", opzioni.get(), &ambiente))) {
+        if (auto errore =
+                fallito(api, api.CreateEnvWithGlobalThreadPools(ORT_LIVELLO_LOG_FATALE, "velocarta",
+                                                                opzioni.get(), &ambiente))) {
             return std::unexpected(*errore);
         }
     }

@@ -5,18 +5,10 @@
 #include <thread>
 
 #include "nomi/testo_pagina.hpp"
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 
 namespace velocarta::modello_nomi {
 namespace {
-
-bool solo_spazi(std::string_view testo) {
-    std::size_t posizione = 0;
-    while (posizione < testo.size()) {
-        if (!testo::e_spazio_bianco(testo::prossimo_carattere(testo, posizione))) return false;
-    }
-    return true;
-}
 
 std::uint64_t millisecondi(std::chrono::steady_clock::duration durata) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(durata).count();
@@ -48,7 +40,7 @@ EsitoNerPagina run_name_model_on_page(StatoNer& stato,
                                       const std::vector<testo::ParolaPagina>& parole) {
     if (!stato.abilitato) return {};
     std::string testo_pagina = nomi::testo_pagina(parole);
-    if (solo_spazi(testo_pagina)) return {};
+    if (testo::senza_spazi(testo_pagina).empty()) return {};
 
     const std::lock_guard blocco(stato.blocco);
     if (stato.slot == SlotModello::vuoto) {
