@@ -25,7 +25,7 @@ bool contiene_punto(const Riquadro& r, double x, double y) {
     return x >= r.sinistra && x <= destra(r) && y >= r.alto && y <= basso(r);
 }
 
-// The rows of step 3: the input with the fitted boxes written into the read words' rows.
+// The basis of the output: the input with the fitted boxes written into the read words' rows.
 std::vector<std::string> righe_adattate(const std::vector<std::string_view>& righe,
                                         const std::vector<ParolaLetta>& lette) {
     std::vector<std::string> uscita(righe.begin(), righe.end());
@@ -127,7 +127,7 @@ std::string colloca_parole_rilette(std::vector<std::string> uscita,
                                    std::span<const ParolaLetta> lette,
                                    std::vector<ParolaRiletta> nuove,
                                    const ImmagineGrigia& immagine) {
-    // 12: lines of new words, then their fitting among the read words.
+    // Lines of new words, then their fitting among the read words.
     ordina_parole_ocr(nuove);
     std::vector<std::vector<ParolaRiletta>> linee;
     for (auto& parola : nuove) {
@@ -164,7 +164,7 @@ std::string colloca_parole_rilette(std::vector<std::string> uscita,
             estendi_orizzontale(immagine, tutti, lette.size() + i, tutti[lette.size() + i]));
     }
 
-    // 13: rows anchored to a line already read go into it by their left edge; the others follow
+    // Rows anchored to a line already read go into it by their left edge; the others follow
     // all other lines.
     std::list<std::string> testo(uscita.begin(), uscita.end());
     std::vector<std::string> libere;
@@ -232,7 +232,7 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& 
                                     std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 
-    // 1-2: the read words, fitted to their ink.
+    // The read words, fitted to their ink.
     std::vector<ParolaLetta> lette;
     for (std::size_t i = 1; i < righe.size(); ++i) {
         const auto riga = leggi_riga_parola(righe[i], i, Confidenza::ignorata);
@@ -251,18 +251,18 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& 
             adatta_verticale(immagine, estendi_orizzontale(immagine, letti, i, lette[i].letto));
     }
 
-    // 3: the basis of the output.
+    // The basis of the output.
     auto uscita = righe_adattate(righe, lette);
     if (immagine.larghezza == 0 || immagine.altezza == 0) return {unisci(uscita), 0};
 
-    // 5-8: uncovered ink.
+    // The ink no fitted word covers.
     std::vector<Riquadro> adattati;
     adattati.reserve(lette.size());
     for (const auto& parola : lette) adattati.push_back(parola.adattato);
     auto regioni = regioni_scoperte(immagine, adattati, dpi);
     if (regioni.empty()) return {unisci(uscita), 0};
 
-    // 9-10: re-reading, group by group.
+    // Re-reading, group by group.
     auto gruppi = raggruppa_regioni(std::move(regioni));
     std::uint8_t non_letto = gruppi.escluse > 0 ? 1 : 0;
     std::vector<ParolaRiletta> nuove;
@@ -274,7 +274,7 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& 
         const std::size_t base = regioni_precedenti;
         regioni_precedenti += gruppo.size();
         if (!risoluzione_rilettura_valida(dpi)) {
-            non_letto = 1;  // "risoluzione della rilettura: {}", absorbed like any failed group
+            non_letto = 1;  // outside Tesseract's 72 to 1200 dpi: absorbed like a failed re-read
             continue;
         }
         const auto montaggio = pgm_crop(immagine, gruppo);

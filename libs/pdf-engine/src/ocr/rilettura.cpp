@@ -141,7 +141,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
                                  std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 
-    // 1-2: the word rows and the weak ones among them.
+    // The word rows and the weak ones among them.
     const auto parole = righe_parola(righe);
     std::vector<const RigaDebole*> candidate;
     for (const auto& parola : parole) {
@@ -152,7 +152,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
     }
     if (candidate.empty()) return std::string(tsv);
 
-    // 3-5: clusters of weak words along their lines, the weakest first.
+    // Clusters of weak words along their lines, the weakest first.
     std::stable_sort(candidate.begin(), candidate.end(),
                      [](const RigaDebole* a, const RigaDebole* b) {
                          if (a->posizione != b->posizione)
@@ -165,7 +165,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
     });
     if (elenco.size() > grappoli_massimi) elenco.resize(grappoli_massimi);
 
-    // 6: one region per cluster that is no page-sized area.
+    // One region per cluster that is no page-sized area.
     const double W = static_cast<double>(immagine.larghezza);
     const double H = static_cast<double>(immagine.altezza);
     std::vector<RegioneInchiostro> regioni;
@@ -190,7 +190,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& imm
     }
     if (regioni.empty()) return std::string(tsv);
 
-    // 7-9: the second readings, the most confident first.
+    // The second readings, the most confident first.
     std::vector<SecondaLettura> seconde;
     if (risoluzione_rilettura_valida(dpi)) {
         for (auto& gruppo : raggruppa_regioni(std::move(regioni)).gruppi) {
@@ -213,7 +213,7 @@ std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLet
     std::stable_sort(seconde.begin(), seconde.end(),
                      [](const auto& a, const auto& b) { return a.confidenza > b.confidenza; });
 
-    // 10-11: a second reading replaces the words it lies over only when it is clearly better and
+    // A second reading replaces the words it lies over only when it is clearly better and
     // loses nothing of them.
     std::vector<bool> usata(parole.size(), false);
     std::map<std::size_t, std::optional<std::string>> sostituzioni;
@@ -264,7 +264,7 @@ std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLet
     }
     if (sostituzioni.empty()) return std::string(tsv);
 
-    // 12: the input with the replaced lines.
+    // The input with the replaced lines.
     std::string uscita;
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (const auto trovata = sostituzioni.find(i); trovata != sostituzioni.end()) {
