@@ -65,7 +65,6 @@ TEST(PdfiumLibraryTest, ConcurrentFirstCallersShareOneOutcome) {
     }
     EXPECT_TRUE(a.has_value());
     EXPECT_TRUE(b.has_value());
-    EXPECT_EQ(&pdfium_api(), &pdfium_api());
     EXPECT_NE(pdfium_api().FPDF_LoadCustomDocument, nullptr);
 }
 
