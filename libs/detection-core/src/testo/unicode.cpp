@@ -83,16 +83,29 @@ struct ChiudiCaseMap {
 using FunzioneCaso = std::int32_t (*)(const UCaseMap*, char*, std::int32_t, const char*,
                                       std::int32_t, UErrorCode*);
 
+// One case map for the whole process: opening one per call took twice as long as lowering a word.
+// Lower- and upper-casing take it const, which ICU allows from several threads at once (only
+// titlecasing, with its break iterator, needs a map of its own).
+const UCaseMap* mappa_radice() {
+    static const std::unique_ptr<UCaseMap, ChiudiCaseMap> mappa = [] {
+        UErrorCode errore = U_ZERO_ERROR;
+        // The root locale: no language-specific rules, so results do not depend on the machine.
+        std::unique_ptr<UCaseMap, ChiudiCaseMap> aperta(ucasemap_open("", 0, &errore));
+        if (U_FAILURE(errore)) aperta.reset();
+        return aperta;
+    }();
+    return mappa.get();
+}
+
 std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
+    const UCaseMap* mappa = mappa_radice();
+    if (mappa == nullptr) return std::string(testo);
     UErrorCode errore = U_ZERO_ERROR;
-    // The root locale: no language-specific rules, so results do not depend on the machine.
-    std::unique_ptr<UCaseMap, ChiudiCaseMap> mappa(ucasemap_open("", 0, &errore));
-    if (U_FAILURE(errore)) return std::string(testo);
     std::string risultato(testo.size() + 8, '\0');
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         errore = U_ZERO_ERROR;
         const auto n =
-            funzione(mappa.get(), risultato.data(), static_cast<std::int32_t>(risultato.size()),
+            funzione(mappa, risultato.data(), static_cast<std::int32_t>(risultato.size()),
                      testo.data(), static_cast<std::int32_t>(testo.size()), &errore);
         if (errore == U_BUFFER_OVERFLOW_ERROR) {
             risultato.assign(static_cast<std::size_t>(n), '\0');
