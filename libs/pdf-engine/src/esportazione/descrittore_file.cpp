@@ -23,17 +23,21 @@ std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& perc
     return Descrittore(fd);
 }
 
-std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file) {
-    struct stat stato {};
-    if (::fstat(file.fd(), &stato) != 0) return std::unexpected(errore_da_errno());
+Identita identita_di(const struct stat& stato) {
     return Identita{static_cast<std::uint64_t>(stato.st_dev),
                     static_cast<std::uint64_t>(stato.st_ino)};
 }
 
+std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file) {
+    struct stat stato {};
+    if (::fstat(file.fd(), &stato) != 0) return std::unexpected(errore_da_errno());
+    return identita_di(stato);
+}
+
 std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso) {
-    auto file = apri_file(percorso, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (!file) return std::unexpected(file.error());
-    return identita_aperto(*file);
+    struct stat stato {};
+    if (::stat(percorso.c_str(), &stato) != 0) return std::unexpected(errore_da_errno());
+    return identita_di(stato);
 }
 
 std::expected<void, ErroreIo> scrivi_tutto(const Descrittore& file, std::string_view byte) {

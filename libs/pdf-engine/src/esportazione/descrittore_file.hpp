@@ -1,6 +1,7 @@
 #pragma once
 // File descriptors of the export: an owning handle and the few calls the export makes on it,
 // each retried when a signal interrupts it and answering the system's error as a value.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <cstdint>
 #include <expected>
@@ -27,8 +28,10 @@ struct Identita {
 // open(2) with O_CLOEXEC added.
 std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag,
                                                mode_t modo = 0);
-// Opens read-only (never blocking on a FIFO) and reads the identity of what was opened.
+// The identity of what the path names, links followed (stat(2): nothing is opened, so a file
+// the user may replace but not read still has one).
 std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso);
+Identita identita_di(const struct stat& stato);
 std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file);
 
 std::expected<void, ErroreIo> scrivi_tutto(const Descrittore& file, std::string_view byte);

@@ -30,7 +30,8 @@ std::expected<void, ExportError> check_export_paths(const OriginalHandle& origin
         if (errno == ENOENT) return {};
         return std::unexpected(make_io_error(destinazione, errore_da_errno()));
     }
-    // Something is there: follow links to what it names (a dangling link fails here).
+    // Something is there: follow links to what it names (a dangling link fails here). Kind and
+    // identity come from this one look.
     if (::stat(destinazione.c_str(), &stato) != 0) {
         return std::unexpected(make_io_error(destinazione, errore_da_errno()));
     }
@@ -39,9 +40,7 @@ std::expected<void, ExportError> check_export_paths(const OriginalHandle& origin
             destinazione,
             errore_io(std::errc::invalid_argument, "la destinazione non e' un file regolare")));
     }
-    const auto identita = identita_file(destinazione);
-    if (!identita) return std::unexpected(make_io_error(destinazione, identita.error()));
-    if (*identita == originale.identita)
+    if (identita_di(stato) == originale.identita)
         return std::unexpected(ExportError{ExportError::DestinationIsOriginal{}});
     return {};
 }

@@ -22,7 +22,7 @@ std::expected<OriginalHandle, ExportError> apri_originale(const std::filesystem:
 
 // Passes when the original is still the file of the handle and the destination is absent or a
 // regular file other than the original. Errors: `OriginalChanged`, `DestinationIsOriginal`,
-// `Io` on the canonical original (cannot be opened again), `Io` on the destination (cannot be
+// `Io` on the canonical original (cannot be looked at again), `Io` on the destination (cannot be
 // looked at, a dangling link, or not a regular file: invalid-input kind, text
 // "la destinazione non e' un file regolare").
 std::expected<void, ExportError> check_export_paths(const OriginalHandle& originale,
