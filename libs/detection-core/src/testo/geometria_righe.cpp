@@ -15,21 +15,18 @@ std::uint32_t pagina(const RigaTesto& riga) {
 }
 
 struct Misure {
-    double centro = 0.0;           // mean of the words' centres; 0 without words
+    double centro = 0.0;           // the line's centro_y: mean of the words' centres
     double sinistra = INFINITY;    // smallest x0
     double altezza_massima = 0.0;  // tallest word
 };
 
 Misure misure(const RigaTesto& riga) {
     Misure m;
-    if (riga.parole.empty()) return m;
-    double somma = 0.0;
+    m.centro = riga.centro_y;
     for (const auto* parola : riga.parole) {
-        somma += centro_y(parola->riquadro);
         m.sinistra = std::min(m.sinistra, parola->riquadro.x0);
         m.altezza_massima = std::max(m.altezza_massima, altezza(parola->riquadro));
     }
-    m.centro = somma / static_cast<double>(riga.parole.size());
     return m;
 }
 
