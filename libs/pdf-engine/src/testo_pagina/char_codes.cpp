@@ -29,12 +29,4 @@ std::string utf8_of_codes(std::span<const std::uint32_t> codes) {
     return text;
 }
 
-std::vector<std::uint32_t> codes_of_utf8(std::string_view text) {
-    std::vector<std::uint32_t> codes;
-    codes.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
-        codes.push_back(testo::prossimo_carattere(text, pos));
-    return codes;
-}
-
 }  // namespace velocarta::testo_pagina

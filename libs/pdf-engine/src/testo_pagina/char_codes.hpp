@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velocarta::testo_pagina {
@@ -37,8 +36,5 @@ std::optional<std::vector<std::uint32_t>> decode_utf16(std::span<const std::uint
 
 // The codes as UTF-8; the no-code marker never reaches here (callers map it first).
 std::string utf8_of_codes(std::span<const std::uint32_t> codes);
-
-// The code points of a UTF-8 text (ill-formed bytes read as U+FFFD).
-std::vector<std::uint32_t> codes_of_utf8(std::string_view text);
 
 }  // namespace velocarta::testo_pagina
