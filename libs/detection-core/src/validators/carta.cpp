@@ -8,8 +8,11 @@ namespace velocarta::validators {
 
 namespace {
 
-// Longer than any circuit's longest number (19): the buffer never needs more.
+// The longest number of any circuit: the buffer never needs more.
 constexpr std::size_t CARTA_MASSIMA = 19;
+static_assert(std::ranges::all_of(CIRCUITI_CARTA, [](const CircuitoCarta& circuito) {
+    return std::ranges::max(circuito.lunghezze) <= CARTA_MASSIMA;
+}));
 // The groups a card number is written in; more is no card.
 constexpr std::size_t GRUPPI_MASSIMI = CARTA_MASSIMA;
 
