@@ -1,5 +1,6 @@
 #pragma once
 // Real QR codes for the tests, made by the qrencode program and drawn into grey images.
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
