@@ -51,7 +51,7 @@ struct Contesto {
     bool sulla_banda(std::size_t i) const { return sulla_riga(riquadri[i], top, bottom); }
 };
 
-// Step 1: the band of the line, widened by the covered words on the redaction's own line.
+// The band of the line, widened by the covered words on the redaction's own line.
 void banda_della_riga(const DocumentRect& r, const std::vector<DocumentRect>& riquadri, double& top,
                       double& bottom) {
     top = r.y0;
@@ -65,7 +65,7 @@ void banda_della_riga(const DocumentRect& r, const std::vector<DocumentRect>& ri
     bottom = minimo(bottom, r.y1 + 3);
 }
 
-// Step 5: the line end read from up to three lines above and three below.
+// The line end read from up to three lines above and three below.
 std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     const double centro_banda = (c.top + c.bottom) / 2.0;
     double maxh = c.bottom - c.top;
@@ -127,7 +127,7 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     return std::nullopt;
 }
 
-// Step 6: the line end read from the text block the redaction sits in.
+// When no nearby line gives it, the line end read from the text block the redaction sits in.
 double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
     if (c.riquadri.empty()) return massimo(cur, c.r.x1);
     std::vector<std::size_t> fuori;
@@ -156,7 +156,7 @@ double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
     return preso_qualcosa ? massimo(cur, hi) : massimo(cur, c.r.x1);
 }
 
-// Step 8: a dark vertical rule between the redaction and the proposed end stops the bar.
+// A dark vertical rule between the redaction and the proposed end stops the bar.
 double taglia_per_inchiostro(const Contesto& c, const VistaRaster& raster, double s, double larghezza_pagina,
                              double gt, double gb, double right) {
     if (!(right > c.r.x1 + 2)) return right;
@@ -225,7 +225,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     banda_della_riga(r, riquadri, top, bottom);
     const Contesto c{r, riquadri, coperti, top, bottom};
 
-    // Steps 2-3: the words to the right on the line, by x0; the run they make under maximum privacy.
+    // The words to the right on the line, by x0; the run they make under maximum privacy.
     std::vector<std::size_t> a_destra;
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         if (c.sulla_banda(i) && riquadri[i].x1 > r.x1 + 0.1) a_destra.push_back(i);
@@ -247,7 +247,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         }
     }
 
-    // Steps 4-6: the next uncovered word, else the end of the line.
+    // The proposed end: the next uncovered word, else the end of the line.
     std::optional<double> right;
     for (std::size_t k = inizio_ricerca; k < a_destra.size(); ++k) {
         if (!coperti[a_destra[k]]) {
@@ -259,7 +259,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     if (!right) right = fine_dal_blocco(c, cur, larghezza_pagina);
     double destra = *right;
 
-    // Step 7: words of other lines whose middle half lies in the band.
+    // Cut back by words of other lines whose middle half lies in the band.
     const double gt = top - 2;
     const double gb = bottom + 2;
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
@@ -272,11 +272,11 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         if (minimo(m1, gb) - massimo(m0, gt) >= 0.9 * (m1 - m0)) destra = minimo(destra, b.x0 - 4);
     }
 
-    // Steps 8-9: dark rules, then the page margin.
+    // Cut back by dark rules, then by the page margin.
     destra = taglia_per_inchiostro(c, raster, s, larghezza_pagina, gt, gb, destra);
     destra = massimo(minimo(destra, larghezza_pagina - 20), r.x1);
 
-    // Step 10: the height, kept 2.5 points clear of uncovered words of other lines under the bar.
+    // The height, kept 2.5 points clear of uncovered words of other lines under the bar.
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         const auto& b = riquadri[i];
         if (coperti[i] || sulla_riga(b, r.y0, r.y1) || !(b.x1 > r.x0) || !(b.x0 < destra)) continue;
@@ -289,7 +289,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     top = minimo(top, r.y0);
     bottom = massimo(bottom, r.y1);
 
-    // Step 11: intruders again, against the fitted height.
+    // Intruders again, against the fitted height.
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         const auto& b = riquadri[i];
         if (coperti[i] || c.sulla_banda(i)) continue;
@@ -297,7 +297,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     }
     destra = massimo(destra, r.x1);
 
-    // Step 12: any uncovered box the bar would still touch pulls its end back.
+    // Any uncovered box the bar would still touch pulls its end back.
     for (;;) {
         const DocumentRect barra{r.x0 - 2, top - 2, destra + 2, bottom + 2};
         std::optional<double> m;
@@ -315,7 +315,7 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         destra = nuovo;
     }
 
-    // Step 13: the redaction itself when nothing grew, else the grown bar with its corners in order.
+    // The result: the redaction itself when nothing grew, else the grown bar with its corners in order.
     if (bottom <= r.y1 && top >= r.y0 && destra <= r.x1) return r;
     const double x1 = massimo(destra, r.x1);
     return {minimo(r.x0, x1), minimo(top, bottom), massimo(r.x0, x1), massimo(top, bottom)};
