@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -12,6 +11,8 @@ namespace {
 
 constexpr std::size_t CIFRE_AVS = 13;
 constexpr std::array<std::size_t, 4> GRUPPI_AVS_VECCHIO{3, 2, 3, 3};
+// The groups and one separator between each two: ddd.dd.ddd.ddd.
+constexpr std::size_t LUNGHEZZA_AVS_VECCHIO = 3 + 2 + 3 + 3 + 3;
 
 constexpr bool cifra(char32_t c) {
     return c >= '0' && c <= '9';
@@ -35,18 +36,17 @@ bool avs_valido(std::string_view testo) {
 }
 
 bool avs_vecchio_forma(std::string_view testo, std::string_view separatori) {
-    const auto primo =
-        std::ranges::find_if(testo, [](char c) { return !cifra(static_cast<unsigned char>(c)); });
-    if (primo == testo.end()) return false;
-    const char separatore = *primo;
+    // The groups are read in place: the dates and decimal numbers that come this far cost no split.
+    if (testo.size() != LUNGHEZZA_AVS_VECCHIO) return false;
+    const char separatore = testo[GRUPPI_AVS_VECCHIO[0]];
     if (separatori.find(separatore) == std::string_view::npos) return false;
-    const auto parti = testo::dividi_su_carattere(testo, static_cast<unsigned char>(separatore));
-    if (parti.size() != GRUPPI_AVS_VECCHIO.size()) return false;
-    for (std::size_t i = 0; i < parti.size(); ++i) {
-        if (parti[i].size() != GRUPPI_AVS_VECCHIO[i]) return false;
-        if (!std::ranges::all_of(parti[i],
+    std::size_t pos = 0;
+    for (const std::size_t lunghezza : GRUPPI_AVS_VECCHIO) {
+        if (pos > 0 && testo[pos++] != separatore) return false;
+        if (!std::ranges::all_of(testo.substr(pos, lunghezza),
                                  [](char c) { return cifra(static_cast<unsigned char>(c)); }))
             return false;
+        pos += lunghezza;
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "testo/normalizza.hpp"
-#include "testo/spazi.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::validators {
 
@@ -14,6 +14,18 @@ constexpr std::array<std::string_view, 7> SUFFISSI_UID{"MWST",    "TVA",    "IVA
                                                        "HR/MWST", "HR/TVA", "HR/IVA"};
 constexpr std::array<unsigned, 8> PESI_UID{5, 4, 3, 2, 7, 6, 5, 4};
 constexpr std::size_t CIFRE_UID = 9;
+constexpr std::string_view PREFISSO_UID = "CHE";
+
+// The text's characters other than white space begin with "CHE", as its compact form must.
+bool inizia_con_prefisso(std::string_view testo) {
+    std::size_t letti = 0;
+    for (std::size_t pos = 0; pos < testo.size() && letti < PREFISSO_UID.size();) {
+        const char32_t c = testo::prossimo_carattere(testo, pos);
+        if (testo::e_spazio_bianco(c)) continue;
+        if (c != static_cast<unsigned char>(PREFISSO_UID[letti++])) return false;
+    }
+    return letti == PREFISSO_UID.size();
+}
 
 }  // namespace
 
@@ -33,8 +45,8 @@ std::pair<std::string, std::string_view> togli_suffisso_uid(std::string_view tes
 }
 
 bool uid_valido(std::string_view testo) {
-    // Every UID begins with "CHE": spare other texts the split.
-    if (testo::primo_carattere(testo::senza_spazi(testo)) != U'C') return false;
+    // Every UID begins with "CHE": spare other texts (CHF, IBANs, EGRIDs) the split.
+    if (!inizia_con_prefisso(testo)) return false;
     const auto compatto = togli_suffisso_uid(testo).first;
     std::string_view numero = compatto;
     if (numero.size() > 3 && numero.starts_with("CHE-")) {

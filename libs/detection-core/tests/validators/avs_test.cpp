@@ -44,6 +44,8 @@ TEST(Avs, OldShape) {
         {"123.45.678.901.", ".", false, "five parts"},
         {"123.4a.678.901", ".", false, "a letter in a group"},
         {"12345678901", ". ", false, "no separator at all"},
+        {"12.03.2024", ".", false, "a date"},
+        {"123-45-678-901", ". ", false, "a separator not allowed"},
         {"", ".", false, "empty"},
     };
     for (const auto& caso : casi) {

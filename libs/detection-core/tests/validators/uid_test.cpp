@@ -29,6 +29,8 @@ TEST(Uid, CheckDigitAndWritings) {
         {"CHE-100.000.161", false, "m = 10, another last digit"},
         {"CHE-109-179-325", false, "hyphens in the number"},
         {"CH-109.179.325", false, "no E"},
+        {"CHF 109.179.325", false, "CHF is no prefix"},
+        {"C HE-109.179.325", true, "a blank inside the prefix: the words are joined"},
         {"", false, "empty"},
     };
     for (const auto& caso : casi) EXPECT_EQ(uid_valido(caso.testo), caso.valido) << caso.perche;
