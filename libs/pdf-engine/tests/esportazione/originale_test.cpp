@@ -1,6 +1,8 @@
 #include "esportazione/originale.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -52,6 +54,31 @@ TEST_F(PercorsiExport, DestinazioniAmmesse) {
     EXPECT_TRUE(controlla(cartella_ / "altro.pdf").has_value()) << "another regular file";
     fs::create_symlink(cartella_ / "altro.pdf", cartella_ / "verso-altro.pdf");
     EXPECT_TRUE(controlla(cartella_ / "verso-altro.pdf").has_value()) << "a link to another file";
+}
+
+// A destination its owner may replace but not read (mode 0200) is still another file: the check
+// looks at identities without opening anything. Run as an unprivileged user in a child, since
+// root reads every file.
+TEST_F(PercorsiExport, UnaDestinazioneIlleggibileSiPuoSostituire) {
+    constexpr uid_t nessuno = 65534;
+    const auto destinazione = cartella_ / "solo-scrittura.pdf";
+    fixture::scrivi_file(destinazione, "vecchio");
+    const bool radice = ::geteuid() == 0;
+    if (radice) {
+        fs::permissions(cartella_.percorso(), fs::perms::all);
+        ASSERT_EQ(::chown(destinazione.c_str(), nessuno, nessuno), 0);
+    }
+    fs::permissions(destinazione, fs::perms::owner_write);
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        if (radice && (::setgid(nessuno) != 0 || ::setuid(nessuno) != 0)) ::_exit(2);
+        ::_exit(controlla(destinazione).has_value() ? 0 : 1);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "1 refused, 2 could not drop privileges";
 }
 
 TEST_F(PercorsiExport, LaDestinazioneNonPuoEssereLOriginale) {
