@@ -42,10 +42,6 @@ std::uint32_t intero_saturato(double valore) {
     return static_cast<std::uint32_t>(valore);
 }
 
-DocumentRect ordinato(double x0, double y0, double x1, double y1) {
-    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-}
-
 // Trailing table rules and underscores go, unless nothing readable would remain.
 std::string_view senza_barre_finali(std::string_view testo) {
     std::string_view ridotto = testo;
@@ -106,10 +102,11 @@ void leggi_riga(std::string_view riga, double scala_x, double scala_y,
                 if (minuscola_postale(a) && minuscola_postale(b)) parte.testo[0] = 'O';
             }
         }
-        parole.push_back(
-            {std::move(parte.testo),
-             ordinato(x0 * scala_x, alto * scala_y, x1 * scala_x, (alto + altezza) * scala_y),
-             intero_saturato(numeri[0]), intero_saturato(numeri[1]), intero_saturato(numeri[2])});
+        parole.push_back({std::move(parte.testo),
+                          testo::ordinato({x0 * scala_x, alto * scala_y, x1 * scala_x,
+                                           (alto + altezza) * scala_y}),
+                          intero_saturato(numeri[0]), intero_saturato(numeri[1]),
+                          intero_saturato(numeri[2])});
     }
 }
 
@@ -225,8 +222,8 @@ void adatta_riquadri(std::vector<ParolaTsv>& parole) {
             margine_destro =
                 std::max(0.0, std::min(0.3 * h, (originali[i + 1].x0 - r.x1) * 0.5 - 1));
         }
-        parole[i].riquadro = ordinato(r.x0 - margine_sinistro, r.y0 + 0.04 * h,
-                                      r.x1 + margine_destro, r.y1 - 0.04 * h);
+        parole[i].riquadro = testo::ordinato(
+            {r.x0 - margine_sinistro, r.y0 + 0.04 * h, r.x1 + margine_destro, r.y1 - 0.04 * h});
     }
 }
 

@@ -22,13 +22,6 @@ using esportazione::RasterPage;
 
 namespace {
 
-// The same area with its corners in order. A rectangle drawn from right to left, or from bottom
-// to top, must be painted like any other, never dropped as empty.
-testo::DocumentRect ordinato(const testo::DocumentRect& r) {
-    return {testo::minimo(r.x0, r.x1), testo::minimo(r.y0, r.y1), testo::massimo(r.x0, r.x1),
-            testo::massimo(r.y0, r.y1)};
-}
-
 ExportError errore_pagina(std::uint32_t indice, const pdf::PdfEngineError& errore) {
     return ExportError{ExportError::EnginePage{indice + 1, pdf::pdf_engine_error_display(errore)}};
 }
@@ -59,18 +52,23 @@ struct Pittore {
         const VistaRaster vista{raster->pixels, raster->width, raster->height};
         std::vector<testo::DocumentRect> rettangoli;
         if (!della_pagina.empty()) {
-            // Words that cannot be read leave the redactions as given: never weaker, only unextended.
+            // Words that cannot be read leave the redactions as given: never weaker, only
+            // unextended.
             auto parole = testo_pagina::page_words_with_extra(documento, parole_extra, indice);
             const std::vector<testo::ParolaPagina> nessuna;
             std::vector<testo::DocumentRect> come_salvate;
-            for (const auto* redazione : della_pagina) come_salvate.push_back(ordinato(redazione->rect));
+            for (const auto* redazione : della_pagina)
+                come_salvate.push_back(testo::ordinato(redazione->rect));
             const auto riquadri = riquadri_parole(parole ? *parole : nessuna, come_salvate);
             for (const auto* redazione : della_pagina) {
-                const auto r = ordinato(redazione->rect);
+                // A rectangle drawn right to left or bottom to top is painted like any other,
+                // never dropped as empty.
+                const auto r = testo::ordinato(redazione->rect);
                 const bool area_positiva = (r.x1 - r.x0) * (r.y1 - r.y0) > 0;
-                rettangoli.push_back(!manuale(*redazione) && area_positiva
-                                         ? extend_redaction(r, riquadri, vista, s, larghezza_pt, privacy_massima)
-                                         : r);
+                rettangoli.push_back(
+                    !manuale(*redazione) && area_positiva
+                        ? extend_redaction(r, riquadri, vista, s, larghezza_pt, privacy_massima)
+                        : r);
             }
         }
 
@@ -81,25 +79,29 @@ struct Pittore {
         }
         if (3 * w * h != raster->pixels.size()) {
             return std::unexpected(ExportError{ExportError::RasterMismatch{
-                indice + 1, raster->pixels.size(), static_cast<std::size_t>(3 * w * h), raster->width, raster->height}});
+                indice + 1, raster->pixels.size(), static_cast<std::size_t>(3 * w * h),
+                raster->width, raster->height}});
         }
 
-        auto barre = pixel_box_da_rettangoli(rettangoli, s, larghezza_pt, altezza_pt, raster->width, raster->height);
+        auto barre = pixel_box_da_rettangoli(rettangoli, s, larghezza_pt, altezza_pt, raster->width,
+                                             raster->height);
         settle_bar_rows(barre, vista, grow);
-        if (dipingi_barre(barre, raster->pixels, raster->width, raster->height) == EsitoPittura::fuori_dal_raster) {
+        if (dipingi_barre(barre, raster->pixels, raster->width, raster->height) ==
+            EsitoPittura::fuori_dal_raster) {
             return std::unexpected(ExportError{ExportError::PageTooLarge{indice + 1}});
         }
         dipinte += barre.size();
-        return RasterPage{std::move(raster->pixels), larghezza_pt, altezza_pt, raster->width, raster->height};
+        return RasterPage{std::move(raster->pixels), larghezza_pt, altezza_pt, raster->width,
+                          raster->height};
     }
 };
 
 }  // namespace
 
 std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
-    const pdf::PdfDocument& documento, const testo_pagina::ExtraWords& parole_extra, const fs::path& originale,
-    const std::vector<Redaction>& redazioni, std::uint32_t dpi, const esportazione::ExportOptions& opzioni,
-    const fs::path& destinazione) {
+    const pdf::PdfDocument& documento, const testo_pagina::ExtraWords& parole_extra,
+    const fs::path& originale, const std::vector<Redaction>& redazioni, std::uint32_t dpi,
+    const esportazione::ExportOptions& opzioni, const fs::path& destinazione) {
     // The original's identity stays held (and its file open) until the export ends.
     auto maniglia = esportazione::apri_originale(originale);
     if (!maniglia) return std::unexpected(maniglia.error());
@@ -110,15 +112,23 @@ std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
         struct stat info {};
         // A failing look-up is no reason to refuse: publishing refuses an existing entry anyway.
         if (::lstat(destinazione.c_str(), &info) == 0) {
-            return std::unexpected(esportazione::make_io_error(destinazione, esportazione::errore_io(std::errc::file_exists)));
+            return std::unexpected(esportazione::make_io_error(
+                destinazione, esportazione::errore_io(std::errc::file_exists)));
         }
     }
     const std::uint32_t pagine = pdf::pdf_page_count(documento);
     if (pagine == 0) return std::unexpected(ExportError{ExportError::NoPages{}});
 
-    Pittore pittore{documento, parole_extra, redazioni, dpi, opzioni.privacy_massima,
-                    static_cast<double>(dpi) / 72.0, grow_per_dpi(dpi)};
-    const esportazione::FornitorePagina fornitore = [&](std::uint32_t indice) { return pittore(indice); };
+    Pittore pittore{documento,
+                    parole_extra,
+                    redazioni,
+                    dpi,
+                    opzioni.privacy_massima,
+                    static_cast<double>(dpi) / 72.0,
+                    grow_per_dpi(dpi)};
+    const esportazione::FornitorePagina fornitore = [&](std::uint32_t indice) {
+        return pittore(indice);
+    };
     auto byte = esportazione::write_temp_and_verify(
         [&](const esportazione::UscitaPdf& uscita) -> std::expected<void, ExportError> {
             auto scritti = esportazione::scrivi_pdf_raster(pagine, fornitore, uscita);
