@@ -7,10 +7,10 @@ namespace velocarta::indirizzi {
 
 // The French and Italian street-type words, compared exactly (lower case).
 inline constexpr std::array<std::string_view, 26> PAROLE_STRADALI_FR_IT{
-    "rue",   "avenue", "av.",      "chemin",  "ch.",      "route",     "rte",
-    "place", "quai",   "boulevard", "bd",     "impasse",  "allée",     "sentier",
-    "promenade", "passage", "ruelle", "via",  "viale",    "piazza",    "piazzale",
-    "vicolo", "strada", "contrada", "salita", "largo",
+    "rue",       "avenue",  "av.",       "chemin", "ch.",     "route",  "rte",
+    "place",     "quai",    "boulevard", "bd",     "impasse", "allée",  "sentier",
+    "promenade", "passage", "ruelle",    "via",    "viale",   "piazza", "piazzale",
+    "vicolo",    "strada",  "contrada",  "salita", "largo",
 };
 
 }  // namespace velocarta::indirizzi

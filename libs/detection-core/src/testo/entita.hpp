@@ -34,12 +34,12 @@ struct Entita {
 // so the failure travels as this exception up to the command boundary, which catches it and
 // answers an error: the current work stops, the process does not.
 class EntropiaNonDisponibile : public std::runtime_error {
-public:
+  public:
     explicit EntropiaNonDisponibile(const ErroreEntropia& errore)
         : std::runtime_error(messaggio(errore)), errore_(errore) {}
     const ErroreEntropia& errore() const { return errore_; }
 
-private:
+  private:
     ErroreEntropia errore_;
 };
 

@@ -2,7 +2,8 @@
 
 namespace velocarta::testo {
 
-ImmagineGrigia rgb_in_grigio(std::uint32_t larghezza, std::uint32_t altezza, std::span<const std::uint8_t> rgb) {
+ImmagineGrigia rgb_in_grigio(std::uint32_t larghezza, std::uint32_t altezza,
+                             std::span<const std::uint8_t> rgb) {
     ImmagineGrigia immagine;
     immagine.larghezza = larghezza;
     immagine.altezza = altezza;

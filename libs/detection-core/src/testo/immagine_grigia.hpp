@@ -14,6 +14,7 @@ struct ImmagineGrigia {
 
 // Grey = (306 R + 601 G + 117 B) >> 10. The weights add up to 1024, so white stays 255. A
 // trailing partial pixel is ignored; width and height are copied as given.
-ImmagineGrigia rgb_in_grigio(std::uint32_t larghezza, std::uint32_t altezza, std::span<const std::uint8_t> rgb);
+ImmagineGrigia rgb_in_grigio(std::uint32_t larghezza, std::uint32_t altezza,
+                             std::span<const std::uint8_t> rgb);
 
 }  // namespace velocarta::testo

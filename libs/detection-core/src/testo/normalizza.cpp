@@ -54,7 +54,8 @@ std::string_view senza_punti_finali(std::string_view parola) {
 std::string minuscolo_senza_accenti(std::string_view testo) {
     std::string minuscole;
     minuscole.reserve(testo.size());
-    for (std::size_t pos = 0; pos < testo.size();) aggiungi_minuscolo(minuscole, prossimo_carattere(testo, pos));
+    for (std::size_t pos = 0; pos < testo.size();)
+        aggiungi_minuscolo(minuscole, prossimo_carattere(testo, pos));
     std::string risultato;
     risultato.reserve(minuscole.size());
     for (std::size_t pos = 0; pos < minuscole.size();) {
@@ -68,9 +69,15 @@ std::string minuscolo_senza_accenti(std::string_view testo) {
     return risultato;
 }
 
-std::string_view pulisci_bordi(std::string_view testo) { return pulisci(testo, bordi_ampi); }
-std::string_view pulisci_bordi_corto(std::string_view testo) { return pulisci(testo, bordi_corti); }
-std::string pulisci_bordi_stretto(std::string_view testo) { return minuscolo(pulisci(testo, bordi_stretti)); }
+std::string_view pulisci_bordi(std::string_view testo) {
+    return pulisci(testo, bordi_ampi);
+}
+std::string_view pulisci_bordi_corto(std::string_view testo) {
+    return pulisci(testo, bordi_corti);
+}
+std::string pulisci_bordi_stretto(std::string_view testo) {
+    return minuscolo(pulisci(testo, bordi_stretti));
+}
 
 std::vector<std::string_view> dividi_parole(std::string_view testo) {
     std::vector<std::string_view> parti;
@@ -103,7 +110,9 @@ std::vector<std::string_view> dividi_su_carattere(std::string_view testo, char32
     return parti;
 }
 
-std::vector<std::string> copia_testi(const std::vector<std::string>& testi) { return testi; }
+std::vector<std::string> copia_testi(const std::vector<std::string>& testi) {
+    return testi;
+}
 
 bool numero_civico(std::string_view parola) {
     const auto pulita = pulisci_bordi(parola);

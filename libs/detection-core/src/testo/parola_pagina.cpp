@@ -22,7 +22,9 @@ ParolaPagina nuova_parola(ParolaPagina parola, std::vector<DocumentRect> riquadr
     return parola;
 }
 
-ParolaPagina clona_parola_pagina(const ParolaPagina& parola) { return parola; }
+ParolaPagina clona_parola_pagina(const ParolaPagina& parola) {
+    return parola;
+}
 
 void PrintTo(const ParolaPagina& parola, std::ostream* os) {
     *os << "ParolaPagina{\"" << parola.testo << "\" p" << parola.pagina << " ";

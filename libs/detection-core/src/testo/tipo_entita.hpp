@@ -86,12 +86,18 @@ inline constexpr std::array<RigaTipo, numero_tipi> TIPI_ENTITA{{
     {Tipo::cercato_da_te, "cercato_da_te", "Cercato da te"},
 }};
 
-constexpr std::string_view codice(Tipo tipo) { return TIPI_ENTITA[static_cast<std::size_t>(tipo)].codice; }
+constexpr std::string_view codice(Tipo tipo) {
+    return TIPI_ENTITA[static_cast<std::size_t>(tipo)].codice;
+}
 constexpr std::string_view etichetta(Tipo tipo) {
     return TIPI_ENTITA[static_cast<std::size_t>(tipo)].etichetta;
 }
-constexpr std::string_view codice(const TipoEntita& tipo) { return codice(tipo.valore); }
-constexpr std::string_view etichetta(const TipoEntita& tipo) { return etichetta(tipo.valore); }
+constexpr std::string_view codice(const TipoEntita& tipo) {
+    return codice(tipo.valore);
+}
+constexpr std::string_view etichetta(const TipoEntita& tipo) {
+    return etichetta(tipo.valore);
+}
 
 // The kind as the review names it: kind 22 is "regola_utente" there, every other its code.
 constexpr std::string_view nome_revisione(const TipoEntita& tipo) {
@@ -118,7 +124,11 @@ constexpr std::optional<Tipo> tipo_da_valore(std::uint8_t valore) {
     return static_cast<Tipo>(valore);
 }
 
-inline void PrintTo(const TipoEntita& tipo, std::ostream* os) { *os << codice(tipo); }
-inline void PrintTo(Tipo tipo, std::ostream* os) { *os << codice(tipo); }
+inline void PrintTo(const TipoEntita& tipo, std::ostream* os) {
+    *os << codice(tipo);
+}
+inline void PrintTo(Tipo tipo, std::ostream* os) {
+    *os << codice(tipo);
+}
 
 }  // namespace velocarta::testo

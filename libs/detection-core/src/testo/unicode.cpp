@@ -136,7 +136,8 @@ std::size_t conta_caratteri(std::string_view testo) {
 std::string utf8_ben_formato(std::string_view byte) {
     std::string testo;
     testo.reserve(byte.size());
-    for (std::size_t pos = 0; pos < byte.size();) aggiungi_utf8(testo, prossimo_carattere(byte, pos));
+    for (std::size_t pos = 0; pos < byte.size();)
+        aggiungi_utf8(testo, prossimo_carattere(byte, pos));
     return testo;
 }
 

@@ -33,6 +33,8 @@ std::string testo_uuid(const Uuid& id);
 // Reads the 8-4-4-4-12 form in either case; anything else is absent.
 std::optional<Uuid> leggi_uuid(std::string_view testo);
 
-inline void PrintTo(const Uuid& id, std::ostream* os) { *os << testo_uuid(id); }
+inline void PrintTo(const Uuid& id, std::ostream* os) {
+    *os << testo_uuid(id);
+}
 
 }  // namespace velocarta::testo

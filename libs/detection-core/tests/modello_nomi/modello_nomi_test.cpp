@@ -162,8 +162,8 @@ TEST(RiconosciPersone, UnaParolaDiTrePezziPortaIlNumeroSulPrimo) {
 TEST(RiconosciPersone, UnaParolaSenzaIdNonFaPerdereLaPagina) {
     // Real character maps delete characters such as U+200B; here a Replace does it, so the zero
     // width space stays a word of the page that the tokenizer turns into no id at all.
-    auto json = nlohmann::json::parse(
-        prova::leggi_tutto(prova::modello_buono() / "tokenizer.json"), nullptr, false);
+    auto json = nlohmann::json::parse(prova::leggi_tutto(prova::modello_buono() / "tokenizer.json"),
+                                      nullptr, false);
     ASSERT_FALSE(json.is_discarded());
     json["normalizer"]["normalizers"].push_back(
         {{"type", "Replace"}, {"pattern", {{"String", "\u200b"}}}, {"content", ""}});

@@ -84,7 +84,8 @@ TEST(Uuid, VersionAndVariantBitsOverManyDraws) {
         EXPECT_EQ(id->byte[6] >> 4, 4);
         EXPECT_EQ(id->byte[8] >> 6, 2);
         visti.insert(*id);
-        for (int bit = 0; bit < 128; ++bit) uno_per_bit[bit] += (id->byte[bit / 8] >> (7 - bit % 8)) & 1;
+        for (int bit = 0; bit < 128; ++bit)
+            uno_per_bit[bit] += (id->byte[bit / 8] >> (7 - bit % 8)) & 1;
         const auto testo = testo_uuid(*id);
         EXPECT_EQ(testo.size(), 36u);
         EXPECT_EQ(testo[14], '4');
@@ -104,8 +105,9 @@ TEST(Uuid, TextForms) {
     const auto id = leggi_uuid("0123ABCD-4567-489a-8bcd-ef0123456789");
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(testo_uuid(*id), "0123abcd-4567-489a-8bcd-ef0123456789");
-    for (std::string_view cattivo : {"0123abcd-4567-489a-8bcd-ef012345678", "0123abcd-4567-489a-8bcd_ef0123456789",
-                                     "0123abcg-4567-489a-8bcd-ef0123456789", ""}) {
+    for (std::string_view cattivo :
+         {"0123abcd-4567-489a-8bcd-ef012345678", "0123abcd-4567-489a-8bcd_ef0123456789",
+          "0123abcg-4567-489a-8bcd-ef0123456789", ""}) {
         EXPECT_EQ(leggi_uuid(cattivo), std::nullopt) << cattivo;
     }
 }
@@ -119,9 +121,11 @@ TEST(Uuid, EntropyFailureIsAValueWithTheOsError) {
     const auto id = genera_uuid_v4(fonte_guasta);
     ASSERT_FALSE(id.has_value());
     EXPECT_EQ(id.error().errore_os, EIO);
-    EXPECT_EQ(messaggio(id.error()), "could not retrieve random bytes for uuid: Input/output error (os error 5)");
-    EXPECT_EQ(messaggio(ErroreEntropia{}),
-              "could not retrieve random bytes for uuid: unexpected result from the entropy source");
+    EXPECT_EQ(messaggio(id.error()),
+              "could not retrieve random bytes for uuid: Input/output error (os error 5)");
+    EXPECT_EQ(
+        messaggio(ErroreEntropia{}),
+        "could not retrieve random bytes for uuid: unexpected result from the entropy source");
 }
 
 }  // namespace

@@ -10,13 +10,15 @@ TEST(ImmagineGrigiaTest, WeightsOfTheConversion) {
         std::uint8_t r, g, b, grigio;
     };
     constexpr Caso casi[] = {
-        {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 0, 0, 76}, {0, 255, 0, 149}, {0, 0, 255, 29}, {128, 128, 128, 128},
+        {255, 255, 255, 255}, {0, 0, 0, 0},    {255, 0, 0, 76},
+        {0, 255, 0, 149},     {0, 0, 255, 29}, {128, 128, 128, 128},
     };
     for (const auto& caso : casi) {
         const std::uint8_t rgb[] = {caso.r, caso.g, caso.b};
         const auto immagine = rgb_in_grigio(1, 1, rgb);
         ASSERT_EQ(immagine.pixel.size(), 1u);
-        EXPECT_EQ(immagine.pixel[0], caso.grigio) << int(caso.r) << "," << int(caso.g) << "," << int(caso.b);
+        EXPECT_EQ(immagine.pixel[0], caso.grigio)
+            << int(caso.r) << "," << int(caso.g) << "," << int(caso.b);
     }
 }
 

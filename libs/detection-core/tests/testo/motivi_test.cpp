@@ -23,16 +23,59 @@ TEST(Motivi, CodesInTableOrderAndSuffixTexts) {
     // The codes are what the review sends to the interface; the suffix notes are appended to
     // stored reasons and read back from them, so both are pinned whole.
     constexpr std::array<std::string_view, 53> codici{
-        "email_forma", "iban_qr", "iban_ch", "iban_int", "avs", "avs_vecchio", "uid", "egrid",
-        "carta", "qr", "targa_speciale", "targa", "telefono", "npa_registro", "npa_nominale",
-        "azienda", "data_nascita", "modulo_nome", "modulo_recapito", "cerca_utente",
-        "nome_blocco_registro", "nome_blocco_nominale", "blocco_indirizzo", "nome_titolo",
-        "nome_cognome_virgola", "nome_battesimo", "nome_autore", "nome_citazione", "nome_iniziale",
-        "nome_modello", "rif_checksum", "rif_etichetta", "rif_forma", "loc_registro_cella",
-        "loc_bassa_destra", "via_riga_logica", "loc_ripetuta", "loc_dopo_domicilio_cella",
-        "loc_variante", "loc_dopo_npa", "via_riga_npa", "via_sopra_npa", "via_senza_civico",
-        "loc_dopo_domicilio", "via_lessico", "via_ancorata", "casella_postale", "nome_ruolo",
-        "complemento_indirizzo", "invisibile", "azienda_irregolare", "jahrgang", "senza_etichetta",
+        "email_forma",
+        "iban_qr",
+        "iban_ch",
+        "iban_int",
+        "avs",
+        "avs_vecchio",
+        "uid",
+        "egrid",
+        "carta",
+        "qr",
+        "targa_speciale",
+        "targa",
+        "telefono",
+        "npa_registro",
+        "npa_nominale",
+        "azienda",
+        "data_nascita",
+        "modulo_nome",
+        "modulo_recapito",
+        "cerca_utente",
+        "nome_blocco_registro",
+        "nome_blocco_nominale",
+        "blocco_indirizzo",
+        "nome_titolo",
+        "nome_cognome_virgola",
+        "nome_battesimo",
+        "nome_autore",
+        "nome_citazione",
+        "nome_iniziale",
+        "nome_modello",
+        "rif_checksum",
+        "rif_etichetta",
+        "rif_forma",
+        "loc_registro_cella",
+        "loc_bassa_destra",
+        "via_riga_logica",
+        "loc_ripetuta",
+        "loc_dopo_domicilio_cella",
+        "loc_variante",
+        "loc_dopo_npa",
+        "via_riga_npa",
+        "via_sopra_npa",
+        "via_senza_civico",
+        "loc_dopo_domicilio",
+        "via_lessico",
+        "via_ancorata",
+        "casella_postale",
+        "nome_ruolo",
+        "complemento_indirizzo",
+        "invisibile",
+        "azienda_irregolare",
+        "jahrgang",
+        "senza_etichetta",
     };
     for (std::size_t i = 0; i < MOTIVI.size(); ++i) EXPECT_EQ(MOTIVI[i].codice, codici[i]) << i;
     EXPECT_EQ(testo_motivo("invisibile"), " \u2014 testo invisibile nella pagina (layer nascosto)");
@@ -50,8 +93,10 @@ TEST(Motivi, AuthorAndCitationExamplesHaveTheShapeTheReviewExpects) {
         EXPECT_NE(citazione.find(pezzo), std::string_view::npos) << pezzo;
     }
     EXPECT_TRUE(citazione.ends_with("...)"));
-    EXPECT_TRUE(testo_motivo("nome_autore").starts_with("cognome + iniziale in un elenco di pubblicazioni ("));
-    EXPECT_TRUE(testo_motivo("nome_iniziale").starts_with("una iniziale puntata accanto a una parola maiuscola ("));
+    EXPECT_TRUE(testo_motivo("nome_autore")
+                    .starts_with("cognome + iniziale in un elenco di pubblicazioni ("));
+    EXPECT_TRUE(testo_motivo("nome_iniziale")
+                    .starts_with("una iniziale puntata accanto a una parola maiuscola ("));
 }
 
 TEST(Motivi, CodeOfAStoredReason) {
@@ -65,7 +110,8 @@ TEST(Motivi, CodeOfAStoredReason) {
     const Caso casi[] = {
         {iban_ch, "iban_ch", "exact base text"},
         {std::string(testo_motivo("iban_int")), "iban_int", "longest base text wins"},
-        {std::string(testo_motivo("iban_qr")) + std::string(testo_motivo("invisibile")), "iban_qr", "with a suffix"},
+        {std::string(testo_motivo("iban_qr")) + std::string(testo_motivo("invisibile")), "iban_qr",
+         "with a suffix"},
         {alterato, std::nullopt, "first character altered"},
         {"", std::nullopt, "empty reason"},
         {con_pezzi_separati(testo_motivo("avs"), 3), "avs", "with the count note"},
@@ -83,10 +129,12 @@ TEST(Motivi, SuffixNotesAndCount) {
     EXPECT_EQ(note.pezzi, std::nullopt);
 
     const auto con_conteggio = con_pezzi_separati(testo_motivo("uid"), 4);
-    EXPECT_EQ(con_conteggio, std::string(testo_motivo("uid")) + " — scritto in 4 pezzi di testo separati");
+    EXPECT_EQ(con_conteggio,
+              std::string(testo_motivo("uid")) + " — scritto in 4 pezzi di testo separati");
     EXPECT_EQ(note_motivo(con_conteggio).pezzi, 4u);
     EXPECT_TRUE(note_motivo(con_conteggio).suffissi.empty());
-    EXPECT_EQ(note_motivo(std::string(testo_motivo("uid")) + " — scritto in molti pezzi").pezzi, std::nullopt);
+    EXPECT_EQ(note_motivo(std::string(testo_motivo("uid")) + " — scritto in molti pezzi").pezzi,
+              std::nullopt);
 }
 
 }  // namespace

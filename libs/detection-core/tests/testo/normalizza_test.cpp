@@ -22,7 +22,8 @@ TEST(Normalizza, MinuscoloSenzaAccenti) {
         {"ÀÿÞÐØ÷ñÇ", "ayþðø÷nc", "the edges of the fold table"},
         {"ZÜRICH 8001", "zurich 8001", "ASCII and digits"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(minuscolo_senza_accenti(caso.ingresso), caso.atteso) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(minuscolo_senza_accenti(caso.ingresso), caso.atteso) << caso.perche;
 }
 
 TEST(Normalizza, Trims) {
@@ -37,7 +38,8 @@ TEST(Normalizza, Trims) {
         {"(Z\xC3\xBCrich\xC3)", "Z\xC3\xBCrich\xC3", "a damaged character ends the trim"},
         {"(\xA9)", "\xA9", "a stray continuation byte is no set character"},
     };
-    for (const auto& caso : ampi) EXPECT_EQ(pulisci_bordi(caso.ingresso), caso.atteso) << caso.perche;
+    for (const auto& caso : ampi)
+        EXPECT_EQ(pulisci_bordi(caso.ingresso), caso.atteso) << caso.perche;
 
     constexpr Caso corti[] = {
         {"Dr.", "Dr.", "period kept"},
@@ -45,14 +47,16 @@ TEST(Normalizza, Trims) {
         {"“Text”", "“Text”", "typographic quotes kept"},
         {"'x'", "x", "apostrophes"},
     };
-    for (const auto& caso : corti) EXPECT_EQ(pulisci_bordi_corto(caso.ingresso), caso.atteso) << caso.perche;
+    for (const auto& caso : corti)
+        EXPECT_EQ(pulisci_bordi_corto(caso.ingresso), caso.atteso) << caso.perche;
 
     constexpr Caso stretti[] = {
         {"(AVENUE.)", "avenue.", "period stays, lower-cased"},
         {"[Ärger!]", "ärger!", "exclamation stays, full lower-casing"},
         {"\"Rue\";", "rue", "quote and semicolon"},
     };
-    for (const auto& caso : stretti) EXPECT_EQ(pulisci_bordi_stretto(caso.ingresso), caso.atteso) << caso.perche;
+    for (const auto& caso : stretti)
+        EXPECT_EQ(pulisci_bordi_stretto(caso.ingresso), caso.atteso) << caso.perche;
 }
 
 TEST(Normalizza, Splitters) {
@@ -72,9 +76,9 @@ TEST(Normalizza, NumeroCivico) {
         bool atteso;
     };
     constexpr CasoBool casi[] = {
-        {"12", true},      {"12a", true},  {"12bis", true}, {"3-5", true},   {"12/A", true},
-        {"12,", true},     {"1234", true}, {"12é", true},   {"12345", false}, {"12abcd", false},
-        {"a", false},      {"12.5", false}, {"", false},    {"(,)", false},
+        {"12", true},  {"12a", true},   {"12bis", true}, {"3-5", true},    {"12/A", true},
+        {"12,", true}, {"1234", true},  {"12é", true},   {"12345", false}, {"12abcd", false},
+        {"a", false},  {"12.5", false}, {"", false},     {"(,)", false},
     };
     for (const auto& caso : casi) EXPECT_EQ(numero_civico(caso.parola), caso.atteso) << caso.parola;
 }
@@ -85,12 +89,16 @@ TEST(Normalizza, ParolaTipoVia) {
         bool atteso;
     };
     constexpr CasoBool casi[] = {
-        {"Rue", true},         {"rue,", true},          {"Av.", true},     {"Rue.", true},
-        {"Rue-du-Lac", true},  {"Allée", true},         {"VIA", true},     {"Av", false},
-        {"rue-du-lac", false}, {"Ch.-de-la-Tour", false}, {"Strasse", false}, {"", false},
+        {"Rue", true},           {"rue,", true},
+        {"Av.", true},           {"Rue.", true},
+        {"Rue-du-Lac", true},    {"Allée", true},
+        {"VIA", true},           {"Av", false},
+        {"rue-du-lac", false},   {"Ch.-de-la-Tour", false},
+        {"Strasse", false},      {"", false},
         {"Piazza-Grande", true},
     };
-    for (const auto& caso : casi) EXPECT_EQ(parola_tipo_via(caso.parola), caso.atteso) << caso.parola;
+    for (const auto& caso : casi)
+        EXPECT_EQ(parola_tipo_via(caso.parola), caso.atteso) << caso.parola;
 }
 
 }  // namespace

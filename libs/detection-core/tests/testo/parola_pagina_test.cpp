@@ -47,8 +47,12 @@ TEST(ParolaPagina, NuovaParolaKeepsBoxesOnlyWhenOnePerToken) {
         std::size_t tenuti;
     };
     constexpr Caso casi[] = {
-        {"uno due tre", 3, 3}, {"uno due tre", 2, 0}, {"uno due tre", 4, 0},
-        {"   ", 0, 0},         {"   ", 1, 0},         {"Hans\u00A0Muster", 2, 2},
+        {"uno due tre", 3, 3},
+        {"uno due tre", 2, 0},
+        {"uno due tre", 4, 0},
+        {"   ", 0, 0},
+        {"   ", 1, 0},
+        {"Hans\u00A0Muster", 2, 2},
         {"Hans\u200BMuster", 2, 0},
     };
     for (const auto& caso : casi) {

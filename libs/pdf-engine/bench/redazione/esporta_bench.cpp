@@ -19,9 +19,10 @@ std::string documento_di_testo(int pagine) {
     for (int p = 0; p < pagine; ++p) {
         std::string contenuto;
         for (int riga = 0; riga < 50; ++riga) {
-            contenuto += fixture::testo_in(60, 790 - 14.5 * riga,
-                                           "Il signor Hans Muster, nato il 12.03.1961, abita in Via Roma 12, 6900 Lugano.",
-                                           11);
+            contenuto += fixture::testo_in(
+                60, 790 - 14.5 * riga,
+                "Il signor Hans Muster, nato il 12.03.1961, abita in Via Roma 12, 6900 Lugano.",
+                11);
         }
         elenco.push_back(fixture::PaginaFixture{.contenuto = contenuto});
     }
@@ -51,13 +52,13 @@ void Esporta(benchmark::State& stato) {
     }
     for (auto _ : stato) {
         auto esito = redazione::export_redacted_pdf(*documento, {}, originale, redazioni, dpi, {},
-                                                     cartella / "redatto.pdf");
+                                                    cartella / "redatto.pdf");
         if (!esito) stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
     }
     rusage uso{};
     ::getrusage(RUSAGE_SELF, &uso);
-    stato.counters["pagine_al_secondo"] =
-        benchmark::Counter(10.0 * static_cast<double>(stato.iterations()), benchmark::Counter::kIsRate);
+    stato.counters["pagine_al_secondo"] = benchmark::Counter(
+        10.0 * static_cast<double>(stato.iterations()), benchmark::Counter::kIsRate);
     stato.counters["picco_MiB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
 }
 BENCHMARK(Esporta)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -67,13 +68,13 @@ void PdftoppmPng300(benchmark::State& stato) {
     fixture::CartellaTemporanea cartella;
     const auto originale = cartella / "dieci.pdf";
     fixture::scrivi_file(originale, documento_di_testo(10));
-    const std::string comando =
-        "pdftoppm -r 300 -png '" + originale.string() + "' '" + (cartella / "pagina").string() + "'";
+    const std::string comando = "pdftoppm -r 300 -png '" + originale.string() + "' '" +
+                                (cartella / "pagina").string() + "'";
     for (auto _ : stato) {
         if (std::system(comando.c_str()) != 0) stato.SkipWithError("pdftoppm failed");
     }
-    stato.counters["pagine_al_secondo"] =
-        benchmark::Counter(10.0 * static_cast<double>(stato.iterations()), benchmark::Counter::kIsRate);
+    stato.counters["pagine_al_secondo"] = benchmark::Counter(
+        10.0 * static_cast<double>(stato.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PdftoppmPng300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "sistema/descrittore.hpp"
 #include "pdfium/library.hpp"
+#include "sistema/descrittore.hpp"
 
 namespace velocarta::pdf {
 

@@ -27,7 +27,9 @@ std::uint64_t a_nucleo(double valore) {
     return static_cast<std::uint64_t>(valore);
 }
 
-bool colonne_toccano(const PixelBox& a, const PixelBox& b) { return std::max(a.x0, b.x0) <= std::min(a.x1, b.x1); }
+bool colonne_toccano(const PixelBox& a, const PixelBox& b) {
+    return std::max(a.x0, b.x0) <= std::min(a.x1, b.x1);
+}
 
 std::uint64_t sovrapposizione_nuclei(const PixelBox& a, const PixelBox& b) {
     const auto inizio = std::max(a.core_y0, b.core_y0);
@@ -36,7 +38,8 @@ std::uint64_t sovrapposizione_nuclei(const PixelBox& a, const PixelBox& b) {
 }
 
 bool stessa_riga_di_testo(const PixelBox& a, const PixelBox& b) {
-    const std::uint64_t piu_alto = std::max({std::uint64_t{1}, a.core_y1 - a.core_y0, b.core_y1 - b.core_y0});
+    const std::uint64_t piu_alto =
+        std::max({std::uint64_t{1}, a.core_y1 - a.core_y0, b.core_y1 - b.core_y0});
     return 2 * sovrapposizione_nuclei(a, b) >= piu_alto;
 }
 
@@ -63,13 +66,15 @@ std::vector<std::size_t> gruppo_di_riga(const std::vector<PixelBox>& barre, std:
 }
 
 bool coperto(const std::vector<PixelBox>& barre, std::uint64_t x, std::uint64_t y) {
-    return std::ranges::any_of(barre, [&](const PixelBox& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; });
+    return std::ranges::any_of(
+        barre, [&](const PixelBox& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; });
 }
 
 // A cut is refused when a pixel that loses its bar is dark and no bar of the new layout covers it.
-bool taglio_scopre_inchiostro(const std::vector<PixelBox>& vecchie, const std::vector<PixelBox>& nuove,
-                              const std::vector<std::size_t>& gi, const std::vector<std::size_t>& gj,
-                              const VistaRaster& raster) {
+bool taglio_scopre_inchiostro(const std::vector<PixelBox>& vecchie,
+                              const std::vector<PixelBox>& nuove,
+                              const std::vector<std::size_t>& gi,
+                              const std::vector<std::size_t>& gj, const VistaRaster& raster) {
     auto controlla = [&](const PixelBox& box, std::uint64_t riga0, std::uint64_t riga1) {
         for (auto y = riga0; y < riga1; ++y) {
             for (auto x = box.x0; x < box.x1; ++x) {
@@ -116,7 +121,9 @@ bool separa_righe(std::vector<PixelBox>& barre, const VistaRaster& raster, std::
             if (!(a.y0 < b.y0 && a.y1 < b.y1 && a.y1 + grow > b.y0)) continue;
             const auto gi = gruppo_di_riga(barre, i);
             const auto gj = gruppo_di_riga(barre, j);
-            if (std::ranges::any_of(gi, [&](std::size_t k) { return std::ranges::find(gj, k) != gj.end(); })) continue;
+            if (std::ranges::any_of(
+                    gi, [&](std::size_t k) { return std::ranges::find(gj, k) != gj.end(); }))
+                continue;
             std::uint64_t fine_nuclei_i = 0;
             for (const auto k : gi) fine_nuclei_i = std::max(fine_nuclei_i, barre[k].core_y1);
             std::uint64_t inizio_nuclei_j = UINT64_MAX;
@@ -127,10 +134,11 @@ bool separa_righe(std::vector<PixelBox>& barre, const VistaRaster& raster, std::
             const std::int64_t limite_j = y1_j - g - 1;
             const std::int64_t limite_nuclei = static_cast<std::int64_t>(inizio_nuclei_j) - g;
             if (limite_j < 0 || limite_nuclei < 0) continue;
-            const std::int64_t basso = std::max({static_cast<std::int64_t>(fine_nuclei_i),
-                                                 static_cast<std::int64_t>(a.y0) + 1,
-                                                 std::max<std::int64_t>(static_cast<std::int64_t>(b.y0) - g, 0)});
-            const std::int64_t alto = std::min({limite_j, static_cast<std::int64_t>(a.y1), limite_nuclei});
+            const std::int64_t basso = std::max(
+                {static_cast<std::int64_t>(fine_nuclei_i), static_cast<std::int64_t>(a.y0) + 1,
+                 std::max<std::int64_t>(static_cast<std::int64_t>(b.y0) - g, 0)});
+            const std::int64_t alto =
+                std::min({limite_j, static_cast<std::int64_t>(a.y1), limite_nuclei});
             if (alto < basso) continue;
             const std::int64_t mezzo = basso + (alto - basso) / 2;
             for (std::int64_t passo = 0; passo <= alto - basso; ++passo) {
@@ -162,9 +170,10 @@ std::uint64_t grow_per_dpi(std::uint32_t dpi) {
     return valore < 1 ? 1 : static_cast<std::uint64_t>(valore);
 }
 
-std::vector<PixelBox> pixel_box_da_rettangoli(std::span<const testo::DocumentRect> rettangoli, double s,
-                                             double larghezza_pt, double altezza_pt, std::uint32_t larghezza_px,
-                                             std::uint32_t altezza_px) {
+std::vector<PixelBox> pixel_box_da_rettangoli(std::span<const testo::DocumentRect> rettangoli,
+                                              double s, double larghezza_pt, double altezza_pt,
+                                              std::uint32_t larghezza_px,
+                                              std::uint32_t altezza_px) {
     std::vector<PixelBox> barre;
     for (const auto& r : rettangoli) {
         PixelBox b;
@@ -188,8 +197,8 @@ void settle_bar_rows(std::vector<PixelBox>& barre, const VistaRaster& raster, st
     }
 }
 
-EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel, std::uint32_t larghezza,
-                           std::uint32_t altezza) {
+EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel,
+                           std::uint32_t larghezza, std::uint32_t altezza) {
     for (const auto& b : barre) {
         if (b.x1 > larghezza || b.y1 > altezza || 3ULL * b.y1 * larghezza > pixel.size()) {
             return EsitoPittura::fuori_dal_raster;

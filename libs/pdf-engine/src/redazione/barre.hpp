@@ -26,16 +26,16 @@ struct PixelBox {
 std::uint64_t grow_per_dpi(std::uint32_t dpi);
 
 // s: pixels per point; larghezza_pt, altezza_pt: the displayed page size. Empty boxes are dropped.
-std::vector<PixelBox> pixel_box_da_rettangoli(std::span<const testo::DocumentRect> rettangoli, double s,
-                                             double larghezza_pt, double altezza_pt, std::uint32_t larghezza_px,
-                                             std::uint32_t altezza_px);
+std::vector<PixelBox> pixel_box_da_rettangoli(std::span<const testo::DocumentRect> rettangoli,
+                                              double s, double larghezza_pt, double altezza_pt,
+                                              std::uint32_t larghezza_px, std::uint32_t altezza_px);
 
 // Changes y0 and y1 only; reads the raster as rendered.
 void settle_bar_rows(std::vector<PixelBox>& barre, const VistaRaster& raster, std::uint64_t grow);
 
 enum class EsitoPittura { dipinto, fuori_dal_raster };
 // Paints every bar black. A row range beyond the pixel data paints nothing and is reported.
-EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel, std::uint32_t larghezza,
-                           std::uint32_t altezza);
+EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel,
+                           std::uint32_t larghezza, std::uint32_t altezza);
 
 }  // namespace velocarta::redazione

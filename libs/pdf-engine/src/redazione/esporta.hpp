@@ -22,7 +22,8 @@ namespace velocarta::redazione {
 // keeps the document, its redactions and its extra words unchanged for the whole call.
 std::expected<esportazione::ExportOutcome, esportazione::ExportError> export_redacted_pdf(
     const pdf::PdfDocument& documento, const testo_pagina::ExtraWords& parole_extra,
-    const std::filesystem::path& originale, const std::vector<Redaction>& redazioni, std::uint32_t dpi,
-    const esportazione::ExportOptions& opzioni, const std::filesystem::path& destinazione);
+    const std::filesystem::path& originale, const std::vector<Redaction>& redazioni,
+    std::uint32_t dpi, const esportazione::ExportOptions& opzioni,
+    const std::filesystem::path& destinazione);
 
 }  // namespace velocarta::redazione

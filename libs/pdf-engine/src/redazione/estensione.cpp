@@ -35,7 +35,8 @@ bool sulla_riga(const DocumentRect& b, double top, double bottom) {
 }
 
 bool sovrapposti_con_area(const DocumentRect& a, const DocumentRect& b) {
-    return minimo(a.x1, b.x1) - massimo(a.x0, b.x0) > 0 && minimo(a.y1, b.y1) - massimo(a.y0, b.y0) > 0;
+    return minimo(a.x1, b.x1) - massimo(a.x0, b.x0) > 0 &&
+           minimo(a.y1, b.y1) - massimo(a.y0, b.y0) > 0;
 }
 
 DocumentRect cresciuto(const DocumentRect& r, double margine) {
@@ -46,7 +47,7 @@ struct Contesto {
     const DocumentRect& r;
     const std::vector<DocumentRect>& riquadri;
     const std::vector<bool>& coperti;
-    double top;     // band of the redaction's text line
+    double top;  // band of the redaction's text line
     double bottom;
     bool sulla_banda(std::size_t i) const { return sulla_riga(riquadri[i], top, bottom); }
 };
@@ -75,15 +76,16 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     }
     std::vector<std::size_t> vicini;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
-        if (!c.sulla_banda(i) && std::abs(centro_y(c.riquadri[i]) - centro_banda) <= 4.5 * maxh) vicini.push_back(i);
+        if (!c.sulla_banda(i) && std::abs(centro_y(c.riquadri[i]) - centro_banda) <= 4.5 * maxh)
+            vicini.push_back(i);
     }
     std::stable_sort(vicini.begin(), vicini.end(), [&](std::size_t a, std::size_t b) {
         return chiave_totale(centro_y(c.riquadri[a])) < chiave_totale(centro_y(c.riquadri[b]));
     });
     std::vector<std::vector<std::size_t>> righe;
     for (const auto i : vicini) {
-        if (!righe.empty() &&
-            std::abs(centro_y(c.riquadri[i]) - centro_y(c.riquadri[righe.back().front()])) <= 0.5 * maxh) {
+        if (!righe.empty() && std::abs(centro_y(c.riquadri[i]) -
+                                       centro_y(c.riquadri[righe.back().front()])) <= 0.5 * maxh) {
             righe.back().push_back(i);
         } else {
             righe.push_back({i});
@@ -109,7 +111,8 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
         double inizio = 0;
         double fine = 0;
         auto chiudi = [&] {
-            if (inizio < c.r.x1 && fine > c.r.x0) fine_massima = fine_massima ? massimo(*fine_massima, fine) : fine;
+            if (inizio < c.r.x1 && fine > c.r.x0)
+                fine_massima = fine_massima ? massimo(*fine_massima, fine) : fine;
         };
         for (std::size_t k = 0; k < ordinata.size(); ++k) {
             const auto& b = c.riquadri[ordinata[k]];
@@ -157,8 +160,8 @@ double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
 }
 
 // A dark vertical rule between the redaction and the proposed end stops the bar.
-double taglia_per_inchiostro(const Contesto& c, const VistaRaster& raster, double s, double larghezza_pagina,
-                             double gt, double gb, double right) {
+double taglia_per_inchiostro(const Contesto& c, const VistaRaster& raster, double s,
+                             double larghezza_pagina, double gt, double gb, double right) {
     if (!(right > c.r.x1 + 2)) return right;
     auto limita = [](double valore, std::uint32_t limite) -> std::uint64_t {
         if (!(valore > 0)) return 0;
@@ -211,13 +214,15 @@ RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
     risultato.coperti.reserve(risultato.riquadri.size());
     for (const auto& riquadro : risultato.riquadri) {
         risultato.coperti.push_back(std::ranges::any_of(
-            redazioni_pagina, [&](const DocumentRect& redazione) { return coperto_da(riquadro, redazione); }));
+            redazioni_pagina,
+            [&](const DocumentRect& redazione) { return coperto_da(riquadro, redazione); }));
     }
     return risultato;
 }
 
-DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parole, const VistaRaster& raster,
-                              double s, double larghezza_pagina, bool privacy_massima) {
+DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parole,
+                              const VistaRaster& raster, double s, double larghezza_pagina,
+                              bool privacy_massima) {
     const auto& riquadri = parole.riquadri;
     const auto& coperti = parole.coperti;
     double top = 0;
@@ -293,7 +298,8 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
         const auto& b = riquadri[i];
         if (coperti[i] || c.sulla_banda(i)) continue;
-        if (b.x1 > r.x1 + 2 && b.x0 < destra && b.y0 < bottom + 2 && b.y1 > top - 2) destra = minimo(destra, b.x0 - 4);
+        if (b.x1 > r.x1 + 2 && b.x0 < destra && b.y0 < bottom + 2 && b.y1 > top - 2)
+            destra = minimo(destra, b.x0 - 4);
     }
     destra = massimo(destra, r.x1);
 
@@ -303,10 +309,12 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         std::optional<double> m;
         for (std::size_t i = 0; i < riquadri.size(); ++i) {
             const auto& b = riquadri[i];
-            if (coperti[i] || !sovrapposti_con_area(b, barra) || !(b.x1 > r.x1 + 2) || sovrapposti_con_area(b, r)) {
+            if (coperti[i] || !sovrapposti_con_area(b, barra) || !(b.x1 > r.x1 + 2) ||
+                sovrapposti_con_area(b, r)) {
                 continue;
             }
-            if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1) continue;
+            if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1)
+                continue;
             m = m ? minimo(*m, b.x0) : b.x0;
         }
         if (!m) break;
@@ -315,7 +323,8 @@ DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parol
         destra = nuovo;
     }
 
-    // The result: the redaction itself when nothing grew, else the grown bar with its corners in order.
+    // The result: the redaction itself when nothing grew, else the grown bar with its corners in
+    // order.
     if (bottom <= r.y1 && top >= r.y0 && destra <= r.x1) return r;
     const double x1 = massimo(destra, r.x1);
     return {minimo(r.x0, x1), minimo(top, bottom), massimo(r.x0, x1), massimo(top, bottom)};

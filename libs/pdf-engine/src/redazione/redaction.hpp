@@ -18,6 +18,8 @@ struct Redaction {
     OrigineRedazione source = OrigineRedazione::entita;
 };
 
-inline bool manuale(const Redaction& redazione) { return redazione.source == OrigineRedazione::manuale; }
+inline bool manuale(const Redaction& redazione) {
+    return redazione.source == OrigineRedazione::manuale;
+}
 
 }  // namespace velocarta::redazione

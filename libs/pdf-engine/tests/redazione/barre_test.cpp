@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace velocarta::redazione {
 
 void PrintTo(const PixelBox& b, std::ostream* os) {
-    *os << "{x " << b.x0 << ".." << b.x1 << ", y " << b.y0 << ".." << b.y1 << ", core " << b.core_y0 << ".."
-        << b.core_y1 << "}";
+    *os << "{x " << b.x0 << ".." << b.x1 << ", y " << b.y0 << ".." << b.y1 << ", core " << b.core_y0
+        << ".." << b.core_y1 << "}";
 }
 
 namespace {
@@ -22,7 +22,8 @@ struct Raster {
     std::uint32_t larghezza;
     std::uint32_t altezza;
     std::vector<std::uint8_t> pixel;
-    Raster(std::uint32_t w, std::uint32_t h) : larghezza(w), altezza(h), pixel(std::size_t(w) * h * 3, 255) {}
+    Raster(std::uint32_t w, std::uint32_t h)
+        : larghezza(w), altezza(h), pixel(std::size_t(w) * h * 3, 255) {}
     VistaRaster vista() const { return {pixel, larghezza, altezza}; }
     void scuro(std::uint32_t x, std::uint32_t y) {
         for (int c = 0; c < 3; ++c) pixel[3 * (std::size_t(y) * larghezza + x) + c] = 0;
@@ -34,13 +35,15 @@ TEST(Barre, GrowPerDpi) {
         std::uint32_t dpi;
         std::uint64_t grow;
     };
-    for (const auto caso : {Caso{72, 2}, Caso{144, 3}, Caso{150, 3}, Caso{200, 4}, Caso{300, 6}, Caso{10, 1}, Caso{0, 1}}) {
+    for (const auto caso : {Caso{72, 2}, Caso{144, 3}, Caso{150, 3}, Caso{200, 4}, Caso{300, 6},
+                            Caso{10, 1}, Caso{0, 1}}) {
         EXPECT_EQ(grow_per_dpi(caso.dpi), caso.grow) << caso.dpi;
     }
 }
 
 TEST(Barre, ConversionAddsTheMarginClampsAndDropsEmptyBars) {
-    const std::vector<DocumentRect> r{{10, 20, 30, 40}, {-50, 10, -2, 20}, {10, -30, 20, -2}, {590, 830, 700, 900}};
+    const std::vector<DocumentRect> r{
+        {10, 20, 30, 40}, {-50, 10, -2, 20}, {10, -30, 20, -2}, {590, 830, 700, 900}};
     const auto barre = pixel_box_da_rettangoli(r, 2.0, 595, 842, 1190, 1684);
     ASSERT_EQ(barre.size(), 2u) << "the bars left of and above the page are dropped";
     EXPECT_EQ(barre[0], (PixelBox{16, 36, 64, 84, 40, 80}));
@@ -57,20 +60,41 @@ TEST(Barre, ConversionClampsEachEdge) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Caso casi[] = {
-        {"an unreadable left edge counts as the page's left edge", {nan, 10, 20, 20}, 1, 595, 842,
+        {"an unreadable left edge counts as the page's left edge",
+         {nan, 10, 20, 20},
+         1,
+         595,
+         842,
          PixelBox{0, 8, 22, 22, 10, 20}},
-        {"right of the page: both edges land on the page width", {600, 10, 700, 20}, 1, 595, 842, std::nullopt},
+        {"right of the page: both edges land on the page width",
+         {600, 10, 700, 20},
+         1,
+         595,
+         842,
+         std::nullopt},
         {"corners swapped: nothing to paint", {40, 10, 20, 20}, 1, 595, 842, std::nullopt},
-        {"a margin reaching above the page starts at row 0, the core at the redaction", {10, 1, 20, 5}, 1, 595, 842,
+        {"a margin reaching above the page starts at row 0, the core at the redaction",
+         {10, 1, 20, 5},
+         1,
+         595,
+         842,
          PixelBox{8, 0, 22, 7, 1, 5}},
-        {"a raster shorter than the page: the core is held inside the bar", {10, 830, 20, 845}, 1, 595, 840,
+        {"a raster shorter than the page: the core is held inside the bar",
+         {10, 830, 20, 845},
+         1,
+         595,
+         840,
          PixelBox{8, 828, 22, 840, 830, 840}},
-        {"positions from 2^32 - 1 up become the raster's size", {-5, -5, 1000, 1000}, 1e7, 100, 100,
+        {"positions from 2^32 - 1 up become the raster's size",
+         {-5, -5, 1000, 1000},
+         1e7,
+         100,
+         100,
          PixelBox{0, 0, 100, 100, 0, 100}},
     };
     for (const auto& caso : casi) {
-        const auto barre = pixel_box_da_rettangoli(std::span(&caso.r, 1), caso.s, 595, 842, caso.larghezza_px,
-                                                   caso.altezza_px);
+        const auto barre = pixel_box_da_rettangoli(std::span(&caso.r, 1), caso.s, 595, 842,
+                                                   caso.larghezza_px, caso.altezza_px);
         if (!caso.atteso) {
             EXPECT_TRUE(barre.empty()) << caso.perche;
             continue;
@@ -136,7 +160,8 @@ TEST(Barre, SettlingTable) {
          {{10, 16, 100, 50, 20, 30}, {10, 30, 100, 70, 44, 64}},
          {{50, 36}},
          {{10, 16, 100, 37, 20, 30}, {10, 41, 100, 70, 44, 64}}},
-        // The row group of the upper bar holds the bar beside it: both are cut, below the deeper core.
+        // The row group of the upper bar holds the bar beside it: both are cut, below the deeper
+        // core.
         {"the whole row group is cut, above the deepest core of the group",
          {{10, 16, 50, 50, 20, 30}, {50, 16, 90, 50, 20, 36}, {10, 30, 50, 70, 44, 64}},
          {},

@@ -26,7 +26,8 @@ std::string esegui(const std::string& comando) {
     std::string uscita;
     if (FILE* tubo = ::popen(comando.c_str(), "r")) {
         char blocco[4096];
-        for (std::size_t n; (n = std::fread(blocco, 1, sizeof blocco, tubo)) > 0;) uscita.append(blocco, n);
+        for (std::size_t n; (n = std::fread(blocco, 1, sizeof blocco, tubo)) > 0;)
+            uscita.append(blocco, n);
         ::pclose(tubo);
     }
     return uscita;
@@ -45,7 +46,8 @@ struct Immagine {
         const int y1 = static_cast<int>(r.y1 * s) - 1;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const auto* p = reinterpret_cast<const unsigned char*>(&pixel[3 * (std::size_t(y) * larghezza + x)]);
+                const auto* p = reinterpret_cast<const unsigned char*>(
+                    &pixel[3 * (std::size_t(y) * larghezza + x)]);
                 if (p[0] > 16 || p[1] > 16 || p[2] > 16) return false;
             }
         }
@@ -55,8 +57,9 @@ struct Immagine {
 
 Immagine rendi_con_poppler(const fs::path& pdf, int pagina, int dpi, const fs::path& cartella) {
     const auto base = cartella / ("pagina" + std::to_string(pagina));
-    const std::string comando = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(pagina) + " -l " +
-                                std::to_string(pagina) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'";
+    const std::string comando = "pdftoppm -r " + std::to_string(dpi) + " -f " +
+                                std::to_string(pagina) + " -l " + std::to_string(pagina) +
+                                " -singlefile '" + pdf.string() + "' '" + base.string() + "'";
     EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
     std::ifstream file(base.string() + ".ppm", std::ios::binary);
     std::string magico;
@@ -71,7 +74,7 @@ Immagine rendi_con_poppler(const fs::path& pdf, int pagina, int dpi, const fs::p
 }
 
 class EsportaTest : public ::testing::Test {
-protected:
+  protected:
     fixture::CartellaTemporanea cartella;
 
     fs::path scrivi(const std::string& nome, const std::string& pdf) {
@@ -84,13 +87,15 @@ protected:
         EXPECT_TRUE(documento.has_value());
         return std::move(*documento);
     }
-    static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento, std::uint32_t pagina) {
+    static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento,
+                                                   std::uint32_t pagina) {
         auto p = testo_pagina::extract_page_text(documento, pagina);
         EXPECT_TRUE(p.has_value());
         return p ? *p : std::vector<testo::ParolaPagina>{};
     }
     // The box of one token of the page's text (its piece box).
-    static DocumentRect riquadro_di(const std::vector<testo::ParolaPagina>& parole, std::string_view testo) {
+    static DocumentRect riquadro_di(const std::vector<testo::ParolaPagina>& parole,
+                                    std::string_view testo) {
         for (const auto& p : parole) {
             const auto token = testo::dividi_parole(p.testo);
             for (std::size_t i = 0; i < token.size() && i < p.riquadri_pezzi.size(); ++i) {
@@ -102,7 +107,8 @@ protected:
     }
 };
 
-Redaction redazione(DocumentRect r, std::uint32_t pagina, OrigineRedazione origine = OrigineRedazione::entita) {
+Redaction redazione(DocumentRect r, std::uint32_t pagina,
+                    OrigineRedazione origine = OrigineRedazione::entita) {
     Redaction red;
     red.rect = r;
     red.page = pagina;
@@ -117,8 +123,9 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
     contenuto += fixture::testo_in(72, 720, "Riga intera da coprire del tutto");
     // A table rule just right of the first line's end, left of the second line's end.
     contenuto += "0 0 0 RG 1 w 262 740 m 262 790 l S\n";
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{.contenuto = contenuto},
-                                                                          fixture::PaginaFixture{.rotate = 90}}));
+    const auto originale = scrivi(
+        "originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{.contenuto = contenuto},
+                                                fixture::PaginaFixture{.rotate = 90}}));
     auto documento = apri(originale);
     const auto p = parole(documento, 0);
     const auto hans = riquadro_di(p, "Hans");
@@ -138,7 +145,8 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
         redazione({10, -30, 20, -2}, 0),
     };
     const auto destinazione = cartella / "redatto.pdf";
-    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 150, ExportOptions{}, destinazione);
+    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 150,
+                                           ExportOptions{}, destinazione);
     ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
     EXPECT_EQ(esito->redactions_requested, 8u);
     EXPECT_EQ(esito->redactions_painted, 5u);
@@ -170,14 +178,16 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
 }
 
 TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    const auto originale =
+        scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
     auto documento = apri(originale);
     const DocumentRect a_mano{200, 300, 100, 250};
     const DocumentRect rilevata{400, 520, 300, 500};
     const std::vector<Redaction> redazioni{redazione(a_mano, 0, OrigineRedazione::manuale),
                                            redazione(rilevata, 0)};
     const auto destinazione = cartella / "redatto.pdf";
-    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 72, ExportOptions{}, destinazione);
+    const auto esito =
+        export_redacted_pdf(documento, {}, originale, redazioni, 72, ExportOptions{}, destinazione);
     ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
     EXPECT_EQ(esito->redactions_painted, 2u);
     const auto pagina = rendi_con_poppler(destinazione, 1, 72, cartella.percorso());
@@ -187,31 +197,40 @@ TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {
 
 TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
     // Page 3 is far too large to render at this resolution.
-    const auto originale = scrivi("grande.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}, fixture::PaginaFixture{},
-                                                                       fixture::PaginaFixture{.larghezza = 14000,
-                                                                                              .altezza = 14000}}));
+    const auto originale = scrivi(
+        "grande.pdf",
+        fixture::pdf_semplice({fixture::PaginaFixture{}, fixture::PaginaFixture{},
+                               fixture::PaginaFixture{.larghezza = 14000, .altezza = 14000}}));
     auto documento = apri(originale);
     const auto destinazione = cartella / "redatto.pdf";
-    const auto esito = export_redacted_pdf(documento, {}, originale, {}, 300, ExportOptions{}, destinazione);
+    const auto esito =
+        export_redacted_pdf(documento, {}, originale, {}, 300, ExportOptions{}, destinazione);
     ASSERT_FALSE(esito.has_value());
     const auto* pagina = std::get_if<ExportError::EnginePage>(&esito.error().variante);
     ASSERT_NE(pagina, nullptr);
     EXPECT_EQ(pagina->page, 3u);
-    EXPECT_EQ(esportazione::export_error_display(esito.error()), "il motore PDF ha fallito sulla pagina 3");
+    EXPECT_EQ(esportazione::export_error_display(esito.error()),
+              "il motore PDF ha fallito sulla pagina 3");
     std::vector<std::string> rimasti;
-    for (const auto& voce : fs::directory_iterator(cartella.percorso())) rimasti.push_back(voce.path().filename());
+    for (const auto& voce : fs::directory_iterator(cartella.percorso()))
+        rimasti.push_back(voce.path().filename());
     EXPECT_EQ(rimasti, std::vector<std::string>{"grande.pdf"});
 }
 
 TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    const auto originale =
+        scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
     auto documento = apri(originale);
-    const auto su_se_stesso = export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{}, originale);
+    const auto su_se_stesso =
+        export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{}, originale);
     ASSERT_FALSE(su_se_stesso.has_value());
-    EXPECT_TRUE(std::holds_alternative<ExportError::DestinationIsOriginal>(su_se_stesso.error().variante));
+    EXPECT_TRUE(
+        std::holds_alternative<ExportError::DestinationIsOriginal>(su_se_stesso.error().variante));
 
     const auto esistente = scrivi("esistente.pdf", "non toccare");
-    const auto vietato = export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{.privacy_massima = false, .no_clobber = true}, esistente);
+    const auto vietato =
+        export_redacted_pdf(documento, {}, originale, {}, 150,
+                            ExportOptions{.privacy_massima = false, .no_clobber = true}, esistente);
     ASSERT_FALSE(vietato.has_value());
     const auto* io = std::get_if<ExportError::Io>(&vietato.error().variante);
     ASSERT_NE(io, nullptr);
@@ -224,7 +243,8 @@ TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
 
 // The decoded image of one exported page, read from its stream by qpdf.
 std::string immagine_esportata(const fs::path& pdf, int oggetto) {
-    return esegui("qpdf --show-object=" + std::to_string(oggetto) + " --filtered-stream-data '" + pdf.string() + "'");
+    return esegui("qpdf --show-object=" + std::to_string(oggetto) + " --filtered-stream-data '" +
+                  pdf.string() + "'");
 }
 
 TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsStoredAsRendered) {
@@ -232,17 +252,19 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
     testo += fixture::testo_in(20, 130, "Una riga seguente molto piu' lunga");
     const auto originale =
         scrivi("originale.pdf",
-               fixture::pdf_semplice({fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo},
-                                      fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo,
-                                                             .rotate = 270}}));
+               fixture::pdf_semplice(
+                   {fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo},
+                    fixture::PaginaFixture{
+                        .larghezza = 300, .altezza = 200, .contenuto = testo, .rotate = 270}}));
     auto documento = apri(originale);
     // Over "Muster", which ends its line above a longer one: a text redaction there would run on
     // to the end of the longer line, one drawn by hand stays as drawn.
     const auto muster = riquadro_di(parole(documento, 0), "Muster");
     const DocumentRect a_mano{muster.x0 - 0.5, muster.y0 - 0.75, muster.x1 + 0.25, muster.y1 + 0.5};
     const auto destinazione = cartella / "redatto.pdf";
-    const auto esito = export_redacted_pdf(documento, {}, originale, {redazione(a_mano, 0, OrigineRedazione::manuale)},
-                                           72, ExportOptions{}, destinazione);
+    const auto esito = export_redacted_pdf(documento, {}, originale,
+                                           {redazione(a_mano, 0, OrigineRedazione::manuale)}, 72,
+                                           ExportOptions{}, destinazione);
     ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
     EXPECT_EQ(esito->redactions_painted, 1u);
 
@@ -252,8 +274,10 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
     // 2 points around the rectangle, widened to whole pixels.
     const auto x0 = static_cast<std::size_t>(std::floor(a_mano.x0 - 2));
     const auto x1 = static_cast<std::size_t>(std::ceil(a_mano.x1 + 2));
-    for (auto y = static_cast<std::size_t>(std::floor(a_mano.y0 - 2)); y < std::ceil(a_mano.y1 + 2); ++y) {
-        std::fill_n(prima->pixels.begin() + static_cast<std::ptrdiff_t>(3 * (y * 300 + x0)), 3 * (x1 - x0), 0);
+    for (auto y = static_cast<std::size_t>(std::floor(a_mano.y0 - 2)); y < std::ceil(a_mano.y1 + 2);
+         ++y) {
+        std::fill_n(prima->pixels.begin() + static_cast<std::ptrdiff_t>(3 * (y * 300 + x0)),
+                    3 * (x1 - x0), 0);
     }
     const auto letta = immagine_esportata(destinazione, 4);
     EXPECT_TRUE(letta == std::string(prima->pixels.begin(), prima->pixels.end()))
@@ -262,7 +286,8 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
     const auto seconda = pdf::render_pdf_page(documento, 1, 72, pdf::RENDER_ANNOTATIONS);
     ASSERT_TRUE(seconda.has_value());
     EXPECT_EQ(seconda->width, 200u);
-    EXPECT_TRUE(immagine_esportata(destinazione, 7) == std::string(seconda->pixels.begin(), seconda->pixels.end()))
+    EXPECT_TRUE(immagine_esportata(destinazione, 7) ==
+                std::string(seconda->pixels.begin(), seconda->pixels.end()))
         << "a page without redactions is stored exactly as rendered";
     // Poppler reads the displayed sizes: the page turned by 270 degrees stands upright.
     EXPECT_EQ(esegui("pdfinfo -f 1 -l 2 '" + destinazione.string() + "' | grep '^Page.*size'"),
@@ -270,7 +295,8 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
 }
 
 TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
+    const auto originale =
+        scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
     const auto vuoto = scrivi("vuoto.pdf", fixture::pdf_semplice({}));
     auto documento = apri(originale);
     auto senza_pagine = apri(vuoto);
@@ -291,33 +317,39 @@ TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
     const Caso casi[] = {
         {"an original that cannot be resolved is named as the caller gave it", documento, mancante,
          cartella / "redatto.pdf", false,
-         esportazione::make_io_error(mancante, esportazione::errore_io(std::errc::no_such_file_or_directory)),
+         esportazione::make_io_error(mancante,
+                                     esportazione::errore_io(std::errc::no_such_file_or_directory)),
          "errore di I/O su " + mancante.string()},
-        {"the destination's own check runs before the no-clobber look: a dangling link is not found", documento,
-         originale, cartella / "pendente.pdf", true,
+        {"the destination's own check runs before the no-clobber look: a dangling link is not "
+         "found",
+         documento, originale, cartella / "pendente.pdf", true,
          esportazione::make_io_error(cartella / "pendente.pdf",
                                      esportazione::errore_io(std::errc::no_such_file_or_directory)),
          "errore di I/O su " + (cartella / "pendente.pdf").string()},
         {"a document without pages", senza_pagine, vuoto, cartella / "redatto.pdf", false,
          ExportError{ExportError::NoPages{}}, "il documento non contiene pagine"},
-        {"the destination is checked before the pages are counted", senza_pagine, vuoto, cartella / "cartella",
-         false,
-         esportazione::make_io_error(cartella / "cartella",
-                                     esportazione::errore_io(std::errc::invalid_argument,
-                                                             "la destinazione non e' un file regolare")),
+        {"the destination is checked before the pages are counted", senza_pagine, vuoto,
+         cartella / "cartella", false,
+         esportazione::make_io_error(
+             cartella / "cartella",
+             esportazione::errore_io(std::errc::invalid_argument,
+                                     "la destinazione non e' un file regolare")),
          "errore di I/O su " + (cartella / "cartella").string()},
     };
     for (const auto& caso : casi) {
-        const auto esito = export_redacted_pdf(caso.documento, {}, caso.originale, {}, 150,
-                                               ExportOptions{.privacy_massima = false, .no_clobber = caso.no_clobber},
-                                               caso.destinazione);
+        const auto esito = export_redacted_pdf(
+            caso.documento, {}, caso.originale, {}, 150,
+            ExportOptions{.privacy_massima = false, .no_clobber = caso.no_clobber},
+            caso.destinazione);
         ASSERT_FALSE(esito.has_value()) << caso.perche;
         EXPECT_EQ(esito.error(), caso.atteso) << caso.perche;
         EXPECT_EQ(esportazione::export_error_display(esito.error()), caso.testo) << caso.perche;
         std::vector<std::string> nomi;
-        for (const auto& voce : fs::directory_iterator(cartella.percorso())) nomi.push_back(voce.path().filename());
+        for (const auto& voce : fs::directory_iterator(cartella.percorso()))
+            nomi.push_back(voce.path().filename());
         std::ranges::sort(nomi);
-        EXPECT_EQ(nomi, (std::vector<std::string>{"cartella", "originale.pdf", "pendente.pdf", "vuoto.pdf"}))
+        EXPECT_EQ(nomi, (std::vector<std::string>{"cartella", "originale.pdf", "pendente.pdf",
+                                                  "vuoto.pdf"}))
             << caso.perche;
     }
 }

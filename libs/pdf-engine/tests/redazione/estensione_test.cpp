@@ -24,15 +24,17 @@ struct Pagina {
     std::uint32_t altezza = 800;
     std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(600 * 800 * 3, 255);
     VistaRaster vista() const { return {pixel, larghezza, altezza}; }
-    void linea_verticale(std::uint32_t x, std::uint32_t y0, std::uint32_t y1, std::uint8_t valore = 0) {
+    void linea_verticale(std::uint32_t x, std::uint32_t y0, std::uint32_t y1,
+                         std::uint8_t valore = 0) {
         for (auto y = y0; y < y1; ++y) {
             for (int c = 0; c < 3; ++c) pixel[3 * (y * larghezza + x) + c] = valore;
         }
     }
 };
 
-DocumentRect estendi(const DocumentRect& r, const std::vector<DocumentRect>& parole, const Pagina& pagina,
-                     bool privacy = false, const std::vector<DocumentRect>& altre_redazioni = {}) {
+DocumentRect estendi(const DocumentRect& r, const std::vector<DocumentRect>& parole,
+                     const Pagina& pagina, bool privacy = false,
+                     const std::vector<DocumentRect>& altre_redazioni = {}) {
     std::vector<ParolaPagina> pp;
     for (const auto& b : parole) pp.push_back(parola(b));
     auto redazioni = altre_redazioni;
@@ -45,7 +47,8 @@ TEST(EstendiRedazione, StopsFourPointsBeforeTheNextUncoveredWord) {
     const Pagina pagina;
     // "Hans Muster" redacted; "wohnt" 30 points further right.
     const DocumentRect nome{100, 100, 160, 112};
-    const std::vector<DocumentRect> parole{{100, 100, 125, 112}, {128, 100, 160, 112}, {190, 100, 230, 112}};
+    const std::vector<DocumentRect> parole{
+        {100, 100, 125, 112}, {128, 100, 160, 112}, {190, 100, 230, 112}};
     const auto esteso = estendi(nome, parole, pagina);
     EXPECT_EQ(esteso.x0, 100);
     EXPECT_EQ(esteso.x1, 186);
@@ -56,8 +59,8 @@ TEST(EstendiRedazione, StopsFourPointsBeforeTheNextUncoveredWord) {
 TEST(EstendiRedazione, MaximumPrivacySwallowsTheRunUpToTheFirstWideGap) {
     const Pagina pagina;
     const DocumentRect nome{100, 100, 160, 112};
-    const std::vector<DocumentRect> parole{{100, 100, 160, 112}, {170, 100, 200, 112}, {210, 100, 240, 112},
-                                           {270, 100, 300, 112}};
+    const std::vector<DocumentRect> parole{
+        {100, 100, 160, 112}, {170, 100, 200, 112}, {210, 100, 240, 112}, {270, 100, 300, 112}};
     EXPECT_EQ(estendi(nome, parole, pagina, true).x1, 266) << "gap of 30 after 240 ends the run";
     EXPECT_EQ(estendi(nome, parole, pagina, false).x1, 166);
 }
@@ -65,8 +68,8 @@ TEST(EstendiRedazione, MaximumPrivacySwallowsTheRunUpToTheFirstWideGap) {
 TEST(EstendiRedazione, LineEndFromTheLinesAboveAndBelow) {
     const Pagina pagina;
     // Paragraph: the line above reaches 400, the redacted name ends the line at 300.
-    const std::vector<DocumentRect> parole{{50, 80, 200, 92}, {210, 80, 400, 92}, {50, 100, 250, 112},
-                                           {260, 100, 300, 112}};
+    const std::vector<DocumentRect> parole{
+        {50, 80, 200, 92}, {210, 80, 400, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}};
     const auto esteso = estendi({260, 100, 300, 112}, parole, pagina);
     EXPECT_EQ(esteso.x1, 400);
     EXPECT_EQ(esteso.y0, 100) << "the word of the line above keeps the bar clear";
@@ -107,7 +110,8 @@ TEST(EstendiRedazione, NoWordsLeavesTheRectangleAsItIs) {
 TEST(EstendiRedazione, WordTwoThirdsInsideIsNotCoveredAndLimitsTheBar) {
     const Pagina pagina;
     // The redaction grown by 2 covers 20 of the second word's 30 points.
-    const std::vector<DocumentRect> parole{{50, 100, 100, 112}, {92, 100, 122, 112}, {300, 100, 330, 112}};
+    const std::vector<DocumentRect> parole{
+        {50, 100, 100, 112}, {92, 100, 122, 112}, {300, 100, 330, 112}};
     const DocumentRect r{50, 100, 110, 112};
     const auto esteso = estendi(r, parole, pagina);
     EXPECT_EQ(esteso.x1, 110) << "the bar may not grow into the uncovered word";
@@ -129,12 +133,14 @@ TEST(EstendiRedazione, CoveredFlagsTable) {
         {{100, 107, 150, 131}, false, "vertical overlap below half the smaller height"},
         {{100, 108, 150, 116}, true, "half of its height overlaps the grown redaction"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(coperto_da(caso.parola, redazione), caso.coperto) << caso.perche;
+    for (const auto& caso : casi)
+        EXPECT_EQ(coperto_da(caso.parola, redazione), caso.coperto) << caso.perche;
 }
 
 TEST(EstendiRedazione, ResultAlwaysContainsTheRedaction) {
     const Pagina pagina;
-    const std::vector<DocumentRect> parole{{50, 80, 400, 97}, {50, 100, 100, 112}, {50, 115, 400, 130}};
+    const std::vector<DocumentRect> parole{
+        {50, 80, 400, 97}, {50, 100, 100, 112}, {50, 115, 400, 130}};
     const DocumentRect r{50, 100, 100, 112};
     const auto esteso = estendi(r, parole, pagina);
     EXPECT_LE(esteso.x0, r.x0);
@@ -173,7 +179,8 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
          {260, 100, 300, 112},
          {{50, 60, 450, 72}, {400, 80, 550, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
          {260, 100, 450, 112}},
-        {"a gap of 24 points or more parts the line above into segments: the one over the redaction "
+        {"a gap of 24 points or more parts the line above into segments: the one over the "
+         "redaction "
          "ends at 290",
          {260, 100, 300, 112},
          {{200, 80, 290, 92}, {320, 80, 450, 92}, {50, 100, 250, 112}, {260, 100, 300, 112}},
@@ -209,7 +216,8 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
          {{50, 100, 100, 112}, {110, 100, 581, 112}},
          {50, 100, 580, 112},
          true},
-        {"maximum privacy: after the wide gap the search passes over words covered by other redactions",
+        {"maximum privacy: after the wide gap the search passes over words covered by other "
+         "redactions",
          {50, 100, 100, 112},
          {{50, 100, 100, 112}, {110, 100, 140, 112}, {170, 100, 200, 112}, {210, 100, 240, 112}},
          {50, 100, 206, 112},
@@ -230,7 +238,8 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
          {50, 100, 100, 112},
          {{50, 97, 100, 115}, {50, 80, 400, 92}, {200, 114.2, 260, 116.2}},
          {50, 97, 196, 115}},
-        {"a word of the next line just beyond the end still touched by the bar's margin pulls it back",
+        {"a word of the next line just beyond the end still touched by the bar's margin pulls it "
+         "back",
          {50, 100, 100, 112},
          {{50, 100, 100, 112}, {200, 100, 240, 112}, {197, 113, 260, 125}},
          {50, 100, 193, 112}},
@@ -272,8 +281,10 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
     };
     for (const auto& caso : casi) {
         Pagina pagina;
-        if (caso.riga) pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1, caso.riga->valore);
-        EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni), caso.atteso)
+        if (caso.riga)
+            pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1, caso.riga->valore);
+        EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni),
+                  caso.atteso)
             << caso.perche;
     }
 }

@@ -22,7 +22,8 @@ int CostruttorePdf::aggiungi(std::string corpo) {
 
 void CostruttorePdf::imposta(int numero, std::string corpo) {
     if (numero < 1) throw std::invalid_argument("object numbers start at 1");
-    if (static_cast<std::size_t>(numero) > oggetti_.size()) oggetti_.resize(static_cast<std::size_t>(numero));
+    if (static_cast<std::size_t>(numero) > oggetti_.size())
+        oggetti_.resize(static_cast<std::size_t>(numero));
     oggetti_[static_cast<std::size_t>(numero - 1)] = std::move(corpo);
 }
 
@@ -31,7 +32,8 @@ std::string comprimi(std::string_view dati) {
     uLongf lunghezza = compressBound(static_cast<uLong>(dati.size()));
     std::string uscita(lunghezza, '\0');
     if (compress2(reinterpret_cast<Bytef*>(uscita.data()), &lunghezza,
-                  reinterpret_cast<const Bytef*>(dati.data()), static_cast<uLong>(dati.size()), 6) != Z_OK) {
+                  reinterpret_cast<const Bytef*>(dati.data()), static_cast<uLong>(dati.size()),
+                  6) != Z_OK) {
         throw std::runtime_error("zlib compress2 failed");
     }
     uscita.resize(lunghezza);
@@ -41,7 +43,8 @@ std::string comprimi(std::string_view dati) {
 
 void CostruttorePdf::imposta_stream(int numero, std::string_view dizionario, std::string_view dati,
                                     Compressione compressione) {
-    const std::string corpo_dati = compressione == Compressione::flate ? comprimi(dati) : std::string(dati);
+    const std::string corpo_dati =
+        compressione == Compressione::flate ? comprimi(dati) : std::string(dati);
     std::string corpo = "<< ";
     corpo += dizionario;
     corpo += " /Length " + std::to_string(corpo_dati.size());
@@ -109,12 +112,14 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
                      numero_pdf(c[2]) + " " + numero_pdf(c[3]) + "]";
         }
         if (pagina.rotate != 0) corpo += " /Rotate " + std::to_string(pagina.rotate);
-        corpo += " /Resources << /Font " + std::to_string(font) + " 0 R " + pagina.risorse_extra + " >>";
+        corpo +=
+            " /Resources << /Font " + std::to_string(font) + " 0 R " + pagina.risorse_extra + " >>";
         corpo += " /Contents " + std::to_string(contenuto) + " 0 R " + pagina.voci_extra + " >>";
         kids += std::to_string(costruttore.aggiungi(std::move(corpo))) + " 0 R ";
     }
     costruttore.imposta(1, "<< /Type /Catalog /Pages 2 0 R " + std::string(catalogo_extra) + " >>");
-    costruttore.imposta(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pagine.size()) + " >>");
+    costruttore.imposta(
+        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pagine.size()) + " >>");
     return costruttore.costruisci(1);
 }
 
@@ -127,9 +132,10 @@ std::string escape_pdf(std::string_view testo) {
     return uscita;
 }
 
-std::string testo_in(double x, double y, std::string_view testo, double dimensione, std::string_view font) {
-    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) + " " +
-           numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
+std::string testo_in(double x, double y, std::string_view testo, double dimensione,
+                     std::string_view font) {
+    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) +
+           " " + numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
 }
 
 void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto) {

@@ -14,13 +14,14 @@ namespace velocarta::fixture {
 enum class Compressione { nessuna, flate };
 
 class CostruttorePdf {
-public:
+  public:
     // Reserves the next object number, to be filled later (for objects that refer to each other).
     int riserva();
     // Adds an object whose body is written as given, e.g. "<< /Type /Catalog /Pages 2 0 R >>".
     int aggiungi(std::string corpo);
     void imposta(int numero, std::string corpo);
-    // Adds a stream object: "<< {dizionario} /Length n [/Filter /FlateDecode] >> stream ... endstream".
+    // Adds a stream object: "<< {dizionario} /Length n [/Filter /FlateDecode] >> stream ...
+    // endstream".
     int aggiungi_stream(std::string_view dizionario, std::string_view dati,
                         Compressione compressione = Compressione::nessuna);
     void imposta_stream(int numero, std::string_view dizionario, std::string_view dati,
@@ -30,7 +31,7 @@ public:
     // `trailer_extra` (e.g. "/Info 9 0 R"). Unfilled reserved objects are written as null.
     std::string costruisci(int radice, std::string_view trailer_extra = "") const;
 
-private:
+  private:
     std::vector<std::optional<std::string>> oggetti_;
 };
 
@@ -50,8 +51,8 @@ struct PaginaFixture {
 // A complete document of the given pages; `catalogo_extra` adds catalog entries
 // (e.g. "/AcroForm 9 0 R"). Objects 1 (catalog) and 2 (page tree) are fixed; the caller's own
 // objects come from `costruttore`, which may already hold objects numbered from 3.
-std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_view catalogo_extra = "",
-                         CostruttorePdf costruttore = {});
+std::string pdf_semplice(const std::vector<PaginaFixture>& pagine,
+                         std::string_view catalogo_extra = "", CostruttorePdf costruttore = {});
 
 // A text content stream: "BT /F1 {size} Tf {x} {y} Td ({text}) Tj ET" with the text escaped.
 std::string testo_in(double x, double y, std::string_view testo, double dimensione = 12,
@@ -67,7 +68,7 @@ void scrivi_file(const std::filesystem::path& percorso, std::string_view contenu
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class CartellaTemporanea {
-public:
+  public:
     CartellaTemporanea();
     ~CartellaTemporanea();
     CartellaTemporanea(const CartellaTemporanea&) = delete;
@@ -75,7 +76,7 @@ public:
     const std::filesystem::path& percorso() const { return percorso_; }
     std::filesystem::path operator/(std::string_view nome) const { return percorso_ / nome; }
 
-private:
+  private:
     std::filesystem::path percorso_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "pdfium/library.hpp"
 
 namespace velocarta::testo_pagina::prova {
