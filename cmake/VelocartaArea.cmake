@@ -3,12 +3,27 @@
 #
 # velocarta_area(<target> ROOT <library folder> AREA <folder under src/>
 #                [LINK <targets...>] [TEST_LINK <targets...>] [SOURCES <extra sources...>])
+#
+# Includes are written from the library's src/ ("testo/normalizza.hpp"), but an area's include
+# root holds only its own folder (a link in the build tree): a header of another area is found
+# only through a declared link, so the arrows between areas are the ones CMake sees. An area of
+# headers alone becomes an interface library.
 function(velocarta_area target)
   cmake_parse_arguments(AREA "" "ROOT;AREA" "LINK;TEST_LINK;SOURCES" ${ARGN})
+  set(include_root "${CMAKE_BINARY_DIR}/include/${target}")
+  file(MAKE_DIRECTORY "${include_root}")
+  file(CREATE_LINK "${AREA_ROOT}/src/${AREA_AREA}" "${include_root}/${AREA_AREA}" SYMBOLIC)
+
   file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS "${AREA_ROOT}/src/${AREA_AREA}/*.cpp")
-  add_library(${target} STATIC ${area_sources} ${AREA_SOURCES})
-  target_include_directories(${target} PUBLIC "${AREA_ROOT}/src")
-  target_link_libraries(${target} PUBLIC ${AREA_LINK} PRIVATE velocarta_warnings)
+  if(area_sources OR AREA_SOURCES)
+    add_library(${target} STATIC ${area_sources} ${AREA_SOURCES})
+    target_include_directories(${target} PUBLIC "${include_root}")
+    target_link_libraries(${target} PUBLIC ${AREA_LINK} PRIVATE velocarta_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${include_root}")
+    target_link_libraries(${target} INTERFACE ${AREA_LINK})
+  endif()
 
   if(VELOCARTA_TESTS)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${AREA_ROOT}/tests/${AREA_AREA}/*.cpp")

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "indirizzi/parole_stradali.hpp"
+#include "testo/parole_stradali.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
@@ -40,8 +40,7 @@ std::string_view pulisci(std::string_view testo, std::u32string_view insieme) {
 }
 
 bool e_parola_stradale(std::string_view parola) {
-    return std::ranges::find(indirizzi::PAROLE_STRADALI_FR_IT, parola) !=
-           indirizzi::PAROLE_STRADALI_FR_IT.end();
+    return std::ranges::find(PAROLE_STRADALI_FR_IT, parola) != PAROLE_STRADALI_FR_IT.end();
 }
 
 std::string_view senza_punti_finali(std::string_view parola) {

@@ -83,7 +83,7 @@ void scrivi_documento(benchmark::State& stato, Carta carta) {
         return modello;
     };
     for (auto _ : stato) {
-        auto scritti = scrivi_pdf_raster(pagine, copia, scarta);
+        auto scritti = write_raster_pdf(pagine, copia, scarta);
         if (!scritti) {
             stato.SkipWithError(export_error_display(scritti.error()).c_str());
             return;
@@ -125,7 +125,7 @@ void BM_ScriviVerificaPubblica(benchmark::State& stato) {
     for (auto _ : stato) {
         auto scritto = write_temp_and_verify(
             [&](const UscitaPdf& uscita) -> std::expected<void, ExportError> {
-                auto esito = scrivi_pdf_raster(20, copia, uscita);
+                auto esito = write_raster_pdf(20, copia, uscita);
                 if (!esito) return std::unexpected(esito.error());
                 return {};
             },

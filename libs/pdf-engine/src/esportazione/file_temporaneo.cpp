@@ -89,13 +89,16 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
     if (!percorsi) return std::unexpected(percorsi.error());
 
     if (sovrascrittura == Sovrascrittura::vietata) {
-        auto pubblicato = pubblica_senza_sovrascrivere(temporaneo, destinazione);
+        // Syncs the folder itself once the file is in place.
+        auto pubblicato = publish_no_clobber(temporaneo, destinazione);
         if (!pubblicato) return io(destinazione, pubblicato.error());
-    } else if (::rename(temporaneo.c_str(), destinazione.c_str()) != 0) {
+        rimozione.rilascia();
+        return dimensione;
+    }
+    if (::rename(temporaneo.c_str(), destinazione.c_str()) != 0) {
         return io(destinazione, errore_da_errno());
     }
     rimozione.rilascia();
-
     auto cartella_sincronizzata = sincronizza_cartella(cartella);
     if (!cartella_sincronizzata) return io(cartella, cartella_sincronizzata.error());
     return dimensione;

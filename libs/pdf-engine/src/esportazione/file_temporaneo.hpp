@@ -16,7 +16,7 @@
 //
 //   auto scritto = write_temp_and_verify(
 //       [&](const UscitaPdf& uscita) -> std::expected<void, ExportError> {
-//           auto byte = scrivi_pdf_raster(pagine, rendi_e_dipingi, uscita);
+//           auto byte = write_raster_pdf(pagine, rendi_e_dipingi, uscita);
 //           if (!byte) return std::unexpected(byte.error());
 //           return {};
 //       },

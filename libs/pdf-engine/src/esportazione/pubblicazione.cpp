@@ -60,9 +60,9 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
 
 }  // namespace
 
-std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
-    const std::filesystem::path& file, const std::filesystem::path& destinazione,
-    Collegamento collega) {
+std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& file,
+                                                 const std::filesystem::path& destinazione,
+                                                 Collegamento collega) {
     if (collega == nullptr) collega = ::link;
     if (collega(file.c_str(), destinazione.c_str()) != 0) {
         if (errno == EEXIST) return std::unexpected(errore_da_errno());
@@ -72,14 +72,6 @@ std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
     }
     // Published either way; a failure to remove the old name changes nothing about that.
     ::unlink(file.c_str());
-    return {};
-}
-
-std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& file,
-                                                 const std::filesystem::path& destinazione,
-                                                 Collegamento collega) {
-    auto pubblicato = pubblica_senza_sovrascrivere(file, destinazione, collega);
-    if (!pubblicato) return pubblicato;
     return sincronizza_cartella(cartella_di(destinazione));
 }
 

@@ -22,11 +22,6 @@ std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& fi
                                                  const std::filesystem::path& destinazione,
                                                  Collegamento collega = nullptr);
 
-// The same without the sync of the folder, for callers that sync it themselves.
-std::expected<void, ErroreIo> pubblica_senza_sovrascrivere(
-    const std::filesystem::path& file, const std::filesystem::path& destinazione,
-    Collegamento collega = nullptr);
-
 // The folder a file name lives in, as the system resolves it ("." for a bare name).
 std::filesystem::path cartella_di(const std::filesystem::path& percorso);
 

@@ -215,9 +215,9 @@ std::expected<void, ExportError> verifica_conteggio(std::uint32_t pagine) {
 
 }  // namespace
 
-std::expected<std::uint64_t, ExportError> scrivi_pdf_raster(std::uint32_t pagine,
-                                                            const FornitorePagina& pagina,
-                                                            const UscitaPdf& uscita) {
+std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
+                                                           const FornitorePagina& pagina,
+                                                           const UscitaPdf& uscita) {
     auto conteggio = verifica_conteggio(pagine);
     if (!conteggio) return std::unexpected(conteggio.error());
     ScrittoreRaster scrittore(pagine, uscita);

@@ -45,9 +45,9 @@ using FornitorePagina = std::function<std::expected<RasterPage, ExportError>(std
 // numbers can state; `RasterMismatch` for a page whose pixel count is not 3 x width x height;
 // and the errors of `pagina` and `uscita`. After an error the bytes already given to `uscita`
 // are an incomplete file, to be discarded.
-std::expected<std::uint64_t, ExportError> scrivi_pdf_raster(std::uint32_t pagine,
-                                                            const FornitorePagina& pagina,
-                                                            const UscitaPdf& uscita);
+std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
+                                                           const FornitorePagina& pagina,
+                                                           const UscitaPdf& uscita);
 
 // The same file built whole in memory, from pages already painted.
 std::expected<std::string, ExportError> write_raster_pdf(std::span<const RasterPage> pagine);

@@ -15,16 +15,16 @@ struct Intervallo {
     bool vuoto() const { return inizio >= fine; }
 };
 
-Intervallo colonne_di(const ImmagineGrigia& immagine, const Riquadro& r) {
+Intervallo colonne_di(const VistaGrigia& immagine, const Riquadro& r) {
     return {indice_pixel(r.sinistra),
             std::min(immagine.larghezza, indice_pixel(r.sinistra + r.larghezza))};
 }
 
-Intervallo righe_di(const ImmagineGrigia& immagine, const Riquadro& r) {
+Intervallo righe_di(const VistaGrigia& immagine, const Riquadro& r) {
     return {indice_pixel(r.alto), std::min(immagine.altezza, indice_pixel(r.alto + r.altezza))};
 }
 
-bool colonna_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t colonna, Intervallo righe,
+bool colonna_inchiostrata(const VistaGrigia& immagine, std::uint64_t colonna, Intervallo righe,
                           std::uint8_t soglia) {
     for (std::uint64_t y = righe.inizio; y < righe.fine; ++y) {
         if (pixel_a(immagine, colonna, y) < soglia) return true;
@@ -32,7 +32,7 @@ bool colonna_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t colonna,
     return false;
 }
 
-bool riga_inchiostrata(const ImmagineGrigia& immagine, std::uint64_t riga, Intervallo colonne,
+bool riga_inchiostrata(const VistaGrigia& immagine, std::uint64_t riga, Intervallo colonne,
                        std::uint8_t soglia) {
     const auto byte = riga_immagine(immagine, riga);
     for (std::uint64_t x = colonne.inizio; x < colonne.fine; ++x) {
@@ -59,7 +59,7 @@ bool stessa_linea(const Riquadro& a, const Riquadro& b) {
     return sovrapposizione >= 0.5 * std::min(a.altezza, b.altezza);
 }
 
-SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro,
+SogliaInchiostro soglia_inchiostro(const VistaGrigia& immagine, const Riquadro& riquadro,
                                    double fattore) {
     const auto colonne = colonne_di(immagine, riquadro);
     const auto righe = righe_di(immagine, riquadro);
@@ -79,7 +79,7 @@ SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadr
     return {true, static_cast<std::uint8_t>(std::max(0.0, soglia))};
 }
 
-Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riquadro> riquadri,
+Riquadro estendi_orizzontale(const VistaGrigia& immagine, std::span<const Riquadro> riquadri,
                              std::size_t posizione, const Riquadro& riquadro) {
     const auto soglia = soglia_inchiostro(immagine, riquadro, 0.5);
     if (!soglia.inchiostro) return riquadro;
@@ -163,7 +163,7 @@ Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riq
     return {sinistra, riquadro.alto, destra - sinistra, h};
 }
 
-Riquadro adatta_verticale(const ImmagineGrigia& immagine, const Riquadro& riquadro) {
+Riquadro adatta_verticale(const VistaGrigia& immagine, const Riquadro& riquadro) {
     const auto soglia = soglia_inchiostro(immagine, riquadro, 0.25);
     if (!soglia.inchiostro) return riquadro;
     const double y = riquadro.alto;

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <span>
 
-#include "ocr/immagine_grigia.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
@@ -42,15 +42,15 @@ struct SogliaInchiostro {
 
 // Ink when the 95th-percentile grey of the box exceeds its 5th percentile by at least 40;
 // the threshold lies `fattore` of that contrast below the paper level.
-SogliaInchiostro soglia_inchiostro(const ImmagineGrigia& immagine, const Riquadro& riquadro,
+SogliaInchiostro soglia_inchiostro(const VistaGrigia& immagine, const Riquadro& riquadro,
                                    double fattore);
 
 // Widens the box over adjacent ink, across the gaps inside a word but not across a word space,
 // and never past the neighbours of its line in `riquadri` (where it stands at `posizione`).
-Riquadro estendi_orizzontale(const ImmagineGrigia& immagine, std::span<const Riquadro> riquadri,
+Riquadro estendi_orizzontale(const VistaGrigia& immagine, std::span<const Riquadro> riquadri,
                              std::size_t posizione, const Riquadro& riquadro);
 
 // Lengthens the box over inked rows above and below, by at most a quarter of its height.
-Riquadro adatta_verticale(const ImmagineGrigia& immagine, const Riquadro& riquadro);
+Riquadro adatta_verticale(const VistaGrigia& immagine, const Riquadro& riquadro);
 
 }  // namespace velocarta::ocr

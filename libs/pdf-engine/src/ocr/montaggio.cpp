@@ -122,7 +122,7 @@ GruppiRegioni raggruppa_regioni(std::vector<RegioneInchiostro> regioni) {
     return risultato;
 }
 
-Montaggio pgm_crop(const ImmagineGrigia& immagine, const std::vector<RegioneInchiostro>& regioni) {
+Montaggio pgm_crop(const VistaGrigia& immagine, const std::vector<RegioneInchiostro>& regioni) {
     std::vector<Ritaglio> ritagli;
     for (const auto& regione : regioni) {
         Ritaglio r;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
-#include "ocr/immagine_grigia.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
@@ -58,7 +58,7 @@ struct Montaggio {
     std::vector<Collocazione> collocazioni;  // in crop order; an empty crop has none
 };
 
-Montaggio pgm_crop(const ImmagineGrigia& immagine, const std::vector<RegioneInchiostro>& regioni);
+Montaggio pgm_crop(const VistaGrigia& immagine, const std::vector<RegioneInchiostro>& regioni);
 
 struct PosizioneRiportata {
     Riquadro riquadro;  // page-image pixels

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "ocr/errore_motore.hpp"
-#include "ocr/immagine_grigia.hpp"
 #include "ocr/lettore_tsv.hpp"
 #include "ocr/ocr_inchiostro.hpp"
 #include "ocr/rilettura.hpp"
 #include "ocr/tesseract.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
@@ -59,8 +59,7 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     const bool area_valida = !__builtin_mul_overflow(input.larghezza, input.altezza, &area);
     if (area_valida && area >= 1 && area <= input.pgm.size()) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
-        const ImmagineGrigia immagine{std::span(input.pgm).last(area), input.larghezza,
-                                      input.altezza};
+        const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
         auto esito = analizza_inchiostro(tsv, immagine, input.dpi);
         non_letto = esito.inchiostro_non_letto;
         tsv = rilettura_inchiostro(esito.tsv, immagine, input.dpi);

@@ -125,8 +125,7 @@ bool parola_nuova(const Riquadro& r, std::string_view chiave, std::span<const Pa
 
 std::string colloca_parole_rilette(std::vector<std::string> uscita,
                                    std::span<const ParolaLetta> lette,
-                                   std::vector<ParolaRiletta> nuove,
-                                   const ImmagineGrigia& immagine) {
+                                   std::vector<ParolaRiletta> nuove, const VistaGrigia& immagine) {
     // Lines of new words, then their fitting among the read words.
     ordina_parole_ocr(nuove);
     std::vector<std::vector<ParolaRiletta>> linee;
@@ -228,7 +227,7 @@ std::string colloca_parole_rilette(std::vector<std::string> uscita,
     return risultato;
 }
 
-EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
                                     std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 

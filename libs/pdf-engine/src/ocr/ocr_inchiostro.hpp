@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
-#include "ocr/immagine_grigia.hpp"
 #include "ocr/righe_tsv.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
@@ -25,7 +25,7 @@ struct EsitoInchiostro {
 };
 
 // Never fails: a failed re-read only sets the flag.
-EsitoInchiostro analizza_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
                                     std::uint32_t dpi);
 
 // A word found by a re-read, in page-image pixels.
@@ -58,8 +58,7 @@ bool parola_nuova(const Riquadro& riquadro, std::string_view chiave,
 // 10000. Answers the whole text, each line ending in "\n".
 std::string colloca_parole_rilette(std::vector<std::string> righe,
                                    std::span<const ParolaLetta> lette,
-                                   std::vector<ParolaRiletta> nuove,
-                                   const ImmagineGrigia& immagine);
+                                   std::vector<ParolaRiletta> nuove, const VistaGrigia& immagine);
 
 // By region, then by vertical centre; stable.
 void ordina_parole_ocr(std::vector<ParolaRiletta>& parole);

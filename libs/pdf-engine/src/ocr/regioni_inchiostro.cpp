@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint64_t lato_cella = 4;
 
 // One flag per pixel: inside some word's box grown by 0.15 of its height on every side.
-std::vector<std::uint8_t> maschera_coperta(const ImmagineGrigia& immagine,
+std::vector<std::uint8_t> maschera_coperta(const VistaGrigia& immagine,
                                            std::span<const Riquadro> parole) {
     const std::uint64_t W = immagine.larghezza;
     const std::uint64_t H = immagine.altezza;
@@ -35,7 +35,7 @@ struct Griglia {
     std::vector<std::uint8_t> conta;  // dark uncovered pixels per cell, at most 16
 };
 
-Griglia conta_celle(const ImmagineGrigia& immagine, const std::vector<std::uint8_t>& coperta) {
+Griglia conta_celle(const VistaGrigia& immagine, const std::vector<std::uint8_t>& coperta) {
     Griglia griglia;
     griglia.colonne = (immagine.larghezza + lato_cella - 1) / lato_cella;
     griglia.righe = (immagine.altezza + lato_cella - 1) / lato_cella;
@@ -81,7 +81,7 @@ std::vector<std::uint8_t> dilata(const Griglia& griglia, std::uint64_t attravers
 
 }  // namespace
 
-std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine,
+std::vector<RegioneInchiostro> regioni_scoperte(const VistaGrigia& immagine,
                                                 std::span<const Riquadro> parole,
                                                 std::uint32_t dpi) {
     std::vector<RegioneInchiostro> regioni;

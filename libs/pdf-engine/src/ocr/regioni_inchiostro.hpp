@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
-#include "ocr/immagine_grigia.hpp"
 #include "ocr/montaggio.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
@@ -16,7 +16,7 @@ inline constexpr std::uint8_t livello_scuro = 214;  // grey value 214 or less is
 
 // Regions in the order their components were found (rows from the top, then columns), already
 // filtered: enough ink for the resolution, not a solid block, not a page-sized area.
-std::vector<RegioneInchiostro> regioni_scoperte(const ImmagineGrigia& immagine,
+std::vector<RegioneInchiostro> regioni_scoperte(const VistaGrigia& immagine,
                                                 std::span<const Riquadro> parole,
                                                 std::uint32_t dpi);
 

@@ -137,7 +137,7 @@ bool forma_email(std::string_view testo) {
     return lettere(dopo.substr(punto + 1)) >= 2;
 }
 
-std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
                                  std::uint32_t dpi) {
     const auto righe = dividi_righe(tsv);
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
-#include "ocr/immagine_grigia.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr {
 
 // Never fails: a group that cannot be read again keeps its first reading.
-std::string rilettura_inchiostro(std::string_view tsv, const ImmagineGrigia& immagine,
+std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
                                  std::uint32_t dpi);
 
 // A word of a second reading, mapped back to page-image pixels.

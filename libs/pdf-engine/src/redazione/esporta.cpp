@@ -8,11 +8,11 @@
 #include "esportazione/file_temporaneo.hpp"
 #include "esportazione/originale.hpp"
 #include "esportazione/scrittore_pdf.hpp"
+#include "estrazione_parole/extra_words.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
 #include "redazione/barre.hpp"
 #include "redazione/estensione.hpp"
-#include "testo_pagina/extra_words.hpp"
 
 namespace velocarta::redazione {
 
@@ -28,7 +28,7 @@ ExportError errore_pagina(std::uint32_t indice, const pdf::PdfEngineError& error
 
 struct Pittore {
     const pdf::PdfDocument& documento;
-    const testo_pagina::ExtraWords& parole_extra;
+    const estrazione_parole::ExtraWords& parole_extra;
     const std::vector<Redaction>& redazioni;
     std::uint32_t dpi;
     bool privacy_massima;
@@ -54,7 +54,7 @@ struct Pittore {
         if (!della_pagina.empty()) {
             // Words that cannot be read leave the redactions as given: never weaker, only
             // unextended.
-            auto parole = testo_pagina::page_words_with_extra(documento, parole_extra, indice);
+            auto parole = estrazione_parole::page_words_with_extra(documento, parole_extra, indice);
             const std::vector<testo::ParolaPagina> nessuna;
             std::vector<testo::DocumentRect> come_salvate;
             for (const auto* redazione : della_pagina)
@@ -99,7 +99,7 @@ struct Pittore {
 }  // namespace
 
 std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
-    const pdf::PdfDocument& documento, const testo_pagina::ExtraWords& parole_extra,
+    const pdf::PdfDocument& documento, const estrazione_parole::ExtraWords& parole_extra,
     const fs::path& originale, const std::vector<Redaction>& redazioni, std::uint32_t dpi,
     const esportazione::ExportOptions& opzioni, const fs::path& destinazione) {
     // The original's identity stays held (and its file open) until the export ends.
@@ -131,7 +131,7 @@ std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
     };
     auto byte = esportazione::write_temp_and_verify(
         [&](const esportazione::UscitaPdf& uscita) -> std::expected<void, ExportError> {
-            auto scritti = esportazione::scrivi_pdf_raster(pagine, fornitore, uscita);
+            auto scritti = esportazione::write_raster_pdf(pagine, fornitore, uscita);
             if (!scritti) return std::unexpected(scritti.error());
             return {};
         },

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "esportazione/record_export.hpp"
+#include "estrazione_parole/extra_words.hpp"
 #include "pdfium/document.hpp"
 #include "redazione/redaction.hpp"
-#include "testo_pagina/extra_words.hpp"
 
 namespace velocarta::redazione {
 
@@ -21,7 +21,7 @@ namespace velocarta::redazione {
 // temporary file remains. Each engine call takes the global PDFium lock by itself; the caller
 // keeps the document, its redactions and its extra words unchanged for the whole call.
 std::expected<esportazione::ExportOutcome, esportazione::ExportError> export_redacted_pdf(
-    const pdf::PdfDocument& documento, const testo_pagina::ExtraWords& parole_extra,
+    const pdf::PdfDocument& documento, const estrazione_parole::ExtraWords& parole_extra,
     const std::filesystem::path& originale, const std::vector<Redaction>& redazioni,
     std::uint32_t dpi, const esportazione::ExportOptions& opzioni,
     const std::filesystem::path& destinazione);

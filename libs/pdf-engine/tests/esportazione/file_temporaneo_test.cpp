@@ -99,7 +99,7 @@ TEST_F(FileTemporaneo, IlFlussoDelloScrittoreFinisceNelFilePubblicato) {
     const std::vector<RasterPage> pagine = {pagina_bianca(8), pagina_bianca(5)};
     auto esito = write_temp_and_verify(
         [&](const UscitaPdf& uscita) -> std::expected<void, ExportError> {
-            auto byte = scrivi_pdf_raster(
+            auto byte = write_raster_pdf(
                 2,
                 [&](std::uint32_t i) -> std::expected<RasterPage, ExportError> {
                     return pagine[i];

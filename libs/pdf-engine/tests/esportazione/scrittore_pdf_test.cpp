@@ -158,7 +158,7 @@ TEST(ScrittorePdf, SenzaPagineNonScriveNulla) {
     EXPECT_EQ(errore_di({}), ExportError{ExportError::NoPages{}});
     bool chiesta = false;
     std::string scritto;
-    auto esito = scrivi_pdf_raster(
+    auto esito = write_raster_pdf(
         0,
         [&](std::uint32_t) -> std::expected<RasterPage, ExportError> {
             chiesta = true;
@@ -224,7 +224,7 @@ TEST(ScrittorePdf, IlFlussoChiedeOgniPaginaUnaVoltaInOrdineEScriveGliStessiByte)
                                             pagina(8, 2, 842, 595, 3)};
     std::vector<std::uint32_t> chieste;
     std::string scritto;
-    auto esito = scrivi_pdf_raster(
+    auto esito = write_raster_pdf(
         3,
         [&](std::uint32_t indice) -> std::expected<RasterPage, ExportError> {
             chieste.push_back(indice);
@@ -245,7 +245,7 @@ TEST(ScrittorePdf, GliErroriDiPaginaEDiUscitaFermanoLaScrittura) {
     const UscitaPdf scarta = [](std::string_view) -> std::expected<void, ExportError> {
         return {};
     };
-    auto esito = scrivi_pdf_raster(
+    auto esito = write_raster_pdf(
         3,
         [&](std::uint32_t indice) -> std::expected<RasterPage, ExportError> {
             chieste.push_back(indice);
@@ -261,7 +261,7 @@ TEST(ScrittorePdf, GliErroriDiPaginaEDiUscitaFermanoLaScrittura) {
     const ExportError disco_pieno =
         make_io_error("/x/.velocarta-1.part", errore_io(std::errc::no_space_on_device));
     int scritture = 0;
-    auto fallita = scrivi_pdf_raster(
+    auto fallita = write_raster_pdf(
         2, [&](std::uint32_t) -> std::expected<RasterPage, ExportError> { return pagina(2, 2); },
         [&](std::string_view) -> std::expected<void, ExportError> {
             if (++scritture == 4) return std::unexpected(disco_pieno);

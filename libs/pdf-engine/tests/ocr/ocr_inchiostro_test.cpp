@@ -238,8 +238,8 @@ TEST(AnalizzaInchiostro, SoloIntestazioneSuPaginaScritta) {
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
     const auto input =
         pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
-    const ImmagineGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
-                                  input.larghezza, input.altezza};
+    const VistaGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
+                               input.larghezza, input.altezza};
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", std::nullopt);
     prova::VariabileAmbiente dati("VELOCARTA_TESSDATA", std::nullopt);
     const auto esito = analizza_inchiostro(std::string(intestazione), immagine, 150);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ocr/immagine_grigia.hpp"
+#include "ocr/vista_grigia.hpp"
 
 namespace velocarta::ocr::prova {
 
@@ -22,7 +22,7 @@ struct ImmagineDisegnata {
         : pixel(w * h, fondo), larghezza(w), altezza(h) {}
     void rettangolo(std::uint64_t x, std::uint64_t y, std::uint64_t w, std::uint64_t h,
                     std::uint8_t grigio);
-    ImmagineGrigia vista() const { return {pixel, larghezza, altezza}; }
+    VistaGrigia vista() const { return {pixel, larghezza, altezza}; }
     std::vector<std::uint8_t> pgm() const;
 };
 

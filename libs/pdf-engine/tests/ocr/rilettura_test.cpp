@@ -154,8 +154,8 @@ TEST(RiletturaInchiostro, IbanDeboleRilettoDaTesseract) {
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
     const auto input =
         pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
-    const ImmagineGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
-                                  input.larghezza, input.altezza};
+    const VistaGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
+                               input.larghezza, input.altezza};
     // The first reading of this page puts the IBAN at 230..529, 151..171 (150 dpi).
     const std::string prima = std::string(intestazione) +
                               "5\t1\t1\t1\t1\t1\t152\t152\t69\t19\t93\tKonto:\n"

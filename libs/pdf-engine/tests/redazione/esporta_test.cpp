@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/render.hpp"
 #include "support/pdf_fixture.hpp"
 #include "testo/normalizza.hpp"
-#include "testo_pagina/text_extraction.hpp"
 
 namespace velocarta::redazione {
 namespace {
@@ -89,7 +89,7 @@ class EsportaTest : public ::testing::Test {
     }
     static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento,
                                                    std::uint32_t pagina) {
-        auto p = testo_pagina::extract_page_text(documento, pagina);
+        auto p = estrazione_parole::extract_page_text(documento, pagina);
         EXPECT_TRUE(p.has_value());
         return p ? *p : std::vector<testo::ParolaPagina>{};
     }

@@ -1,0 +1,45 @@
+#pragma once
+// Text that PDFium reports twice: some producers draw a line again (bold by overprinting, a
+// shadow, a second layer), and PDFium's rectangles then hand the same characters out a second
+// time inside a rectangle that overlaps a recent one. The later rectangle keeps only the
+// characters no overlapping recent rectangle holds — and only when its own characters spell its
+// text, since otherwise we cannot tell which characters the text is made of.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "estrazione_parole/page_chars.hpp"
+
+namespace velocarta::estrazione_parole {
+
+// The last three rectangles whose text was not empty, oldest first.
+class RecentRects {
+  public:
+    // The entries that overlap `rect` strictly (touching edges do not count).
+    std::vector<UserSpaceBox> overlapping(const UserSpaceBox& rect) const;
+    // Appends `rect`; the oldest entry leaves when there would be more than three.
+    void push(const UserSpaceBox& rect);
+    std::span<const UserSpaceBox> entries() const { return {entries_.data(), size_}; }
+
+  private:
+    std::array<UserSpaceBox, 3> entries_{};
+    std::size_t size_ = 0;
+};
+
+// A rectangle's text with the repeated characters taken out, and the records of those it kept.
+struct ThinnedText {
+    std::string text;
+    std::vector<PageChar> chars;
+};
+
+// The thinned text of `rect` (whose repaired text is `text`) against the overlapping recent
+// rectangles; none when the rectangle goes on unchanged.
+std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
+                                              const UserSpaceBox& rect, std::string_view text,
+                                              std::span<const UserSpaceBox> overlapping);
+
+}  // namespace velocarta::estrazione_parole

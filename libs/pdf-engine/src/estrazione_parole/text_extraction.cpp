@@ -1,0 +1,187 @@
+#include "estrazione_parole/text_extraction.hpp"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "estrazione_parole/annotation_words.hpp"
+#include "estrazione_parole/char_codes.hpp"
+#include "estrazione_parole/ligature_repair.hpp"
+#include "estrazione_parole/page_chars.hpp"
+#include "estrazione_parole/repeated_text.hpp"
+#include "estrazione_parole/text_page_chars.hpp"
+#include "estrazione_parole/token_boxes.hpp"
+#include "estrazione_parole/vertical_text.hpp"
+#include "pdfium/handles.hpp"
+#include "pdfium/library.hpp"
+#include "pdfium/page.hpp"
+#include "pdfium/pdfium_lock.hpp"
+#include "testo/spazi.hpp"
+
+namespace velocarta::estrazione_parole {
+
+namespace {
+
+namespace api = pdf::api;
+
+// Render modes whose glyphs are never painted: 3 draws nothing, 7 only clips.
+constexpr int RENDER_MODE_INVISIBLE = 3;
+constexpr int RENDER_MODE_CLIP = 7;
+
+// Everything one call of the extraction keeps while it walks a page's rectangles.
+class PageReader {
+  public:
+    PageReader(const pdf::PdfiumLock& lock, api::FPDF_TEXTPAGE text_page,
+               const pdf::PageGeometry& geometry, std::uint32_t page)
+        : lock_(lock), text_page_(text_page), geometry_(geometry), page_(page) {}
+
+    std::optional<testo::ParolaPagina> rect_word(const UserSpaceBox& rect);
+
+  private:
+    // Made the first time a rectangle needs it, then kept for the page.
+    const std::vector<PageChar>& table() {
+        if (!table_) table_ = page_char_table(lock_, text_page_);
+        return *table_;
+    }
+    std::string bounded_text(const UserSpaceBox& rect) const;
+    bool is_visible(const std::optional<std::vector<int>>& ends) const;
+    std::optional<float> first_valid_angle(const std::optional<std::vector<int>>& ends) const;
+    std::vector<UserSpaceBox> token_boxes(const UserSpaceBox& rect, const std::string& text,
+                                          const std::optional<ThinnedText>& thinned,
+                                          const std::optional<std::vector<int>>& ends);
+
+    const pdf::PdfiumLock& lock_;
+    api::FPDF_TEXTPAGE text_page_;
+    const pdf::PageGeometry& geometry_;
+    std::uint32_t page_;
+    std::optional<std::vector<PageChar>> table_;
+    RecentRects window_;
+};
+
+// PDFium's text of the rectangle with the ligature repair applied; empty when there is none or
+// it does not decode.
+std::string PageReader::bounded_text(const UserSpaceBox& rect) const {
+    const auto& pdfium = pdf::pdfium_api();
+    const int needed =
+        pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0, nullptr, 0);
+    if (needed <= 0) return {};
+    std::vector<api::FPDF_WCHAR> buffer(static_cast<std::size_t>(needed));
+    const int written = pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1,
+                                                       rect.y0, buffer.data(), needed);
+    if (written <= 0) return {};
+    buffer.resize(std::min(buffer.size(), static_cast<std::size_t>(written)));
+    auto codes = decode_utf16(buffer);
+    if (!codes) return {};
+    return utf8_of_codes(repair_ligature_codes(std::move(*codes)));
+}
+
+// Visible unless every character found at the rectangle's ends that has a text object is drawn
+// invisibly or only clips; with nothing found we cannot tell, and hiding text wrongly would lose
+// it for the review, so it counts as visible.
+bool PageReader::is_visible(const std::optional<std::vector<int>>& ends) const {
+    if (!ends) return true;
+    const auto& pdfium = pdf::pdfium_api();
+    for (const int i : *ends) {
+        const auto object = pdfium.FPDFText_GetTextObject(text_page_, i);
+        if (object == nullptr) continue;
+        const int mode = pdfium.FPDFTextObj_GetTextRenderMode(object);
+        if (mode != RENDER_MODE_INVISIBLE && mode != RENDER_MODE_CLIP) return true;
+    }
+    return false;
+}
+
+// PDFium answers a negative angle on error; -0 counts as one too (its sign bit is set).
+std::optional<float> PageReader::first_valid_angle(
+    const std::optional<std::vector<int>>& ends) const {
+    if (!ends) return std::nullopt;
+    for (const int i : *ends) {
+        const float angle = pdf::pdfium_api().FPDFText_GetCharAngle(text_page_, i);
+        if (!std::signbit(angle)) return angle;
+    }
+    return std::nullopt;
+}
+
+std::vector<UserSpaceBox> PageReader::token_boxes(const UserSpaceBox& rect, const std::string& text,
+                                                  const std::optional<ThinnedText>& thinned,
+                                                  const std::optional<std::vector<int>>& ends) {
+    if (thinned) return rect_token_boxes(thinned->chars, text);
+    std::vector<UserSpaceBox> boxes;
+    if (ends) boxes = rect_token_boxes(loose_char_records(lock_, text_page_, *ends), text);
+    // The ends may miss characters of a long rectangle; the page table holds them all.
+    if (boxes.empty() && testo::conta_token(text) >= 2) {
+        const auto& all = table();
+        std::vector<PageChar> records;
+        for (const auto i : chars_in_rect(all, rect)) records.push_back(all[i]);
+        boxes = rect_token_boxes(records, text);
+    }
+    return boxes;
+}
+
+std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rect) {
+    std::string text = bounded_text(rect);
+    if (text.empty()) return std::nullopt;
+
+    const auto overlapping = window_.overlapping(rect);
+    window_.push(rect);
+    std::optional<ThinnedText> thinned;
+    if (!overlapping.empty()) thinned = thin_repeated_text(table(), rect, text, overlapping);
+    if (thinned) {
+        // Nothing new left in the rectangle: its text was all drawn before.
+        if (testo::senza_spazi(thinned->text).empty()) return std::nullopt;
+        text = thinned->text;
+    }
+
+    const auto ends = chars_at_rect_ends(lock_, text_page_, rect);
+    std::vector<testo::DocumentRect> display_boxes;
+    for (const auto& box : token_boxes(rect, text, thinned, ends)) {
+        display_boxes.push_back(pdf::rotate_box(geometry_, box.x0, box.y0, box.x1, box.y1));
+    }
+    testo::ParolaPagina word;
+    word.testo = std::move(text);
+    word.riquadro = pdf::rotate_box(geometry_, rect.x0, rect.y0, rect.x1, rect.y1);
+    word.pagina = page_;
+    word.visibile = is_visible(ends);
+    word = testo::nuova_parola(std::move(word), std::move(display_boxes));
+    word.verticale = text_runs_across(first_valid_angle(ends), geometry_.rotation);
+    return word;
+}
+
+}  // namespace
+
+std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
+    const pdf::PdfDocument& document, std::uint32_t page) {
+    // Declared first so it is released last, after the text page and the page are closed.
+    const pdf::PdfiumLock lock;
+    auto loaded = pdf::load_pdf_page(lock, document, page);
+    if (!loaded) return std::unexpected(loaded.error());
+    const auto geometry = pdf::loaded_page_geometry(lock, *loaded);
+    if (!geometry) return std::unexpected(geometry.error());
+
+    const auto& pdfium = pdf::pdfium_api();
+    const pdf::TextPage text_page(pdfium.FPDFText_LoadPage(loaded->page_handle()));
+    if (!text_page) {
+        return std::unexpected(
+            pdf::text_error(pdf::PdfEngineErrorKind::ExtractionFailed, TEXT_PAGE_FAILED));
+    }
+    const int char_count = pdfium.FPDFText_CountChars(text_page.get());
+
+    std::vector<testo::ParolaPagina> words;
+    PageReader reader(lock, text_page.get(), *geometry, page);
+    // PDFium's rectangles are those of its last CountRects call, so it is asked again each time.
+    for (int i = 0; i < pdfium.FPDFText_CountRects(text_page.get(), 0, char_count); ++i) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        // A rectangle PDFium cannot give ends the walk; the words so far stand.
+        if (pdfium.FPDFText_GetRect(text_page.get(), i, &left, &top, &right, &bottom) == 0) break;
+        const auto rect = normalised_box(static_cast<float>(left), static_cast<float>(bottom),
+                                         static_cast<float>(right), static_cast<float>(top));
+        if (auto word = reader.rect_word(rect)) words.push_back(std::move(*word));
+    }
+
+    auto extra = annotation_words(lock, *loaded, *geometry, page);
+    words.insert(words.end(), std::make_move_iterator(extra.begin()),
+                 std::make_move_iterator(extra.end()));
+    return words;
+}
+
+}  // namespace velocarta::estrazione_parole

@@ -1,0 +1,25 @@
+#pragma once
+// The words of a page's text layer: every text rectangle of PDFium's text page whose text
+// survives becomes one page word with its box on the displayed page, one box per token where
+// the characters allow it, and the flags visible and vertical; the words of filled form fields
+// and free-text annotations follow.
+#include <cstdint>
+#include <expected>
+#include <vector>
+
+#include "pdfium/document.hpp"
+#include "pdfium/engine_error.hpp"
+#include "testo/parola_pagina.hpp"
+
+namespace velocarta::estrazione_parole {
+
+// The text of a text page that PDFium cannot open.
+inline constexpr const char* TEXT_PAGE_FAILED = "PdfiumLibraryInternalError(Unknown)";
+
+// Takes and releases the global PDFium lock itself: the caller must not hold it. Errors are those
+// of loading the page and reading its geometry, or ExtractionFailed when there is no text page;
+// everything else PDFium fails at only costs a word, a box or a flag.
+std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
+    const pdf::PdfDocument& document, std::uint32_t page);
+
+}  // namespace velocarta::estrazione_parole

@@ -1,0 +1,95 @@
+#include "estrazione_parole/text_page_chars.hpp"
+
+#include <cstdint>
+
+#include "estrazione_parole/char_codes.hpp"
+#include "estrazione_parole/ligature_repair.hpp"
+#include "pdfium/library.hpp"
+
+namespace velocarta::estrazione_parole {
+
+namespace {
+
+void read_loose_box(pdf::api::FPDF_TEXTPAGE text_page, int index, PageChar& c) {
+    pdf::api::FS_RECTF r{};
+    c.loose_ok = pdf::pdfium_api().FPDFText_GetLooseCharBox(text_page, index, &r) != 0;
+    if (c.loose_ok) c.loose_box = normalised_box(r.left, r.bottom, r.right, r.top);
+}
+
+void read_tight_box(pdf::api::FPDF_TEXTPAGE text_page, int index, PageChar& c) {
+    double left = 0, right = 0, bottom = 0, top = 0;
+    // PDFium's order here is left, right, bottom, top.
+    c.tight_ok =
+        pdf::pdfium_api().FPDFText_GetCharBox(text_page, index, &left, &right, &bottom, &top) != 0;
+    if (c.tight_ok) {
+        c.tight_box = normalised_box(static_cast<float>(left), static_cast<float>(bottom),
+                                     static_cast<float>(right), static_cast<float>(top));
+    }
+}
+
+// The codes of the characters, repaired together so a run split over records is judged whole.
+std::vector<std::uint32_t> repaired_codes(pdf::api::FPDF_TEXTPAGE text_page,
+                                          std::span<const int> indices) {
+    std::vector<std::uint32_t> codes;
+    codes.reserve(indices.size());
+    for (const int i : indices)
+        codes.push_back(code_of_unicode(pdf::pdfium_api().FPDFText_GetUnicode(text_page, i)));
+    return repair_ligature_codes(std::move(codes));
+}
+
+}  // namespace
+
+std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page) {
+    const int count = pdf::pdfium_api().FPDFText_CountChars(text_page);
+    if (count <= 0) return {};
+    std::vector<int> indices(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) indices[static_cast<std::size_t>(i)] = i;
+    const auto codes = repaired_codes(text_page, indices);
+    std::vector<PageChar> table(indices.size());
+    for (int i = 0; i < count; ++i) {
+        auto& c = table[static_cast<std::size_t>(i)];
+        c.code = codes[static_cast<std::size_t>(i)];
+        read_loose_box(text_page, i, c);
+        read_tight_box(text_page, i, c);
+    }
+    return table;
+}
+
+std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
+                                                   pdf::api::FPDF_TEXTPAGE text_page,
+                                                   const UserSpaceBox& rect) {
+    // The rectangle is held in single precision; the probe points are worked out in it too.
+    const auto left = static_cast<float>(rect.x0);
+    const auto bottom = static_cast<float>(rect.y0);
+    const auto right = static_cast<float>(rect.x1);
+    const auto top = static_cast<float>(rect.y1);
+    const float mid = bottom + (top - bottom) * 0.5f;
+    const float tx = (right - left) * 0.5f;
+    const float ty = (top - bottom) * 0.5f;
+    const auto& pdfium = pdf::pdfium_api();
+    // -1 is no character there, -3 an error; any negative answer is nothing found.
+    const int s = pdfium.FPDFText_GetCharIndexAtPos(text_page, left, mid, tx, ty);
+    const int e = pdfium.FPDFText_GetCharIndexAtPos(text_page, right, mid, tx, ty);
+    if (s < 0 && e < 0) return std::nullopt;
+    if (e < 0) return std::vector<int>{s};
+    if (s < 0) return std::vector<int>{e};
+    std::vector<int> indices;
+    if (s <= e) {
+        indices.reserve(static_cast<std::size_t>(e - s) + 1);
+        for (std::int64_t i = s; i <= e; ++i) indices.push_back(static_cast<int>(i));
+    }
+    return indices;
+}
+
+std::vector<PageChar> loose_char_records(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
+                                         std::span<const int> indices) {
+    const auto codes = repaired_codes(text_page, indices);
+    std::vector<PageChar> records(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        records[k].code = codes[k];
+        read_loose_box(text_page, indices[k], records[k]);
+    }
+    return records;
+}
+
+}  // namespace velocarta::estrazione_parole
