@@ -2,13 +2,13 @@
 
 #include <dlfcn.h>
 
-#include <array>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
+
+#include "piattaforma/percorsi.hpp"
 
 namespace velocarta::modello_nomi {
 namespace {
@@ -23,22 +23,6 @@ struct BaseApiOrt {
 };
 
 using VoceGenerica = void (*)();
-
-std::optional<std::filesystem::path> trova_libreria() {
-    std::error_code errore;
-    const auto eseguibile = std::filesystem::read_symlink("/proc/self/exe", errore);
-    if (errore) return std::nullopt;
-    const auto cartella = eseguibile.parent_path();
-    const std::array candidati = {
-        cartella / ".." / "lib" / "velocarta" / NOME_LIBRERIA,
-        cartella / NOME_LIBRERIA,
-        cartella / ".." / "share" / "velocarta" / NOME_LIBRERIA,
-    };
-    for (const auto& candidato : candidati) {
-        if (std::filesystem::is_regular_file(candidato, errore)) return candidato;
-    }
-    return std::nullopt;
-}
 
 template <typename Funzione>
 void voce(const VoceGenerica* tabella, std::size_t posizione, Funzione& campo) {
@@ -88,7 +72,9 @@ ApiOrt leggi_tabella(const VoceGenerica* t) {
 }
 
 std::expected<ApiOrt, std::string> apri_runtime() {
-    const auto percorso = trova_libreria();
+    const auto cartella = piattaforma::cartella_eseguibile();
+    const auto percorso =
+        cartella ? piattaforma::trova_libreria(*cartella, NOME_LIBRERIA) : std::nullopt;
     if (!percorso) {
         return std::unexpected(fmt::format("{} non trovata accanto al programma", NOME_LIBRERIA));
     }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "piattaforma/percorsi.hpp"
+
 namespace velocarta::ocr {
 
 namespace {
@@ -26,13 +28,8 @@ bool cartella(const std::filesystem::path& percorso) {
 }  // namespace
 
 AmbienteTesseract ambiente_corrente() {
-    AmbienteTesseract ambiente{variabile("VELOCARTA_TESSERACT"), variabile("VELOCARTA_TESSDATA"),
-                               std::nullopt};
-    std::error_code errore;
-    const auto programma = std::filesystem::read_symlink("/proc/self/exe", errore);
-    if (!errore && programma.has_parent_path())
-        ambiente.cartella_programma = programma.parent_path();
-    return ambiente;
+    return {variabile("VELOCARTA_TESSERACT"), variabile("VELOCARTA_TESSDATA"),
+            piattaforma::cartella_eseguibile()};
 }
 
 SceltaTesseract scegli_tesseract(const AmbienteTesseract& ambiente) {
@@ -43,8 +40,9 @@ SceltaTesseract scegli_tesseract(const AmbienteTesseract& ambiente) {
         scelta.eseguibile = "tesseract";
         if (ambiente.cartella_programma) {
             const auto& base = *ambiente.cartella_programma;
-            for (const auto& candidato : {base / "tesseract" / "tesseract",
-                                          base / "../share/velocarta/tesseract" / "tesseract"}) {
+            for (const auto& candidato :
+                 {base / "tesseract" / "tesseract",
+                  piattaforma::cartella_risorse(base) / "tesseract" / "tesseract"}) {
                 if (file_regolare(candidato)) {
                     scelta.eseguibile = candidato.string();
                     break;

@@ -3,16 +3,15 @@
 #include <dlfcn.h>
 
 #include <fmt/format.h>
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 #include "pdfium/v8_marker.hpp"
+#include "piattaforma/percorsi.hpp"
 
 namespace velocarta::pdf {
 namespace {
@@ -124,23 +123,15 @@ std::expected<void, PdfEngineError> load_pdfium_library() {
 }
 
 std::filesystem::path pdfium_library_candidate_in(const std::filesystem::path& executable_folder) {
-    const std::array<std::filesystem::path, 3> candidates = {
-        executable_folder / "../lib/velocarta" / PDFIUM_LIBRARY_FILE,
-        executable_folder / PDFIUM_LIBRARY_FILE,
-        executable_folder / "../share/velocarta" / PDFIUM_LIBRARY_FILE,
-    };
-    for (const auto& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    return candidates.front();
+    if (auto found = piattaforma::trova_libreria(executable_folder, PDFIUM_LIBRARY_FILE))
+        return *found;
+    return piattaforma::cartelle_librerie(executable_folder).front() / PDFIUM_LIBRARY_FILE;
 }
 
 std::optional<std::filesystem::path> pdfium_library_candidates() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !executable.has_parent_path()) return std::nullopt;
-    return pdfium_library_candidate_in(executable.parent_path());
+    const auto executable_folder = piattaforma::cartella_eseguibile();
+    if (!executable_folder) return std::nullopt;
+    return pdfium_library_candidate_in(*executable_folder);
 }
 
 const api::PdfiumApi& pdfium_api() {
