@@ -63,8 +63,9 @@ TEST(PdfiumLibraryTest, ConcurrentFirstCallersShareOneOutcome) {
         std::jthread uno([&a] { a = load_pdfium_library(); });
         std::jthread due([&b] { b = load_pdfium_library(); });
     }
-    EXPECT_TRUE(a.has_value());
-    EXPECT_TRUE(b.has_value());
+    // pdfium_api() ends the process when nothing is loaded: stop here instead.
+    ASSERT_TRUE(a.has_value()) << pdf_engine_error_display(a.error());
+    ASSERT_TRUE(b.has_value()) << pdf_engine_error_display(b.error());
     EXPECT_NE(pdfium_api().FPDF_LoadCustomDocument, nullptr);
 }
 

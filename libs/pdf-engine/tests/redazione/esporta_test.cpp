@@ -82,10 +82,12 @@ class EsportaTest : public ::testing::Test {
         fixture::scrivi_file(percorso, pdf);
         return percorso;
     }
-    static pdf::PdfDocument apri(const fs::path& percorso) {
-        auto documento = pdf::open_pdf_file(percorso);
-        EXPECT_TRUE(documento.has_value());
-        return std::move(*documento);
+    // Opens a fixture into `documento`; a failure is fatal, so call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    static void apri(const fs::path& percorso, pdf::PdfDocument& documento) {
+        auto aperto = pdf::open_pdf_file(percorso);
+        ASSERT_TRUE(aperto.has_value()) << pdf::pdf_engine_error_display(aperto.error());
+        documento = std::move(*aperto);
     }
     static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento,
                                                    std::uint32_t pagina) {
@@ -126,7 +128,8 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
     const auto originale = scrivi(
         "originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{.contenuto = contenuto},
                                                 fixture::PaginaFixture{.rotate = 90}}));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const auto p = parole(documento, 0);
     const auto hans = riquadro_di(p, "Hans");
     const auto muster = riquadro_di(p, "Muster");
@@ -180,7 +183,8 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
 TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {
     const auto originale =
         scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const DocumentRect a_mano{200, 300, 100, 250};
     const DocumentRect rilevata{400, 520, 300, 500};
     const std::vector<Redaction> redazioni{redazione(a_mano, 0, OrigineRedazione::manuale),
@@ -201,7 +205,8 @@ TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
         "grande.pdf",
         fixture::pdf_semplice({fixture::PaginaFixture{}, fixture::PaginaFixture{},
                                fixture::PaginaFixture{.larghezza = 14000, .altezza = 14000}}));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const auto destinazione = cartella / "redatto.pdf";
     const auto esito =
         export_redacted_pdf(documento, {}, originale, {}, 300, ExportOptions{}, destinazione);
@@ -220,7 +225,8 @@ TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
 TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {
     const auto originale =
         scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const auto su_se_stesso =
         export_redacted_pdf(documento, {}, originale, {}, 150, ExportOptions{}, originale);
     ASSERT_FALSE(su_se_stesso.has_value());
@@ -256,7 +262,8 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
                    {fixture::PaginaFixture{.larghezza = 300, .altezza = 200, .contenuto = testo},
                     fixture::PaginaFixture{
                         .larghezza = 300, .altezza = 200, .contenuto = testo, .rotate = 270}}));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     // Over "Muster", which ends its line above a longer one: a text redaction there would run on
     // to the end of the longer line, one drawn by hand stays as drawn.
     const auto muster = riquadro_di(parole(documento, 0), "Muster");
@@ -298,8 +305,10 @@ TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
     const auto originale =
         scrivi("originale.pdf", fixture::pdf_semplice({fixture::PaginaFixture{}}));
     const auto vuoto = scrivi("vuoto.pdf", fixture::pdf_semplice({}));
-    auto documento = apri(originale);
-    auto senza_pagine = apri(vuoto);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
+    pdf::PdfDocument senza_pagine;
+    ASSERT_NO_FATAL_FAILURE(apri(vuoto, senza_pagine));
     ASSERT_EQ(pdf::pdf_page_count(senza_pagine), 0u);
     fs::create_directory(cartella / "cartella");
     fs::create_symlink(cartella / "assente.pdf", cartella / "pendente.pdf");
