@@ -25,6 +25,10 @@ TEST(Iban, SwissAndInternational) {
         {"CH93007620116238529571", false, false, "22 characters"},
         {"CH2400762ABC123456789", true, true, "letters in the account part"},
         {"CH93A0762011623852957", false, false, "letter in the bank number"},
+        // Their checksums fit: only the rule that check digits are digits refuses them.
+        {"DEA9370400440532010044", false, false, "a letter for the first check digit"},
+        {"DE8B370400440532010022", false, false, "a letter for the second check digit"},
+        {"CHAB00762011623852918", false, false, "letters for the Swiss check digits"},
         {"LI72088000002324013AA", false, true, "Liechtenstein: international only"},
         {"DE89 3704 0044 0532 0130 00", false, true, "German IBAN in groups"},
         {"DE89370400440532013000 0", false, false, "German IBAN one character longer"},

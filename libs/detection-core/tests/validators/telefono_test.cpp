@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace velocarta::validators {
 namespace {
 
@@ -31,6 +34,9 @@ TEST(Telefono, WrittenForms) {
         {"079 12 345 67", std::nullopt, "2 2 3 2 needs the international prefix"},
         {"+41 791 234 567", m, "free grouping after +41 with blanks only"},
         {"+41-791-234-567", std::nullopt, "free grouping refused with hyphens"},
+        {"+41 79 12 34 5 67", m, "free grouping: five groups"},
+        {"+41 79 12 34 5 6 7", std::nullopt, "free grouping: six groups are too many"},
+        {"0791 234 567", std::nullopt, "3 3 3 is for service numbers only"},
         {"079 123 456 7", std::nullopt, "3 3 3 1"},
         {"0800 123 456", "+41800123456", "service number 3 3 3"},
         {"0900 123 456", std::nullopt, "900 is no service number, 90 no network code"},
@@ -62,24 +68,52 @@ TEST(Telefono, DottedAndSlashedForms) {
         {"123.45.67", std::nullopt, "no prefix before the dotted tail"},
         {"079.1 123.45.67", std::nullopt, "a dot in the prefix"},
         {"079 x 123.45.67", std::nullopt, "prefix ending in a letter"},
-        {"080/123.45.67", std::nullopt,
-         "80 is no network code; no service exception in the slash form"},
+        {"080/123.45.67", std::nullopt, "80 is no network code"},
+        {"080/012.34.56", std::nullopt,
+         "800 begins a service number, but the slash form has no service exception"},
+        {"080 012 34 56", "+41800123456", "the same digits without the slash form"},
         {"0791/23.45.67", std::nullopt, "four characters before the slash"},
     };
     for (const auto& caso : casi)
         EXPECT_EQ(telefono_svizzero(caso.testo), caso.atteso) << caso.perche;
 }
 
-TEST(Telefono, NetworkCodes) {
-    // Every listed code gives a number; its neighbours outside the list give none.
-    for (const auto codice : PREFISSI_RETE) {
-        const std::string testo = "0" + std::string(codice) + " 123 45 67";
-        EXPECT_EQ(telefono_svizzero(testo), "+41" + std::string(codice) + "1234567") << testo;
+TEST(Telefono, ServiceNumbers) {
+    // Grouped 3 3 3, which only a service number may be, and with codes that are no network
+    // code: the service prefix alone decides.
+    struct Servizio {
+        std::string_view prefisso;
+        bool ammesso;
+    };
+    constexpr Servizio casi[] = {
+        {"800", true},  {"840", true},  {"842", true},  {"844", true},  {"848", true},
+        {"860", true},  {"878", true},  {"801", false}, {"841", false}, {"843", false},
+        {"849", false}, {"870", false}, {"879", false}, {"900", false},
+    };
+    for (const auto& caso : casi) {
+        const std::string nazionali = std::string(caso.prefisso) + "123456";
+        const auto atteso =
+            caso.ammesso ? std::optional<std::string>("+41" + nazionali) : std::nullopt;
+        EXPECT_EQ(telefono_svizzero("0" + std::string(caso.prefisso) + " 123 456"), atteso)
+            << caso.prefisso;
     }
-    for (const std::string_view codice :
-         {"20", "23", "25", "28", "30", "35", "40", "42", "70", "80", "90", "99"}) {
-        const std::string testo = "0" + std::string(codice) + " 123 45 67";
-        EXPECT_EQ(telefono_svizzero(testo), std::nullopt) << testo;
+}
+
+TEST(Telefono, NetworkCodes) {
+    // Every two-digit code, against the list written out here rather than read from the
+    // table, in the grouped and in the slash form (which has its own check). The digits after
+    // the code begin with 1, so no service number can make up for a code.
+    constexpr std::string_view ammessi[] = {"21", "22", "24", "26", "27", "31", "32", "33", "34",
+                                            "41", "43", "44", "51", "52", "55", "56", "58", "59",
+                                            "61", "62", "71", "81", "91", "68", "69", "72", "73",
+                                            "74", "75", "76", "77", "78", "79"};
+    for (int n = 0; n < 100; ++n) {
+        const std::string codice{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        const bool ammesso = std::ranges::find(ammessi, codice) != std::end(ammessi);
+        const auto atteso =
+            ammesso ? std::optional<std::string>("+41" + codice + "1234567") : std::nullopt;
+        EXPECT_EQ(telefono_svizzero("0" + codice + " 123 45 67"), atteso) << codice;
+        EXPECT_EQ(telefono_svizzero("0" + codice + "/123.45.67"), atteso) << codice << " slash";
     }
 }
 

@@ -18,6 +18,7 @@ TEST(Uid, CheckDigitAndWritings) {
         {"CHE-109.179.325 MWST", true, "VAT suffix"},
         {"CHE-109.179.325 TVA", true, "French suffix"},
         {"CHE-109.179.325 HR/MWST", true, "register and VAT suffix"},
+        {"CHE-109.179.325 HR", true, "register suffix alone"},
         {"CHE-109.179.325 mwst", false, "lower-case suffix stays in the compact text"},
         {"che-109.179.325", false, "lower-case prefix"},
         {"CHE-109.179.326", false, "check digit off by one"},
@@ -44,7 +45,14 @@ TEST(Uid, RegisterSuffix) {
     };
     constexpr Caso casi[] = {
         {"CHE-109.179.325 MWST", "CHE-109.179.325", "MWST"},
+        {"CHE-109.179.325 TVA", "CHE-109.179.325", "TVA"},
+        {"CHE-109.179.325 IVA", "CHE-109.179.325", "IVA"},
+        {"CHE-109.179.325 HR", "CHE-109.179.325", "HR"},
+        {"CHE-109.179.325 HR/MWST", "CHE-109.179.325", "HR/MWST"},
+        {"CHE-109.179.325 HR/TVA", "CHE-109.179.325", "HR/TVA"},
         {"CHE 109 179 325 HR/IVA", "CHE109179325", "HR/IVA"},
+        {"CHE-109.179.325 HRG", "CHE-109.179.325HRG", ""},
+        {"CHE-109.179.325 HR/", "CHE-109.179.325HR/", ""},
         {"CHE-109.179.325 mwst", "CHE-109.179.325mwst", ""},
         {"MWST", "MWST", ""},
         {"  ", "", ""},
