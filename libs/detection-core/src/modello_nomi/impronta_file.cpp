@@ -11,15 +11,10 @@
 
 #include <openssl/evp.h>
 
+#include "sistema/descrittore.hpp"
+
 namespace velocarta::modello_nomi {
 namespace {
-
-struct Descrittore {
-    int fd = -1;
-    ~Descrittore() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 struct RilascioDigest {
     void operator()(EVP_MD_CTX* contesto) const { EVP_MD_CTX_free(contesto); }
@@ -61,10 +56,10 @@ std::expected<std::string, ErroreModello> leggi_file_modello(const std::filesyst
                                                              std::string_view nome_file,
                                                              std::vector<ImprontaFile>& impronte) {
     const auto percorso = cartella / nome_file;
-    Descrittore file{::open(percorso.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return std::unexpected(errore_lettura(nome_file, errno));
+    const sistema::Descrittore file(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.aperto()) return std::unexpected(errore_lettura(nome_file, errno));
     struct stat informazioni {};
-    if (::fstat(file.fd, &informazioni) != 0)
+    if (::fstat(file.fd(), &informazioni) != 0)
         return std::unexpected(errore_lettura(nome_file, errno));
     if (S_ISDIR(informazioni.st_mode)) return std::unexpected(errore_lettura(nome_file, EISDIR));
 
@@ -72,7 +67,7 @@ std::expected<std::string, ErroreModello> leggi_file_modello(const std::filesyst
     if (informazioni.st_size > 0) byte.reserve(static_cast<std::size_t>(informazioni.st_size));
     std::array<char, 1 << 16> blocco{};
     for (;;) {
-        const ssize_t letti = ::read(file.fd, blocco.data(), blocco.size());
+        const ssize_t letti = ::read(file.fd(), blocco.data(), blocco.size());
         if (letti < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(errore_lettura(nome_file, errno));

@@ -1,6 +1,6 @@
 #pragma once
-// One owned file descriptor, closed when its owner goes. Shared by the engine's file reads, the
-// export's output and the OCR's pipes.
+// One owned file descriptor, closed when its owner goes. Shared by the model file reads, the
+// engine's file reads, the export's output and the OCR's pipes.
 #include <unistd.h>
 
 #include <cerrno>
