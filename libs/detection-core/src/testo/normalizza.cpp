@@ -24,19 +24,7 @@ constexpr std::u32string_view bordi_corti = U",;:!?()[]\"'";
 constexpr std::u32string_view bordi_stretti = U"(),:;[]\"'";
 
 std::string_view pulisci(std::string_view testo, std::u32string_view insieme) {
-    while (!testo.empty()) {
-        std::size_t dopo = 0;
-        if (insieme.find(prossimo_carattere(testo, dopo)) == std::u32string_view::npos) break;
-        testo.remove_prefix(dopo);
-    }
-    // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
-    while (!testo.empty()) {
-        const std::size_t ultimo = inizio_ultimo_carattere(testo);
-        std::size_t pos = ultimo;
-        if (insieme.find(prossimo_carattere(testo, pos)) == std::u32string_view::npos) break;
-        testo = testo.substr(0, ultimo);
-    }
-    return testo;
+    return togli_ai_bordi(testo, insieme, insieme);
 }
 
 bool e_parola_stradale(std::string_view parola) {
@@ -49,6 +37,34 @@ std::string_view senza_punti_finali(std::string_view parola) {
 }
 
 }  // namespace
+
+std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniziali,
+                                std::u32string_view finali) {
+    // An ASCII byte is a whole character at either end, so only other bytes are decoded.
+    while (!testo.empty()) {
+        std::size_t dopo = 1;
+        char32_t c = static_cast<unsigned char>(testo.front());
+        if (c >= 0x80) {
+            dopo = 0;
+            c = prossimo_carattere(testo, dopo);
+        }
+        if (iniziali.find(c) == std::u32string_view::npos) break;
+        testo.remove_prefix(dopo);
+    }
+    // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
+    while (!testo.empty()) {
+        std::size_t ultimo = testo.size() - 1;
+        char32_t c = static_cast<unsigned char>(testo.back());
+        if (c >= 0x80) {
+            ultimo = inizio_ultimo_carattere(testo);
+            std::size_t pos = ultimo;
+            c = prossimo_carattere(testo, pos);
+        }
+        if (finali.find(c) == std::u32string_view::npos) break;
+        testo = testo.substr(0, ultimo);
+    }
+    return testo;
+}
 
 std::string minuscolo_senza_accenti(std::string_view testo) {
     std::string minuscole;

@@ -11,6 +11,11 @@ namespace velocarta::testo {
 // Full Unicode lower-casing, then U+00E0-U+00FF folded to plain letters (æ ð ÷ ø þ stay).
 std::string minuscolo_senza_accenti(std::string_view testo);
 
+// Removes the characters of `iniziali` from the start and those of `finali` from the end (any
+// number of each); the other trims are this one with fixed sets.
+std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniziali,
+                                std::u32string_view finali);
+
 // Removes , ; : . ! ? ( ) [ ] " ' ‘ ’ “ ” at both ends.
 std::string_view pulisci_bordi(std::string_view testo);
 // Removes , ; : ! ? ( ) [ ] " ' at both ends (the period and typographic quotes stay).

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -121,6 +122,14 @@ std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
 }  // namespace
 
 std::string minuscolo(std::string_view testo) {
+    // ASCII has no context rules and maps byte for byte, so most words need no case map.
+    if (std::ranges::all_of(testo, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string risultato(testo);
+        for (char& c : risultato) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return risultato;
+    }
     return cambia_caso(testo, ucasemap_utf8ToLower);
 }
 std::string maiuscolo(std::string_view testo) {

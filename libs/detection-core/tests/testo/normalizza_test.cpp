@@ -57,6 +57,11 @@ TEST(Normalizza, Trims) {
     };
     for (const auto& caso : stretti)
         EXPECT_EQ(pulisci_bordi_stretto(caso.ingresso), caso.atteso) << caso.perche;
+
+    // Different sets at the two ends: an opening mark goes only at the start.
+    EXPECT_EQ(togli_ai_bordi("«(Text)»", U"«(", U")»"), "Text");
+    EXPECT_EQ(togli_ai_bordi("»Text«", U"«", U"»"), "»Text«");
+    EXPECT_EQ(togli_ai_bordi("Text.,", {}, U".,"), "Text");
 }
 
 TEST(Normalizza, Splitters) {

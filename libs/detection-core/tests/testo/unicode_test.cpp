@@ -16,6 +16,15 @@ TEST(Unicode, WhiteSpaceShortcutAgreesWithIcu) {
     }
 }
 
+TEST(Unicode, MinuscoloAsciiAndFullMapping) {
+    EXPECT_EQ(minuscolo("GmbH & Co. KG"), "gmbh & co. kg") << "ASCII";
+    EXPECT_EQ(minuscolo("@[`{Z"), "@[`{z") << "only A-Z change";
+    EXPECT_EQ(minuscolo("MÜLLER"), "müller");
+    EXPECT_EQ(minuscolo("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2") << "final sigma";
+    EXPECT_EQ(minuscolo("K"), "k") << "Kelvin sign, three bytes to one";
+    EXPECT_EQ(minuscolo(""), "");
+}
+
 TEST(Unicode, IllFormedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(utf8_ben_formato("atto\xFF.pdf"), "atto\uFFFD.pdf");
     EXPECT_EQ(utf8_ben_formato("Z\xC3\xBCrich"), "Z\u00FCrich");
