@@ -1,21 +1,15 @@
 #include "testo/copertura.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "testo/ordine_totale.hpp"
+
 namespace velocarta::testo {
 
 namespace {
-
-// Maps a double to an integer whose order is the total order of doubles.
-std::int64_t chiave_totale(double valore) {
-    auto bit = std::bit_cast<std::int64_t>(valore);
-    bit ^= static_cast<std::int64_t>(static_cast<std::uint64_t>(bit >> 63) >> 1);
-    return bit;
-}
 
 struct Assi {
     double a0, a1;  // along the reading axis

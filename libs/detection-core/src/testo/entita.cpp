@@ -5,15 +5,13 @@ namespace velocarta::testo {
 Entita nuova_entita(TipoEntita kind, std::uint32_t page, std::vector<DocumentRect> rects,
                     std::string text, std::string normalized_value, std::string rule_code,
                     std::string reason, float confidence, bool visible) {
-    auto id = genera_uuid_v4();
-    if (!id) throw EntropiaNonDisponibile(id.error());
     Entita entita;
     entita.rects = std::move(rects);
     entita.text = std::move(text);
     entita.normalized_value = std::move(normalized_value);
     entita.reason = std::move(reason);
     entita.rule_code = std::move(rule_code);
-    entita.id = *id;
+    entita.id = nuovo_uuid_v4();
     entita.page = page;
     entita.confidence = confidence;
     entita.visible = visible;

@@ -2,7 +2,6 @@
 // Entita: one finding of personal data as stored, built only by nuova_entita.
 #include <cstdint>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,19 +27,6 @@ struct Entita {
     bool reviewed_by_user = false;
     Decisione decision = Decisione::nessuna;
     TipoEntita kind;
-};
-
-// Thrown by nuova_entita when no id can be drawn. Detectors are pure and return plain values,
-// so the failure travels as this exception up to the command boundary, which catches it and
-// answers an error: the current work stops, the process does not.
-class EntropiaNonDisponibile : public std::runtime_error {
-  public:
-    explicit EntropiaNonDisponibile(const ErroreEntropia& errore)
-        : std::runtime_error(messaggio(errore)), errore_(errore) {}
-    const ErroreEntropia& errore() const { return errore_; }
-
-  private:
-    ErroreEntropia errore_;
 };
 
 Entita nuova_entita(TipoEntita kind, std::uint32_t page, std::vector<DocumentRect> rects,

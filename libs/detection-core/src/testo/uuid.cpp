@@ -31,6 +31,12 @@ std::expected<Uuid, ErroreEntropia> genera_uuid_v4(FonteEntropia fonte) {
     return id;
 }
 
+Uuid nuovo_uuid_v4() {
+    auto id = genera_uuid_v4();
+    if (!id) throw EntropiaNonDisponibile(id.error());
+    return *id;
+}
+
 std::string testo_uuid(const Uuid& id) {
     static constexpr char cifre[] = "0123456789abcdef";
     std::string testo;

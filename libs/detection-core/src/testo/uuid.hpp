@@ -7,6 +7,7 @@
 #include <expected>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,22 @@ std::string messaggio(const ErroreEntropia& errore);
 using FonteEntropia = int (*)(void* buffer, std::size_t lunghezza);
 
 std::expected<Uuid, ErroreEntropia> genera_uuid_v4(FonteEntropia fonte = nullptr);
+
+// Thrown when no id can be drawn for a new entity, redaction, document or search. Detectors are
+// pure and return plain values, so the failure travels as this exception up to the command
+// boundary, which catches it and answers an error: the current work stops, the process does not.
+class EntropiaNonDisponibile : public std::runtime_error {
+  public:
+    explicit EntropiaNonDisponibile(const ErroreEntropia& errore)
+        : std::runtime_error(messaggio(errore)), errore_(errore) {}
+    const ErroreEntropia& errore() const { return errore_; }
+
+  private:
+    ErroreEntropia errore_;
+};
+
+// A fresh id from the system's entropy source; throws EntropiaNonDisponibile when it fails.
+Uuid nuovo_uuid_v4();
 
 // Lower-case 8-4-4-4-12 text form.
 std::string testo_uuid(const Uuid& id);

@@ -7,25 +7,13 @@
 #include <string_view>
 
 #include "pdfium/render.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::pdf::prova {
 
 // Asserts (gtest) that the library loads and gives its display text otherwise.
 void richiedi_pdfium();
-
-// A page with a black rectangle filled over (x0, y0, x1, y1) in PDF points.
-std::string rettangolo_nero(double x0, double y0, double x1, double y1);
-
-// A one-page document with a text field (name "nome", value "Mario Rossi") whose appearance is
-// a black rectangle over `riquadro`; with `con_acroform` false the catalog has no /AcroForm, so
-// PDFium sets up no form for it.
-enum class ConAcroForm { si, no };
-std::string pdf_campo_testo(std::array<double, 4> riquadro,
-                            ConAcroForm con_acroform = ConAcroForm::si);
-
-// A one-page document with one signature field.
-std::string pdf_firmato();
 
 enum class Cifratura { aes256, rc4_128 };
 // Encrypts `ingresso` into `uscita` with qpdf (user and owner password).

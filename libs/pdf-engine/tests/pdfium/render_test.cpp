@@ -71,7 +71,7 @@ TEST_F(RenderTest, TheFourRotationsPutTheTopEdgeWhereAViewerDoes) {
         pagina.larghezza = 200;
         pagina.altezza = 100;
         pagina.rotate = giri;
-        pagina.contenuto = prova::rettangolo_nero(0, 90, 200, 100);
+        pagina.contenuto = fixture::rettangolo_nero(0, 90, 200, 100);
         pagine.push_back(pagina);
     }
     auto documento = apri("giri.pdf", fixture::pdf_semplice(pagine));
@@ -121,7 +121,7 @@ TEST_F(RenderTest, ACropBoxShowsOnlyItsPart) {
     PaginaFixture pagina;
     pagina.cropbox = std::array<double, 4>{100, 100, 200, 200};
     pagina.contenuto =
-        prova::rettangolo_nero(100, 150, 200, 200) + prova::rettangolo_nero(0, 0, 100, 842);
+        fixture::rettangolo_nero(100, 150, 200, 200) + fixture::rettangolo_nero(0, 0, 100, 842);
     auto documento = apri("ritaglio.pdf", fixture::pdf_semplice({pagina}));
     const auto raster = render_pdf_page(documento, 0, 72, RENDER_PLAIN);
     ASSERT_TRUE(raster.has_value());
@@ -132,7 +132,7 @@ TEST_F(RenderTest, ACropBoxShowsOnlyItsPart) {
 
 TEST_F(RenderTest, FormFieldsAreDrawnWithAndWithoutTheAnnotationFlag) {
     // The field's appearance is a black rectangle at (100, 600)-(300, 640) in points.
-    auto con_form = apri("modulo.pdf", prova::pdf_campo_testo({100, 600, 300, 640}));
+    auto con_form = apri("modulo.pdf", fixture::pdf_campo_testo({100, 600, 300, 640}));
     ASSERT_NE(con_form.form_handle(), nullptr);
     for (const std::uint32_t flags : {RENDER_PLAIN, RENDER_ANNOTATIONS}) {
         const auto raster = render_pdf_page(con_form, 0, 72, flags);
@@ -142,7 +142,7 @@ TEST_F(RenderTest, FormFieldsAreDrawnWithAndWithoutTheAnnotationFlag) {
     // Control: without an interactive form there is no form environment, and the page content
     // alone does not paint the widget.
     auto senza_form =
-        apri("senza.pdf", prova::pdf_campo_testo({100, 600, 300, 640}, prova::ConAcroForm::no));
+        apri("senza.pdf", fixture::pdf_campo_testo({100, 600, 300, 640}, fixture::ConAcroForm::no));
     EXPECT_EQ(senza_form.form_handle(), nullptr);
     const auto semplice = render_pdf_page(senza_form, 0, 72, RENDER_PLAIN);
     ASSERT_TRUE(semplice.has_value());

@@ -68,7 +68,7 @@ TEST(FileEndTest, TailCases) {
 
 TEST(SignatureTest, SignedUnsignedAndProtected) {
     prova::richiedi_pdfium();
-    const std::string firmato = prova::pdf_firmato();
+    const std::string firmato = fixture::pdf_firmato();
     EXPECT_EQ(check_signature_and_tail(byte_di(firmato)), (SignatureAndTail{true, false}));
 
     const std::string semplice = fixture::pdf_semplice({fixture::PaginaFixture{}});
@@ -99,7 +99,7 @@ TEST(SignatureTest, WithoutTheLibraryNothingIsSigned) {
     EXPECT_EXIT(
         {
             ::setenv("VELOCARTA_PDFIUM_LIB", "", 1);
-            const std::string firmato = prova::pdf_firmato();
+            const std::string firmato = fixture::pdf_firmato();
             const auto esito = check_signature_and_tail(byte_di(firmato));
             std::fprintf(stderr, "firmato=%d troncato=%d\n", esito.firmato, esito.troncato);
             ::_exit(0);

@@ -1,0 +1,85 @@
+// The preflight of one page at 150 dpi: a dense text page (every box under a letter is measured
+// and dropped), and a page of 2,000 word boxes under black, either apart (2,000 zones, nothing
+// to join) or under one box (the joins cascade into one zone, the join step's worst use).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "prevolo/prevolo.hpp"
+#include "support/documenti_campione.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace {
+
+using namespace velocarta;
+
+std::string pagina_densa() {
+    std::string contenuto;
+    for (int riga = 0; riga < 70; ++riga) {
+        contenuto += fixture::testo_in(
+            36, 806 - 11 * riga,
+            "Il ricorrente Mario Rossi, domiciliato in Via Lucino 12, 6900 Lugano, chiede che", 9);
+        contenuto += "\n";
+    }
+    return contenuto;
+}
+
+// 40 rows of 50 one-letter words; `unite` puts them 3 points apart under one black box,
+// otherwise each word gets a black box of its own, 11 points from the next.
+std::string duemila_riquadri(bool unite) {
+    std::string contenuto;
+    const double passo_x = unite ? 6.6 : 11;
+    const double passo_y = unite ? 6.6 : 19;
+    for (int riga = 0; riga < 40; ++riga) {
+        for (int colonna = 0; colonna < 50; ++colonna) {
+            const double x = 20 + passo_x * colonna;
+            const double y = 800 - passo_y * riga;
+            contenuto += fixture::testo_in(x, y, "H", 6, "F3") + "\n";
+            if (!unite) contenuto += fixture::rettangolo_nero(x - 1, y - 2, x + 5, y + 6);
+        }
+    }
+    if (unite) contenuto += fixture::rettangolo_nero(10, 500, 360, 815);
+    return contenuto;
+}
+
+void preflight(benchmark::State& stato_bench, const std::string& contenuto) {
+    fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "pagina.pdf",
+                         fixture::pdf_semplice({{.contenuto = contenuto}}));
+    auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
+    if (!documento) {
+        stato_bench.SkipWithError("the page cannot be opened");
+        return;
+    }
+    auto stato = state::app_state_new();
+    const auto id =
+        state::register_document_session(*stato, std::move(*documento), cartella / "pagina.pdf");
+    if (!id) {
+        stato_bench.SkipWithError("the page cannot be registered");
+        return;
+    }
+    std::size_t zone = 0;
+    for (auto _ : stato_bench) {
+        const auto misura = prevolo::esegui_prevolo(*stato, *id, 150);
+        zone = misura ? misura->zones.size() : 0;
+        benchmark::DoNotOptimize(zone);
+    }
+    stato_bench.counters["zone"] = static_cast<double>(zone);
+}
+
+void BM_PrevoloPaginaDensa(benchmark::State& stato) {
+    preflight(stato, pagina_densa());
+}
+BENCHMARK(BM_PrevoloPaginaDensa)->Unit(benchmark::kMillisecond);
+
+void BM_PrevoloDuemilaRiquadriSeparati(benchmark::State& stato) {
+    preflight(stato, duemila_riquadri(false));
+}
+BENCHMARK(BM_PrevoloDuemilaRiquadriSeparati)->Unit(benchmark::kMillisecond);
+
+void BM_PrevoloDuemilaRiquadriUniti(benchmark::State& stato) {
+    preflight(stato, duemila_riquadri(true));
+}
+BENCHMARK(BM_PrevoloDuemilaRiquadriUniti)->Unit(benchmark::kMillisecond);
+
+}  // namespace

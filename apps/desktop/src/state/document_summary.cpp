@@ -1,0 +1,73 @@
+#include "state/document_summary.hpp"
+
+#include <fstream>
+
+#include "pdfium/page.hpp"
+#include "pdfium/signature_tail.hpp"
+#include "state/numeri_json.hpp"
+
+namespace velocarta::state {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> leggi_file(const std::filesystem::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary | std::ios::ate);
+    if (!file) return std::nullopt;
+    const std::streamoff lunghezza = file.tellg();
+    if (lunghezza < 0) return std::nullopt;
+    std::vector<std::uint8_t> contenuto(static_cast<std::size_t>(lunghezza));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(contenuto.data()), lunghezza)) return std::nullopt;
+    return contenuto;
+}
+
+}  // namespace
+
+std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
+                                                               const testo::Uuid& id) {
+    DocumentSummary summary;
+    summary.id = id;
+    std::filesystem::path percorso;
+    {
+        ForegroundRequest richiesta(stato);
+        const DocumentSession* sessione = richiesta.data().find(id);
+        if (sessione == nullptr) return std::unexpected(error_documento_non_aperto());
+        summary.file_name = document_file_name(*sessione);
+        const std::uint32_t pagine = pdf::pdf_page_count(sessione->pdf);
+        summary.pages.reserve(pagine);
+        for (std::uint32_t i = 0; i < pagine; ++i) {
+            const auto geometria = pdf::page_geometry(sessione->pdf, i);
+            if (!geometria) return std::unexpected(command_error_from_pdf(geometria.error()));
+            summary.pages.push_back(
+                {i, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria)});
+        }
+        percorso = sessione->path;
+        summary.privacy_massima = sessione->privacy_massima;
+    }
+    if (const auto contenuto = leggi_file(percorso)) {
+        const auto esito = pdf::check_signature_and_tail(*contenuto);
+        summary.firmato = esito.firmato;
+        summary.troncato = esito.troncato;
+    }
+    return summary;
+}
+
+nlohmann::ordered_json serialize_document_summary(const DocumentSummary& summary) {
+    nlohmann::ordered_json pagine = nlohmann::ordered_json::array();
+    for (const auto& pagina : summary.pages) {
+        nlohmann::ordered_json voce;
+        voce["index"] = pagina.index;
+        voce["width_pt"] = numero_o_null(pagina.width_pt);
+        voce["height_pt"] = numero_o_null(pagina.height_pt);
+        pagine.push_back(std::move(voce));
+    }
+    nlohmann::ordered_json json;
+    json["id"] = testo::testo_uuid(summary.id);
+    json["file_name"] = summary.file_name;
+    json["pages"] = std::move(pagine);
+    json["firmato"] = summary.firmato;
+    json["troncato"] = summary.troncato;
+    json["privacy_massima"] = summary.privacy_massima;
+    return json;
+}
+
+}  // namespace velocarta::state

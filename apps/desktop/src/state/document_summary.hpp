@@ -1,0 +1,43 @@
+#pragma once
+// DocumentSummary: what the interface receives when a document is opened: its pages' sizes as
+// displayed and the two facts read from the file's bytes (signed, cut short).
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "state/errore_comando.hpp"
+#include "state/state.hpp"
+#include "testo/uuid.hpp"
+
+namespace velocarta::state {
+
+struct PageSize {
+    std::uint32_t index = 0;  // from 0
+    double width_pt = 0;      // as displayed: swapped for a quarter or three quarters of a turn
+    double height_pt = 0;
+    friend bool operator==(const PageSize&, const PageSize&) = default;
+};
+
+struct DocumentSummary {
+    testo::Uuid id;
+    std::string file_name;
+    std::vector<PageSize> pages;
+    bool firmato = false;
+    bool troncato = false;
+    bool privacy_massima = false;
+    friend bool operator==(const DocumentSummary&, const DocumentSummary&) = default;
+};
+
+// The geometry is read under the session mutex as an interactive request; the file is read and
+// checked after unlocking (a file that cannot be read is neither signed nor cut short).
+std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
+                                                               const testo::Uuid& id);
+
+// {id, file_name, pages: [{index, width_pt, height_pt}], firmato, troncato, privacy_massima};
+// a number that is not finite is null.
+nlohmann::ordered_json serialize_document_summary(const DocumentSummary& summary);
+
+}  // namespace velocarta::state

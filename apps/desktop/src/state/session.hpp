@@ -1,0 +1,115 @@
+#pragma once
+// The open documents: one DocumentSession per document, all of them in SessionData, which only
+// the holder of AppState's session mutex touches (see state.hpp).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "modello_nomi/stato_ner.hpp"
+#include "pdfium/document.hpp"
+#include "redazione/redaction.hpp"
+#include "state/ocr_page_check.hpp"
+#include "testo/entita.hpp"
+#include "testo/parola_pagina.hpp"
+#include "testo/uuid.hpp"
+#include "testo_pagina/extra_words.hpp"
+
+namespace velocarta::state {
+
+using redazione::Redaction;
+using redazione::RedactionId;
+
+enum class StatoRilevazione : std::uint8_t {
+    non_eseguita = 0,
+    in_corso = 1,
+    conclusa = 2,
+    fallita = 3,
+};
+
+// The path of the protected PDF whose password is awaited.
+struct PendingPassword {
+    std::filesystem::path path;
+};
+
+// An alternative word list of a page with the name model's result on it.
+using VarianteOcr = std::pair<std::vector<testo::ParolaPagina>, modello_nomi::EsitoNerPagina>;
+
+struct DocumentSession {
+    DocumentSession(pdf::PdfDocument documento, std::filesystem::path percorso,
+                    std::shared_ptr<modello_nomi::StatoNer> stato_ner);
+    DocumentSession(DocumentSession&&) noexcept = default;
+    DocumentSession& operator=(DocumentSession&&) noexcept = default;
+    DocumentSession(const DocumentSession&) = delete;
+    DocumentSession& operator=(const DocumentSession&) = delete;
+    // Closes the document before anything else goes; the caller must not hold the PDFium lock.
+    ~DocumentSession();
+
+    pdf::PdfDocument pdf;
+    std::filesystem::path path;
+    std::vector<Redaction> redactions;  // in insertion order
+    std::vector<testo::Entita> entities;
+    // Page numbers counted from 1 unless said otherwise.
+    std::vector<std::uint32_t> pages_without_text;
+    std::vector<std::uint32_t> pages_ocr;
+    std::vector<std::uint32_t> pages_ocr_incomplete;
+    std::vector<std::uint32_t> pages_drawn_data;           // ascending, no repeats
+    std::vector<std::uint32_t> pages_drawn_unread;         // ascending
+    std::vector<std::uint32_t> pages_ink_unread;           // ascending
+    std::vector<std::uint32_t> pages_failed_without_text;  // page indexes from 0
+    std::vector<std::string> search_terms;
+    std::optional<std::string> display_name;
+    std::optional<std::filesystem::path> export_folder;
+    // Labels of the kind boxes switched off ("IBAN" for both IBAN kinds).
+    std::set<std::string> disabled_boxes;
+    std::shared_ptr<modello_nomi::StatoNer> ner;
+    std::set<RedactionId> text_redactions;  // manual redactions made by covering text
+    std::uint64_t filled_form_fields = 0;
+    // By page index from 0.
+    testo_pagina::ExtraWords ocr_words;
+    std::map<std::uint32_t, OcrPageCheck> ocr_checks;
+    std::map<std::uint32_t, std::vector<VarianteOcr>> ocr_variants;
+    std::map<std::uint32_t, modello_nomi::EsitoNerPagina> ner_pages;
+    std::uint64_t run_counter = 0;
+    std::uint32_t pages_not_analyzed = 0;
+    bool export_folder_given = false;
+    bool privacy_massima = false;
+    modello_nomi::StatoPagina ner_state = modello_nomi::StatoPagina::letto;
+    StatoRilevazione detection_state = StatoRilevazione::non_eseguita;
+};
+
+// The display name when there is one, else the last normal component of the path (ill-formed
+// UTF-8 replaced); empty when the path has none.
+std::string document_file_name(const DocumentSession& sessione);
+
+// A hash of document ids keyed at random per map owner, so that no outside input can choose ids
+// that collide (ids are random already; the key makes that hold for any caller).
+class HashDocumento {
+  public:
+    HashDocumento();  // draws fresh keys
+    std::size_t operator()(const testo::Uuid& id) const;
+
+  private:
+    std::uint64_t chiave_0_ = 0;
+    std::uint64_t chiave_1_ = 0;
+};
+
+struct SessionData {
+    // Folders whose documents are copies the intake made (the instance root among them).
+    std::vector<std::filesystem::path> intake_folders;
+    std::optional<PendingPassword> pending_password;
+    std::unordered_map<testo::Uuid, DocumentSession, HashDocumento> documents;
+    // The last file exported for a document.
+    std::unordered_map<testo::Uuid, std::filesystem::path, HashDocumento> last_exports;
+
+    // The session of `id`, or null.
+    DocumentSession* find(const testo::Uuid& id);
+};
+
+}  // namespace velocarta::state

@@ -1,0 +1,22 @@
+#pragma once
+// Sample documents more than one test suite feeds to PDFium: a black rectangle, a filled text
+// field drawn as a black box, a signed document.
+#include <array>
+#include <string>
+
+namespace velocarta::fixture {
+
+// A page with a black rectangle filled over (x0, y0, x1, y1) in PDF points.
+std::string rettangolo_nero(double x0, double y0, double x1, double y1);
+
+// A one-page document with a text field (name "nome", value "Mario Rossi") whose appearance is
+// a black rectangle over `riquadro`; with `con_acroform` false the catalog has no /AcroForm, so
+// PDFium sets up no form for it.
+enum class ConAcroForm { si, no };
+std::string pdf_campo_testo(std::array<double, 4> riquadro,
+                            ConAcroForm con_acroform = ConAcroForm::si);
+
+// A one-page document with one signature field.
+std::string pdf_firmato();
+
+}  // namespace velocarta::fixture
