@@ -1,7 +1,7 @@
 #include "prevolo/prevolo.hpp"
 
+#include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/render.hpp"
-#include "testo_pagina/text_extraction.hpp"
 
 namespace velocarta::prevolo {
 
@@ -23,7 +23,7 @@ std::optional<MisuraPrevolo> esegui_prevolo(state::AppState& stato, const testo:
             state::SessionLock blocco(stato);
             const state::DocumentSession* sessione = blocco.data().find(id);
             if (sessione == nullptr) return std::nullopt;
-            parole = testo_pagina::extract_page_text(sessione->pdf, pagina);
+            parole = estrazione_parole::extract_page_text(sessione->pdf, pagina);
             if (parole)
                 immagine =
                     pdf::render_pdf_page(sessione->pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);

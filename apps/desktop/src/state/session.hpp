@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "estrazione_parole/extra_words.hpp"
 #include "modello_nomi/stato_ner.hpp"
 #include "pdfium/document.hpp"
 #include "redazione/redaction.hpp"
@@ -19,7 +20,6 @@
 #include "testo/entita.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/uuid.hpp"
-#include "testo_pagina/extra_words.hpp"
 
 namespace velocarta::state {
 
@@ -72,7 +72,7 @@ struct DocumentSession {
     std::set<RedactionId> text_redactions;  // manual redactions made by covering text
     std::uint64_t filled_form_fields = 0;
     // By page index from 0.
-    testo_pagina::ExtraWords ocr_words;
+    estrazione_parole::ExtraWords ocr_words;
     std::map<std::uint32_t, OcrPageCheck> ocr_checks;
     std::map<std::uint32_t, std::vector<VarianteOcr>> ocr_variants;
     std::map<std::uint32_t, modello_nomi::EsitoNerPagina> ner_pages;

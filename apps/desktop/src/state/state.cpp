@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "piattaforma/percorsi.hpp"
+
 namespace velocarta::state {
 
 AppState::AppState() : ner(std::make_shared<modello_nomi::StatoNer>()) {}
@@ -61,6 +63,10 @@ void set_export_folder(AppState& stato, const testo::Uuid& id,
 void set_pending_password(AppState& stato, std::filesystem::path percorso) {
     SessionLock blocco(stato);
     blocco.data().pending_password = PendingPassword{std::move(percorso)};
+}
+
+std::optional<std::filesystem::path> instance_root_path() {
+    return piattaforma::cartella_istanze();
 }
 
 }  // namespace velocarta::state

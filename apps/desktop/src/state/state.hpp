@@ -113,4 +113,7 @@ void set_export_folder(AppState& stato, const testo::Uuid& id,
 // Replaces the path waiting for its password.
 void set_pending_password(AppState& stato, std::filesystem::path percorso);
 
+// The folder that holds every launch's instance folder; none without a home folder.
+std::optional<std::filesystem::path> instance_root_path();
+
 }  // namespace velocarta::state
