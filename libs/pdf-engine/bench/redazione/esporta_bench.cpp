@@ -1,6 +1,7 @@
 // The export of a 10-page text document at the three resolutions the interface offers, with
-// pages per second and the process's peak memory. Run one resolution per process
-// (--benchmark_filter=Esporta/150 and so on) to read its own peak.
+// pages per second and the process's peak memory; and the peak memory of exports of 1 to 80 pages
+// at 300 dpi, which should not grow with the page count. Run one case per process
+// (--benchmark_filter=Esporta/150$, EsportaPagine/80 and so on) to read its own peak.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -29,11 +30,16 @@ std::string documento_di_testo(int pagine) {
     return fixture::pdf_semplice(elenco);
 }
 
-void Esporta(benchmark::State& stato) {
-    const auto dpi = static_cast<std::uint32_t>(stato.range(0));
+double picco_mib() {
+    rusage uso{};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+void esporta(benchmark::State& stato, std::uint32_t pagine, std::uint32_t dpi) {
     fixture::CartellaTemporanea cartella;
-    const auto originale = cartella / "dieci.pdf";
-    fixture::scrivi_file(originale, documento_di_testo(10));
+    const auto originale = cartella / "originale.pdf";
+    fixture::scrivi_file(originale, documento_di_testo(static_cast<int>(pagine)));
     auto documento = pdf::open_pdf_file(originale);
     if (!documento) {
         stato.SkipWithError("cannot open the fixture");
@@ -41,7 +47,7 @@ void Esporta(benchmark::State& stato) {
     }
     // Two detected names on every line.
     std::vector<redazione::Redaction> redazioni;
-    for (std::uint32_t p = 0; p < 10; ++p) {
+    for (std::uint32_t p = 0; p < pagine; ++p) {
         for (int riga = 0; riga < 50; ++riga) {
             const double y = 842 - (790 - 14.5 * riga) - 9;
             redazione::Redaction r;
@@ -55,13 +61,28 @@ void Esporta(benchmark::State& stato) {
                                                     cartella / "redatto.pdf");
         if (!esito) stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
     }
-    rusage uso{};
-    ::getrusage(RUSAGE_SELF, &uso);
-    stato.counters["pagine_al_secondo"] = benchmark::Counter(
-        10.0 * static_cast<double>(stato.iterations()), benchmark::Counter::kIsRate);
-    stato.counters["picco_MiB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    stato.counters["pagine_al_secondo"] =
+        benchmark::Counter(static_cast<double>(pagine) * static_cast<double>(stato.iterations()),
+                           benchmark::Counter::kIsRate);
+    stato.counters["picco_MiB"] = picco_mib();
+}
+
+void Esporta(benchmark::State& stato) {
+    esporta(stato, 10, static_cast<std::uint32_t>(stato.range(0)));
 }
 BENCHMARK(Esporta)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EsportaPagine(benchmark::State& stato) {
+    esporta(stato, static_cast<std::uint32_t>(stato.range(0)), 300);
+}
+BENCHMARK(EsportaPagine)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(80)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reference: poppler rendering the same file to PNG at 300 dpi.
 void PdftoppmPng300(benchmark::State& stato) {

@@ -197,6 +197,35 @@ void settle_bar_rows(std::vector<PixelBox>& barre, const VistaRaster& raster, st
     }
 }
 
+std::vector<PixelBox> barre_assestate(std::span<const testo::DocumentRect> rettangoli,
+                                      const std::vector<bool>& di_traverso, double s,
+                                      double larghezza_pt, double altezza_pt,
+                                      const VistaRaster& raster, std::uint64_t grow) {
+    std::vector<testo::DocumentRect> dritti;
+    std::vector<testo::DocumentRect> scambiati;
+    for (std::size_t i = 0; i < rettangoli.size(); ++i) {
+        const auto& r = rettangoli[i];
+        if (i < di_traverso.size() && di_traverso[i]) {
+            scambiati.push_back({r.y0, r.x0, r.y1, r.x1});
+        } else {
+            dritti.push_back(r);
+        }
+    }
+    auto barre = pixel_box_da_rettangoli(dritti, s, larghezza_pt, altezza_pt, raster.larghezza,
+                                         raster.altezza);
+    settle_bar_rows(barre, raster, grow);
+    if (scambiati.empty()) return barre;
+
+    auto girate = pixel_box_da_rettangoli(scambiati, s, altezza_pt, larghezza_pt, raster.altezza,
+                                          raster.larghezza);
+    VistaRaster trasposta = raster;
+    trasposta.assi = Assi::scambiati;
+    settle_bar_rows(girate, trasposta, grow);
+    // Turned back; their core rows are the bar's rows, settled already.
+    for (const auto& b : girate) barre.push_back({b.y0, b.x0, b.y1, b.x1, b.x0, b.x1});
+    return barre;
+}
+
 EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel,
                            std::uint32_t larghezza, std::uint32_t altezza) {
     for (const auto& b : barre) {

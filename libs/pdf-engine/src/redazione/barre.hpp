@@ -33,6 +33,15 @@ std::vector<PixelBox> pixel_box_da_rettangoli(std::span<const testo::DocumentRec
 // Changes y0 and y1 only; reads the raster as rendered.
 void settle_bar_rows(std::vector<PixelBox>& barre, const VistaRaster& raster, std::uint64_t grow);
 
+// The bars of a page's rectangles, settled: those of lines that run across the displayed page
+// (`di_traverso`, one flag per rectangle) along x, with the rows' rules applied to their
+// columns, apart from the others, which are settled as rows. `raster` is the page as rendered,
+// read as stored.
+std::vector<PixelBox> barre_assestate(std::span<const testo::DocumentRect> rettangoli,
+                                      const std::vector<bool>& di_traverso, double s,
+                                      double larghezza_pt, double altezza_pt,
+                                      const VistaRaster& raster, std::uint64_t grow);
+
 enum class EsitoPittura { dipinto, fuori_dal_raster };
 // Paints every bar black. A row range beyond the pixel data paints nothing and is reported.
 EsitoPittura dipingi_barre(std::span<const PixelBox> barre, std::span<std::uint8_t> pixel,

@@ -50,7 +50,10 @@ struct Pittore {
             if (redazione.page == indice) della_pagina.push_back(&redazione);
         }
         const VistaRaster vista{raster->pixels, raster->width, raster->height};
+        const PaginaDaEstendere da_estendere{vista, s, larghezza_pt, altezza_pt,
+                                             geometria->rotation};
         std::vector<testo::DocumentRect> rettangoli;
+        std::vector<bool> di_traverso;
         if (!della_pagina.empty()) {
             // Words that cannot be read leave the redactions as given: never weaker, only
             // unextended.
@@ -67,8 +70,9 @@ struct Pittore {
                 const bool area_positiva = (r.x1 - r.x0) * (r.y1 - r.y0) > 0;
                 rettangoli.push_back(
                     !manuale(*redazione) && area_positiva
-                        ? extend_redaction(r, riquadri, vista, s, larghezza_pt, privacy_massima)
+                        ? extend_redaction(r, riquadri, da_estendere, privacy_massima)
                         : r);
+                di_traverso.push_back(direzione_della_riga(r, riquadri) == Direzione::verticale);
             }
         }
 
@@ -83,9 +87,8 @@ struct Pittore {
                 raster->width, raster->height}});
         }
 
-        auto barre = pixel_box_da_rettangoli(rettangoli, s, larghezza_pt, altezza_pt, raster->width,
-                                             raster->height);
-        settle_bar_rows(barre, vista, grow);
+        const auto barre =
+            barre_assestate(rettangoli, di_traverso, s, larghezza_pt, altezza_pt, vista, grow);
         if (dipingi_barre(barre, raster->pixels, raster->width, raster->height) ==
             EsitoPittura::fuori_dal_raster) {
             return std::unexpected(ExportError{ExportError::PageTooLarge{indice + 1}});

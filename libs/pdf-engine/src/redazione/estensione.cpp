@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <optional>
 
 namespace velocarta::redazione {
 
@@ -16,6 +16,43 @@ using testo::massimo;
 using testo::minimo;
 
 namespace {
+
+// Covered: the redaction grown by this margin overlaps the box by this share of its length and
+// by half the smaller thickness.
+constexpr double MARGINE_COPERTURA = 2.0;
+constexpr double QUOTA_COPERTA = 0.9;
+// On the line: the overlap across the line is at least this share of the smaller thickness.
+constexpr double QUOTA_SULLA_RIGA = 0.5;
+// A box whose end lies this little past the redaction's end is no word to its right.
+constexpr double TOLLERANZA_A_DESTRA = 0.1;
+// The line band grows over the covered words, at most this much on either side of the redaction.
+constexpr double CRESCITA_BANDA = 3.0;
+// A gap this wide parts a run of words (maximum privacy) and the segments of a nearby line.
+constexpr double SPAZIO_CHE_SEPARA = 24.0;
+// The bar ends this far before whatever stops it.
+constexpr double DISTANZA_DAL_LIMITE = 4.0;
+// Nearby lines: centres within this many line heights, a line being boxes whose centres lie
+// within this share of a line height of its first box; this many above and below are read.
+constexpr double RAGGIO_RIGHE_VICINE = 4.5;
+constexpr double QUOTA_STESSA_RIGA = 0.5;
+constexpr std::size_t RIGHE_LETTE = 3;
+// The page margins: a lone line runs to this far before the page edge; no bar comes nearer than
+// the second.
+constexpr double MARGINE_RIGA_SOLA = 36.0;
+constexpr double MARGINE_PAGINA = 20.0;
+// Words of other lines are sought in the band grown by this margin; an intruder is one whose end
+// lies past this much beyond the redaction.
+constexpr double MARGINE_INTRUSI = 2.0;
+// The middle half of a box: a quarter of its thickness off each edge; an intruder has this share
+// of it inside the grown band.
+constexpr double QUARTO = 0.25;
+constexpr double QUOTA_INTRUSO = 0.9;
+// A rule across the line: dark over this share of the band's rows; columns this close to a word
+// of the line belong to the word.
+constexpr double QUOTA_RIGA_SCURA = 0.6;
+constexpr double TOLLERANZA_PAROLA = 0.5;
+// Height added above or below stays this far clear of the words of other lines under the bar.
+constexpr double DISTANZA_IN_ALTEZZA = 2.5;
 
 // The total order of doubles (NaN sorted after +inf), so sorting never meets an unordered pair.
 std::int64_t chiave_totale(double valore) {
@@ -31,7 +68,7 @@ bool misurabile(const DocumentRect& r) {
 // On the line of the band top..bottom: the vertical overlap is at least half the smaller height.
 bool sulla_riga(const DocumentRect& b, double top, double bottom) {
     const double sovrapposizione = minimo(b.y1, bottom) - massimo(b.y0, top);
-    return sovrapposizione >= 0.5 * minimo(altezza(b), bottom - top);
+    return sovrapposizione >= QUOTA_SULLA_RIGA * minimo(altezza(b), bottom - top);
 }
 
 bool sovrapposti_con_area(const DocumentRect& a, const DocumentRect& b) {
@@ -43,6 +80,80 @@ DocumentRect cresciuto(const DocumentRect& r, double margine) {
     return {r.x0 - margine, r.y0 - margine, r.x1 + margine, r.y1 + margine};
 }
 
+// The same box with its axes exchanged: the measures along and across a line that runs down
+// the page.
+DocumentRect trasposto(const DocumentRect& r) {
+    return {r.y0, r.x0, r.y1, r.x1};
+}
+
+// Which way the redaction's line runs on the displayed page.
+enum class VersoRiga : std::uint8_t { a_destra, in_giu, in_su };
+
+// A line that runs across the page reads downwards on a page shown a quarter turn clockwise and
+// upwards on one shown three quarters; on an upright page, text set across it is most often
+// turned a quarter counter-clockwise and reads upwards (downwards once the page is shown upside
+// down).
+VersoRiga verso_della_riga(const DocumentRect& r, const RiquadriParole& parole,
+                           std::uint8_t rotazione) {
+    if (direzione_della_riga(r, parole) == Direzione::orizzontale) return VersoRiga::a_destra;
+    return rotazione % 4 == 1 || rotazione % 4 == 2 ? VersoRiga::in_giu : VersoRiga::in_su;
+}
+
+// The page turned so that the redaction's line runs to the right, the lines after it below:
+// boxes in and out of that frame, its width along the line, and its pixels.
+class Cornice {
+  public:
+    Cornice(VersoRiga verso, const PaginaDaEstendere& pagina) : verso_(verso), pagina_(pagina) {}
+
+    bool ruotata() const { return verso_ != VersoRiga::a_destra; }
+
+    DocumentRect dentro(const DocumentRect& r) const {
+        const double w = pagina_.larghezza;
+        const double h = pagina_.altezza;
+        switch (verso_) {
+            case VersoRiga::in_giu: return {r.y0, w - r.x1, r.y1, w - r.x0};
+            case VersoRiga::in_su: return {h - r.y1, r.x0, h - r.y0, r.x1};
+            case VersoRiga::a_destra: break;
+        }
+        return r;
+    }
+
+    DocumentRect fuori(const DocumentRect& r) const {
+        const double w = pagina_.larghezza;
+        const double h = pagina_.altezza;
+        switch (verso_) {
+            case VersoRiga::in_giu: return {w - r.y1, r.x0, w - r.y0, r.x1};
+            case VersoRiga::in_su: return {r.y0, h - r.x1, r.y1, h - r.x0};
+            case VersoRiga::a_destra: break;
+        }
+        return r;
+    }
+
+    double lunghezza_riga() const { return ruotata() ? pagina_.altezza : pagina_.larghezza; }
+    double s() const { return pagina_.s; }
+    std::uint32_t colonne() const {
+        return ruotata() ? pagina_.raster.altezza : pagina_.raster.larghezza;
+    }
+    std::uint32_t righe() const {
+        return ruotata() ? pagina_.raster.larghezza : pagina_.raster.altezza;
+    }
+
+    // Pixel (x, y) of the turned page; callers keep x below colonne() and y below righe().
+    bool scuro(std::uint64_t x, std::uint64_t y) const {
+        const auto& raster = pagina_.raster;
+        switch (verso_) {
+            case VersoRiga::in_giu: return pixel_scuro(raster, raster.larghezza - 1 - y, x);
+            case VersoRiga::in_su: return pixel_scuro(raster, y, raster.altezza - 1 - x);
+            case VersoRiga::a_destra: break;
+        }
+        return pixel_scuro(raster, x, y);
+    }
+
+  private:
+    VersoRiga verso_;
+    const PaginaDaEstendere& pagina_;
+};
+
 struct Contesto {
     const DocumentRect& r;
     const std::vector<DocumentRect>& riquadri;
@@ -53,17 +164,19 @@ struct Contesto {
 };
 
 // The band of the line, widened by the covered words on the redaction's own line.
-void banda_della_riga(const DocumentRect& r, const std::vector<DocumentRect>& riquadri, double& top,
-                      double& bottom) {
+void banda_della_riga(const DocumentRect& r, const std::vector<DocumentRect>& riquadri,
+                      const std::vector<bool>& di_traverso, double& top, double& bottom) {
     top = r.y0;
     bottom = r.y1;
-    for (const auto& b : riquadri) {
-        if (!sulla_riga(b, r.y0, r.y1) || !misurabile(b) || !coperto_da(b, r)) continue;
+    for (std::size_t i = 0; i < riquadri.size(); ++i) {
+        const auto& b = riquadri[i];
+        const auto direzione = di_traverso[i] ? Direzione::verticale : Direzione::orizzontale;
+        if (!sulla_riga(b, r.y0, r.y1) || !misurabile(b) || !coperto_da(b, r, direzione)) continue;
         top = minimo(top, b.y0);
         bottom = massimo(bottom, b.y1);
     }
-    top = massimo(top, r.y0 - 3);
-    bottom = minimo(bottom, r.y1 + 3);
+    top = massimo(top, r.y0 - CRESCITA_BANDA);
+    bottom = minimo(bottom, r.y1 + CRESCITA_BANDA);
 }
 
 // The line end read from up to three lines above and three below.
@@ -76,7 +189,8 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     }
     std::vector<std::size_t> vicini;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
-        if (!c.sulla_banda(i) && std::abs(centro_y(c.riquadri[i]) - centro_banda) <= 4.5 * maxh)
+        if (!c.sulla_banda(i) &&
+            std::abs(centro_y(c.riquadri[i]) - centro_banda) <= RAGGIO_RIGHE_VICINE * maxh)
             vicini.push_back(i);
     }
     std::stable_sort(vicini.begin(), vicini.end(), [&](std::size_t a, std::size_t b) {
@@ -84,8 +198,9 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     });
     std::vector<std::vector<std::size_t>> righe;
     for (const auto i : vicini) {
-        if (!righe.empty() && std::abs(centro_y(c.riquadri[i]) -
-                                       centro_y(c.riquadri[righe.back().front()])) <= 0.5 * maxh) {
+        if (!righe.empty() &&
+            std::abs(centro_y(c.riquadri[i]) - centro_y(c.riquadri[righe.back().front()])) <=
+                QUOTA_STESSA_RIGA * maxh) {
             righe.back().push_back(i);
         } else {
             righe.push_back({i});
@@ -99,8 +214,8 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     for (const auto& riga : righe) {
         if (centro_y(c.riquadri[riga.front()]) > centro_banda) sotto.push_back(&riga);
     }
-    if (sopra.size() > 3) sopra.resize(3);
-    if (sotto.size() > 3) sotto.resize(3);
+    if (sopra.size() > RIGHE_LETTE) sopra.resize(RIGHE_LETTE);
+    if (sotto.size() > RIGHE_LETTE) sotto.resize(RIGHE_LETTE);
     sopra.insert(sopra.end(), sotto.begin(), sotto.end());
     for (const auto* riga : sopra) {
         std::vector<std::size_t> ordinata = *riga;
@@ -116,7 +231,7 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
         };
         for (std::size_t k = 0; k < ordinata.size(); ++k) {
             const auto& b = c.riquadri[ordinata[k]];
-            if (k > 0 && b.x0 < fine + 24) {
+            if (k > 0 && b.x0 < fine + SPAZIO_CHE_SEPARA) {
                 fine = massimo(fine, b.x1);
                 continue;
             }
@@ -131,13 +246,13 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
 }
 
 // When no nearby line gives it, the line end read from the text block the redaction sits in.
-double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
+double fine_dal_blocco(const Contesto& c, double cur, double lunghezza_riga) {
     if (c.riquadri.empty()) return massimo(cur, c.r.x1);
     std::vector<std::size_t> fuori;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
         if (!c.sulla_banda(i)) fuori.push_back(i);
     }
-    if (fuori.empty()) return massimo(cur, larghezza_pagina - 36);
+    if (fuori.empty()) return massimo(cur, lunghezza_riga - MARGINE_RIGA_SOLA);
     double lo = c.r.x0;
     double hi = c.r.x1;
     bool preso_qualcosa = false;
@@ -147,7 +262,7 @@ double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
         for (std::size_t k = 0; k < fuori.size(); ++k) {
             if (preso[k]) continue;
             const auto& b = c.riquadri[fuori[k]];
-            const double margine = preso_qualcosa ? 24.0 : 0.0;
+            const double margine = preso_qualcosa ? SPAZIO_CHE_SEPARA : 0.0;
             if (!(b.x0 < hi + margine && b.x1 > lo - margine)) continue;
             preso[k] = true;
             preso_qualcosa = true;
@@ -159,45 +274,179 @@ double fine_dal_blocco(const Contesto& c, double cur, double larghezza_pagina) {
     return preso_qualcosa ? massimo(cur, hi) : massimo(cur, c.r.x1);
 }
 
-// A dark vertical rule between the redaction and the proposed end stops the bar.
-double taglia_per_inchiostro(const Contesto& c, const VistaRaster& raster, double s,
-                             double larghezza_pagina, double gt, double gb, double right) {
-    if (!(right > c.r.x1 + 2)) return right;
+// A dark rule across the line between the redaction and the proposed end stops the bar.
+double taglia_per_inchiostro(const Contesto& c, const Cornice& cornice, double gt, double gb,
+                             double right) {
+    if (!(right > c.r.x1 + MARGINE_INTRUSI)) return right;
     auto limita = [](double valore, std::uint32_t limite) -> std::uint64_t {
         if (!(valore > 0)) return 0;
         if (valore > static_cast<double>(limite)) return limite;
         return static_cast<std::uint64_t>(valore);
     };
-    const auto col0 = limita(std::floor((c.r.x1 + 2) * s), raster.larghezza);
-    const auto col1 = limita(std::ceil(minimo(right, larghezza_pagina - 20) * s), raster.larghezza);
-    const auto riga0 = limita(std::ceil(gt * s), raster.altezza);
-    const auto riga1 = limita(std::floor(gb * s), raster.altezza);
+    const double s = cornice.s();
+    const auto col0 = limita(std::floor((c.r.x1 + MARGINE_INTRUSI) * s), cornice.colonne());
+    const auto col1 = limita(
+        std::ceil(minimo(right, cornice.lunghezza_riga() - MARGINE_PAGINA) * s), cornice.colonne());
+    const auto riga0 = limita(std::ceil(gt * s), cornice.righe());
+    const auto riga1 = limita(std::floor(gb * s), cornice.righe());
     if (col1 <= col0 || riga1 <= riga0) return right;
-    const double soglia = 0.6 * static_cast<double>(riga1 - riga0);
+    const double soglia = QUOTA_RIGA_SCURA * static_cast<double>(riga1 - riga0);
     for (auto x = col0; x < col1; ++x) {
         std::uint64_t scuri = 0;
-        for (auto y = riga0; y < riga1; ++y) scuri += pixel_scuro(raster, x, y) ? 1 : 0;
+        for (auto y = riga0; y < riga1; ++y) scuri += cornice.scuro(x, y) ? 1 : 0;
         if (static_cast<double>(scuri) < soglia) continue;
         const double posizione = static_cast<double>(x) / s;
         bool dentro_parola = false;
         for (std::size_t i = 0; i < c.riquadri.size() && !dentro_parola; ++i) {
             const auto& b = c.riquadri[i];
-            dentro_parola = c.sulla_banda(i) && posizione >= b.x0 - 0.5 && posizione <= b.x1 + 0.5;
+            dentro_parola = c.sulla_banda(i) && posizione >= b.x0 - TOLLERANZA_PAROLA &&
+                            posizione <= b.x1 + TOLLERANZA_PAROLA;
         }
-        if (!dentro_parola) return minimo(right, posizione - 4);
+        if (!dentro_parola) return minimo(right, posizione - DISTANZA_DAL_LIMITE);
     }
     return right;
 }
 
+// The extension itself, in a frame where the line runs to the right. `di_traverso` marks the
+// boxes whose own line runs down that frame.
+DocumentRect estendi_nella_cornice(const DocumentRect& r, const std::vector<DocumentRect>& riquadri,
+                                   const std::vector<bool>& coperti,
+                                   const std::vector<bool>& di_traverso, const Cornice& cornice,
+                                   bool privacy_massima) {
+    double top = 0;
+    double bottom = 0;
+    banda_della_riga(r, riquadri, di_traverso, top, bottom);
+    const Contesto c{r, riquadri, coperti, top, bottom};
+    const double lunghezza_riga = cornice.lunghezza_riga();
+
+    // The words to the right on the line, by x0; the run they make under maximum privacy.
+    std::vector<std::size_t> a_destra;
+    for (std::size_t i = 0; i < riquadri.size(); ++i) {
+        if (c.sulla_banda(i) && riquadri[i].x1 > r.x1 + TOLLERANZA_A_DESTRA) a_destra.push_back(i);
+    }
+    std::stable_sort(a_destra.begin(), a_destra.end(), [&](std::size_t a, std::size_t b) {
+        return chiave_totale(riquadri[a].x0) < chiave_totale(riquadri[b].x0);
+    });
+    double cur = r.x1;
+    std::size_t inizio_ricerca = 0;
+    if (privacy_massima) {
+        inizio_ricerca = a_destra.size();
+        for (std::size_t k = 0; k < a_destra.size(); ++k) {
+            const auto& b = riquadri[a_destra[k]];
+            if (b.x0 - cur >= SPAZIO_CHE_SEPARA) {
+                inizio_ricerca = k;
+                break;
+            }
+            cur = massimo(cur, b.x1);
+        }
+    }
+
+    // The proposed end: the next uncovered word, else the end of the line.
+    std::optional<double> right;
+    for (std::size_t k = inizio_ricerca; k < a_destra.size(); ++k) {
+        if (!coperti[a_destra[k]]) {
+            right = riquadri[a_destra[k]].x0 - DISTANZA_DAL_LIMITE;
+            break;
+        }
+    }
+    if (!right) right = fine_da_righe_vicine(c, cur);
+    if (!right) right = fine_dal_blocco(c, cur, lunghezza_riga);
+    double destra = *right;
+
+    // Cut back by words of other lines whose middle half lies in the band.
+    const double gt = top - MARGINE_INTRUSI;
+    const double gb = bottom + MARGINE_INTRUSI;
+    for (std::size_t i = 0; i < riquadri.size(); ++i) {
+        const auto& b = riquadri[i];
+        if (coperti[i] || c.sulla_banda(i) || !(b.x1 > r.x1 + MARGINE_INTRUSI) || !(b.x0 < destra))
+            continue;
+        const double h = altezza(b);
+        const double m0 = b.y0 + QUARTO * h;
+        const double m1 = b.y1 - QUARTO * h;
+        if (!(m1 > m0)) continue;
+        if (minimo(m1, gb) - massimo(m0, gt) >= QUOTA_INTRUSO * (m1 - m0))
+            destra = minimo(destra, b.x0 - DISTANZA_DAL_LIMITE);
+    }
+
+    // Cut back by dark rules, then by the page margin.
+    destra = taglia_per_inchiostro(c, cornice, gt, gb, destra);
+    destra = massimo(minimo(destra, lunghezza_riga - MARGINE_PAGINA), r.x1);
+
+    // The height, kept clear of uncovered words of other lines under the bar.
+    for (std::size_t i = 0; i < riquadri.size(); ++i) {
+        const auto& b = riquadri[i];
+        if (coperti[i] || sulla_riga(b, r.y0, r.y1) || !(b.x1 > r.x0) || !(b.x0 < destra)) continue;
+        if (centro_y(b) < centro_y(r)) {
+            top = massimo(top, b.y1 + DISTANZA_IN_ALTEZZA);
+        } else {
+            bottom = minimo(bottom, b.y0 - DISTANZA_IN_ALTEZZA);
+        }
+    }
+    top = minimo(top, r.y0);
+    bottom = massimo(bottom, r.y1);
+
+    // Intruders again, against the fitted height.
+    for (std::size_t i = 0; i < riquadri.size(); ++i) {
+        const auto& b = riquadri[i];
+        if (coperti[i] || c.sulla_banda(i)) continue;
+        if (b.x1 > r.x1 + MARGINE_INTRUSI && b.x0 < destra && b.y0 < bottom + MARGINE_INTRUSI &&
+            b.y1 > top - MARGINE_INTRUSI)
+            destra = minimo(destra, b.x0 - DISTANZA_DAL_LIMITE);
+    }
+    destra = massimo(destra, r.x1);
+
+    // Any uncovered box the bar would still touch pulls its end back.
+    for (;;) {
+        const DocumentRect barra{r.x0 - MARGINE_INTRUSI, top - MARGINE_INTRUSI,
+                                 destra + MARGINE_INTRUSI, bottom + MARGINE_INTRUSI};
+        std::optional<double> m;
+        for (std::size_t i = 0; i < riquadri.size(); ++i) {
+            const auto& b = riquadri[i];
+            if (coperti[i] || !sovrapposti_con_area(b, barra) ||
+                !(b.x1 > r.x1 + MARGINE_INTRUSI) || sovrapposti_con_area(b, r)) {
+                continue;
+            }
+            if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1)
+                continue;
+            m = m ? minimo(*m, b.x0) : b.x0;
+        }
+        if (!m) break;
+        const double nuovo = massimo(*m - DISTANZA_DAL_LIMITE, r.x1);
+        if (!(nuovo < destra)) break;
+        destra = nuovo;
+    }
+
+    // The result: the redaction itself when nothing grew, else the grown bar with its corners in
+    // order.
+    if (bottom <= r.y1 && top >= r.y0 && destra <= r.x1) return r;
+    const double x1 = massimo(destra, r.x1);
+    return {minimo(r.x0, x1), minimo(top, bottom), massimo(r.x0, x1), massimo(top, bottom)};
+}
+
 }  // namespace
 
-bool coperto_da(const DocumentRect& riquadro, const DocumentRect& redazione) {
+bool coperto_da(const DocumentRect& riquadro, const DocumentRect& redazione, Direzione direzione) {
     if (!misurabile(riquadro)) return false;
-    const auto g = cresciuto(redazione, 2);
-    const double orizzontale = minimo(riquadro.x1, g.x1) - massimo(riquadro.x0, g.x0);
-    const double verticale = minimo(riquadro.y1, g.y1) - massimo(riquadro.y0, g.y0);
-    return orizzontale >= 0.9 * larghezza(riquadro) &&
-           verticale >= 0.5 * minimo(altezza(riquadro), altezza(g));
+    const bool verticale = direzione == Direzione::verticale;
+    const auto b = verticale ? trasposto(riquadro) : riquadro;
+    const auto g = cresciuto(verticale ? trasposto(redazione) : redazione, MARGINE_COPERTURA);
+    const double lungo = minimo(b.x1, g.x1) - massimo(b.x0, g.x0);
+    const double attraverso = minimo(b.y1, g.y1) - massimo(b.y0, g.y0);
+    return lungo >= QUOTA_COPERTA * larghezza(b) &&
+           attraverso >= QUOTA_SULLA_RIGA * minimo(altezza(b), altezza(g));
+}
+
+Direzione direzione_della_riga(const DocumentRect& r, const RiquadriParole& parole) {
+    std::size_t verticali = 0;
+    std::size_t orizzontali = 0;
+    for (std::size_t i = 0; i < parole.riquadri.size(); ++i) {
+        const bool verticale = parole.verticali[i];
+        if (!coperto_da(parole.riquadri[i], r,
+                        verticale ? Direzione::verticale : Direzione::orizzontale))
+            continue;
+        ++(verticale ? verticali : orizzontali);
+    }
+    return verticali > orizzontali ? Direzione::verticale : Direzione::orizzontale;
 }
 
 RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
@@ -210,124 +459,42 @@ RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
             risultato.riquadri.insert(risultato.riquadri.end(), parola.riquadri_pezzi.begin(),
                                       parola.riquadri_pezzi.end());
         }
+        risultato.verticali.resize(risultato.riquadri.size(), parola.verticale);
     }
     risultato.coperti.reserve(risultato.riquadri.size());
-    for (const auto& riquadro : risultato.riquadri) {
-        risultato.coperti.push_back(std::ranges::any_of(
-            redazioni_pagina,
-            [&](const DocumentRect& redazione) { return coperto_da(riquadro, redazione); }));
+    for (std::size_t i = 0; i < risultato.riquadri.size(); ++i) {
+        const auto direzione =
+            risultato.verticali[i] ? Direzione::verticale : Direzione::orizzontale;
+        risultato.coperti.push_back(
+            std::ranges::any_of(redazioni_pagina, [&](const DocumentRect& redazione) {
+                return coperto_da(risultato.riquadri[i], redazione, direzione);
+            }));
     }
     return risultato;
 }
 
 DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parole,
-                              const VistaRaster& raster, double s, double larghezza_pagina,
-                              bool privacy_massima) {
-    const auto& riquadri = parole.riquadri;
-    const auto& coperti = parole.coperti;
-    double top = 0;
-    double bottom = 0;
-    banda_della_riga(r, riquadri, top, bottom);
-    const Contesto c{r, riquadri, coperti, top, bottom};
-
-    // The words to the right on the line, by x0; the run they make under maximum privacy.
-    std::vector<std::size_t> a_destra;
-    for (std::size_t i = 0; i < riquadri.size(); ++i) {
-        if (c.sulla_banda(i) && riquadri[i].x1 > r.x1 + 0.1) a_destra.push_back(i);
+                              const PaginaDaEstendere& pagina, bool privacy_massima) {
+    const Cornice cornice(verso_della_riga(r, parole, pagina.rotazione), pagina);
+    if (!cornice.ruotata()) {
+        return estendi_nella_cornice(r, parole.riquadri, parole.coperti, parole.verticali, cornice,
+                                     privacy_massima);
     }
-    std::stable_sort(a_destra.begin(), a_destra.end(), [&](std::size_t a, std::size_t b) {
-        return chiave_totale(riquadri[a].x0) < chiave_totale(riquadri[b].x0);
-    });
-    double cur = r.x1;
-    std::size_t inizio_ricerca = 0;
-    if (privacy_massima) {
-        inizio_ricerca = a_destra.size();
-        for (std::size_t k = 0; k < a_destra.size(); ++k) {
-            const auto& b = riquadri[a_destra[k]];
-            if (b.x0 - cur >= 24) {
-                inizio_ricerca = k;
-                break;
-            }
-            cur = massimo(cur, b.x1);
-        }
+    // In the turned frame the page's upright words are the ones that run across.
+    std::vector<DocumentRect> girati;
+    std::vector<bool> di_traverso;
+    girati.reserve(parole.riquadri.size());
+    di_traverso.reserve(parole.riquadri.size());
+    for (std::size_t i = 0; i < parole.riquadri.size(); ++i) {
+        girati.push_back(cornice.dentro(parole.riquadri[i]));
+        di_traverso.push_back(!parole.verticali[i]);
     }
-
-    // The proposed end: the next uncovered word, else the end of the line.
-    std::optional<double> right;
-    for (std::size_t k = inizio_ricerca; k < a_destra.size(); ++k) {
-        if (!coperti[a_destra[k]]) {
-            right = riquadri[a_destra[k]].x0 - 4;
-            break;
-        }
-    }
-    if (!right) right = fine_da_righe_vicine(c, cur);
-    if (!right) right = fine_dal_blocco(c, cur, larghezza_pagina);
-    double destra = *right;
-
-    // Cut back by words of other lines whose middle half lies in the band.
-    const double gt = top - 2;
-    const double gb = bottom + 2;
-    for (std::size_t i = 0; i < riquadri.size(); ++i) {
-        const auto& b = riquadri[i];
-        if (coperti[i] || c.sulla_banda(i) || !(b.x1 > r.x1 + 2) || !(b.x0 < destra)) continue;
-        const double h = altezza(b);
-        const double m0 = b.y0 + h / 4;
-        const double m1 = b.y1 - h / 4;
-        if (!(m1 > m0)) continue;
-        if (minimo(m1, gb) - massimo(m0, gt) >= 0.9 * (m1 - m0)) destra = minimo(destra, b.x0 - 4);
-    }
-
-    // Cut back by dark rules, then by the page margin.
-    destra = taglia_per_inchiostro(c, raster, s, larghezza_pagina, gt, gb, destra);
-    destra = massimo(minimo(destra, larghezza_pagina - 20), r.x1);
-
-    // The height, kept 2.5 points clear of uncovered words of other lines under the bar.
-    for (std::size_t i = 0; i < riquadri.size(); ++i) {
-        const auto& b = riquadri[i];
-        if (coperti[i] || sulla_riga(b, r.y0, r.y1) || !(b.x1 > r.x0) || !(b.x0 < destra)) continue;
-        if (centro_y(b) < centro_y(r)) {
-            top = massimo(top, b.y1 + 2.5);
-        } else {
-            bottom = minimo(bottom, b.y0 - 2.5);
-        }
-    }
-    top = minimo(top, r.y0);
-    bottom = massimo(bottom, r.y1);
-
-    // Intruders again, against the fitted height.
-    for (std::size_t i = 0; i < riquadri.size(); ++i) {
-        const auto& b = riquadri[i];
-        if (coperti[i] || c.sulla_banda(i)) continue;
-        if (b.x1 > r.x1 + 2 && b.x0 < destra && b.y0 < bottom + 2 && b.y1 > top - 2)
-            destra = minimo(destra, b.x0 - 4);
-    }
-    destra = massimo(destra, r.x1);
-
-    // Any uncovered box the bar would still touch pulls its end back.
-    for (;;) {
-        const DocumentRect barra{r.x0 - 2, top - 2, destra + 2, bottom + 2};
-        std::optional<double> m;
-        for (std::size_t i = 0; i < riquadri.size(); ++i) {
-            const auto& b = riquadri[i];
-            if (coperti[i] || !sovrapposti_con_area(b, barra) || !(b.x1 > r.x1 + 2) ||
-                sovrapposti_con_area(b, r)) {
-                continue;
-            }
-            if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1)
-                continue;
-            m = m ? minimo(*m, b.x0) : b.x0;
-        }
-        if (!m) break;
-        const double nuovo = massimo(*m - 4, r.x1);
-        if (!(nuovo < destra)) break;
-        destra = nuovo;
-    }
-
-    // The result: the redaction itself when nothing grew, else the grown bar with its corners in
-    // order.
-    if (bottom <= r.y1 && top >= r.y0 && destra <= r.x1) return r;
-    const double x1 = massimo(destra, r.x1);
-    return {minimo(r.x0, x1), minimo(top, bottom), massimo(r.x0, x1), massimo(top, bottom)};
+    const auto r_girato = cornice.dentro(r);
+    const auto esteso = estendi_nella_cornice(r_girato, girati, parole.coperti, di_traverso,
+                                              cornice, privacy_massima);
+    // Unchanged means r itself, not r turned there and back with its rounding.
+    if (esteso == r_girato) return r;
+    return testo::ordinato(cornice.fuori(esteso));
 }
 
 }  // namespace velocarta::redazione

@@ -1,8 +1,14 @@
 #pragma once
-// Lengthening of a detected-text redaction along its text line before it is painted: to the
-// right up to 4 points before the next word it does not cover (or the end of the line), its
-// height fitted to the line, held back by words of other lines, dark vertical rules and the page
-// margin. The left edge never moves; manual redactions are never extended.
+// Lengthening of a detected-text redaction along its text line before it is painted: forwards
+// along the line up to 4 points before the next word it does not cover (or the end of the line),
+// its height fitted to the line, held back by words of other lines, dark rules across the line
+// and the page margin. Its starting edge never moves; manual redactions are never extended.
+//
+// The rules are written for a line that runs to the right. A line of words that run across the
+// displayed page (a page shown a quarter turn round, or text set upright on it) is extended in its
+// own frame: the page is turned so that the line runs to the right, extended there, and turned
+// back.
+#include <cstdint>
 #include <vector>
 
 #include "redazione/vista_raster.hpp"
@@ -12,22 +18,40 @@
 namespace velocarta::redazione {
 
 // The page's word boxes (each word's piece boxes, or its box when it has none), in word order,
-// with one covered flag per box, computed once per page from all its redactions as stored.
+// with one covered flag per box, computed once per page from all its redactions as stored, and
+// whether the box's word runs across the displayed page.
 struct RiquadriParole {
     std::vector<testo::DocumentRect> riquadri;
     std::vector<bool> coperti;
+    std::vector<bool> verticali;
 };
 
 RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
                                const std::vector<testo::DocumentRect>& redazioni_pagina);
 
-// True when the box (positive width and area) is covered by the redaction grown by 2 points:
-// 0.9 of its width and half the smaller height overlap.
-bool coperto_da(const testo::DocumentRect& riquadro, const testo::DocumentRect& redazione);
+// Along the word's line and across it.
+enum class Direzione : std::uint8_t { orizzontale, verticale };
 
-// s: pixels per point; larghezza_pagina: the displayed page width in points.
+// True when the box (positive width and area) is covered by the redaction grown by 2 points: 0.9
+// of its length along its line and half the smaller thickness across it overlap.
+bool coperto_da(const testo::DocumentRect& riquadro, const testo::DocumentRect& redazione,
+                Direzione direzione = Direzione::orizzontale);
+
+// The direction of the redaction's line: across the displayed page when most of the boxes it
+// covers run across it.
+Direzione direzione_della_riga(const testo::DocumentRect& r, const RiquadriParole& parole);
+
+// The page as the extension reads it: the raster as rendered (before painting), pixels per
+// point, the displayed size in points and the quarter turns it is shown with.
+struct PaginaDaEstendere {
+    VistaRaster raster;
+    double s = 1.0;
+    double larghezza = 0.0;
+    double altezza = 0.0;
+    std::uint8_t rotazione = 0;
+};
+
 testo::DocumentRect extend_redaction(const testo::DocumentRect& r, const RiquadriParole& parole,
-                                     const VistaRaster& raster, double s, double larghezza_pagina,
-                                     bool privacy_massima);
+                                     const PaginaDaEstendere& pagina, bool privacy_massima);
 
 }  // namespace velocarta::redazione

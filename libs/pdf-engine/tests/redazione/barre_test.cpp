@@ -127,6 +127,21 @@ TEST(Barre, ConsecutiveLinesArePartedByGrowRowsWhereNoInkShows) {
     EXPECT_EQ(barre[1].y0, 44u);
 }
 
+TEST(Barre, BarsOfLinesRunningDownThePageAreSettledAlongTheirColumns) {
+    const Raster bianco(200, 200);
+    // Two neighbouring lines side by side, each running down the page: as rows they would share
+    // one height; as the columns they are, they keep their lengths and are parted across.
+    const std::vector<DocumentRect> r{{20, 10, 40, 50}, {44, 10, 64, 60}};
+    const auto come_righe = barre_assestate(r, {false, false}, 1.0, 200, 200, bianco.vista(), 4);
+    ASSERT_EQ(come_righe.size(), 2u);
+    EXPECT_EQ(come_righe[0].y1, 62u) << "rows: the shorter bar takes the longer one's height";
+
+    const auto di_traverso = barre_assestate(r, {true, true}, 1.0, 200, 200, bianco.vista(), 4);
+    ASSERT_EQ(di_traverso.size(), 2u);
+    EXPECT_EQ(di_traverso[0], (PixelBox{18, 8, 40, 52, 8, 52}));
+    EXPECT_EQ(di_traverso[1], (PixelBox{44, 8, 66, 62, 8, 62}));
+}
+
 TEST(Barre, InkInTheGapKeepsTheBarsAsTheyAre) {
     Raster inchiostro(200, 200);
     for (std::uint32_t y = 40; y < 44; ++y) inchiostro.scuro(50, y);

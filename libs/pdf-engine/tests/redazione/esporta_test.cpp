@@ -53,6 +53,20 @@ struct Immagine {
         }
         return x1 > x0 && y1 > y0;
     }
+    // The share of dark pixels in the box: glyphs darken a small part of a word, a bar all.
+    double quota_scura(const DocumentRect& r, double s) const {
+        std::size_t scuri = 0;
+        std::size_t tutti = 0;
+        for (int y = static_cast<int>(r.y0 * s) + 1; y < static_cast<int>(r.y1 * s) - 1; ++y) {
+            for (int x = static_cast<int>(r.x0 * s) + 1; x < static_cast<int>(r.x1 * s) - 1; ++x) {
+                const auto* p = reinterpret_cast<const unsigned char*>(
+                    &pixel[3 * (std::size_t(y) * larghezza + x)]);
+                scuri += p[0] < 128 && p[1] < 128 && p[2] < 128 ? 1 : 0;
+                ++tutti;
+            }
+        }
+        return tutti == 0 ? 0.0 : static_cast<double>(scuri) / static_cast<double>(tutti);
+    }
 };
 
 Immagine rendi_con_poppler(const fs::path& pdf, int pagina, int dpi, const fs::path& cartella) {
@@ -178,6 +192,66 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
     EXPECT_EQ(seconda.altezza, 1240);
     EXPECT_TRUE(seconda.nero_in({100, 100, 200, 120}, s));
     EXPECT_FALSE(seconda.nero_in({300, 300, 400, 350}, s));
+}
+
+TEST_F(EsportaTest, ATurnedPageBlackensTheSameWordsAsTheUprightOne) {
+    // A form whose labels and values stand in two columns, one field per line; the values are
+    // redacted as detected text. On a page shown turned, the lines run across the displayed page.
+    struct Campo {
+        const char* etichetta;
+        const char* valore;
+        const char* nota;
+    };
+    const Campo campi[] = {
+        {"Telefon", "079 123 45 67", "privat"},
+        {"E-Mail", "hans.muster@example.ch", "neu"},
+        {"AHV", "756.1234.5678.97", "alt"},
+        {"geboren", "12.03.1961", "in"},
+        {"Ort", "Bern", "Schweiz"},
+    };
+    std::string contenuto;
+    for (std::size_t i = 0; i < std::size(campi); ++i) {
+        const double y = 700 - 16.0 * static_cast<double>(i);
+        contenuto += fixture::testo_in(72, y, campi[i].etichetta, 11);
+        contenuto +=
+            fixture::testo_in(120, y, std::string(campi[i].valore) + "  " + campi[i].nota, 11);
+    }
+    std::vector<fixture::PaginaFixture> pagine;
+    for (const int rotate : {0, 90, 180, 270})
+        pagine.push_back(fixture::PaginaFixture{.contenuto = contenuto, .rotate = rotate});
+    const auto originale = scrivi("modulo.pdf", fixture::pdf_semplice(pagine));
+    auto documento = apri(originale);
+
+    std::vector<Redaction> redazioni;
+    std::vector<std::vector<testo::ParolaPagina>> parole_pagine;
+    for (std::uint32_t pagina = 0; pagina < 4; ++pagina) {
+        parole_pagine.push_back(parole(documento, pagina));
+        for (const auto& campo : campi) {
+            const auto token = testo::dividi_parole(campo.valore);
+            auto r = riquadro_di(parole_pagine.back(), token.front());
+            for (const auto& t : token) r = testo::unione(r, riquadro_di(parole_pagine.back(), t));
+            redazioni.push_back(redazione(r, pagina));
+        }
+    }
+    const auto destinazione = cartella / "redatto.pdf";
+    const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 100,
+                                           ExportOptions{}, destinazione);
+    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+
+    const double s = 100.0 / 72.0;
+    for (std::uint32_t pagina = 0; pagina < 4; ++pagina) {
+        const auto letta = rendi_con_poppler(destinazione, static_cast<int>(pagina) + 1, 100,
+                                             cartella.percorso());
+        for (std::size_t i = 0; i < std::size(campi); ++i) {
+            const auto& parole_pagina = parole_pagine[pagina];
+            EXPECT_LT(letta.quota_scura(riquadro_di(parole_pagina, campi[i].etichetta), s), 0.5)
+                << campi[i].etichetta << " stays readable on the page turned " << 90 * pagina;
+            EXPECT_LT(letta.quota_scura(riquadro_di(parole_pagina, campi[i].nota), s), 0.5)
+                << campi[i].nota << " stays readable on the page turned " << 90 * pagina;
+            EXPECT_TRUE(letta.nero_in(redazioni[5 * pagina + i].rect, s))
+                << campi[i].valore << " is black on the page turned " << 90 * pagina;
+        }
+    }
 }
 
 TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {

@@ -11,36 +11,80 @@ namespace {
 using testo::DocumentRect;
 using testo::ParolaPagina;
 
-ParolaPagina parola(DocumentRect r) {
+ParolaPagina parola(DocumentRect r, bool verticale = false) {
     ParolaPagina p;
     p.testo = "w";
     p.riquadro = r;
+    p.verticale = verticale;
     return p;
 }
 
-// A white page of 600 x 800 points at 1 pixel a point.
+// How an upright 600 x 800 point page is shown: as it is, or a quarter turn round either way,
+// its lines then running across the displayed page. Boxes and pixels of the upright page are
+// carried to the displayed one.
+struct Giro {
+    std::uint8_t rotazione = 0;
+    bool verticale = false;  // the page's words run across the displayed page
+    bool orario = false;     // shown turned clockwise: its lines read downwards
+    const char* nome = "upright";
+
+    std::uint32_t larghezza() const { return verticale ? 800 : 600; }
+    std::uint32_t altezza() const { return verticale ? 600 : 800; }
+    DocumentRect riquadro(const DocumentRect& r) const {
+        if (!verticale) return r;
+        if (orario) return {800 - r.y1, r.x0, 800 - r.y0, r.x1};
+        return {r.y0, 600 - r.x1, r.y1, 600 - r.x0};
+    }
+    std::pair<std::uint32_t, std::uint32_t> pixel(std::uint32_t x, std::uint32_t y) const {
+        if (!verticale) return {x, y};
+        if (orario) return {799 - y, x};
+        return {y, 599 - x};
+    }
+};
+
+constexpr Giro DRITTO{};
+constexpr Giro GIRI[] = {
+    DRITTO,
+    {1, true, true, "page shown a quarter turn clockwise"},
+    {3, true, false, "page shown a quarter turn counter-clockwise"},
+    {0, true, false, "upright page, text set across it reading upwards"},
+    {2, true, true, "upside-down page, text set across it reading downwards"},
+};
+
+// A white page at 1 pixel a point, as displayed.
 struct Pagina {
-    std::uint32_t larghezza = 600;
-    std::uint32_t altezza = 800;
+    Giro giro = DRITTO;
     std::vector<std::uint8_t> pixel = std::vector<std::uint8_t>(600 * 800 * 3, 255);
-    VistaRaster vista() const { return {pixel, larghezza, altezza}; }
+    PaginaDaEstendere vista() const {
+        return {{pixel, giro.larghezza(), giro.altezza()},
+                1.0,
+                static_cast<double>(giro.larghezza()),
+                static_cast<double>(giro.altezza()),
+                giro.rotazione};
+    }
+    // A rule across the line at x of the upright page, from y0 to y1.
     void linea_verticale(std::uint32_t x, std::uint32_t y0, std::uint32_t y1,
                          std::uint8_t valore = 0) {
         for (auto y = y0; y < y1; ++y) {
-            for (int c = 0; c < 3; ++c) pixel[3 * (y * larghezza + x) + c] = valore;
+            const auto [px, py] = giro.pixel(x, y);
+            for (int c = 0; c < 3; ++c) pixel[3 * (py * giro.larghezza() + px) + c] = valore;
         }
     }
 };
 
+// Boxes are given on the upright page and carried to the displayed one by the page's turn; so
+// is the answer, which is compared with the upright page's.
 DocumentRect estendi(const DocumentRect& r, const std::vector<DocumentRect>& parole,
                      const Pagina& pagina, bool privacy = false,
                      const std::vector<DocumentRect>& altre_redazioni = {}) {
+    const auto& giro = pagina.giro;
     std::vector<ParolaPagina> pp;
-    for (const auto& b : parole) pp.push_back(parola(b));
-    auto redazioni = altre_redazioni;
-    redazioni.push_back(r);
+    for (const auto& b : parole) pp.push_back(parola(giro.riquadro(b), giro.verticale));
+    std::vector<DocumentRect> redazioni;
+    for (const auto& altra : altre_redazioni) redazioni.push_back(giro.riquadro(altra));
+    redazioni.push_back(giro.riquadro(r));
     const auto riquadri = riquadri_parole(pp, redazioni);
-    return extend_redaction(r, riquadri, pagina.vista(), 1.0, pagina.larghezza, privacy);
+    return extend_redaction(giro.riquadro(r), riquadri, pagina.vista(), privacy);
 }
 
 TEST(EstendiRedazione, StopsFourPointsBeforeTheNextUncoveredWord) {
@@ -133,8 +177,13 @@ TEST(EstendiRedazione, CoveredFlagsTable) {
         {{100, 107, 150, 131}, false, "vertical overlap below half the smaller height"},
         {{100, 108, 150, 116}, true, "half of its height overlaps the grown redaction"},
     };
-    for (const auto& caso : casi)
+    for (const auto& caso : casi) {
         EXPECT_EQ(coperto_da(caso.parola, redazione), caso.coperto) << caso.perche;
+        // The same rule along a line that runs down the page.
+        const auto giu = [](const DocumentRect& r) { return DocumentRect{r.y0, r.x0, r.y1, r.x1}; };
+        EXPECT_EQ(coperto_da(giu(caso.parola), giu(redazione), Direzione::verticale), caso.coperto)
+            << caso.perche << " (running down)";
+    }
 }
 
 TEST(EstendiRedazione, ResultAlwaysContainsTheRedaction) {
@@ -279,14 +328,37 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
          {},
          Riga{582, 90, 125, 0}},
     };
-    for (const auto& caso : casi) {
-        Pagina pagina;
-        if (caso.riga)
-            pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1, caso.riga->valore);
-        EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni),
-                  caso.atteso)
-            << caso.perche;
+    // Every rule holds along the line's own direction: the same page shown turned, or set
+    // across, gives the same bar turned with it.
+    for (const auto& giro : GIRI) {
+        for (const auto& caso : casi) {
+            Pagina pagina{giro};
+            if (caso.riga) {
+                pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1,
+                                       caso.riga->valore);
+            }
+            EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni),
+                      giro.riquadro(caso.atteso))
+                << caso.perche << " (" << giro.nome << ")";
+        }
     }
+}
+
+TEST(EstendiRedazione, LineRunningDownThePageGrowsAlongItNotIntoTheNextLine) {
+    // A page shown a quarter turn clockwise: "Telefon" then the redacted number read downwards
+    // on the line x 100..112; the next line of text, "E-Mail" and its value, lies left of it.
+    const Giro giro = GIRI[1];
+    const Pagina pagina{giro};
+    std::vector<ParolaPagina> parole{
+        parola({100, 50, 112, 100}, true), parola({100, 106, 112, 180}, true),
+        parola({84, 50, 96, 96}, true), parola({84, 102, 96, 220}, true)};
+    const DocumentRect numero{100, 106, 112, 180};
+    const auto riquadri = riquadri_parole(parole, {numero});
+    const auto esteso = extend_redaction(numero, riquadri, pagina.vista(), false);
+    EXPECT_EQ(esteso.x0, 100) << "no growth across into the next line";
+    EXPECT_EQ(esteso.x1, 112);
+    EXPECT_EQ(esteso.y0, 106) << "the starting edge stays";
+    EXPECT_EQ(esteso.y1, 220) << "the line ends where the next line's text ends";
 }
 
 }  // namespace
