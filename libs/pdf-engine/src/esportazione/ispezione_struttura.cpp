@@ -1,14 +1,15 @@
 #include "esportazione/ispezione_struttura.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,26 +38,26 @@ InspectError non_ispezionabile(std::string testo) {
     return InspectError{InspectError::NotFullyInspectable{std::move(testo)}};
 }
 
-std::expected<std::string, ErroreIo> leggi_intero(const std::filesystem::path& percorso) {
+struct ChiudiFlusso {
+    void operator()(std::FILE* flusso) const { std::fclose(flusso); }
+};
+using Flusso = std::unique_ptr<std::FILE, ChiudiFlusso>;
+
+// The file as a stdio stream for qpdf, which reads each object from it when it is asked for and
+// never decodes an image here: the inspection holds no copy of the file, so its memory does not
+// grow with the exported page count.
+std::expected<Flusso, ErroreIo> apri_flusso(const std::filesystem::path& percorso) {
     auto file = apri_file(percorso, O_RDONLY | O_NOCTTY);
     if (!file) return std::unexpected(file.error());
-    struct stat stato {};
-    if (::fstat(file->fd(), &stato) != 0) return std::unexpected(errore_da_errno());
-    // One byte more than the size, so that a single short read confirms the end.
-    std::string byte(static_cast<std::size_t>(stato.st_size) + 1, '\0');
-    std::size_t letti = 0;
-    for (;;) {
-        if (letti == byte.size()) byte.resize(byte.size() * 2);
-        const ssize_t n = ::read(file->fd(), byte.data() + letti, byte.size() - letti);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(errore_da_errno());
-        }
-        if (n == 0) break;
-        letti += static_cast<std::size_t>(n);
+    const int copia = ::fcntl(file->fd(), F_DUPFD_CLOEXEC, 0);
+    if (copia < 0) return std::unexpected(errore_da_errno());
+    std::FILE* flusso = ::fdopen(copia, "rb");
+    if (flusso == nullptr) {
+        const auto errore = errore_da_errno();
+        ::close(copia);
+        return std::unexpected(errore);
     }
-    byte.resize(letti);
-    return byte;
+    return Flusso(flusso);
 }
 
 // Resolves every in-use entry of the cross-reference table; answers the first that did not load.
@@ -125,8 +126,9 @@ std::expected<StructureReport, InspectError> ispeziona(QPDF& pdf) {
 
 std::expected<StructureReport, InspectError> inspect_pdf_structure(
     const std::filesystem::path& percorso) {
-    auto byte = leggi_intero(percorso);
-    if (!byte) return std::unexpected(illeggibile(percorso, testo_errore_io(byte.error())));
+    // Declared before qpdf's object, so it is closed after qpdf has finished reading it.
+    const auto flusso = apri_flusso(percorso);
+    if (!flusso) return std::unexpected(illeggibile(percorso, testo_errore_io(flusso.error())));
 
     // Every exception of qpdf stops here; none is absorbed into a report.
     try {
@@ -135,7 +137,7 @@ std::expected<StructureReport, InspectError> inspect_pdf_structure(
         pdf.setAttemptRecovery(false);
         try {
             // An empty description keeps qpdf's messages free of a second copy of the path.
-            pdf.processMemoryFile("", byte->data(), byte->size());
+            pdf.processFile("", flusso->get(), false);
         } catch (const QPDFExc& errore) {
             if (errore.getErrorCode() == qpdf_e_password) {
                 return std::unexpected(non_ispezionabile("documento cifrato"));

@@ -8,7 +8,8 @@
 
 namespace velocarta::esportazione {
 
-// Reads the whole file into memory and reports its page count and structure flags.
+// Reads the file through qpdf, object by object as asked for (no copy of the file is held), and
+// reports its page count and structure flags.
 // Errors: `Unreadable` (reading or parsing failed), `NotFullyInspectable` (encrypted, also with
 // an empty user password, or an object announced by the cross-reference table did not load),
 // `TooManyPages`.
