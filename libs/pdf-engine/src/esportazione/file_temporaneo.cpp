@@ -99,7 +99,7 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
         return io(destinazione, errore_da_errno());
     }
     rimozione.rilascia();
-    auto cartella_sincronizzata = sincronizza_cartella(cartella);
+    auto cartella_sincronizzata = sincronizza_cartella_pubblicata(destinazione);
     if (!cartella_sincronizzata) return io(cartella, cartella_sincronizzata.error());
     return dimensione;
 }

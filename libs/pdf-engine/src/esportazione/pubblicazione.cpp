@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <array>
 #include <cerrno>
 
@@ -72,7 +73,19 @@ std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& fi
     }
     // Published either way; a failure to remove the old name changes nothing about that.
     ::unlink(file.c_str());
-    return sincronizza_cartella(cartella_di(destinazione));
+    return sincronizza_cartella_pubblicata(destinazione);
+}
+
+std::expected<void, ErroreIo> sincronizza_cartella_pubblicata(
+    const std::filesystem::path& pubblicato) {
+    auto sincronizzata = sincronizza_cartella(cartella_di(pubblicato));
+    if (sincronizzata) return {};
+    const auto& errore = sincronizzata.error();
+    return std::unexpected(ErroreIo{
+        errore.codice,
+        fmt::format("il file {} e' stato scritto, ma la sua cartella non si e' potuta "
+                    "sincronizzare: {}",
+                    percorso_visibile(pubblicato), testo_errore_io(errore))});
 }
 
 }  // namespace velocarta::esportazione

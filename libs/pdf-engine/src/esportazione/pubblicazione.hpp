@@ -22,6 +22,12 @@ std::expected<void, ErroreIo> publish_no_clobber(const std::filesystem::path& fi
                                                  const std::filesystem::path& destinazione,
                                                  Collegamento collega = nullptr);
 
+// Syncs the folder of a file just published there. Its failure keeps the system's error code
+// and says in its text that the file was written and only its folder could not be synced, so a
+// caller does not take the file for missing (a retry would meet it as already existing).
+std::expected<void, ErroreIo> sincronizza_cartella_pubblicata(
+    const std::filesystem::path& pubblicato);
+
 // The folder a file name lives in, as the system resolves it ("." for a bare name).
 std::filesystem::path cartella_di(const std::filesystem::path& percorso);
 

@@ -39,6 +39,10 @@ struct TestoExport {
     std::string operator()(const ExportError::VerificationFailed&) const {
         return "l'artefatto prodotto non ha superato la verifica strutturale";
     }
+    std::string operator()(const ExportError::CompressionFailed& e) const {
+        return fmt::format("la compressione dell'immagine della pagina {} non e' riuscita: {}",
+                           e.page, e.reason);
+    }
 };
 }  // namespace
 

@@ -89,9 +89,17 @@ struct ExportError {
         StructureReport report;
         friend bool operator==(const VerificationFailed&, const VerificationFailed&) = default;
     };
+    // The compressor refused a page's image (out of memory, for one): no size of the page is
+    // at fault.
+    struct CompressionFailed {
+        std::uint32_t page = 0;  // counted from 1
+        std::string reason;
+        friend bool operator==(const CompressionFailed&, const CompressionFailed&) = default;
+    };
 
     std::variant<DestinationIsOriginal, OriginalChanged, EnginePage, NoPages, RasterMismatch,
-                 PageTooLarge, NoParentDirectory, Io, NotVerifiable, VerificationFailed>
+                 PageTooLarge, NoParentDirectory, Io, NotVerifiable, VerificationFailed,
+                 CompressionFailed>
         variante;
     friend bool operator==(const ExportError&, const ExportError&) = default;
 };

@@ -32,6 +32,20 @@ ExportError troppo_grande(std::uint32_t indice) {
     return ExportError{ExportError::PageTooLarge{indice + 1}};
 }
 
+}  // namespace
+
+ExportError errore_compressione(int codice_zlib, std::uint32_t indice) {
+    std::string motivo;
+    switch (codice_zlib) {
+        case Z_MEM_ERROR: motivo = "memoria insufficiente"; break;
+        case Z_BUF_ERROR: motivo = "spazio insufficiente per il risultato"; break;
+        default: motivo = "errore zlib " + std::to_string(codice_zlib); break;
+    }
+    return ExportError{ExportError::CompressionFailed{indice + 1, std::move(motivo)}};
+}
+
+namespace {
+
 bool punti_rappresentabili(double punti) {
     return punti > MINIMO_PUNTI && punti < MASSIMO_PUNTI;
 }
@@ -83,8 +97,8 @@ class ScrittoreRaster {
                 indice + 1, raster.pixels.size(), static_cast<std::size_t>(attesi), raster.width,
                 raster.height}});
         }
-        auto compressi = comprimi(raster.pixels);
-        if (!compressi) return std::unexpected(troppo_grande(indice));
+        auto compressi = comprimi(raster.pixels, indice);
+        if (!compressi) return std::unexpected(compressi.error());
 
         const std::uint64_t k = 3 + 3 * std::uint64_t{indice};
         std::string larghezza;
@@ -182,8 +196,10 @@ class ScrittoreRaster {
     }
 
     // One zlib stream of the whole raster into the page buffer, reused from page to page and
-    // grown only for a larger page. Absent when the result would not fit a stream's /Length.
-    std::optional<std::size_t> comprimi(const std::vector<std::uint8_t>& pixel) {
+    // grown only for a larger page. A result that would not fit a stream's /Length makes the
+    // page too large; a failure of the compressor itself is told as what it is.
+    std::expected<std::size_t, ExportError> comprimi(const std::vector<std::uint8_t>& pixel,
+                                                     std::uint32_t indice) {
         const uLong limite = compressBound(static_cast<uLong>(pixel.size()));
         if (limite > capacita_) {
             buffer_.reset();
@@ -191,11 +207,11 @@ class ScrittoreRaster {
             capacita_ = limite;
         }
         uLongf lunghezza = capacita_;
-        if (compress2(buffer_.get(), &lunghezza, pixel.data(), static_cast<uLong>(pixel.size()),
-                      LIVELLO_FLATE) != Z_OK ||
-            lunghezza > static_cast<uLongf>(std::numeric_limits<std::int32_t>::max())) {
-            return std::nullopt;
-        }
+        const int esito = compress2(buffer_.get(), &lunghezza, pixel.data(),
+                                    static_cast<uLong>(pixel.size()), LIVELLO_FLATE);
+        if (esito != Z_OK) return std::unexpected(errore_compressione(esito, indice));
+        if (lunghezza > static_cast<uLongf>(std::numeric_limits<std::int32_t>::max()))
+            return std::unexpected(troppo_grande(indice));
         return static_cast<std::size_t>(lunghezza);
     }
 

@@ -75,5 +75,17 @@ TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     EXPECT_FALSE(fs::exists(cartella / "altra.pdf"));
 }
 
+TEST(PubblicaSenzaSovrascrivere, AFolderSyncThatFailsSaysTheFileWasWritten) {
+    // The folder cannot be opened: its sync fails as it would after a publication that stood.
+    const fs::path pubblicato = "/velocarta-cartella-assente/uscita.pdf";
+    const auto esito = sincronizza_cartella_pubblicata(pubblicato);
+    ASSERT_FALSE(esito.has_value());
+    EXPECT_EQ(esito.error().codice, std::errc::no_such_file_or_directory)
+        << "the system's error stays for the callers";
+    EXPECT_EQ(testo_errore_io(esito.error()),
+              "il file /velocarta-cartella-assente/uscita.pdf e' stato scritto, ma la sua cartella "
+              "non si e' potuta sincronizzare: No such file or directory");
+}
+
 }  // namespace
 }  // namespace velocarta::esportazione

@@ -33,6 +33,8 @@ TEST(RecordExport, OgniErroreHaIlSuoTesto) {
         {{ExportError::VerificationFailed{{"contiene allegati"},
                                           StructureReport{.has_attachments = true}}},
          "l'artefatto prodotto non ha superato la verifica strutturale"},
+        {{ExportError::CompressionFailed{4, "memoria insufficiente"}},
+         "la compressione dell'immagine della pagina 4 non e' riuscita: memoria insufficiente"},
     };
     for (const auto& caso : casi) EXPECT_EQ(export_error_display(caso.errore), caso.testo);
 }

@@ -219,6 +219,20 @@ TEST(ScrittorePdf, UnRasterDellaMisuraSbagliataVieneRifiutato) {
     EXPECT_EQ(errore_di({corta}), (ExportError{ExportError::RasterMismatch{1, 35, 36, 4, 3}}));
 }
 
+TEST(ScrittorePdf, UnErroreDelCompressoreVieneDettoPerQuelloCheE) {
+    // Out of memory is no page size: the page is named with the compressor's own reason.
+    struct Caso {
+        int codice;
+        const char* motivo;
+    };
+    for (const auto& caso : {Caso{Z_MEM_ERROR, "memoria insufficiente"},
+                             Caso{Z_BUF_ERROR, "spazio insufficiente per il risultato"},
+                             Caso{Z_STREAM_ERROR, "errore zlib -2"}}) {
+        EXPECT_EQ(errore_compressione(caso.codice, 2),
+                  (ExportError{ExportError::CompressionFailed{3, caso.motivo}}));
+    }
+}
+
 TEST(ScrittorePdf, IlFlussoChiedeOgniPaginaUnaVoltaInOrdineEScriveGliStessiByte) {
     const std::vector<RasterPage> pagine = {pagina(5, 4, 595, 842, 1), pagina(3, 7, 300, 400, 2),
                                             pagina(8, 2, 842, 595, 3)};
