@@ -94,6 +94,8 @@ DocumentRect nella_pagina(DocumentRect r, double larghezza, double altezza) {
 }  // namespace
 
 std::vector<RisultatoQr> leggi_codici_qr(const testo::ImmagineGrigia& immagine) {
+    // The reader dereferences the pixels of any image it is given, an empty one included.
+    if (!immagine_leggibile(immagine)) return {};
     const ZXing::ImageView vista(immagine.pixel.data(), static_cast<int>(immagine.larghezza),
                                  static_cast<int>(immagine.altezza), ZXing::ImageFormat::Lum);
     const ZXing::DecodeHints suggerimenti =

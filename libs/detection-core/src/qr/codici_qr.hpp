@@ -29,7 +29,8 @@ struct RisultatoQr {
 using LettoreQr = std::vector<RisultatoQr> (*)(const testo::ImmagineGrigia& immagine);
 
 // The QR-code reader: zxing-cpp with QR code as the only format and the try-harder option (which
-// also tries the image rotated). Expects an image that detect_qr_codes has validated.
+// also tries the image rotated). An image without pixels, whose pixel count differs from its
+// sides, or too large for the reader's int sides gives no codes.
 std::vector<RisultatoQr> leggi_codici_qr(const testo::ImmagineGrigia& immagine);
 
 // Drops a result that a later result of the same image repeats (overlapping corners, a point

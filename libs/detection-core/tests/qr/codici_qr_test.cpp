@@ -133,6 +133,17 @@ TEST(DetectQrCodes, UnusableImagesAreSkippedUnread) {
     EXPECT_EQ(letture, 1);
 }
 
+TEST(LeggiCodiciQr, RefusesUnusableImagesItself) {
+    // Called directly, without detect_qr_codes: an image of height 0 with no pixels once made
+    // the QR library read through a null pointer.
+    const testo::ImmagineGrigia immagini[] = {
+        {{}, 10, 0},
+        {{}, 0, 0},
+        {std::vector<std::uint8_t>(99, 255), 10, 10},
+    };
+    for (const auto& immagine : immagini) EXPECT_TRUE(leggi_codici_qr(immagine).empty());
+}
+
 std::vector<RisultatoQr> lettore_fragile(const testo::ImmagineGrigia& immagine) {
     if (immagine.larghezza == 123) throw std::runtime_error("errore interno del lettore");
     return leggi_codici_qr(immagine);

@@ -111,8 +111,10 @@ ocr::OcrInput rendi(const std::string& contenuto) {
     const auto geometria = pdf::page_geometry(*documento, 0);
     const auto raster = pdf::render_pdf_page(*documento, 0, dpi, pdf::RENDER_ANNOTATIONS);
     if (!geometria || !raster) throw std::runtime_error("fixture not rendered");
-    return ocr::pgm_from_rgb(*raster, 0, dpi, pdf::displayed_width(*geometria),
-                             pdf::displayed_height(*geometria));
+    auto input = ocr::pgm_from_rgb(*raster, 0, dpi, pdf::displayed_width(*geometria),
+                                   pdf::displayed_height(*geometria));
+    if (!input) throw std::runtime_error(pdf::pdf_engine_error_display(input.error()));
+    return std::move(*input);
 }
 
 void misura_pagina(benchmark::State& state, const std::string& contenuto) {

@@ -14,9 +14,31 @@
 
 namespace velocarta::ocr {
 
-OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza,
-                      std::uint32_t altezza, std::uint32_t pagina, std::uint32_t dpi,
-                      double larghezza_punti, double altezza_punti) {
+namespace {
+
+std::string intestazione_pgm(std::uint64_t larghezza, std::uint64_t altezza) {
+    return fmt::format("P5\n{} {}\n255\n", larghezza, altezza);
+}
+
+}  // namespace
+
+std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(std::span<const std::uint8_t> rgb,
+                                                          std::uint32_t larghezza,
+                                                          std::uint32_t altezza,
+                                                          std::uint32_t pagina, std::uint32_t dpi,
+                                                          double larghezza_punti,
+                                                          double altezza_punti) {
+    // Both sides are below 2^32, so the count fits 64 bits with room for the factor 3.
+    const std::uint64_t attesi = 3 * std::uint64_t{larghezza} * altezza;
+    if (rgb.size() != attesi) {
+        // A header that claims more pixels than follow would have Tesseract and the second
+        // passes read past the image.
+        return std::unexpected(pdf::text_error(
+            pdf::PdfEngineErrorKind::OcrFailed,
+            fmt::format("la pagina {} ha un raster di {} byte invece dei {} attesi per {}x{} pixel "
+                        "RGB8",
+                        std::uint64_t{pagina} + 1, rgb.size(), attesi, larghezza, altezza)));
+    }
     OcrInput input;
     input.larghezza = larghezza;
     input.altezza = altezza;
@@ -27,7 +49,7 @@ OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza
     input.skip = larghezza == 0 || altezza == 0;
     if (input.skip) return input;
 
-    const std::string intestazione = fmt::format("P5\n{} {}\n255\n", larghezza, altezza);
+    const std::string intestazione = intestazione_pgm(larghezza, altezza);
     const std::size_t pixel = rgb.size() / 3;
     input.pgm.resize(intestazione.size() + pixel);
     std::copy(intestazione.begin(), intestazione.end(), input.pgm.begin());
@@ -42,8 +64,10 @@ OcrInput pgm_from_rgb(std::span<const std::uint8_t> rgb, std::uint32_t larghezza
     return input;
 }
 
-OcrInput pgm_from_rgb(const pdf::PageRaster& raster, std::uint32_t pagina, std::uint32_t dpi,
-                      double larghezza_punti, double altezza_punti) {
+std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(const pdf::PageRaster& raster,
+                                                          std::uint32_t pagina, std::uint32_t dpi,
+                                                          double larghezza_punti,
+                                                          double altezza_punti) {
     return pgm_from_rgb(raster.pixels, raster.width, raster.height, pagina, dpi, larghezza_punti,
                         altezza_punti);
 }
@@ -57,7 +81,12 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     std::uint8_t non_letto = 0;
     std::uint64_t area = 0;
     const bool area_valida = !__builtin_mul_overflow(input.larghezza, input.altezza, &area);
-    if (area_valida && area >= 1 && area <= input.pgm.size()) {
+    // The pixels are what follows the header; counting the header's bytes as pixels would let
+    // a short image pass.
+    const std::size_t intestazione = intestazione_pgm(input.larghezza, input.altezza).size();
+    const std::size_t pixel =
+        input.pgm.size() > intestazione ? input.pgm.size() - intestazione : 0;
+    if (area_valida && area >= 1 && area <= pixel) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
         const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
         auto esito = analizza_inchiostro(tsv, immagine, input.dpi);

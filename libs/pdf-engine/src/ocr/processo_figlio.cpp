@@ -30,29 +30,75 @@ std::optional<Tubo> crea_tubo(int& errore) {
     return Tubo{Descrittore(estremi[0]), Descrittore(estremi[1])};
 }
 
+// Each wrapper keeps the result of its init: a set that failed to initialise is neither used
+// nor destroyed.
 class AzioniFile {
   public:
-    AzioniFile() { posix_spawn_file_actions_init(&azioni_); }
-    ~AzioniFile() { posix_spawn_file_actions_destroy(&azioni_); }
+    AzioniFile() : errore_(posix_spawn_file_actions_init(&azioni_)) {}
+    ~AzioniFile() {
+        if (errore_ == 0) posix_spawn_file_actions_destroy(&azioni_);
+    }
     AzioniFile(const AzioniFile&) = delete;
     AzioniFile& operator=(const AzioniFile&) = delete;
+    int errore() const { return errore_; }
     posix_spawn_file_actions_t* get() { return &azioni_; }
 
   private:
     posix_spawn_file_actions_t azioni_{};
+    int errore_;
 };
 
 class AttributiAvvio {
   public:
-    AttributiAvvio() { posix_spawnattr_init(&attributi_); }
-    ~AttributiAvvio() { posix_spawnattr_destroy(&attributi_); }
+    AttributiAvvio() : errore_(posix_spawnattr_init(&attributi_)) {}
+    ~AttributiAvvio() {
+        if (errore_ == 0) posix_spawnattr_destroy(&attributi_);
+    }
     AttributiAvvio(const AttributiAvvio&) = delete;
     AttributiAvvio& operator=(const AttributiAvvio&) = delete;
+    int errore() const { return errore_; }
     posix_spawnattr_t* get() { return &attributi_; }
 
   private:
     posix_spawnattr_t attributi_{};
+    int errore_;
 };
+
+// The child's streams on the pipes: dup2 onto 0, 1 and 2 clears close-on-exec on the copies;
+// the originals close at exec. Answers the first failing call's error, or 0.
+int prepara_azioni(AzioniFile& azioni, const Tubo& ingresso, const Tubo& uscita,
+                   const Tubo& errore) {
+    if (azioni.errore() != 0) return azioni.errore();
+    const std::array<std::pair<int, int>, 3> copie{{{ingresso.lettura.fd(), STDIN_FILENO},
+                                                    {uscita.scrittura.fd(), STDOUT_FILENO},
+                                                    {errore.scrittura.fd(), STDERR_FILENO}}};
+    for (const auto& [da, a] : copie) {
+        if (const int esito = posix_spawn_file_actions_adddup2(azioni.get(), da, a); esito != 0)
+            return esito;
+    }
+    return 0;
+}
+
+// A child with no blocked signals, SIGPIPE back to its default, in a process group of its own.
+// Answers the first failing call's error, or 0.
+int prepara_attributi(AttributiAvvio& attributi) {
+    if (attributi.errore() != 0) return attributi.errore();
+    sigset_t nessuno;
+    sigemptyset(&nessuno);
+    sigset_t predefiniti;
+    sigemptyset(&predefiniti);
+    sigaddset(&predefiniti, SIGPIPE);
+    for (const int esito :
+         {posix_spawnattr_setsigmask(attributi.get(), &nessuno),
+          posix_spawnattr_setsigdefault(attributi.get(), &predefiniti),
+          posix_spawnattr_setpgroup(attributi.get(), 0),
+          posix_spawnattr_setflags(attributi.get(), POSIX_SPAWN_SETSIGMASK |
+                                                        POSIX_SPAWN_SETSIGDEF |
+                                                        POSIX_SPAWN_SETPGROUP)}) {
+        if (esito != 0) return esito;
+    }
+    return 0;
+}
 
 std::vector<char*> vettore_c(const std::vector<std::string>& testi) {
     std::vector<char*> vettore;
@@ -67,6 +113,11 @@ std::vector<char*> vettore_c(const std::vector<std::string>& testi) {
 std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
                                              const std::vector<std::string>& ambiente,
                                              int& errore_avvio) {
+    // No program is named: posix_spawnp would read its name from a null pointer.
+    if (argomenti.empty()) {
+        errore_avvio = EINVAL;
+        return std::nullopt;
+    }
     errore_avvio = 0;
     auto ingresso = crea_tubo(errore_avvio);
     if (!ingresso) return std::nullopt;
@@ -76,22 +127,12 @@ std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& arg
     if (!errore) return std::nullopt;
 
     AzioniFile azioni;
-    // dup2 onto 0, 1 and 2 clears close-on-exec on the copies; the originals close at exec.
-    posix_spawn_file_actions_adddup2(azioni.get(), ingresso->lettura.fd(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(azioni.get(), uscita->scrittura.fd(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(azioni.get(), errore->scrittura.fd(), STDERR_FILENO);
-
     AttributiAvvio attributi;
-    sigset_t nessuno;
-    sigemptyset(&nessuno);
-    sigset_t predefiniti;
-    sigemptyset(&predefiniti);
-    sigaddset(&predefiniti, SIGPIPE);
-    posix_spawnattr_setsigmask(attributi.get(), &nessuno);
-    posix_spawnattr_setsigdefault(attributi.get(), &predefiniti);
-    posix_spawnattr_setpgroup(attributi.get(), 0);
-    posix_spawnattr_setflags(
-        attributi.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    // A child started without its pipes or its own process group could not be fed, read or
+    // killed as a whole: a failure here is a failed start.
+    errore_avvio = prepara_azioni(azioni, *ingresso, *uscita, *errore);
+    if (errore_avvio == 0) errore_avvio = prepara_attributi(attributi);
+    if (errore_avvio != 0) return std::nullopt;
 
     auto argv = vettore_c(argomenti);
     auto envp = vettore_c(ambiente);

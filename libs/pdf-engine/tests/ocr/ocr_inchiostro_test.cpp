@@ -134,7 +134,7 @@ TEST(OcrPage, ParolaPiccolaEChiaraRilettaDalMontaggio) {
         prova::riga_testo(400, 500, "Mustermann", 5, 0.8);
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
     const auto input =
-        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
+        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
 
     const auto intera = run_tesseract(input.pgm, 150, psm_pagina);
     ASSERT_TRUE(intera.has_value());
@@ -237,7 +237,7 @@ TEST(AnalizzaInchiostro, SoloIntestazioneSuPaginaScritta) {
                                   prova::riga_testo(300, 500, "Lausanne", 12);
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
     const auto input =
-        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
+        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
     const VistaGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
                                input.larghezza, input.altezza};
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", std::nullopt);

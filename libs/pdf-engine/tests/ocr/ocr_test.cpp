@@ -35,7 +35,7 @@ bool contiene(const std::vector<std::string>& parole, std::string_view parola) {
 
 TEST(PgmFromRgb, IntestazioneGrigiEScale) {
     const std::vector<std::uint8_t> rgb{255, 255, 255, 0, 0, 0};
-    const auto input = pgm_from_rgb(rgb, 2, 1, 4, 150, 595.0, 842.0);
+    const auto input = pgm_from_rgb(rgb, 2, 1, 4, 150, 595.0, 842.0).value();
     const std::string atteso = "P5\n2 1\n255\n\xff";
     std::vector<std::uint8_t> pgm(atteso.begin(), atteso.end());
     pgm.push_back(0);
@@ -47,18 +47,37 @@ TEST(PgmFromRgb, IntestazioneGrigiEScale) {
     EXPECT_DOUBLE_EQ(input.scala_y, 842.0);
 
     const std::vector<std::uint8_t> rosso{255, 0, 0};
-    EXPECT_EQ(pgm_from_rgb(rosso, 1, 1, 0, 72, 1, 1).pgm.back(), 76)
+    EXPECT_EQ(pgm_from_rgb(rosso, 1, 1, 0, 72, 1, 1).value().pgm.back(), 76)
         << "299 x 255 / 1000, truncated";
 
     const auto largo =
-        pgm_from_rgb(std::vector<std::uint8_t>(1240 * 3, 255), 1240, 1, 0, 150, 595.0, 1);
+        pgm_from_rgb(std::vector<std::uint8_t>(1240 * 3, 255), 1240, 1, 0, 150, 595.0, 1).value();
     EXPECT_DOUBLE_EQ(1240 * largo.scala_x, 595.0);
+}
+
+TEST(PgmFromRgb, UnRasterCheNonCorrispondeAiLatiVieneRifiutato) {
+    struct Caso {
+        std::size_t byte;
+        std::uint32_t larghezza, altezza;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {5, 2, 1, "la pagina 4 ha un raster di 5 byte invece dei 6 attesi per 2x1 pixel RGB8"},
+        {9, 2, 1, "la pagina 4 ha un raster di 9 byte invece dei 6 attesi per 2x1 pixel RGB8"},
+        {3, 0, 1, "la pagina 4 ha un raster di 3 byte invece dei 0 attesi per 0x1 pixel RGB8"},
+    };
+    for (const auto& caso : casi) {
+        const auto esito = pgm_from_rgb(std::vector<std::uint8_t>(caso.byte, 255), caso.larghezza,
+                                        caso.altezza, 3, 150, 595.0, 842.0);
+        ASSERT_FALSE(esito.has_value()) << caso.testo;
+        EXPECT_EQ(esito.error(), pdf::text_error(pdf::PdfEngineErrorKind::OcrFailed, caso.testo));
+    }
 }
 
 TEST(OcrPage, RasterVuotoSenzaTesseract) {
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", "/non/esiste");
     for (const auto& [w, h] : {std::pair{0u, 10u}, std::pair{10u, 0u}}) {
-        const auto input = pgm_from_rgb({}, w, h, 0, 300, 595, 842);
+        const auto input = pgm_from_rgb({}, w, h, 0, 300, 595, 842).value();
         EXPECT_TRUE(input.skip);
         EXPECT_TRUE(input.pgm.empty());
         const auto esito = ocr_page(input);
@@ -71,7 +90,7 @@ TEST(OcrPage, RasterVuotoSenzaTesseract) {
 TEST(OcrPage, ErroriDiTesseractInvariati) {
     fixture::CartellaTemporanea cartella;
     const auto input =
-        pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10);
+        pgm_from_rgb(std::vector<std::uint8_t>(30 * 20 * 3, 255), 30, 20, 0, 300, 10, 10).value();
     {
         prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "manca").string());
         const auto esito = ocr_page(input);
@@ -119,7 +138,8 @@ TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     ASSERT_TRUE(raster.has_value()) << pdf::pdf_engine_error_display(raster.error());
     const auto input = pgm_from_rgb(*raster, 2, 300, pdf::displayed_width(*geometria),
                                     pdf::displayed_height(*geometria));
-    const auto esito = ocr_page(input);
+    ASSERT_TRUE(input.has_value()) << pdf::pdf_engine_error_display(input.error());
+    const auto esito = ocr_page(*input);
     ASSERT_TRUE(esito.has_value()) << pdf::pdf_engine_error_display(esito.error());
     const auto parole = testi(esito->parole);
     for (const char* attesa :

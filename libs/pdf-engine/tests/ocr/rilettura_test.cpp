@@ -153,7 +153,7 @@ TEST(RiletturaInchiostro, IbanDeboleRilettoDaTesseract) {
         prova::riga_testo(72, 730, "Die Beklagte ist in Bern zu Hause.", 12);
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
     const auto input =
-        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842);
+        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
     const VistaGrigia immagine{std::span(input.pgm).last(input.larghezza * input.altezza),
                                input.larghezza, input.altezza};
     // The first reading of this page puts the IBAN at 230..529, 151..171 (150 dpi).

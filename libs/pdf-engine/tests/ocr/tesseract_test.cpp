@@ -166,6 +166,12 @@ TEST(ProcessoFiglio, TubiChiusiAllExec) {
     waitpid(figlio->pid, &stato, 0);
 }
 
+TEST(ProcessoFiglio, SenzaArgomentiNonSiAvviaNulla) {
+    int errore = 0;
+    EXPECT_FALSE(avvia_processo({}, ambiente_con("X", "1"), errore).has_value());
+    EXPECT_EQ(errore, EINVAL);
+}
+
 TEST(LingueMancanti, DalTestoDErrore) {
     struct Caso {
         std::string_view errore;
