@@ -27,12 +27,17 @@ void RecentRects::push(const UserSpaceBox& rect) {
 
 namespace {
 
-std::string without_dropped_controls(std::string_view text) {
+// The characters that identify a text: no dropped controls, and no white space, which PDFium
+// generates itself (the line break it puts at the end of a line has a box of no width there,
+// inside any rectangle that reaches over that point, but a bounded text includes it only when
+// it crosses the line's end).
+std::string spelling(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const auto start = pos;
-        if (!is_dropped_control(testo::prossimo_carattere(text, pos)))
+        const auto c = testo::prossimo_carattere(text, pos);
+        if (!is_dropped_control(c) && !testo::e_spazio_bianco(c))
             kept.append(text.substr(start, pos - start));
     }
     return kept;
@@ -45,7 +50,7 @@ std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
                                               std::span<const UserSpaceBox> overlapping) {
     const auto own = chars_in_rect(table, rect);
     // Characters that do not spell the text leave nothing to take out safely.
-    if (text_of_chars(table, own) != without_dropped_controls(text)) return std::nullopt;
+    if (spelling(text_of_chars(table, own)) != spelling(text)) return std::nullopt;
 
     // chars_in_rect answers ascending indices, so merging keeps the seen set sorted.
     std::vector<std::size_t> seen;

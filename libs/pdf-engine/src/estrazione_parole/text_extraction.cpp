@@ -108,11 +108,22 @@ std::vector<UserSpaceBox> PageReader::token_boxes(const UserSpaceBox& rect, cons
     if (thinned) return rect_token_boxes(thinned->chars, text);
     std::vector<UserSpaceBox> boxes;
     if (ends) boxes = rect_token_boxes(loose_char_records(lock_, text_page_, *ends), text);
-    // The ends may miss characters of a long rectangle; the page table holds them all.
+    // The ends may miss characters of a long rectangle; the page table holds them all. The
+    // rectangle can also reach over characters of another run (a word running into the next
+    // column): characters that do not follow each other in the text page never join one token.
     if (boxes.empty() && testo::conta_token(text) >= 2) {
         const auto& all = table();
         std::vector<PageChar> records;
-        for (const auto i : chars_in_rect(all, rect)) records.push_back(all[i]);
+        std::optional<std::size_t> previous;
+        for (const auto i : chars_in_rect(all, rect)) {
+            if (previous && i != *previous + 1) {
+                PageChar separator;
+                separator.code = NO_CODE;
+                records.push_back(separator);
+            }
+            records.push_back(all[i]);
+            previous = i;
+        }
         boxes = rect_token_boxes(records, text);
     }
     return boxes;

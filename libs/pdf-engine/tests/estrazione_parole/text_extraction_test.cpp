@@ -185,6 +185,26 @@ TEST(ExtractPageTextTest, TextDrawnTwice) {
         << "the box stays the rectangle's";
 }
 
+TEST(ExtractPageTextTest, AWordRunningIntoTheNextColumn) {
+    // A register extract: "Baar" runs into "Gesellschafterin" of the next column, which is drawn
+    // after one more line of the first. PDFium's rectangle of the first line reaches over "Ge"
+    // and hands it out with the line's text; the second column's rectangle reaches back over
+    // "aar" and over the line break PDFium puts, with no width, at the first line's end.
+    const auto parole = parole_di(prova::pagina_con(
+        testo_in(72, 700, "Aktiengesellschaft in Baar", 10) + testo_in(72, 686, "Zug", 10) +
+        testo_in(175, 700, "Gesellschafterin", 10)));
+    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"Aktiengesellschaft in Baar\r\nGe",
+                                                              "Zug", "\r\nsellschafterin"}))
+        << "the repeated \"aar\" leaves the second column's word";
+    EXPECT_TRUE(prova::vicini({{72.0, 132.55, 152.59, 144.24},
+                               {155.37, 132.55, 163.15, 144.24},
+                               {165.93, 132.55, 187.05, 144.24},
+                               {175.0, 132.55, 188.34, 144.24}},
+                              parole[0].riquadri_pezzi))
+        << "the first line keeps a box per token: \"Baar\" is not joined to \"Ge\"";
+    EXPECT_TRUE(prova::vicini({{188.34, 132.55, 246.69, 144.24}}, parole[2].riquadri_pezzi));
+}
+
 TEST(ExtractPageTextTest, BrokenFontMapLettersRepaired) {
     const auto parole = parole_di(prova::pagina_con_mappa(
         "<66> <6600> <69> <6900> <6C> <6C00>", "BT /F9 12 Tf 72 700 Td (office fil) Tj ET\n"));
