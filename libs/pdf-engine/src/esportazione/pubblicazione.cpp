@@ -81,11 +81,11 @@ std::expected<void, ErroreIo> sincronizza_cartella_pubblicata(
     auto sincronizzata = sincronizza_cartella(cartella_di(pubblicato));
     if (sincronizzata) return {};
     const auto& errore = sincronizzata.error();
-    return std::unexpected(ErroreIo{
-        errore.codice,
-        fmt::format("il file {} e' stato scritto, ma la sua cartella non si e' potuta "
-                    "sincronizzare: {}",
-                    percorso_visibile(pubblicato), testo_errore_io(errore))});
+    return std::unexpected(
+        ErroreIo{errore.codice,
+                 fmt::format("il file {} e' stato scritto, ma la sua cartella non si e' potuta "
+                             "sincronizzare: {}",
+                             percorso_visibile(pubblicato), testo_errore_io(errore))});
 }
 
 }  // namespace velocarta::esportazione

@@ -37,9 +37,15 @@ ExportError troppo_grande(std::uint32_t indice) {
 ExportError errore_compressione(int codice_zlib, std::uint32_t indice) {
     std::string motivo;
     switch (codice_zlib) {
-        case Z_MEM_ERROR: motivo = "memoria insufficiente"; break;
-        case Z_BUF_ERROR: motivo = "spazio insufficiente per il risultato"; break;
-        default: motivo = "errore zlib " + std::to_string(codice_zlib); break;
+        case Z_MEM_ERROR:
+            motivo = "memoria insufficiente";
+            break;
+        case Z_BUF_ERROR:
+            motivo = "spazio insufficiente per il risultato";
+            break;
+        default:
+            motivo = "errore zlib " + std::to_string(codice_zlib);
+            break;
     }
     return ExportError{ExportError::CompressionFailed{indice + 1, std::move(motivo)}};
 }

@@ -42,9 +42,9 @@ using FornitorePagina = std::function<std::expected<RasterPage, ExportError>(std
 // Errors: `NoPages` for 0 pages (nothing written); `PageTooLarge` for the first page whose pixel
 // width or height is 0 or not below 2^31, whose size in points is not positive and finite as a
 // 32-bit float, or whose compressed image or position in the file exceeds what the file's
-// numbers can state; `CompressionFailed` when the compressor fails; `RasterMismatch` for a page whose pixel count is not 3 x width x height;
-// and the errors of `pagina` and `uscita`. After an error the bytes already given to `uscita`
-// are an incomplete file, to be discarded.
+// numbers can state; `CompressionFailed` when the compressor fails; `RasterMismatch` for a page
+// whose pixel count is not 3 x width x height; and the errors of `pagina` and `uscita`. After an
+// error the bytes already given to `uscita` are an incomplete file, to be discarded.
 std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
                                                            const FornitorePagina& pagina,
                                                            const UscitaPdf& uscita);

@@ -22,12 +22,9 @@ std::string intestazione_pgm(std::uint64_t larghezza, std::uint64_t altezza) {
 
 }  // namespace
 
-std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(std::span<const std::uint8_t> rgb,
-                                                          std::uint32_t larghezza,
-                                                          std::uint32_t altezza,
-                                                          std::uint32_t pagina, std::uint32_t dpi,
-                                                          double larghezza_punti,
-                                                          double altezza_punti) {
+std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(
+    std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
+    std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti) {
     // Both sides are below 2^32, so the count fits 64 bits with room for the factor 3.
     const std::uint64_t attesi = 3 * std::uint64_t{larghezza} * altezza;
     if (rgb.size() != attesi) {
@@ -84,8 +81,7 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     // The pixels are what follows the header; counting the header's bytes as pixels would let
     // a short image pass.
     const std::size_t intestazione = intestazione_pgm(input.larghezza, input.altezza).size();
-    const std::size_t pixel =
-        input.pgm.size() > intestazione ? input.pgm.size() - intestazione : 0;
+    const std::size_t pixel = input.pgm.size() > intestazione ? input.pgm.size() - intestazione : 0;
     if (area_valida && area >= 1 && area <= pixel) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
         const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};

@@ -34,12 +34,9 @@ struct OcrResult {
 // From a page raster: RGB8 pixels, rows top to bottom without gaps. The page's size in points
 // is its extent as rendered. Grey = (299 R + 587 G + 114 B) / 1000, truncated. A raster whose
 // byte count is not 3 x width x height is refused with OcrFailed.
-std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(std::span<const std::uint8_t> rgb,
-                                                          std::uint32_t larghezza,
-                                                          std::uint32_t altezza,
-                                                          std::uint32_t pagina, std::uint32_t dpi,
-                                                          double larghezza_punti,
-                                                          double altezza_punti);
+std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(
+    std::span<const std::uint8_t> rgb, std::uint32_t larghezza, std::uint32_t altezza,
+    std::uint32_t pagina, std::uint32_t dpi, double larghezza_punti, double altezza_punti);
 std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(const pdf::PageRaster& raster,
                                                           std::uint32_t pagina, std::uint32_t dpi,
                                                           double larghezza_punti,

@@ -92,8 +92,7 @@ int prepara_attributi(AttributiAvvio& attributi) {
          {posix_spawnattr_setsigmask(attributi.get(), &nessuno),
           posix_spawnattr_setsigdefault(attributi.get(), &predefiniti),
           posix_spawnattr_setpgroup(attributi.get(), 0),
-          posix_spawnattr_setflags(attributi.get(), POSIX_SPAWN_SETSIGMASK |
-                                                        POSIX_SPAWN_SETSIGDEF |
+          posix_spawnattr_setflags(attributi.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                                         POSIX_SPAWN_SETPGROUP)}) {
         if (esito != 0) return esito;
     }

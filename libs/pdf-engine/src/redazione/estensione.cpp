@@ -111,9 +111,12 @@ class Cornice {
         const double w = pagina_.larghezza;
         const double h = pagina_.altezza;
         switch (verso_) {
-            case VersoRiga::in_giu: return {r.y0, w - r.x1, r.y1, w - r.x0};
-            case VersoRiga::in_su: return {h - r.y1, r.x0, h - r.y0, r.x1};
-            case VersoRiga::a_destra: break;
+            case VersoRiga::in_giu:
+                return {r.y0, w - r.x1, r.y1, w - r.x0};
+            case VersoRiga::in_su:
+                return {h - r.y1, r.x0, h - r.y0, r.x1};
+            case VersoRiga::a_destra:
+                break;
         }
         return r;
     }
@@ -122,9 +125,12 @@ class Cornice {
         const double w = pagina_.larghezza;
         const double h = pagina_.altezza;
         switch (verso_) {
-            case VersoRiga::in_giu: return {w - r.y1, r.x0, w - r.y0, r.x1};
-            case VersoRiga::in_su: return {r.y0, h - r.x1, r.y1, h - r.x0};
-            case VersoRiga::a_destra: break;
+            case VersoRiga::in_giu:
+                return {w - r.y1, r.x0, w - r.y0, r.x1};
+            case VersoRiga::in_su:
+                return {r.y0, h - r.x1, r.y1, h - r.x0};
+            case VersoRiga::a_destra:
+                break;
         }
         return r;
     }
@@ -142,9 +148,12 @@ class Cornice {
     bool scuro(std::uint64_t x, std::uint64_t y) const {
         const auto& raster = pagina_.raster;
         switch (verso_) {
-            case VersoRiga::in_giu: return pixel_scuro(raster, raster.larghezza - 1 - y, x);
-            case VersoRiga::in_su: return pixel_scuro(raster, y, raster.altezza - 1 - x);
-            case VersoRiga::a_destra: break;
+            case VersoRiga::in_giu:
+                return pixel_scuro(raster, raster.larghezza - 1 - y, x);
+            case VersoRiga::in_su:
+                return pixel_scuro(raster, y, raster.altezza - 1 - x);
+            case VersoRiga::a_destra:
+                break;
         }
         return pixel_scuro(raster, x, y);
     }
@@ -402,8 +411,8 @@ DocumentRect estendi_nella_cornice(const DocumentRect& r, const std::vector<Docu
         std::optional<double> m;
         for (std::size_t i = 0; i < riquadri.size(); ++i) {
             const auto& b = riquadri[i];
-            if (coperti[i] || !sovrapposti_con_area(b, barra) ||
-                !(b.x1 > r.x1 + MARGINE_INTRUSI) || sovrapposti_con_area(b, r)) {
+            if (coperti[i] || !sovrapposti_con_area(b, barra) || !(b.x1 > r.x1 + MARGINE_INTRUSI) ||
+                sovrapposti_con_area(b, r)) {
                 continue;
             }
             if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1)

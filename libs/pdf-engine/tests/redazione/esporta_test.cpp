@@ -240,8 +240,8 @@ TEST_F(EsportaTest, ATurnedPageBlackensTheSameWordsAsTheUprightOne) {
 
     const double s = 100.0 / 72.0;
     for (std::uint32_t pagina = 0; pagina < 4; ++pagina) {
-        const auto letta = rendi_con_poppler(destinazione, static_cast<int>(pagina) + 1, 100,
-                                             cartella.percorso());
+        const auto letta =
+            rendi_con_poppler(destinazione, static_cast<int>(pagina) + 1, 100, cartella.percorso());
         for (std::size_t i = 0; i < std::size(campi); ++i) {
             const auto& parole_pagina = parole_pagine[pagina];
             EXPECT_LT(letta.quota_scura(riquadro_di(parole_pagina, campi[i].etichetta), s), 0.5)
