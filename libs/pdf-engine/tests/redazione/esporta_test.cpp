@@ -220,7 +220,8 @@ TEST_F(EsportaTest, ATurnedPageBlackensTheSameWordsAsTheUprightOne) {
     for (const int rotate : {0, 90, 180, 270})
         pagine.push_back(fixture::PaginaFixture{.contenuto = contenuto, .rotate = rotate});
     const auto originale = scrivi("modulo.pdf", fixture::pdf_semplice(pagine));
-    auto documento = apri(originale);
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
 
     std::vector<Redaction> redazioni;
     std::vector<std::vector<testo::ParolaPagina>> parole_pagine;
