@@ -41,24 +41,6 @@ bool alfanumerico(char32_t c) {
     return e_alfabetico(c) || e_numerico(c);
 }
 
-// The word without the characters that are neither letters nor digits at its two ends.
-std::string_view nucleo(std::string_view parola) {
-    std::size_t inizio = 0;
-    while (inizio < parola.size()) {
-        std::size_t pos = inizio;
-        if (alfanumerico(prossimo_carattere(parola, pos))) break;
-        inizio = pos;
-    }
-    parola = parola.substr(inizio);
-    while (!parola.empty()) {
-        const std::size_t ultimo = inizio_ultimo_carattere(parola);
-        std::size_t pos = ultimo;
-        if (alfanumerico(prossimo_carattere(parola, pos))) break;
-        parola = parola.substr(0, ultimo);
-    }
-    return parola;
-}
-
 bool tutto_maiuscolo(std::string_view parola) {
     bool lettere = false;
     for (std::size_t pos = 0; pos < parola.size();) {
@@ -84,6 +66,23 @@ bool inizia_con_maiuscola(std::string_view parola) {
 }
 
 }  // namespace
+
+std::string_view nucleo(std::string_view parola) {
+    std::size_t inizio = 0;
+    while (inizio < parola.size()) {
+        std::size_t pos = inizio;
+        if (alfanumerico(prossimo_carattere(parola, pos))) break;
+        inizio = pos;
+    }
+    parola = parola.substr(inizio);
+    while (!parola.empty()) {
+        const std::size_t ultimo = inizio_ultimo_carattere(parola);
+        std::size_t pos = ultimo;
+        if (alfanumerico(prossimo_carattere(parola, pos))) break;
+        parola = parola.substr(0, ultimo);
+    }
+    return parola;
+}
 
 bool e_nome_battesimo(std::string_view parola) {
     if (nomi_battesimo().contains(parola)) return true;

@@ -6,6 +6,9 @@
 
 namespace velocarta::testo {
 
+// The word without the characters that are neither letters nor digits (Unicode) at its two
+// ends; empty for a word without letters or digits.
+std::string_view nucleo(std::string_view parola);
 // The word (callers pass it lower-cased) is in NOMI_BATTESIMO, or its fold is in the folded list.
 bool e_nome_battesimo(std::string_view parola);
 // The word as found on the page, without its edge punctuation, is a given name; a word in

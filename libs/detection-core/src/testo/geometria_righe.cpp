@@ -9,11 +9,6 @@ namespace velocarta::testo {
 
 namespace {
 
-// A line without words counts as page 0.
-std::uint32_t pagina(const RigaTesto& riga) {
-    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
-}
-
 struct Misure {
     double centro = 0.0;           // the line's centro_y: mean of the words' centres
     double sinistra = INFINITY;    // smallest x0
@@ -43,15 +38,26 @@ bool ha_lettera_o_cifra(const RigaTesto& riga) {
 
 }  // namespace
 
+std::uint32_t pagina_riga(const RigaTesto& riga) {
+    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
+}
+
+DocumentRect riquadro_riga(const RigaTesto& riga) {
+    if (riga.parole.empty()) return {};
+    DocumentRect riquadro = riga.parole.front()->riquadro;
+    for (const auto* parola : riga.parole) riquadro = unione(riquadro, parola->riquadro);
+    return riquadro;
+}
+
 std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std::size_t indice,
                                            Direzione direzione) {
     if (indice >= righe.size()) return std::nullopt;
     const Misure corrente = misure(righe[indice]);
-    const std::uint32_t pagina_corrente = pagina(righe[indice]);
+    const std::uint32_t pagina_corrente = pagina_riga(righe[indice]);
     std::optional<std::size_t> migliore;
     double distanza_migliore = 0.0;
     for (std::size_t k = 0; k < righe.size(); ++k) {
-        if (k == indice || pagina(righe[k]) != pagina_corrente) continue;
+        if (k == indice || pagina_riga(righe[k]) != pagina_corrente) continue;
         const Misure altra = misure(righe[k]);
         const double l = std::max(corrente.altezza_massima, altra.altezza_massima);
         const double d = direzione == Direzione::sopra ? corrente.centro - altra.centro
@@ -71,7 +77,7 @@ std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std
 bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata,
                     const RigaTesto& candidata) {
     if (indice_candidata == contesto.indice || candidata.parole.empty()) return false;
-    if (pagina(candidata) != pagina(*contesto.riga)) return false;
+    if (pagina_riga(candidata) != pagina_riga(*contesto.riga)) return false;
     if (!ha_lettera_o_cifra(candidata)) return false;
     const ParolaPagina& prima = *candidata.parole.front();
     if (!(prima.riquadro.x0 >= contesto.destra)) return false;

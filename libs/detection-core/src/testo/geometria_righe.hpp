@@ -2,12 +2,18 @@
 // Where a label's value is in a form or a table: the neighbouring line in the same column, above
 // or below, and the line that continues a line to the right at the same height.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
 #include "testo/righe_testo.hpp"
 
 namespace velocarta::testo {
+
+// The page of a line's first word; 0 for a line without words.
+std::uint32_t pagina_riga(const RigaTesto& riga);
+// The union of the line's word boxes; a zero box for a line without words.
+DocumentRect riquadro_riga(const RigaTesto& riga);
 
 enum class Direzione { sopra, sotto };
 

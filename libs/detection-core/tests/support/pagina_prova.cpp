@@ -124,4 +124,7 @@ std::vector<testo::RigaTesto> PaginaProva::righe() const {
     return testo::costruisci_righe(parole_);
 }
 
+PaginaLetta::PaginaLetta(PaginaProva p)
+    : pagina(std::move(p)), righe(pagina.righe()), token(testo::token_righe(righe)) {}
+
 }  // namespace velocarta::prova

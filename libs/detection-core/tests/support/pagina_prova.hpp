@@ -103,6 +103,18 @@ class PaginaProva {
     std::vector<testo::ParolaPagina> parole_;
 };
 
+// A finished page with its lines and each line's tokens, held together so that the lines keep
+// pointing at live words; it is neither copied nor moved.
+struct PaginaLetta {
+    explicit PaginaLetta(PaginaProva p);
+    PaginaLetta(const PaginaLetta&) = delete;
+    PaginaLetta& operator=(const PaginaLetta&) = delete;
+
+    const PaginaProva pagina;
+    const std::vector<testo::RigaTesto> righe;
+    const std::vector<std::vector<testo::TokenParola>> token;
+};
+
 // The width the builder gives to a text at a font height.
 double larghezza_testo(std::string_view testo, double altezza);
 
