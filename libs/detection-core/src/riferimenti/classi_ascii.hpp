@@ -1,0 +1,64 @@
+#pragma once
+// The character classes of the reference rules. Numbers, groups and labels are read byte by
+// byte: a digit, a capital or a letter here is always the ASCII one, so "²" or "É" never count.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace velocarta::riferimenti {
+
+constexpr bool cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool maiuscola(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool minuscola(char c) {
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool lettera(char c) {
+    return maiuscola(c) || minuscola(c);
+}
+constexpr bool alfanumerico(char c) {
+    return cifra(c) || lettera(c);
+}
+constexpr char in_maiuscolo(char c) {
+    return minuscola(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Non-empty and made only of ASCII digits.
+constexpr bool solo_cifre(std::string_view testo) {
+    return !testo.empty() && std::ranges::all_of(testo, cifra);
+}
+constexpr bool ha_cifra(std::string_view testo) {
+    return std::ranges::any_of(testo, cifra);
+}
+constexpr bool ha_lettera(std::string_view testo) {
+    return std::ranges::any_of(testo, lettera);
+}
+constexpr std::size_t conta_cifre(std::string_view testo) {
+    return static_cast<std::size_t>(std::ranges::count_if(testo, cifra));
+}
+
+// The value of a text of at most nine digits (callers check the shape first).
+constexpr std::uint32_t valore_cifre(std::string_view cifre) {
+    std::uint32_t valore = 0;
+    for (const char c : cifre) valore = 10 * valore + static_cast<std::uint32_t>(c - '0');
+    return valore;
+}
+
+// Exactly `n` digits whose value lies in [minimo, massimo].
+constexpr bool numero_tra(std::string_view testo, std::size_t n, std::uint32_t minimo,
+                          std::uint32_t massimo) {
+    if (testo.size() != n || !solo_cifre(testo)) return false;
+    const std::uint32_t valore = valore_cifre(testo);
+    return valore >= minimo && valore <= massimo;
+}
+
+// A year of the twentieth or twenty-first century, as a four-digit text.
+constexpr bool anno_moderno(std::string_view testo) {
+    return numero_tra(testo, 4, 1900, 2099);
+}
+
+}  // namespace velocarta::riferimenti
