@@ -54,8 +54,16 @@ bool token_separatore(std::string_view token) {
     return true;
 }
 
-EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
-                            std::optional<std::size_t> limite) {
+MaiuscoleNome::MaiuscoleNome(Token token) {
+    valori_.reserve(token.size());
+    for (const auto& t : token) valori_.push_back(parola_maiuscola_nome(t.testo) ? 1 : 0);
+}
+
+namespace {
+
+template <typename Maiuscola>
+EstensioneNome estendi(Parole parole, Token token, std::size_t s, std::optional<std::size_t> limite,
+                       const Maiuscola& maiuscola) {
     EstensioneNome esito{s, 0, 0};
     std::size_t j = s;
     while (j < token.size()) {
@@ -65,7 +73,7 @@ EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
         const bool via_con_civico = testo::parola_stradale(t) && j + 1 < token.size() &&
                                     testo::numero_civico(token[j + 1].testo) &&
                                     token[j + 1].testo.find('(') == std::string_view::npos;
-        if (parola_maiuscola_nome(t) && !via_con_civico) {
+        if (maiuscola(j) && !via_con_civico) {
             ++esito.parole_nome;
             esito.fine = j + 1;
             if ((limite && esito.parole_nome >= *limite) || punteggiatura_finale(t)) break;
@@ -86,8 +94,7 @@ EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
                 ultima = j + 1;
             const std::size_t dopo = ultima + 1;
             // A particle belongs to the name only when a name word follows it.
-            if (dopo >= token.size() || !parola_maiuscola_nome(token[dopo].testo) ||
-                !a_portata(parole, token, ultima, dopo))
+            if (dopo >= token.size() || !maiuscola(dopo) || !a_portata(parole, token, ultima, dopo))
                 break;
             j = dopo;
             continue;
@@ -95,6 +102,19 @@ EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
         break;
     }
     return esito;
+}
+
+}  // namespace
+
+EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
+                            std::optional<std::size_t> limite) {
+    return estendi(parole, token, s, limite,
+                   [&](std::size_t i) { return parola_maiuscola_nome(token[i].testo); });
+}
+
+EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
+                            std::optional<std::size_t> limite, const MaiuscoleNome& maiuscole) {
+    return estendi(parole, token, s, limite, [&](std::size_t i) { return maiuscole[i]; });
 }
 
 std::optional<std::string> particella_seguente(Token token, std::size_t i) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testo/parola_pagina.hpp"
 #include "testo/righe_testo.hpp"
@@ -34,10 +35,24 @@ bool token_distanti(Parole parole, Token token, std::size_t i, std::size_t j);
 // A token made only of - . _ – — … · (a fill or a separator).
 bool token_separatore(std::string_view token);
 
+// parola_maiuscola_nome of each token of a line, computed once: the line rules ask it several
+// times for every token.
+class MaiuscoleNome {
+  public:
+    explicit MaiuscoleNome(Token token);
+    bool operator[](std::size_t i) const { return i < valori_.size() && valori_[i] != 0; }
+
+  private:
+    std::vector<char> valori_;
+};
+
 // The name from token s: capitalised name words (at most `limite` when given), initials and
 // particles followed by a name word.
 EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
                             std::optional<std::size_t> limite);
+// The same with the tokens' parola_maiuscola_nome already known.
+EstensioneNome estendi_nome(Parole parole, Token token, std::size_t s,
+                            std::optional<std::size_t> limite, const MaiuscoleNome& maiuscole);
 
 // The edge-trimmed token i when it is all lower case and has no final punctuation.
 std::optional<std::string> particella_seguente(Token token, std::size_t i);

@@ -42,10 +42,10 @@ bool etichetta_modulo_o_due_punti(std::string_view t) {
 }  // namespace
 
 bool etichetta_nome_con_due_punti(std::span<const testo::TokenParola> token, std::size_t j) {
-    if (j >= token.size()) return false;
+    // Both ways need token j to end with the colon.
+    if (j >= token.size() || !token[j].testo.ends_with(':')) return false;
     if (etichetta_campo_nome(finestra(token, j))) return true;
-    const auto t = token[j].testo;
-    return t.ends_with(':') && parola_nome_nuda(t) && j >= 2 && token[j - 2].testo.ends_with(':') &&
+    return parola_nome_nuda(token[j].testo) && j >= 2 && token[j - 2].testo.ends_with(':') &&
            etichetta_nome_con_due_punti(token, j - 2);
 }
 

@@ -134,6 +134,14 @@ std::string_view togli_elisione(std::string_view parola) {
 }
 
 bool parola_maiuscola_nome(std::string_view parola) {
+    // Most words of a page begin with a lower-case ASCII letter or a digit and hold no
+    // apostrophe: no trim or elision can give them a capital.
+    if (!parola.empty() &&
+        ((parola.front() >= 'a' && parola.front() <= 'z') ||
+         (parola.front() >= '0' && parola.front() <= '9')) &&
+        parola.find('\'') == std::string_view::npos &&
+        parola.find("\u2019") == std::string_view::npos)
+        return false;
     if (abbreviazione_ph_th(parola)) return false;
     const auto t = togli_elisione(parola);
     if (t.empty() || !inizia_maiuscola(t) || testo::conta_caratteri(t) < 2) return false;

@@ -203,6 +203,23 @@ bool cifre_sotto_riga(std::span<const testo::RigaTesto> righe, std::size_t b, st
     return true;
 }
 
+bool valore_dopo_etichetta_nuda(std::span<const testo::RigaTesto> righe, std::size_t riga_etichetta,
+                                Token token_etichetta, std::size_t j, std::size_t riga_valore,
+                                Token token_valore, const CandidatoNome& candidato) {
+    if (riga_etichetta >= righe.size() || riga_valore >= righe.size()) return false;
+    const auto& parole_valore = righe[riga_valore].parole;
+    if (!valore_campo_chiuso(parole_valore, token_valore, candidato.inizio, candidato.fine))
+        return false;
+    const auto etichetta =
+        testo::token_intervallo(righe[riga_etichetta].parole, token_etichetta, j, j + 1);
+    const auto primo = testo::token_intervallo(parole_valore, token_valore, candidato.inizio,
+                                               candidato.inizio + 1);
+    if (etichetta.empty() || primo.empty()) return false;
+    return !cifre_sotto_riga(righe, riga_etichetta, riga_valore, etichetta.front().riquadro.x0,
+                             etichetta.front().riquadro.x1, primo.front().riquadro.x0,
+                             primo.front().riquadro.x1);
+}
+
 bool parola_etichetta_modulo(std::string_view token) {
     return testo::etichette_modulo().contains(piegata_pulita(token));
 }

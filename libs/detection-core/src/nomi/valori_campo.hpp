@@ -27,6 +27,12 @@ std::optional<std::size_t> riga_sotto_entro(std::span<const testo::RigaTesto> ri
 // Figures stand under [c0, c1] below line c, and no form label under [d0, d1] below line b.
 bool cifre_sotto_riga(std::span<const testo::RigaTesto> righe, std::size_t b, std::size_t c,
                       double d0, double d1, double c0, double c1);
+// The value `candidato` on line `riga_valore` of a label without its colon (token j of line
+// `riga_etichetta`) holds: it ends cleanly, both have a box, and no figures stand under it as
+// under the header row of a table.
+bool valore_dopo_etichetta_nuda(std::span<const testo::RigaTesto> righe, std::size_t riga_etichetta,
+                                Token token_etichetta, std::size_t j, std::size_t riga_valore,
+                                Token token_valore, const CandidatoNome& candidato);
 // The edge-trimmed, folded token is in ETICHETTE_MODULO.
 bool parola_etichetta_modulo(std::string_view token);
 // The edge-trimmed, folded token is "nom", "nome" or "name".

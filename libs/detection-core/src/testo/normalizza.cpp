@@ -67,6 +67,9 @@ std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniz
 }
 
 std::string minuscolo_senza_accenti(std::string_view testo) {
+    // ASCII has no accents to fold: the case map alone, on its fast path.
+    if (std::ranges::all_of(testo, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return minuscolo(testo);
     std::string minuscole;
     minuscole.reserve(testo.size());
     for (std::size_t pos = 0; pos < testo.size();)

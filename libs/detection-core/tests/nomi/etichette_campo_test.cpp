@@ -9,6 +9,7 @@ namespace {
 
 using prova::PaginaLetta;
 using prova::PaginaProva;
+using prova::Parola;
 
 TEST(EtichetteCampo, LabelsWithTheirColon) {
     const PaginaLetta p(PaginaProva().riga("Cognome: Rossi Nome: Mario"));
@@ -35,20 +36,12 @@ TEST(EtichetteCampo, LabelsWithoutTheirColon) {
 
     // "Cognome Rossi Nome" as one page word with a box per token, so the tokens stay on one
     // line whatever the gaps: a bare Nome counts when Cognome's value stands apart from it.
-    const auto riga_modulo = [](double x_rossi) {
-        testo::ParolaPagina parola;
-        parola.testo = "Cognome Rossi Nome";
-        parola.riquadro = {72, 72, x_rossi + 48, 82};
-        return testo::nuova_parola(parola, {{72, 72, 107, 82},
-                                            {x_rossi, 72, x_rossi + 25, 82},
-                                            {x_rossi + 28, 72, x_rossi + 48, 82}});
-    };
-    for (const auto& [x_rossi, atteso] : {std::pair{140.0, true}, std::pair{110.0, false}}) {
-        const std::vector<testo::ParolaPagina> parole{riga_modulo(x_rossi)};
-        const auto righe = testo::costruisci_righe(parole);
-        const auto token = testo::token_parole(righe[0].parole);
-        EXPECT_EQ(etichetta_nome_senza_due_punti(righe[0], token, 2), atteso)
-            << "Rossi " << x_rossi - 107 << " points after Cognome";
+    for (const auto& [spazio, atteso] : {std::pair{2.5, true}, std::pair{0.3, false}}) {
+        PaginaProva modulo;
+        modulo.riga({Parola("Cognome Rossi Nome").con_pezzi(spazio)});
+        const PaginaLetta p(std::move(modulo));
+        EXPECT_EQ(etichetta_nome_senza_due_punti(p.righe[0], p.token[0], 2), atteso)
+            << "Rossi " << spazio << " heights after Cognome";
     }
 }
 

@@ -107,7 +107,7 @@ void PaginaProva::aggiungi(const Parola& parola, bool prima_della_riga) {
     std::vector<testo::DocumentRect> pezzi;
     bool primo_pezzo = true;
     for (auto pezzo : testo::dividi_parole(parola.testo)) {
-        if (!primo_pezzo) x += 0.3 * h;  // the blank between two tokens of one word
+        if (!primo_pezzo) x += parola.spazio_pezzi * h;  // the blank between two tokens
         const double fine = x + larghezza_testo(pezzo, h);
         pezzi.push_back({x, y0, fine, y0 + h});
         x = fine;
@@ -122,6 +122,12 @@ void PaginaProva::aggiungi(const Parola& parola, bool prima_della_riga) {
 
 std::vector<testo::RigaTesto> PaginaProva::righe() const {
     return testo::costruisci_righe(parole_);
+}
+
+Documento documento(std::initializer_list<std::reference_wrapper<const PaginaProva>> pagine) {
+    Documento d;
+    for (const PaginaProva& p : pagine) d.push_back(p.parole());
+    return d;
 }
 
 PaginaLetta::PaginaLetta(PaginaProva p)

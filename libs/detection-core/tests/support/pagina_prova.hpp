@@ -7,6 +7,8 @@
 // (code point); lines start at the top margin and follow one another by the line pitch; the
 // gap before a word is given in heights of the word (a normal blank is 0.3).
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +39,11 @@ struct Parola {
     // In a hidden layer.
     Parola& nascosta() { return imposta(visibile, false); }
     // One piece box per blank-separated token, as the text extraction gives for a word that
-    // holds several tokens.
-    Parola& con_pezzi() { return imposta(pezzi, true); }
+    // holds several tokens, the pieces `spazio` heights apart (a normal blank is 0.3).
+    Parola& con_pezzi(double spazio = 0.3) {
+        spazio_pezzi = spazio;
+        return imposta(pezzi, true);
+    }
     // The value of the filled form field `nome`.
     Parola& campo(std::string nome) { return imposta(nome_campo, std::optional(std::move(nome))); }
     Parola& in_verticale() { return imposta(verticale, true); }
@@ -50,6 +55,7 @@ struct Parola {
     double scarto_y = 0.0;
     bool visibile = true;
     bool pezzi = false;
+    double spazio_pezzi = 0.3;
     std::optional<std::string> nome_campo;
     bool verticale = false;
 
@@ -114,6 +120,10 @@ struct PaginaLetta {
     const std::vector<testo::RigaTesto> righe;
     const std::vector<std::vector<testo::TokenParola>> token;
 };
+
+// The words of a document's pages, in page order, as the document-wide passes take them.
+using Documento = std::vector<std::vector<testo::ParolaPagina>>;
+Documento documento(std::initializer_list<std::reference_wrapper<const PaginaProva>> pagine);
 
 // The width the builder gives to a text at a font height.
 double larghezza_testo(std::string_view testo, double altezza);
