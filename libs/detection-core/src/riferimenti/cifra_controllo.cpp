@@ -15,7 +15,6 @@ namespace {
 // The published carry table of the modulo-10 recursive method.
 constexpr std::array<std::uint32_t, 10> RIPORTI{0, 9, 4, 6, 8, 2, 7, 1, 3, 5};
 
-constexpr std::size_t CIFRE_QR = 27;
 constexpr std::size_t TOKEN_QR_MASSIMI = 8;
 constexpr std::size_t RF_MINIMO = 5;
 constexpr std::size_t RF_MASSIMO = 25;

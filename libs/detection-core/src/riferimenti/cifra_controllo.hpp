@@ -24,6 +24,9 @@ struct EsitoRiferimento {
     friend bool operator==(const EsitoRiferimento&, const EsitoRiferimento&) = default;
 };
 
+// The digits of a QR reference.
+inline constexpr std::size_t CIFRE_QR = 27;
+
 // Without a label only a reference whose check holds counts; after a label a well-formed one
 // with a wrong check digit is reported too.
 enum class Rigore { tollerante, rigoroso };

@@ -110,6 +110,7 @@ bool sigla_maiuscola(std::string_view testo) {
 }
 
 bool forma_conto_postale(std::string_view testo) {
+    if (std::ranges::count(testo, '-') != 2) return false;
     const auto parti = testo::dividi_su_carattere(testo, U'-');
     return parti.size() == 3 && parti[0].size() == 2 && solo_cifre(parti[0]) &&
            parti[1].size() <= 6 && solo_cifre(parti[1]) && parti[2].size() == 1 &&

@@ -105,6 +105,7 @@ bool forma_ginevra(std::string_view nucleo) {
 // 8-4-4-4-12 hexadecimal groups holding at least one decimal digit.
 bool forma_uuid(std::string_view nucleo) {
     constexpr std::array<std::size_t, 5> gruppi{8, 4, 4, 4, 12};
+    if (std::ranges::count(nucleo, '-') != 4) return false;
     const auto parti = testo::dividi_su_carattere(nucleo, U'-');
     if (parti.size() != gruppi.size()) return false;
     for (std::size_t k = 0; k < gruppi.size(); ++k) {
@@ -116,6 +117,7 @@ bool forma_uuid(std::string_view nucleo) {
 
 // 123.456.78.9a.
 bool forma_puntata(std::string_view nucleo) {
+    if (std::ranges::count(nucleo, '.') != 3) return false;
     const auto parti = testo::dividi_su_carattere(nucleo, U'.');
     if (parti.size() != 4) return false;
     if (!numero_tra(parti[0], 3, 0, 999) || !numero_tra(parti[1], 3, 0, 999) ||
@@ -128,17 +130,21 @@ bool forma_puntata(std::string_view nucleo) {
 }  // namespace
 
 std::optional<std::string_view> nucleo_riferimento(std::string_view testo) {
-    const std::string_view nucleo = testo::togli_ai_bordi(testo, bordi_iniziali, bordi_finali);
+    // Most tokens begin and end with a letter or a digit, which no edge set holds.
+    const bool senza_bordi =
+        !testo.empty() && alfanumerico(testo.front()) && alfanumerico(testo.back());
+    const std::string_view nucleo =
+        senza_bordi ? testo : testo::togli_ai_bordi(testo, bordi_iniziali, bordi_finali);
     if (nucleo.empty()) return std::nullopt;
     bool cifra_prima = false;
     for (std::size_t pos = 0; pos < nucleo.size();) {
-        const char32_t c = testo::prossimo_carattere(nucleo, pos);
-        const bool ascii = c < 0x80;
-        const char b = ascii ? static_cast<char>(c) : '\0';
-        if (ascii && (alfanumerico(b) || b == '-' || b == '.' || b == '/' || b == '_')) {
+        const char b = nucleo[pos];
+        if (alfanumerico(b) || b == '-' || b == '.' || b == '/' || b == '_') {
             cifra_prima = cifra(b);
+            ++pos;
             continue;
         }
+        const char32_t c = testo::prossimo_carattere(nucleo, pos);
         // An apostrophe counts only as a thousands mark between two digits.
         const bool apostrofo = c == U'\'' || c == U'\u2019';
         if (!(apostrofo && cifra_prima && pos < nucleo.size() && cifra(nucleo[pos])))

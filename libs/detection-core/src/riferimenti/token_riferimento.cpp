@@ -156,13 +156,10 @@ std::vector<TokenRiferimento> terzo_passo(const Incollatore& incollati,
 }  // namespace
 
 std::string normalizza_token(std::string_view testo) {
-    std::string minuscolo = testo::minuscolo(testo);
-    std::string t;
-    t.reserve(minuscolo.size());
-    for (std::size_t pos = 0; pos < minuscolo.size();) {
-        const char32_t c = testo::prossimo_carattere(minuscolo, pos);
-        testo::aggiungi_utf8(t, c == U'\u2019' ? U'\'' : c);
-    }
+    std::string t = testo::minuscolo(testo);
+    constexpr std::string_view apostrofo = "\u2019";
+    for (auto pos = t.find(apostrofo); pos != std::string::npos; pos = t.find(apostrofo, pos))
+        t.replace(pos, apostrofo.size(), "'");
     constexpr std::u32string_view bordi = U":;,()[]«»\"“”";
     std::string_view v = testo::togli_ai_bordi(t, bordi, bordi);
     // An elided article before a word: l'incarto is the label incarto.
