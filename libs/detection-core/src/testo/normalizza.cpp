@@ -31,12 +31,12 @@ bool e_parola_stradale(std::string_view parola) {
     return std::ranges::find(PAROLE_STRADALI_FR_IT, parola) != PAROLE_STRADALI_FR_IT.end();
 }
 
+}  // namespace
+
 std::string_view senza_punti_finali(std::string_view parola) {
     while (parola.ends_with('.')) parola.remove_suffix(1);
     return parola;
 }
-
-}  // namespace
 
 std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniziali,
                                 std::u32string_view finali) {

@@ -22,6 +22,8 @@ std::string_view pulisci_bordi(std::string_view testo);
 std::string_view pulisci_bordi_corto(std::string_view testo);
 // Removes ( ) , : ; [ ] " ' at both ends, then lower-cases with the full Unicode rules.
 std::string pulisci_bordi_stretto(std::string_view testo);
+// The text without its trailing periods (sept. gives sept).
+std::string_view senza_punti_finali(std::string_view parola);
 
 // Parts between runs of Unicode white space, empty parts skipped.
 std::vector<std::string_view> dividi_parole(std::string_view testo);

@@ -62,6 +62,9 @@ TEST(Normalizza, Trims) {
     EXPECT_EQ(togli_ai_bordi("«(Text)»", U"«(", U")»"), "Text");
     EXPECT_EQ(togli_ai_bordi("»Text«", U"«", U"»"), "»Text«");
     EXPECT_EQ(togli_ai_bordi("Text.,", {}, U".,"), "Text");
+
+    EXPECT_EQ(senza_punti_finali("sept..."), "sept");
+    EXPECT_EQ(senza_punti_finali(".a."), ".a");
 }
 
 TEST(Normalizza, Splitters) {
