@@ -88,13 +88,18 @@ PaginaProva& PaginaProva::passo(double passo) {
     return *this;
 }
 
+PaginaProva& PaginaProva::spazio(double altezze) {
+    spazio_ = altezze;
+    return *this;
+}
+
 void PaginaProva::aggiungi(const Parola& parola, bool prima_della_riga) {
     const double h = parola.altezza.value_or(altezza_);
     double x0 = fine_riga_;
     if (parola.x) {
         x0 = *parola.x;
     } else if (!prima_della_riga) {
-        x0 = fine_riga_ + parola.spazio_ * h;
+        x0 = fine_riga_ + parola.spazio_.value_or(spazio_) * h;
     }
     const double y0 = y_ + parola.scarto_y;
     testo::ParolaPagina p;

@@ -28,8 +28,9 @@ struct Parola {
     Parola(const char* t) : testo(t) {}             // NOLINT
     Parola(std::string_view t) : testo(t) {}        // NOLINT
 
-    // Gap before the word in heights; ignored for a line's first word and when `a` is set.
-    Parola& spazio(double altezze) { return imposta(spazio_, altezze); }
+    // Gap before the word in heights (the page's blank otherwise); ignored for a line's first
+    // word and when `a` is set.
+    Parola& spazio(double altezze) { return imposta(spazio_, std::optional<double>(altezze)); }
     // Absolute left edge in points (a table cell, a word placed by hand).
     Parola& a(double x0) { return imposta(x, std::optional<double>(x0)); }
     // Font height; the page's current one otherwise.
@@ -49,7 +50,7 @@ struct Parola {
     Parola& in_verticale() { return imposta(verticale, true); }
 
     std::string testo;
-    double spazio_ = 0.3;
+    std::optional<double> spazio_;
     std::optional<double> x;
     std::optional<double> altezza;
     double scarto_y = 0.0;
@@ -85,9 +86,10 @@ class PaginaProva {
     PaginaProva& cella(std::string_view testo, double x);
     // Leaves `righe` empty lines (fractions move by part of a pitch).
     PaginaProva& salta(double righe = 1.0);
-    // Font height and line pitch for what follows.
+    // Font height, line pitch and the blank between words (in heights) for what follows.
     PaginaProva& altezza(double altezza);
     PaginaProva& passo(double passo);
+    PaginaProva& spazio(double altezze);
 
     // The top of the current line.
     double y() const { return y_; }
@@ -103,6 +105,8 @@ class PaginaProva {
     std::uint32_t pagina_;
     double altezza_;
     double passo_;
+    // A normal blank: 0.3 heights.
+    double spazio_ = 0.3;
     double y_;
     bool iniziata_ = false;
     double fine_riga_ = margine;  // right edge of the current line's last word
