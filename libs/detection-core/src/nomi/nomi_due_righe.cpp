@@ -96,7 +96,12 @@ void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
         if (na >= unite.size()) continue;
         const auto cognomi = elenco_cognomi_maiuscoli(unite);
         auto candidati = titoli_nome(unita.parole, unite, ListaPubblicazioni::no, NotaDottrina::no);
+        // A title closing line A leaves its name wholly on line B (Herr | Müller): the name
+        // stands after the join, and no line rule sees it on line B alone.
+        const bool titolo_in_fondo = titolo_cortesia(ultimo_a);
         std::erase_if(candidati, [&](const CandidatoNome& c) {
+            if (titolo_in_fondo && c.regola == RegolaNome::dopo_titolo && c.inizio == na)
+                return false;
             return !(c.inizio < na && na < c.fine && attraversa_bene(unite, na, c, cognomi));
         });
         emetti_candidati(unita.parole, unite, candidati, entita);

@@ -43,6 +43,16 @@ TEST(NomiDueRighe, NamesBrokenByTheLineEnd) {
     }
 }
 
+TEST(NomiDueRighe, ATitleClosingTheLine) {
+    // The name after the join stands on line B only: its box is there.
+    const auto entita =
+        due_righe(PaginaProva().riga("Sehr geehrter Herr").riga("Müller, wir danken"));
+    ASSERT_EQ(entita.size(), 1U);
+    EXPECT_EQ(entita[0].text, "Müller,");
+    EXPECT_EQ(entita[0].rule_code, "ch_nome_dopo_titolo");
+    EXPECT_EQ(entita[0].rects, (std::vector<testo::DocumentRect>{{72, 86, 107, 96}}));
+}
+
 TEST(NomiDueRighe, NotJoined) {
     struct Caso {
         PaginaProva pagina;
