@@ -94,6 +94,22 @@ TEST(RunNameModelOnPage, CaricamentoFallitoNonSiRiprova) {
     EXPECT_THAT(stato.ner.durate_pagine_ms, IsEmpty());
 }
 
+TEST(RunNameModelOnPage, UnFileDelModelloCheNonSiPuoLeggereEUnCaricamentoFallito) {
+    // Each of these once aborted the program or held the holder's lock for ever.
+    const auto fifo = prova::CartellaModello::con(std::nullopt);
+    fifo.fifo("encoder.onnx");
+    const auto zeri = prova::CartellaModello::con("", std::nullopt);
+    zeri.collegamento("testa.onnx", "/dev/zero");
+    const auto enorme = prova::CartellaModello::con("", "", false);
+    enorme.sparso("tokenizer.json", std::uintmax_t{4} << 30);
+    for (const auto* cartella : {&fifo, &zeri, &enorme}) {
+        Stato stato(cartella->percorso());
+        EXPECT_EQ(run_name_model_on_page(stato.ner, riga({"Anna"})), NON_DISPONIBILE)
+            << cartella->percorso();
+        EXPECT_EQ(stato.ner.slot, SlotModello::fallito) << cartella->percorso();
+    }
+}
+
 TEST(RunNameModelOnPage, PaginaLettaConEsenzaSpan) {
     Stato stato(prova::modello_buono());
     const auto con_nome =

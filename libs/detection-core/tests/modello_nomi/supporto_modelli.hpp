@@ -1,6 +1,7 @@
 #pragma once
 // The tiny models of fixtures/ (built by fixtures/genera_modelli.py) and a temporary model folder
 // put together from them, so each test shows which file of the three is faulty.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -74,6 +75,17 @@ class CartellaModello {
     void copia(const std::filesystem::path& sorgente, std::string_view nome) const {
         std::filesystem::copy_file(sorgente, percorso_ / nome,
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Things a model file name can stand for besides a model: a FIFO with no writer, a symbolic
+    // link (to /dev/zero, say) and a sparse file of any size that takes no disk space.
+    void fifo(std::string_view nome) const { ::mkfifo((percorso_ / nome).c_str(), 0600); }
+    void collegamento(std::string_view nome, const std::filesystem::path& destinazione) const {
+        std::filesystem::create_symlink(destinazione, percorso_ / nome);
+    }
+    void sparso(std::string_view nome, std::uintmax_t dimensione) const {
+        std::ofstream(percorso_ / nome, std::ios::binary);
+        std::filesystem::resize_file(percorso_ / nome, dimensione);
     }
 
   private:
