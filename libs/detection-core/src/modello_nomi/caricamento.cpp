@@ -22,6 +22,16 @@ const std::array<DichiarazioneIngresso, 3> INGRESSI_TESTA = {{
 }};
 
 constexpr std::array<std::string_view, 3> TESTI_PROMPT = {"<<ENT>>", "person", "<<SEP>>"};
+constexpr std::string_view MARCATORE_ENTITA = TESTI_PROMPT[0];
+constexpr std::string_view MARCATORE_SEPARATORE = TESTI_PROMPT[2];
+
+// The markers must each be one added token: split into ordinary pieces, the label row would be
+// some other token's and every page would read as if it held no name.
+bool marcatore_aggiunto(const tokenizer::Tokenizer& tokenizer, std::string_view testo,
+                        std::span<const std::int64_t> id) {
+    const auto atteso = tokenizer.id_token_aggiunto(testo);
+    return atteso && id.size() == 1 && id[0] == *atteso;
+}
 
 // ONNX Runtime already gives shape-derived integers 64 bits, so the encoder's GatherElements
 // compute with 64-bit indices as they are and the graph needs no rewrite.
@@ -78,6 +88,11 @@ std::expected<std::unique_ptr<ModelloNomi>, ErroreModello> load_ner_model(
             return std::unexpected(ErroreModello{.codice = CodiceModello::tokenizzazione_fallita,
                                                  .contesto = std::string(testo),
                                                  .dettaglio = tokenizer::messaggio(id.error())});
+        }
+        if ((testo == MARCATORE_ENTITA || testo == MARCATORE_SEPARATORE) &&
+            !marcatore_aggiunto(*tokenizer, testo, *id)) {
+            return std::unexpected(ErroreModello{.codice = CodiceModello::marcatore_non_aggiunto,
+                                                 .contesto = std::string(testo)});
         }
         id_prompt.insert(id_prompt.end(), id->begin(), id->end());
     }

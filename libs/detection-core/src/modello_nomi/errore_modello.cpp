@@ -18,6 +18,9 @@ std::string messaggio(const ErroreModello& e) {
             return fmt::format("tokenizer.json: {}", e.dettaglio);
         case CodiceModello::tokenizzazione_fallita:
             return fmt::format("tokenizzazione di \"{}\" fallita: {}", e.contesto, e.dettaglio);
+        case CodiceModello::marcatore_non_aggiunto:
+            return fmt::format("tokenizer.json: \"{}\" non si codifica come un token aggiunto",
+                               e.contesto);
         case CodiceModello::esecuzione_fallita:
             return fmt::format("{}: esecuzione fallita: {}", e.contesto, e.dettaglio);
         case CodiceModello::uscita_encoder_assente:

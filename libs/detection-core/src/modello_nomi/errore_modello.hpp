@@ -15,6 +15,7 @@ enum class CodiceModello : std::uint8_t {
     ingresso_rifiutato,       // contesto: file name; dettaglio: which input and why
     tokenizer_non_valido,     // dettaglio: the tokenizer's message
     tokenizzazione_fallita,   // contesto: the text; dettaglio: the tokenizer's message
+    marcatore_non_aggiunto,   // contesto: "<<ENT>>" or "<<SEP>>"
     esecuzione_fallita,       // contesto: "encoder" or "testa"; dettaglio: the runtime's message
     uscita_encoder_assente,
     uscita_encoder_non_f32,
