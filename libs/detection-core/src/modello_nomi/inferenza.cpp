@@ -1,7 +1,9 @@
 #include "modello_nomi/modello_gliner.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <initializer_list>
 
 #include "modello_nomi/finestre.hpp"
 #include "testo/unicode.hpp"
@@ -57,6 +59,28 @@ std::expected<ParolePagina, ErroreModello> parole_pagina(std::string_view testo,
 
 double secondi_da(std::chrono::steady_clock::time_point inizio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool forma_uguale(std::span<const std::int64_t> forma, std::initializer_list<std::int64_t> attesa) {
+    return std::ranges::equal(forma, attesa);
+}
+
+// The encoder gives one row of 512 values per id: [1, T, 512] and nothing else, which also fixes
+// the count. The same number of values under another shape (flat, transposed) would be read as
+// meaningless rows.
+bool forma_encoder_valida(std::span<const std::int64_t> forma, std::size_t numero_id) {
+    return forma_uguale(forma, {1, static_cast<std::int64_t>(numero_id),
+                                static_cast<std::int64_t>(DIMENSIONE_EMBEDDING)});
+}
+
+// The head's 12 x N logits come as [1, 12 x N], [1, N, 12] or [1, N, 12, 1] (one label): each
+// lays them out span by span, the logit of (s, w) at 12 x s + (w - 1). Any other shape, a
+// transposed [1, 12, N] among them, would be read as the wrong spans.
+bool forma_testa_valida(std::span<const std::int64_t> forma, std::size_t numero_parole) {
+    const auto n = static_cast<std::int64_t>(numero_parole);
+    const auto w = static_cast<std::int64_t>(MAX_LARGHEZZA_SPAN);
+    return forma_uguale(forma, {1, w * n}) || forma_uguale(forma, {1, n, w}) ||
+           forma_uguale(forma, {1, n, w, 1});
 }
 
 ErroreModello esecuzione_fallita(std::string_view grafo, std::string dettaglio) {
@@ -136,7 +160,7 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(
     if (righe.tipo_elemento != static_cast<int>(TipoElementoOrt::float32)) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_encoder_non_f32});
     }
-    if (righe.numero_elementi != t * D) {
+    if (!forma_encoder_valida(righe.forma, t)) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_encoder_dimensione,
                                              .contesto = testo_forma(righe.forma),
                                              .atteso = t * D,
@@ -175,7 +199,7 @@ std::expected<void, ErroreModello> ModelloGliner::esegui_finestra(
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_testa_non_f32});
     }
     const std::size_t attesi = MAX_LARGHEZZA_SPAN * numero_parole;
-    if (logit.numero_elementi != attesi) {
+    if (!forma_testa_valida(logit.forma, numero_parole)) {
         return std::unexpected(ErroreModello{.codice = CodiceModello::uscita_testa_dimensione,
                                              .contesto = testo_forma(logit.forma),
                                              .atteso = attesi,

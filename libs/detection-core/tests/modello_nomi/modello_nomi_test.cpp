@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -111,6 +112,38 @@ TEST(CaricaModello, TokenizerNonValido) {
     const auto modello = load_ner_model(cartella.percorso(), 1);
     ASSERT_FALSE(modello.has_value());
     EXPECT_EQ(modello.error().codice, CodiceModello::tokenizer_non_valido);
+}
+
+TEST(CaricaModello, IMarcatoriDelPromptDevonoEssereTokenAggiunti) {
+    // Without them the prompt's ids would be ordinary pieces, the label row some other token's,
+    // and every page would read as if it held no name.
+    auto json = nlohmann::json::parse(prova::leggi_tutto(prova::modello_buono() / "tokenizer.json"),
+                                      nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    struct Caso {
+        std::string_view marcatore;
+        std::string_view atteso;
+    };
+    const Caso casi[] = {
+        {"<<ENT>>", "tokenizer.json: \"<<ENT>>\" non si codifica come un token aggiunto"},
+        {"<<SEP>>", "tokenizer.json: \"<<SEP>>\" non si codifica come un token aggiunto"},
+    };
+    for (const auto& caso : casi) {
+        auto senza = json;
+        auto& aggiunti = senza["added_tokens"];
+        aggiunti.erase(std::remove_if(aggiunti.begin(), aggiunti.end(),
+                                      [&](const nlohmann::json& token) {
+                                          return token["content"] == caso.marcatore;
+                                      }),
+                       aggiunti.end());
+        ASSERT_EQ(aggiunti.size(), json["added_tokens"].size() - 1) << caso.marcatore;
+        const auto cartella = prova::CartellaModello::con("", "", false);
+        std::ofstream(cartella.percorso() / "tokenizer.json", std::ios::binary) << senza.dump();
+        const auto modello = load_ner_model(cartella.percorso(), 1);
+        ASSERT_FALSE(modello.has_value()) << caso.marcatore;
+        EXPECT_EQ(modello.error().codice, CodiceModello::marcatore_non_aggiunto);
+        EXPECT_EQ(messaggio(modello.error()), caso.atteso);
+    }
 }
 
 TEST(RiconosciPersone, SpanInCaratteriDellaPagina) {
@@ -244,20 +277,39 @@ TEST(RiconosciPersone, UsciteSbagliateFallisconoLaChiamata) {
     struct Caso {
         std::string_view encoder, testa, atteso;
     };
-    // "Anna": the prompt's 4 ids, one id for the word and the closing id make T = 6; N = 1.
+    // "Anna Rossi": the prompt's 4 ids, one id for each word and the closing id make T = 7; N = 2.
+    // Only the shape tells the last rows of each graph from the good one: their values have the
+    // expected count.
     const Caso casi[] = {
-        {"encoder_513.onnx", "", "encoder [1, 6, 513]: attesi 3072 valori, trovati 3078"},
+        {"encoder_513.onnx", "", "encoder [1, 7, 513]: attesi 3584 valori, trovati 3591"},
         {"encoder_f64.onnx", "", "uscita dell'encoder non in float a 32 bit"},
-        {"", "testa_valore_in_piu.onnx", "[1, 13]: attesi 12 valori, trovati 13"},
+        {"", "testa_valore_in_piu.onnx", "[1, 25]: attesi 24 valori, trovati 25"},
         {"", "testa_int64.onnx", "uscita `logits` non in float a 32 bit"},
+        {"encoder_piatta.onnx", "", "encoder [3584]: attesi 3584 valori, trovati 3584"},
+        {"encoder_rango4.onnx", "", "encoder [1, 7, 1, 512]: attesi 3584 valori, trovati 3584"},
+        {"encoder_trasposta.onnx", "", "encoder [512, 7]: attesi 3584 valori, trovati 3584"},
+        {"", "testa_piatta.onnx", "[24]: attesi 24 valori, trovati 24"},
+        {"", "testa_trasposta.onnx", "[1, 12, 2]: attesi 24 valori, trovati 24"},
     };
     for (const auto& caso : casi) {
         const auto cartella = prova::CartellaModello::con(caso.encoder, caso.testa);
         const auto modello = carica(cartella.percorso());
         ASSERT_NE(modello, nullptr) << caso.atteso;
-        const auto spans = modello->riconosci_persone("Anna");
+        const auto spans = modello->riconosci_persone("Anna Rossi");
         ASSERT_FALSE(spans.has_value()) << caso.atteso;
         EXPECT_EQ(messaggio(spans.error()), caso.atteso);
+    }
+}
+
+TEST(RiconosciPersone, LogitDellaTestaInOgniFormaRigaPerRiga) {
+    // [1, N, 12] is the fixture's own; a flat row and a trailing axis of one label keep the order.
+    for (const std::string_view testa : {"", "testa_riga.onnx", "testa_per_classe.onnx"}) {
+        const auto cartella = prova::CartellaModello::con("", testa);
+        const auto modello = carica(cartella.percorso());
+        ASSERT_NE(modello, nullptr) << testa;
+        const auto spans = modello->riconosci_persone("Anna Rossi");
+        ASSERT_TRUE(spans.has_value()) << testa << ": " << messaggio(spans.error());
+        EXPECT_THAT(*spans, ElementsAre(SpanModello{0, 10, p(3.0F)})) << testa;
     }
 }
 
