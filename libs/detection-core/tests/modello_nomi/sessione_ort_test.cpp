@@ -3,8 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "modello_nomi/selezione_span.hpp"
 #include "supporto_modelli.hpp"
@@ -13,6 +22,8 @@ namespace velocarta::modello_nomi {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 constexpr auto L = DIMENSIONE_LIBERA;
 
@@ -34,22 +45,70 @@ void avvia_runtime() {
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
 }
 
-std::size_t thread_del_processo() {
-    std::size_t numero = 0;
-    for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator("/proc/self/task"))
-        ++numero;
-    return numero;
+std::set<long> elenca_thread() {
+    std::set<long> id;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc/self/task")) {
+        const auto nome = voce.path().filename().string();
+        long numero = 0;
+        if (std::from_chars(nome.data(), nome.data() + nome.size(), numero).ec == std::errc{})
+            id.insert(numero);
+    }
+    return id;
+}
+
+// The kernel's own count of the process's threads, which it keeps exactly: a thread leaves it when
+// it is reaped, as it leaves /proc/self/task.
+std::size_t numero_thread() {
+    std::ifstream stato("/proc/self/status");
+    for (std::string riga; std::getline(stato, riga);) {
+        constexpr std::string_view chiave = "Threads:";
+        if (!riga.starts_with(chiave)) continue;
+        const auto valore = riga.find_first_not_of(" \t", chiave.size());
+        std::size_t numero = 0;
+        if (valore != std::string::npos)
+            std::from_chars(riga.data() + valore, riga.data() + riga.size(), numero);
+        return numero;
+    }
+    return 0;
+}
+
+// The ids of the process's threads. /proc/self/task walks the thread list, and a walk that meets a
+// thread as it is reaped stops there, leaving out the threads after it; a listing is taken as
+// whole when the kernel's count is the same before and after it and equals its size.
+std::set<long> thread_del_processo() {
+    for (;;) {
+        const auto prima = numero_thread();
+        auto elenco = elenca_thread();
+        if (elenco.size() == prima && numero_thread() == prima) return elenco;
+    }
+}
+
+// The threads started after `prima` and still there. The runtime starts and joins short-lived
+// threads of its own while it builds a session, and the kernel lists a joined thread until it has
+// reaped it; so this waits, up to a deadline, until `quanti` are left. Only threads that outlast
+// the deadline make another number, as a pool that was not started or not stopped would. Threads
+// of an earlier test that end meanwhile are in `prima` and change nothing.
+std::set<long> nuovi_thread(const std::set<long>& prima, std::size_t quanti) {
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::set<long> nuovi;
+        std::ranges::set_difference(thread_del_processo(), prima,
+                                    std::inserter(nuovi, nuovi.end()));
+        if (nuovi.size() == quanti || std::chrono::steady_clock::now() >= scadenza) return nuovi;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::expected<GrafoOrt, ErroreGrafo> grafo_encoder(std::shared_ptr<const AmbienteOrt> ambiente) {
+    return crea_grafo(std::move(ambiente),
+                      prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
+                      INGRESSI_ENCODER);
 }
 
 // The good encoder run directly: names by position, the rows id x 1000 + column, shape and count.
-void esegui_encoder(unsigned numero_thread) {
-    auto ambiente = crea_ambiente(api(), numero_thread);
-    ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
-                            INGRESSI_ENCODER);
-    ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
-    EXPECT_THAT(grafo->nomi_ingressi, ElementsAre("input_ids", "attention_mask"));
-    EXPECT_EQ(grafo->nome_prima_uscita, "last_hidden_state");
+void controlla_encoder(GrafoOrt& grafo) {
+    EXPECT_THAT(grafo.nomi_ingressi, ElementsAre("input_ids", "attention_mask"));
+    EXPECT_EQ(grafo.nome_prima_uscita, "last_hidden_state");
 
     std::array<std::int64_t, 3> id = {1, 7, 42};
     std::array<std::int64_t, 3> maschera = {1, 1, 0};
@@ -58,7 +117,7 @@ void esegui_encoder(unsigned numero_thread) {
         {TipoElementoOrt::int64, id.data(), sizeof(id), forma},
         {TipoElementoOrt::int64, maschera.data(), sizeof(maschera), forma},
     }};
-    auto uscita = esegui(*grafo, ingressi);
+    auto uscita = esegui(grafo, ingressi);
     ASSERT_TRUE(uscita.has_value()) << uscita.error();
     ASSERT_TRUE(uscita->has_value());
     const auto& tensore = **uscita;
@@ -76,9 +135,11 @@ TEST(SessioneOrt, UnThreadSenzaPool) {
     const auto prima = thread_del_processo();
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
-    EXPECT_EQ(thread_del_processo(), prima);
-    esegui_encoder(1);
-    EXPECT_EQ(thread_del_processo(), prima);
+    EXPECT_THAT(nuovi_thread(prima, 0), IsEmpty());
+    auto grafo = grafo_encoder(*ambiente);
+    ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
+    controlla_encoder(*grafo);
+    EXPECT_THAT(nuovi_thread(prima, 0), IsEmpty()) << "neither the session nor its run keeps one";
 }
 
 TEST(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
@@ -88,18 +149,21 @@ TEST(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
         auto ambiente = crea_ambiente(api(), 4);
         ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
         // The runtime's pool of four counts the calling thread: three workers are started for it.
-        EXPECT_EQ(thread_del_processo(), prima + 3);
-        auto grafo =
-            crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
-                       INGRESSI_ENCODER);
+        const auto pool = nuovi_thread(prima, 3);
+        EXPECT_THAT(pool, SizeIs(3));
+        auto grafo = grafo_encoder(*ambiente);
         ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
-        EXPECT_EQ(thread_del_processo(), prima + 3) << "the session adds no pool of its own";
+        EXPECT_EQ(nuovi_thread(prima, 3), pool) << "the session adds no pool of its own";
     }
-    EXPECT_EQ(thread_del_processo(), prima) << "releasing the environment stops its pool";
+    EXPECT_THAT(nuovi_thread(prima, 0), IsEmpty()) << "releasing the environment stops its pool";
 }
 
 TEST(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) {
-    esegui_encoder(4);
+    auto ambiente = crea_ambiente(api(), 4);
+    ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
+    auto grafo = grafo_encoder(*ambiente);
+    ASSERT_TRUE(grafo.has_value()) << grafo.error().dettaglio;
+    controlla_encoder(*grafo);
 }
 
 TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
