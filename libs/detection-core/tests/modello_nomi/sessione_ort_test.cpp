@@ -32,16 +32,24 @@ const std::array<DichiarazioneIngresso, 2> INGRESSI_ENCODER = {{
     {TipoElementoOrt::int64, {1, L}},
 }};
 
-const ApiOrt& api() {
-    const auto trovata = api_ort();
-    if (!trovata) ADD_FAILURE() << trovata.error();
-    return **trovata;
-}
+// Every case needs the runtime: without it the case stops in SetUp, before the table is used.
+class SessioneOrt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto trovata = api_ort();
+        ASSERT_TRUE(trovata.has_value()) << trovata.error();
+        api_ = *trovata;
+    }
+    const ApiOrt& api() const { return *api_; }
+
+  private:
+    const ApiOrt* api_ = nullptr;
+};
 
 // The runtime starts one thread of its own with the first environment of the process and keeps
 // it; counting starts after that.
-void avvia_runtime() {
-    const auto ambiente = crea_ambiente(api(), 1);
+void avvia_runtime(const ApiOrt& api) {
+    const auto ambiente = crea_ambiente(api, 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
 }
 
@@ -130,8 +138,8 @@ void controlla_encoder(GrafoOrt& grafo) {
     EXPECT_EQ(valori[2 * 512 + 511], 511.0F) << "the mask zeroes the third id";
 }
 
-TEST(SessioneOrt, UnThreadSenzaPool) {
-    avvia_runtime();
+TEST_F(SessioneOrt, UnThreadSenzaPool) {
+    avvia_runtime(api());
     const auto prima = thread_del_processo();
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
@@ -142,8 +150,8 @@ TEST(SessioneOrt, UnThreadSenzaPool) {
     EXPECT_THAT(nuovi_thread(prima, 0), IsEmpty()) << "neither the session nor its run keeps one";
 }
 
-TEST(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
-    avvia_runtime();
+TEST_F(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
+    avvia_runtime(api());
     const auto prima = thread_del_processo();
     {
         auto ambiente = crea_ambiente(api(), 4);
@@ -158,7 +166,7 @@ TEST(SessioneOrt, QuattroThreadNelPoolDelProcesso) {
     EXPECT_THAT(nuovi_thread(prima, 0), IsEmpty()) << "releasing the environment stops its pool";
 }
 
-TEST(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) {
+TEST_F(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) {
     auto ambiente = crea_ambiente(api(), 4);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
     auto grafo = grafo_encoder(*ambiente);
@@ -166,7 +174,7 @@ TEST(SessioneOrt, QuattroThreadEseguonoLoStessoEncoder) {
     controlla_encoder(*grafo);
 }
 
-TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
+TEST_F(SessioneOrt, IngressiRifiutatiPerPosizione) {
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
     const std::array<DichiarazioneIngresso, 2> rango_tre = {{
@@ -197,7 +205,7 @@ TEST(SessioneOrt, IngressiRifiutatiPerPosizione) {
     }
 }
 
-TEST(SessioneOrt, ByteCasualiNonSonoUnGrafo) {
+TEST_F(SessioneOrt, ByteCasualiNonSonoUnGrafo) {
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
     const auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::variante("casuale.onnx")),
@@ -208,7 +216,7 @@ TEST(SessioneOrt, ByteCasualiNonSonoUnGrafo) {
     EXPECT_THAT(grafo.error().dettaglio, ::testing::HasSubstr("rotobuf"));
 }
 
-TEST(SessioneOrt, UnaFormaSbagliataFallisceLaCorsa) {
+TEST_F(SessioneOrt, UnaFormaSbagliataFallisceLaCorsa) {
     auto ambiente = crea_ambiente(api(), 1);
     ASSERT_TRUE(ambiente.has_value()) << ambiente.error();
     auto grafo = crea_grafo(*ambiente, prova::leggi_tutto(prova::modello_buono() / "encoder.onnx"),
