@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "estrazione_parole/text_extraction.hpp"
+#include "pdfium/render.hpp"
 #include "prevolo/prevolo.hpp"
 #include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
@@ -67,6 +69,30 @@ void preflight(benchmark::State& stato_bench, const std::string& contenuto) {
     stato_bench.counters["zone"] = static_cast<double>(zone);
 }
 
+// The measuring and joining alone, on words and an image read once: the part of the preflight
+// that is ours, without PDFium's text extraction and rendering.
+void zone(benchmark::State& stato_bench, const std::string& contenuto) {
+    fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "pagina.pdf",
+                         fixture::pdf_semplice({{.contenuto = contenuto}}));
+    auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
+    if (!documento) {
+        stato_bench.SkipWithError("the page cannot be opened");
+        return;
+    }
+    const auto parole = estrazione_parole::extract_page_text(*documento, 0);
+    const auto immagine = pdf::render_pdf_page(*documento, 0, 150, pdf::RENDER_ANNOTATIONS);
+    if (!parole || !immagine) {
+        stato_bench.SkipWithError("the page cannot be read");
+        return;
+    }
+    for (auto _ : stato_bench) {
+        auto trovate = prevolo::zone_della_pagina(*parole, *immagine, 150 / 72.0, 0);
+        benchmark::DoNotOptimize(trovate.data());
+    }
+    stato_bench.counters["parole"] = static_cast<double>(parole->size());
+}
+
 void BM_PrevoloPaginaDensa(benchmark::State& stato) {
     preflight(stato, pagina_densa());
 }
@@ -81,5 +107,20 @@ void BM_PrevoloDuemilaRiquadriUniti(benchmark::State& stato) {
     preflight(stato, duemila_riquadri(true));
 }
 BENCHMARK(BM_PrevoloDuemilaRiquadriUniti)->Unit(benchmark::kMillisecond);
+
+void BM_ZonePaginaDensa(benchmark::State& stato) {
+    zone(stato, pagina_densa());
+}
+BENCHMARK(BM_ZonePaginaDensa)->Unit(benchmark::kMillisecond);
+
+void BM_ZoneDuemilaRiquadriSeparati(benchmark::State& stato) {
+    zone(stato, duemila_riquadri(false));
+}
+BENCHMARK(BM_ZoneDuemilaRiquadriSeparati)->Unit(benchmark::kMillisecond);
+
+void BM_ZoneDuemilaRiquadriUniti(benchmark::State& stato) {
+    zone(stato, duemila_riquadri(true));
+}
+BENCHMARK(BM_ZoneDuemilaRiquadriUniti)->Unit(benchmark::kMillisecond);
 
 }  // namespace
