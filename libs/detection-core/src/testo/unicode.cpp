@@ -51,6 +51,24 @@ bool e_numerico(char32_t carattere) {
            categoria == U_OTHER_NUMBER;
 }
 
+bool e_alfanumerico(char32_t carattere) {
+    if (carattere < 0x80) {
+        return (carattere >= '0' && carattere <= '9') || (carattere >= 'a' && carattere <= 'z') ||
+               (carattere >= 'A' && carattere <= 'Z');
+    }
+    return e_alfabetico(carattere) || e_numerico(carattere);
+}
+
+std::string chiave_alfanumerica(std::string_view testo) {
+    std::string chiave;
+    chiave.reserve(testo.size());
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const char32_t c = prossimo_carattere(testo, pos);
+        if (e_alfanumerico(c)) aggiungi_minuscolo(chiave, c);
+    }
+    return chiave;
+}
+
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     if (carattere < 0x80) {
         destinazione.push_back(static_cast<char>(

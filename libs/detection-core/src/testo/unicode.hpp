@@ -24,6 +24,15 @@ bool e_minuscola(char32_t carattere);
 // General categories Nd, Nl and No (digits of every script, Roman numerals, superscripts).
 bool e_numerico(char32_t carattere);
 
+// Letters and digits: the Alphabetic property or a numeric category; ASCII letters and digits
+// among them, and nothing from U+0080 to U+00A9.
+bool e_alfanumerico(char32_t carattere);
+
+// The comparison key of a text: its letters and digits in order, each with its full lower-case
+// mapping; blanks, punctuation, symbols and ill-formed bytes go. Texts written with other
+// capitals, hyphens or spaces share their key.
+std::string chiave_alfanumerica(std::string_view testo);
+
 // Full lower-case mapping of one character, appended (one to three characters).
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere);
 // Full Unicode lower-casing of a whole text, with the context rules (final sigma).

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <cstdint>
+#include <string>
 
 namespace velocarta::testo {
 namespace {
@@ -30,6 +31,39 @@ TEST(Unicode, IllFormedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(utf8_ben_formato("Z\xC3\xBCrich"), "Z\u00FCrich");
     EXPECT_EQ(utf8_ben_formato("\xC3"), "\uFFFD") << "a cut-off sequence";
     EXPECT_EQ(utf8_ben_formato(""), "");
+}
+
+TEST(Unicode, AlphanumericShortcutAgreesWithIcuAndNothingLiesBetween0080And00A9) {
+    for (char32_t c = 0; c < 0x3100; ++c) {
+        ASSERT_EQ(e_alfanumerico(c), e_alfabetico(c) || e_numerico(c))
+            << static_cast<std::uint32_t>(c);
+    }
+    for (char32_t c = 0x80; c <= 0xA9; ++c) EXPECT_FALSE(e_alfanumerico(c)) << std::uint32_t(c);
+}
+
+TEST(Unicode, AlphanumericKeyKeepsLettersAndDigitsLowerCased) {
+    struct Caso {
+        std::string testo;
+        std::string atteso;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {"Rossi-Bianchi 12, CH", "rossibianchi12ch", "capitals, hyphen, spaces, comma and digits"},
+        {"Stra\u00DFe", "stra\u00DFe", "U+00DF stays U+00DF"},
+        {"m\u00B2", "m\u00B2", "U+00B2 is numeric"},
+        {"N\u00AA 3", "n\u00AA3", "U+00AA is alphabetic"},
+        {"\u00A9 2024", "2024", "U+00A9 is a symbol"},
+        {"\u00C9COLE", "\u00E9cole", "accented capitals lower-cased"},
+        {"\u0130", "i\u0307", "U+0130 maps to two characters"},
+        {"\u2167", "\u2177", "a Roman numeral (letter number) lower-cased"},
+        {"\u00A7 \u20AC ?!", "", "symbols and punctuation go"},
+        {"a\xFF"
+         "b",
+         "ab", "an ill-formed byte is dropped"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(chiave_alfanumerica(caso.testo), caso.atteso) << caso.perche;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
-#include "testo/unicode.hpp"
 
 namespace velocarta::estrazione_parole {
 
@@ -38,19 +37,6 @@ std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(NonemptyWordW
         walk.pending_ = word_token_boxes(walk.words_[walk.next_word_++]);
         walk.next_pending_ = 0;
     }
-}
-
-std::string alphanumeric_only(std::string_view text) {
-    std::string key;
-    key.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto c = testo::prossimo_carattere(text, pos);
-        const bool ascii_alphanumeric =
-            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (ascii_alphanumeric || testo::e_alfabetico(c) || testo::e_numerico(c))
-            testo::aggiungi_minuscolo(key, c);
-    }
-    return key;
 }
 
 std::optional<testo::ParolaPagina> join_word_texts(

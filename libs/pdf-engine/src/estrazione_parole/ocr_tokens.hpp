@@ -14,6 +14,7 @@
 
 #include "testo/parola_pagina.hpp"
 #include "testo/rettangolo.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::estrazione_parole {
 
@@ -50,7 +51,9 @@ std::optional<std::pair<std::size_t, TokenBox>> next_nonempty_word(NonemptyWordW
 
 // The comparison key: the alphanumeric characters (ASCII letters and digits, Unicode
 // Alphabetic, numeric categories Nd, Nl, No) with their full lower-case mapping; all else goes.
-std::string alphanumeric_only(std::string_view text);
+inline std::string alphanumeric_only(std::string_view text) {
+    return testo::chiave_alfanumerica(text);
+}
 
 // One page word from the tokens of an OCR word: texts joined with one space, box the union,
 // visible, with the tokens' boxes as piece boxes when they match the joined text's tokens

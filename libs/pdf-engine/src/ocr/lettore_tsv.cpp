@@ -116,7 +116,7 @@ bool simile_a_posta(std::string_view testo) {
     if (base.empty()) return false;
     for (std::size_t pos = 0; pos < base.size();) {
         const char32_t c = testo::prossimo_carattere(base, pos);
-        if (!e_alfanumerico(c) && c != '.' && c != '_' && c != '-' && c != '+') return false;
+        if (!testo::e_alfanumerico(c) && c != '.' && c != '_' && c != '-' && c != '+') return false;
     }
     return true;
 }
@@ -272,8 +272,8 @@ bool looks_like_domain(std::string_view testo) {
         testo.find('.') == std::string_view::npos) {
         return false;
     }
-    return e_alfanumerico(*testo::primo_carattere(testo)) &&
-           e_alfanumerico(*testo::ultimo_carattere(testo));
+    return testo::e_alfanumerico(*testo::primo_carattere(testo)) &&
+           testo::e_alfanumerico(*testo::ultimo_carattere(testo));
 }
 
 std::expected<std::vector<testo::ParolaPagina>, ErroreOcr> parse_tsv_words(std::string_view tsv,

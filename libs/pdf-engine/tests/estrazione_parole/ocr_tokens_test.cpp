@@ -51,29 +51,6 @@ TEST(NextNonemptyWordTest, BlankWordsGiveNothingAndPositionsStay) {
     EXPECT_FALSE(next_nonempty_word(vuoto).has_value());
 }
 
-TEST(AlphanumericOnlyTest, LettersAndDigitsLowerCased) {
-    struct Caso {
-        std::string testo;
-        std::string atteso;
-        const char* perche;
-    };
-    const Caso casi[] = {
-        {"Rossi-Bianchi 12, CH", "rossibianchi12ch", "capitals, hyphen, spaces, comma and digits"},
-        {"Stra\u00DFe", "stra\u00DFe", "U+00DF stays U+00DF"},
-        {"m\u00B2", "m\u00B2", "U+00B2 is numeric"},
-        {"N\u00AA 3", "n\u00AA3", "U+00AA is alphabetic"},
-        {"\u00C9COLE", "\u00E9cole", "accented capitals lower-cased"},
-        {"\u0130", "i\u0307", "U+0130 maps to two characters"},
-        {"\u2167", "\u2177", "a Roman numeral (letter number) lower-cased"},
-        {"\u00A7 \u20AC ?!", "", "symbols and punctuation go"},
-        {"a\xFF"
-         "b",
-         "ab", "an ill-formed byte is dropped"},
-    };
-    for (const auto& caso : casi)
-        EXPECT_EQ(alphanumeric_only(caso.testo), caso.atteso) << caso.perche;
-}
-
 TEST(JoinWordTextsTest, PieceBoxesOnlyWhenTheyMatchTheTokens) {
     const TokenBox uno{"Via", {0, 0, 20, 10}, false};
     const TokenBox due{"Roma", {25, 2, 55, 12}, true};
