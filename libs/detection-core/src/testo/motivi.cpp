@@ -35,22 +35,19 @@ std::optional<std::string_view> codice_motivo(std::string_view reason) {
 NoteMotivo note_motivo(std::string_view reason) {
     NoteMotivo note;
     const auto riga = riga_base(reason);
-    const auto resto = riga ? reason.substr(MOTIVI[*riga].testo.size()) : reason;
+    if (!riga) return note;
+    const auto resto = reason.substr(MOTIVI[*riga].testo.size());
     for (std::size_t i = numero_motivi_base; i < MOTIVI.size(); ++i) {
         if (resto.find(MOTIVI[i].testo) != std::string_view::npos)
             note.suffissi.push_back(MOTIVI[i].codice);
     }
     static constexpr std::string_view segno = " — scritto in ";
-    for (auto pos = resto.find(segno); pos != std::string_view::npos;
-         pos = resto.find(segno, pos + 1)) {
-        const auto cifre = resto.substr(pos + segno.size());
-        std::uint64_t n = 0;
-        const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), n);
-        if (errore == std::errc() && fine != cifre.data()) {
-            note.pezzi = n;
-            break;
-        }
-    }
+    const auto pos = resto.find(segno);
+    if (pos == std::string_view::npos) return note;
+    const auto cifre = resto.substr(pos + segno.size());
+    std::uint32_t n = 0;
+    const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), n);
+    if (errore == std::errc() && fine != cifre.data()) note.pezzi = n;
     return note;
 }
 

@@ -155,9 +155,11 @@ std::optional<std::string_view> codice_motivo(std::string_view reason);
 
 struct NoteMotivo {
     std::vector<std::string_view> suffissi;  // suffix codes, in table order
-    std::optional<std::uint64_t> pezzi;      // N of " — scritto in N pezzi ..."
+    std::optional<std::uint32_t> pezzi;      // N of " — scritto in N pezzi ..."
 };
-// The suffix notes found in what follows the base text (the whole reason when it has no code).
+// The notes found in what follows the base text: every suffix note it holds, and the count read
+// from the leading digits after the first count marker (none without digits, or past the u32
+// range). A reason that no base text begins has no notes.
 NoteMotivo note_motivo(std::string_view reason);
 
 }  // namespace velocarta::testo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
 
 namespace velocarta::testo {
@@ -135,6 +136,30 @@ TEST(Motivi, SuffixNotesAndCount) {
     EXPECT_TRUE(note_motivo(con_conteggio).suffissi.empty());
     EXPECT_EQ(note_motivo(std::string(testo_motivo("uid")) + " — scritto in molti pezzi").pezzi,
               std::nullopt);
+}
+
+TEST(Motivi, OnlyTheFirstCountMarkerAndOnlyAfterAKnownReason) {
+    const std::string uid(testo_motivo("uid"));
+    struct Caso {
+        std::string reason;
+        std::optional<std::uint32_t> pezzi;
+        std::size_t suffissi;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {uid + " — scritto in 4294967295 pezzi", 4294967295U, 0, "the largest u32"},
+        {uid + " — scritto in 4294967296 pezzi", std::nullopt, 0, "past the u32 range"},
+        {uid + " — scritto in molti — scritto in 3 pezzi", std::nullopt, 0,
+         "the first marker has no digits"},
+        {uid + " — scritto in 3 — scritto in 5 pezzi", 3U, 0, "up to the next marker"},
+        {"x" + uid + std::string(testo_motivo("invisibile")) + " — scritto in 3 pezzi",
+         std::nullopt, 0, "no base text begins it: no notes at all"},
+    };
+    for (const auto& caso : casi) {
+        const auto note = note_motivo(caso.reason);
+        EXPECT_EQ(note.pezzi, caso.pezzi) << caso.perche;
+        EXPECT_EQ(note.suffissi.size(), caso.suffissi) << caso.perche;
+    }
 }
 
 }  // namespace
