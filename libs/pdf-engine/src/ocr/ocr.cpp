@@ -7,8 +7,9 @@
 
 #include "ocr/errore_motore.hpp"
 #include "ocr/lettore_tsv.hpp"
+#include "ocr/letture_insieme.hpp"
 #include "ocr/ocr_inchiostro.hpp"
-#include "ocr/rilettura.hpp"
+#include "ocr/seconde_passate.hpp"
 #include "ocr/tesseract.hpp"
 #include "ocr/vista_grigia.hpp"
 
@@ -69,8 +70,15 @@ std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(const pdf::PageRaster&
                         altezza_punti);
 }
 
-std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
+std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
+                                                       const OpzioniOcr& opzioni) {
     if (input.skip) return OcrResult{};
+    const std::size_t insieme =
+        opzioni.letture_insieme != 0 ? opzioni.letture_insieme : letture_insieme_predefinite();
+    // The re-reads' processes load their language data while the page is read.
+    std::optional<ScortaTesseract> scorta;
+    if (insieme > 1 && risoluzione_rilettura_valida(input.dpi))
+        scorta.emplace(std::min(insieme - 1, letture_anticipate), 2 * input.dpi);
     auto lettura = run_tesseract(input.pgm, input.dpi, psm_pagina);
     if (!lettura) return std::unexpected(errore_motore(lettura.error()));
 
@@ -85,9 +93,10 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input) {
     if (area_valida && area >= 1 && area <= pixel) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
         const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
-        auto esito = analizza_inchiostro(tsv, immagine, input.dpi);
+        auto esito =
+            seconde_passate(tsv, immagine, input.dpi, insieme, scorta ? &*scorta : nullptr);
         non_letto = esito.inchiostro_non_letto;
-        tsv = rilettura_inchiostro(esito.tsv, immagine, input.dpi);
+        tsv = std::move(esito.tsv);
     }
     auto parole = parse_tsv_words(tsv, input.pagina, input.scala_x, input.scala_y);
     if (!parole) return std::unexpected(errore_motore(parole.error()));

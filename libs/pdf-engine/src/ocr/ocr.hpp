@@ -42,8 +42,15 @@ std::expected<OcrInput, pdf::PdfEngineError> pgm_from_rgb(const pdf::PageRaster&
                                                           double larghezza_punti,
                                                           double altezza_punti);
 
+struct OpzioniOcr {
+    // Re-read montages read at once; 0: as many as the machine has cores, at most four. The
+    // words are the same however many.
+    std::size_t letture_insieme = 0;
+};
+
 // Tesseract's failures come out as the engine's OcrUnavailable and OcrFailed, unchanged.
-std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input);
+std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
+                                                       const OpzioniOcr& opzioni = {});
 
 // A text page's words with the OCR readings in place of the text words they disagree with:
 // nothing when there is no discordant word.

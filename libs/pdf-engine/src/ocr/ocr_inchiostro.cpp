@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ocr/caratteri.hpp"
+#include "ocr/letture_insieme.hpp"
 #include "ocr/montaggio.hpp"
 #include "ocr/regioni_inchiostro.hpp"
 #include "ocr/righe_tsv.hpp"
@@ -227,21 +228,22 @@ std::string colloca_parole_rilette(std::vector<std::string> uscita,
     return risultato;
 }
 
-EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
-                                    std::uint32_t dpi) {
+InchiostroDaRileggere prepara_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
+                                         std::uint32_t dpi) {
+    InchiostroDaRileggere pronto;
     const auto righe = dividi_righe(tsv);
 
     // The read words, fitted to their ink.
-    std::vector<ParolaLetta> lette;
     for (std::size_t i = 1; i < righe.size(); ++i) {
         const auto riga = leggi_riga_parola(righe[i], i, Confidenza::ignorata);
         if (!riga) continue;
-        lette.push_back({i,
-                         {riga->sinistra, riga->alto, riga->larghezza, riga->altezza},
-                         {},
-                         chiave_parola(riga->testo),
-                         posizione_tsv(righe[i])});
+        pronto.lette.push_back({i,
+                                {riga->sinistra, riga->alto, riga->larghezza, riga->altezza},
+                                {},
+                                chiave_parola(riga->testo),
+                                posizione_tsv(righe[i])});
     }
+    auto& lette = pronto.lette;
     std::vector<Riquadro> letti;
     letti.reserve(lette.size());
     for (const auto& parola : lette) letti.push_back(parola.letto);
@@ -251,20 +253,19 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& imm
     }
 
     // The basis of the output.
-    auto uscita = righe_adattate(righe, lette);
-    if (immagine.larghezza == 0 || immagine.altezza == 0) return {unisci(uscita), 0};
+    pronto.righe = righe_adattate(righe, lette);
+    if (immagine.larghezza == 0 || immagine.altezza == 0) return pronto;
 
     // The ink no fitted word covers.
     std::vector<Riquadro> adattati;
     adattati.reserve(lette.size());
     for (const auto& parola : lette) adattati.push_back(parola.adattato);
     auto regioni = regioni_scoperte(immagine, adattati, dpi);
-    if (regioni.empty()) return {unisci(uscita), 0};
+    if (regioni.empty()) return pronto;
 
-    // Re-reading, group by group.
+    // The montages, group by group; a group outside Tesseract's resolutions counts as failed.
     auto gruppi = raggruppa_regioni(std::move(regioni));
-    std::uint8_t non_letto = gruppi.escluse > 0 ? 1 : 0;
-    std::vector<ParolaRiletta> nuove;
+    pronto.non_letto = gruppi.escluse > 0 ? 1 : 0;
     std::size_t regioni_precedenti = 0;
     for (auto& gruppo : gruppi.gruppi) {
         std::stable_sort(gruppo.begin(), gruppo.end(), [](const auto& a, const auto& b) {
@@ -273,16 +274,30 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& imm
         const std::size_t base = regioni_precedenti;
         regioni_precedenti += gruppo.size();
         if (!risoluzione_rilettura_valida(dpi)) {
-            non_letto = 1;  // outside Tesseract's 72 to 1200 dpi: absorbed like a failed re-read
+            pronto.non_letto = 1;
             continue;
         }
-        const auto montaggio = pgm_crop(immagine, gruppo);
-        const auto lettura = run_tesseract(montaggio.pgm, 2 * dpi, psm_rilettura);
-        if (!lettura) {
+        pronto.montaggi.push_back({pgm_crop(immagine, gruppo), base});
+    }
+    return pronto;
+}
+
+std::string testo_adattato(const InchiostroDaRileggere& pronto) {
+    return unisci(pronto.righe);
+}
+
+EsitoInchiostro concludi_inchiostro(InchiostroDaRileggere pronto,
+                                    std::span<const LetturaMontaggio> letture,
+                                    const VistaGrigia& immagine) {
+    std::uint8_t non_letto = pronto.non_letto;
+    std::vector<ParolaRiletta> nuove;
+    for (std::size_t g = 0; g < pronto.montaggi.size(); ++g) {
+        const auto& [montaggio, base] = pronto.montaggi[g];
+        if (g >= letture.size() || !letture[g]) {
             non_letto = 1;
             continue;
         }
-        const auto righe_lettura = dividi_righe(*lettura);
+        const auto righe_lettura = dividi_righe(*letture[g]);
         for (std::size_t i = 1; i < righe_lettura.size(); ++i) {
             const auto riga = leggi_riga_parola(righe_lettura[i], i, Confidenza::richiesta);
             if (!riga || !parola_accettabile(riga->confidenza, riga->testo)) continue;
@@ -291,15 +306,24 @@ EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& imm
                                   montaggio.collocazioni);
             if (!riportata) continue;
             const std::string chiave = chiave_parola(riga->testo);
-            if (!parola_nuova(riportata->riquadro, chiave, lette)) continue;
+            if (!parola_nuova(riportata->riquadro, chiave, pronto.lette)) continue;
             nuove.push_back({std::string(riga->testo), riga->confidenza, riportata->riquadro,
                              base + riportata->collocazione, 0, 0});
         }
     }
-    if (nuove.empty()) return {unisci(uscita), non_letto};
+    if (nuove.empty()) return {unisci(pronto.righe), non_letto};
+    return {
+        colloca_parole_rilette(std::move(pronto.righe), pronto.lette, std::move(nuove), immagine),
+        non_letto};
+}
 
-    return {colloca_parole_rilette(std::move(uscita), lette, std::move(nuove), immagine),
-            non_letto};
+EsitoInchiostro analizza_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
+                                    std::uint32_t dpi) {
+    auto pronto = prepara_inchiostro(tsv, immagine, dpi);
+    std::vector<const Montaggio*> montaggi;
+    for (const auto& [montaggio, base] : pronto.montaggi) montaggi.push_back(&montaggio);
+    const auto letture = leggi_montaggi(montaggi, 2 * dpi, 1);
+    return concludi_inchiostro(std::move(pronto), letture, immagine);
 }
 
 }  // namespace velocarta::ocr

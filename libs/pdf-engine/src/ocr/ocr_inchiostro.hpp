@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ocr/adattamento_riquadri.hpp"
+#include "ocr/letture_insieme.hpp"
+#include "ocr/montaggio.hpp"
 #include "ocr/righe_tsv.hpp"
 #include "ocr/vista_grigia.hpp"
 
@@ -59,6 +61,28 @@ bool parola_nuova(const Riquadro& riquadro, std::string_view chiave,
 std::string colloca_parole_rilette(std::vector<std::string> righe,
                                    std::span<const ParolaLetta> lette,
                                    std::vector<ParolaRiletta> nuove, const VistaGrigia& immagine);
+
+// The ink pass in its two halves, so that its montages can be read beside others: everything
+// before the re-reads, then everything after them. `lette` holds views into the TSV text given
+// to prepara_inchiostro, which must outlive it.
+struct InchiostroDaRileggere {
+    std::vector<std::string> righe;  // the input with the fitted boxes: the output's basis
+    std::vector<ParolaLetta> lette;
+    struct Gruppo {
+        Montaggio montaggio;
+        std::size_t base = 0;  // the regions of all earlier groups, failed ones included
+    };
+    std::vector<Gruppo> montaggi;  // the groups to read, in order
+    std::uint8_t non_letto = 0;    // regions left out, or groups that cannot be read
+};
+InchiostroDaRileggere prepara_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
+                                         std::uint32_t dpi);
+// The text the pass answers when its re-reads find nothing new.
+std::string testo_adattato(const InchiostroDaRileggere& pronto);
+// `letture`: one reading per montage, in order; a missing or failed one sets the flag.
+EsitoInchiostro concludi_inchiostro(InchiostroDaRileggere pronto,
+                                    std::span<const LetturaMontaggio> letture,
+                                    const VistaGrigia& immagine);
 
 // By region, then by vertical centre; stable.
 void ordina_parole_ocr(std::vector<ParolaRiletta>& parole);

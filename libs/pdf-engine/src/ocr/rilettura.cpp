@@ -8,6 +8,7 @@
 
 #include "ocr/adattamento_riquadri.hpp"
 #include "ocr/caratteri.hpp"
+#include "ocr/letture_insieme.hpp"
 #include "ocr/montaggio.hpp"
 #include "ocr/ocr_inchiostro.hpp"
 #include "ocr/righe_tsv.hpp"
@@ -137,8 +138,9 @@ bool forma_email(std::string_view testo) {
     return lettere(dopo.substr(punto + 1)) >= 2;
 }
 
-std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
-                                 std::uint32_t dpi) {
+DeboliDaRileggere prepara_rilettura(std::string_view tsv, const VistaGrigia& immagine,
+                                    std::uint32_t dpi) {
+    DeboliDaRileggere pronto;
     const auto righe = dividi_righe(tsv);
 
     // The word rows and the weak ones among them.
@@ -150,7 +152,7 @@ std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagi
             candidate.push_back(&parola);
         }
     }
-    if (candidate.empty()) return std::string(tsv);
+    if (candidate.empty()) return pronto;
 
     // Clusters of weak words along their lines, the weakest first.
     std::stable_sort(candidate.begin(), candidate.end(),
@@ -188,23 +190,37 @@ std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagi
         regioni.push_back(
             {indice_pixel(x0), indice_pixel(y0), larghezza, altezza, larghezza * altezza});
     }
-    if (regioni.empty()) return std::string(tsv);
+    if (regioni.empty() || !risoluzione_rilettura_valida(dpi)) return pronto;
 
-    // The second readings, the most confident first.
+    for (auto& gruppo : raggruppa_regioni(std::move(regioni)).gruppi) {
+        std::stable_sort(gruppo.begin(), gruppo.end(), [](const auto& a, const auto& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        });
+        pronto.montaggi.push_back(pgm_crop(immagine, gruppo));
+        pronto.gruppi.push_back(std::move(gruppo));
+    }
+    return pronto;
+}
+
+std::string concludi_rilettura(std::string_view tsv, const DeboliDaRileggere& pronto,
+                               std::span<const LetturaMontaggio> letture) {
+    if (pronto.montaggi.empty()) return std::string(tsv);
+    // The second readings, the most confident first; a montage not read keeps its words.
     std::vector<SecondaLettura> seconde;
-    if (risoluzione_rilettura_valida(dpi)) {
-        for (auto& gruppo : raggruppa_regioni(std::move(regioni)).gruppi) {
-            std::stable_sort(gruppo.begin(), gruppo.end(), [](const auto& a, const auto& b) {
-                return a.y != b.y ? a.y < b.y : a.x < b.x;
-            });
-            const auto montaggio = pgm_crop(immagine, gruppo);
-            const auto lettura = run_tesseract(montaggio.pgm, 2 * dpi, psm_rilettura);
-            if (!lettura) continue;
-            for (auto& seconda : seconde_letture(*lettura, montaggio.collocazioni))
-                seconde.push_back(std::move(seconda));
-        }
+    for (std::size_t g = 0; g < pronto.montaggi.size() && g < letture.size(); ++g) {
+        if (!letture[g]) continue;
+        for (auto& seconda : seconde_letture(*letture[g], pronto.montaggi[g].collocazioni))
+            seconde.push_back(std::move(seconda));
     }
     return applica_seconde_letture(tsv, std::move(seconde));
+}
+
+std::string rilettura_inchiostro(std::string_view tsv, const VistaGrigia& immagine,
+                                 std::uint32_t dpi) {
+    const auto pronto = prepara_rilettura(tsv, immagine, dpi);
+    std::vector<const Montaggio*> montaggi;
+    for (const auto& montaggio : pronto.montaggi) montaggi.push_back(&montaggio);
+    return concludi_rilettura(tsv, pronto, leggi_montaggi(montaggi, 2 * dpi, 1));
 }
 
 std::string applica_seconde_letture(std::string_view tsv, std::vector<SecondaLettura> seconde) {

@@ -94,28 +94,37 @@ void dormi(std::chrono::steady_clock::duration durata) {
 
 }  // namespace
 
-std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
-                                                    std::uint32_t dpi, std::uint8_t psm) {
-    return run_tesseract(immagine, dpi, psm, tempo_massimo_tesseract);
-}
-
-std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
-                                                    std::uint32_t dpi, std::uint8_t psm,
-                                                    std::chrono::seconds tempo_massimo) {
+TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm) {
     const auto scelta = scegli_tesseract(ambiente_corrente());
     const auto argomenti = argomenti_tesseract(scelta, dpi, psm);
     const auto ambiente = ambiente_con("OMP_THREAD_LIMIT", "1");
-
     int errore_avvio = 0;
-    auto figlio = avvia_processo(argomenti, ambiente, errore_avvio);
-    if (!figlio) {
-        if (errore_avvio == ENOENT) {
-            return std::unexpected(
-                ocr_non_disponibile(fmt::format("eseguibile non trovato: {}", scelta.eseguibile)));
-        }
-        return std::unexpected(ocr_fallito(fmt::format("avvio: {}", descrizione(errore_avvio))));
+    figlio_ = avvia_processo(argomenti, ambiente, errore_avvio);
+    if (figlio_) return;
+    if (errore_avvio == ENOENT) {
+        errore_avvio_ =
+            ocr_non_disponibile(fmt::format("eseguibile non trovato: {}", scelta.eseguibile));
+    } else {
+        errore_avvio_ = ocr_fallito(fmt::format("avvio: {}", descrizione(errore_avvio)));
     }
-    const pid_t pid = figlio->pid;
+}
+
+TesseractAvviato::~TesseractAvviato() {
+    if (!figlio_) return;
+    // Never given an image: it only loaded its language data.
+    figlio_->ingresso.chiudi();
+    figlio_->uscita.chiudi();
+    figlio_->errore.chiudi();
+    uccidi(figlio_->pid);
+    attendi_bloccando(figlio_->pid);
+}
+
+std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
+    std::span<const std::uint8_t> immagine, std::chrono::seconds tempo_massimo) {
+    if (!figlio_) return std::unexpected(errore_avvio_.value_or(ocr_fallito("avvio: gia' letto")));
+    auto figlio = std::move(*figlio_);
+    figlio_.reset();
+    const pid_t pid = figlio.pid;
 
     // The detached threads of the failed-wait path may outlive the caller's buffer: they get
     // their own copies and their own outputs.
@@ -125,18 +134,18 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
     auto errore = std::make_shared<Lettura>();
     std::vector<std::thread> fili;
     try {
-        fili.emplace_back(scrivi_immagine, std::move(figlio->ingresso), copia);
-        fili.emplace_back([fd = std::move(figlio->uscita), uscita]() mutable {
+        fili.emplace_back(scrivi_immagine, std::move(figlio.ingresso), copia);
+        fili.emplace_back([fd = std::move(figlio.uscita), uscita]() mutable {
             leggi_tutto(std::move(fd), uscita->testo);
         });
-        fili.emplace_back([fd = std::move(figlio->errore), errore]() mutable {
+        fili.emplace_back([fd = std::move(figlio.errore), errore]() mutable {
             leggi_tutto(std::move(fd), errore->testo);
         });
     } catch (const std::system_error& e) {
         // No thread, no reading: stop the child; the started threads end when its pipes close.
-        figlio->ingresso.chiudi();
-        figlio->uscita.chiudi();
-        figlio->errore.chiudi();
+        figlio.ingresso.chiudi();
+        figlio.uscita.chiudi();
+        figlio.errore.chiudi();
         uccidi(pid);
         attendi_bloccando(pid);
         for (auto& filo : fili) filo.join();
@@ -144,6 +153,7 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
             ocr_fallito(fmt::format("avvio: {}", descrizione(e.code().value()))));
     }
 
+    // The time limit runs from the image on: a process started ahead may have waited for it.
     const auto inizio = std::chrono::steady_clock::now();
     int stato = 0;
     for (;;) {
@@ -168,6 +178,17 @@ std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t
     const std::optional<int> codice =
         WIFEXITED(stato) ? std::optional<int>(WEXITSTATUS(stato)) : std::nullopt;
     return esito_tesseract(codice, std::move(uscita->testo), errore->testo);
+}
+
+std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
+                                                    std::uint32_t dpi, std::uint8_t psm) {
+    return run_tesseract(immagine, dpi, psm, tempo_massimo_tesseract);
+}
+
+std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
+                                                    std::uint32_t dpi, std::uint8_t psm,
+                                                    std::chrono::seconds tempo_massimo) {
+    return TesseractAvviato(dpi, psm).leggi(immagine, tempo_massimo);
 }
 
 }  // namespace velocarta::ocr

@@ -4,16 +4,39 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "ocr/errore_ocr.hpp"
+#include "ocr/processo_figlio.hpp"
 
 namespace velocarta::ocr {
 
 inline constexpr std::uint8_t psm_pagina = 3;      // fully automatic page segmentation
 inline constexpr std::uint8_t psm_rilettura = 11;  // sparse text
 inline constexpr std::chrono::seconds tempo_massimo_tesseract{180};
+
+// A Tesseract process started ahead of its image. Tesseract loads its language data before it
+// reads its input, so a process started while the caller still prepares the image has that
+// done by the time the image comes. Dropped without reading, the process is killed and reaped.
+class TesseractAvviato {
+  public:
+    TesseractAvviato(std::uint32_t dpi, std::uint8_t psm);
+    ~TesseractAvviato();
+    TesseractAvviato(const TesseractAvviato&) = delete;
+    TesseractAvviato& operator=(const TesseractAvviato&) = delete;
+
+    // Once: feeds the image and waits as run_tesseract does, the time limit counted from now. A
+    // start that failed answers its error here.
+    std::expected<std::string, ErroreOcr> leggi(
+        std::span<const std::uint8_t> immagine,
+        std::chrono::seconds tempo_massimo = tempo_massimo_tesseract);
+
+  private:
+    std::optional<ProcessoFiglio> figlio_;
+    std::optional<ErroreOcr> errore_avvio_;
+};
 
 // Blocks until the child has ended; safe to call from several threads at once.
 std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,

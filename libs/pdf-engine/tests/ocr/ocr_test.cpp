@@ -167,6 +167,35 @@ TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     EXPECT_NEAR(zurigo.y1, 82, 2) << "the baseline, no descender";
 }
 
+// A page of text, light small words and a code of 30 x 30 modules of 3 points (ink no word
+// covers): read with the re-reads at once and one after the other, it gives the same words and
+// the same flag.
+TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
+    std::string contenuto =
+        prova::riga_testo(72, 760, "Rechnung Nr. 2024-0815 an Hans Beispiel", 12) +
+        prova::riga_testo(72, 740, "Konto CH44 3199 9123 0008 8901 2", 12) +
+        prova::riga_testo(72, 600, "Zahlteil", 11) + prova::riga_testo(72, 300, "Eingang", 6, 0.6);
+    std::uint32_t stato = 11;
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 30; ++c) {
+            stato = stato * 1664525u + 1013904223u;
+            if ((stato >> 16) % 2 == 0)
+                contenuto += fixture::numero_pdf(360 + 3 * c) + " " +
+                             fixture::numero_pdf(842 - 330 - 3 * (r + 1)) + " 3 3 re f\n";
+        }
+    }
+    const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
+    const auto input =
+        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
+    const auto in_fila = ocr_page(input, {.letture_insieme = 1});
+    const auto insieme = ocr_page(input, {.letture_insieme = 4});
+    ASSERT_TRUE(in_fila.has_value()) << pdf::pdf_engine_error_display(in_fila.error());
+    ASSERT_TRUE(insieme.has_value()) << pdf::pdf_engine_error_display(insieme.error());
+    EXPECT_EQ(insieme->parole, in_fila->parole);
+    EXPECT_EQ(insieme->inchiostro_non_letto, in_fila->inchiostro_non_letto);
+    EXPECT_TRUE(contiene(testi(insieme->parole), "Beispiel"));
+}
+
 TEST(FilterPageWords, DiscordantiAlPostoDelTesto) {
     const auto parola = [](std::string testo) {
         ParolaPagina p;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "ocr/comando_tesseract.hpp"
@@ -153,6 +154,25 @@ TEST(RunTesseract, ArgomentiEAmbienteDelFiglio) {
         run_tesseract(pagina_bianca(), 600, psm_rilettura),
         "stdin|stdout|-l|deu+fra+ita|--oem|1|--psm|11|--dpi|600|--tessdata-dir|/dati; rm -rf x|-c|"
         "tessedit_create_tsv=1|tsv|OMP=1");
+}
+
+TEST(TesseractAvviato, LeggeLImmagineDataDopoELAvviatoNonUsatoSiChiude) {
+    fixture::CartellaTemporanea cartella;
+    const auto ricevuta = cartella / "ricevuta";
+    prova::scrivi_script(cartella / "tesseract",
+                         "#!/bin/sh\ncat > '" + ricevuta.string() + "'\nprintf 'level\\n'\n");
+    VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
+    TesseractAvviato avviato(600, psm_rilettura);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the image comes later
+    const std::vector<std::uint8_t> immagine{'P',  '5', '\n', '1', ' ',  '1',
+                                             '\n', '2', '5',  '5', '\n', 0};
+    EXPECT_EQ(avviato.leggi(immagine), "level\n");
+    std::ifstream file(ricevuta, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+              std::string(immagine.begin(), immagine.end()));
+    EXPECT_FALSE(avviato.leggi(immagine).has_value()) << "a process reads one image";
+    // One never given an image waits on its input for ever: dropping it must end it.
+    { const TesseractAvviato non_usato(600, psm_rilettura); }
 }
 
 TEST(ProcessoFiglio, TubiChiusiAllExec) {
