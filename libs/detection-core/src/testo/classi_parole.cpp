@@ -14,11 +14,6 @@ namespace velocarta::testo {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> PAROLE_AUTORITA{
-    "stadt",     "ville",     "citta",      "città",         "comune",         "palais",
-    "bezirk",    "kanton",    "commune",    "pretura",       "kantons",        "gemeinde",
-    "municipio", "kantonale", "kantonales", "publizierende", "kantonspolizei",
-};
 // A compound ending in one of these names an office (Steueramt, Bezirksgericht).
 constexpr std::array<std::string_view, 7> FINALI_AUTORITA{
     "amt", "stelle", "gericht", "polizei", "verwaltung", "behörde", "behoerde",

@@ -1,10 +1,18 @@
 #pragma once
 // What kind of word a detector is looking at: a given name, a word whose core is a given name,
 // an authority phrase, a German-style street name.
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace velocarta::testo {
+
+// Words that name a public body or a place as an authority (Stadt, Comune, Kanton ...), lower case.
+inline constexpr std::array<std::string_view, 17> PAROLE_AUTORITA{
+    "stadt",     "ville",     "citta",      "città",         "comune",         "palais",
+    "bezirk",    "kanton",    "commune",    "pretura",       "kantons",        "gemeinde",
+    "municipio", "kantonale", "kantonales", "publizierende", "kantonspolizei",
+};
 
 // The word without the characters that are neither letters nor digits (Unicode) at its two
 // ends; empty for a word without letters or digits.
