@@ -143,10 +143,10 @@ bool nome_di_ruolo(std::string_view parola) {
         }))
         return true;
     if (elisa) return false;
-    // A compound ending in a long profession (Bezirksrichterin, Oberstaatsanwalt).
-    const std::size_t lunghezza = testo::conta_caratteri(n);
+    // A compound ending in a long profession (Bezirksrichterin, Oberstaatsanwalt); a word that
+    // ends with the profession is longer in characters exactly when it is longer in bytes.
     return std::ranges::any_of(testo::professioni_lunghe(), [&](const std::string& professione) {
-        return lunghezza > testo::conta_caratteri(professione) && n.ends_with(professione);
+        return n.size() > professione.size() && n.ends_with(professione);
     });
 }
 
