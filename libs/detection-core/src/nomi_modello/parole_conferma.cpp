@@ -48,7 +48,7 @@ void esamina(std::string_view parola, ParoleConferma& conferma) {
     if (!primo || !testo::e_maiuscola(*primo)) return;
     if (sigla_maiuscola(parola) || doppia_iniziale(parola) || nome_di_ruolo(parola)) return;
     // Kept in the form the confirmation test compares, so D'Amico and Keller-Moser confirm too.
-    conferma.insert(normalizza_parola(parola));
+    conferma.insert(testo::chiave_alfanumerica(parola));
 }
 
 }  // namespace

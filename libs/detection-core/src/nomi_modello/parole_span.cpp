@@ -64,7 +64,7 @@ bool lettera_maiuscola(char32_t c) {
 
 // The normal form a role test compares: folded as well when the word has accented letters.
 std::string forma_ruolo(std::string_view parola, bool piegata) {
-    auto n = normalizza_parola(parola);
+    auto n = testo::chiave_alfanumerica(parola);
     return piegata ? testo::minuscolo_senza_accenti(n) : n;
 }
 
@@ -97,17 +97,6 @@ bool ha_cifra(std::string_view parola) {
         if (testo::e_numerico(testo::prossimo_carattere(parola, pos))) return true;
     }
     return false;
-}
-
-std::string normalizza_parola(std::string_view parola) {
-    const std::string minuscola = testo::minuscolo(parola);
-    std::string risultato;
-    risultato.reserve(minuscola.size());
-    for (std::size_t pos = 0; pos < minuscola.size();) {
-        const char32_t c = testo::prossimo_carattere(minuscola, pos);
-        if (testo::e_alfabetico(c) || testo::e_numerico(c)) testo::aggiungi_utf8(risultato, c);
-    }
-    return risultato;
 }
 
 SenzaElisione senza_elisione(std::string_view parola) {
@@ -151,7 +140,7 @@ bool nome_di_ruolo(std::string_view parola) {
 }
 
 bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
-    const std::string n = normalizza_parola(parola);
+    const std::string n = testo::chiave_alfanumerica(parola);
     if (n.empty() || !ha_lettera(parola)) return true;
     if (testo::titoli().contains(n) || testo::professioni().contains(n) ||
         testo::parole_funzione_de().contains(n))
@@ -161,8 +150,9 @@ bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
     if (modo == Rifilatura::larga) return false;
     if (nome_di_ruolo(parola)) return true;
     const auto resto = senza_elisione(parola).resto;
-    return non_ascii(resto) && testo::parole_funzione_de_senza_accenti().contains(
-                                   testo::minuscolo_senza_accenti(normalizza_parola(resto)));
+    return non_ascii(resto) &&
+           testo::parole_funzione_de_senza_accenti().contains(
+               testo::minuscolo_senza_accenti(testo::chiave_alfanumerica(resto)));
 }
 
 bool segnaposto(std::string_view parola) {
@@ -203,7 +193,7 @@ bool prova_maiuscola(std::span<const std::string_view> parole) {
 bool prova_conferma(std::span<const std::string_view> parole, const ParoleConferma& conferma) {
     std::vector<std::string> normali;
     normali.reserve(parole.size());
-    for (const auto p : parole) normali.push_back(normalizza_parola(p));
+    for (const auto p : parole) normali.push_back(testo::chiave_alfanumerica(p));
     if (std::ranges::any_of(normali, [](const std::string& n) {
             return testo::conta_caratteri(n) > 1 && testo::nomi_battesimo().contains(n);
         }))
@@ -246,7 +236,8 @@ bool prova_forma(std::span<const std::string_view> parole, float punteggio) {
 }
 
 bool congiunzione(std::string_view parola) {
-    return std::ranges::find(CONGIUNZIONI, normalizza_parola(parola)) != CONGIUNZIONI.end();
+    return std::ranges::find(CONGIUNZIONI, testo::chiave_alfanumerica(parola)) !=
+           CONGIUNZIONI.end();
 }
 
 std::size_t forma_giuridica_finale(std::span<const std::string_view> parole) {
@@ -265,7 +256,7 @@ std::size_t forma_giuridica_finale(std::span<const std::string_view> parole) {
 bool solo_etichette_nome(std::span<const std::string_view> parole) {
     bool qualcuna = false;
     for (const auto p : parole) {
-        const std::string n = testo::minuscolo_senza_accenti(normalizza_parola(p));
+        const std::string n = testo::minuscolo_senza_accenti(testo::chiave_alfanumerica(p));
         if (n.empty() || ha_cifra(p)) continue;
         if (!testo::etichette_nome().contains(n)) return false;
         qualcuna = true;

@@ -3,8 +3,8 @@
 // roles, function words), whether the rest looks like a name (a capital, no placeholder), whether
 // a known word confirms it, and the shape test for a span the model was very sure of.
 //
-// Normalising a word lower-cases it and keeps only its letters and digits (Unicode), so "Dr."
-// and "(Müller)" compare as "dr" and "müller".
+// Words are compared by their letters and digits in lower case (testo::chiave_alfanumerica), so
+// "Dr." and "(Müller)" compare as "dr" and "müller".
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -23,7 +23,6 @@ inline constexpr float PUNTEGGIO_MINIMO = 0.5F;
 // A span that no known word confirms still counts from this score when it has a name's shape.
 inline constexpr float PUNTEGGIO_FORMA = 0.95F;
 
-std::string normalizza_parola(std::string_view parola);
 // The text as Unicode characters (an ill-formed byte reads as U+FFFD, as in every count of
 // characters), so that the model's character offsets index it.
 std::u32string caratteri_di(std::string_view testo);
