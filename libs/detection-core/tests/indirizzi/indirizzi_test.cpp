@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "indirizzi/rileva_prova.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/motivi.hpp"
 
@@ -14,32 +15,6 @@ namespace {
 
 using prova::PaginaProva;
 using prova::Parola;
-
-constexpr double passo = 14.0;
-
-// One line per finding: rule code, text, "?" when doubtful.
-std::vector<std::string> riassunto(const std::vector<testo::Entita>& entita) {
-    std::vector<std::string> righe;
-    for (const auto& e : entita)
-        righe.push_back(e.rule_code + " " + e.text + (e.needs_confirmation ? " ?" : ""));
-    return righe;
-}
-
-std::vector<testo::Entita> rileva(const PaginaProva& pagina,
-                                  RigheAllineate allineate = RigheAllineate::no,
-                                  std::vector<testo::Entita> entita = {}) {
-    const auto righe = pagina.righe();
-    rileva_indirizzi(righe, allineate, entita, passo);
-    return entita;
-}
-
-std::vector<std::string> rileva_riga(std::string_view testo) {
-    PaginaProva p;
-    p.riga(testo);
-    return riassunto(rileva(p));
-}
-
-using Attesi = std::vector<std::string>;
 
 TEST(RilevaIndirizzi, StreetAndLocalityOnThePostcodeLine) {
     PaginaProva p;
@@ -116,14 +91,17 @@ TEST(RilevaIndirizzi, APostcodeClosingItsLine) {
         PaginaProva p;
         p.riga("Grossacker 12, 8001").riga("Zürich");
         const auto entita = rileva(p);
-        EXPECT_EQ(riassunto(entita), (Attesi{"ch_localita_cella_npa Zürich"}));
+        // The street before the postcode is anchored by the locality below it.
+        EXPECT_EQ(riassunto(entita),
+                  (Attesi{"ch_localita_cella_npa Zürich", "ch_via_ancorata Grossacker 12,"}));
         EXPECT_FLOAT_EQ(entita[0].confidence, 0.6F);
         EXPECT_EQ(entita[0].reason, testo::testo_motivo("loc_registro_cella"));
     }
     PaginaProva p;
     p.riga("Grossacker 12, 8000").riga("Zürich");
     const auto entita = rileva(p);
-    EXPECT_EQ(riassunto(entita), (Attesi{"ch_localita_a_capo_npa Zürich"}))
+    EXPECT_EQ(riassunto(entita),
+              (Attesi{"ch_localita_a_capo_npa Zürich", "ch_via_ancorata Grossacker 12,"}))
         << "a nominal postcode: a known locality";
     EXPECT_FLOAT_EQ(entita[0].confidence, 0.45F);
     EXPECT_EQ(entita[0].reason, testo::testo_motivo("loc_bassa_destra"));
