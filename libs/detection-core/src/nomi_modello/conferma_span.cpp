@@ -88,6 +88,9 @@ std::optional<std::size_t> posizione_congiunzione(std::span<const ParolaSpan> pa
 
 struct Parte {
     Intervallo intervallo;
+    // What the lenient cut starts from: the model's own range for a span that was not split (its
+    // strict trim already dropped the role word the lenient cut keeps), the part itself otherwise.
+    Intervallo grezzo;
     bool confermata = false;  // a part of a split span, confirmed as a whole
 };
 
@@ -214,7 +217,7 @@ void tratta_parte(Pagina& p, const Parte& parte, float punteggio) {
     Intervallo lavoro = stretto;
     bool allargata = false;
     if (numero_parole(caratteri, stretto) == 1) {
-        const auto largo = rifila(caratteri, parte.intervallo, Rifilatura::larga);
+        const auto largo = rifila(caratteri, parte.grezzo, Rifilatura::larga);
         if (largo && numero_parole(caratteri, *largo) >= 2) {
             lavoro = *largo;
             allargata = true;
@@ -292,10 +295,12 @@ void conferma_span_modello(std::span<const testo::RigaTesto> righe,
                 ++record.non_confermati_scartati;
                 continue;
             }
-            parti.push_back({{parole.front().inizio, parole[*k - 1].fine}, true});
-            parti.push_back({{parole[*k + 1].inizio, parole.back().fine}, true});
+            const Intervallo prima{parole.front().inizio, parole[*k - 1].fine};
+            const Intervallo dopo{parole[*k + 1].inizio, parole.back().fine};
+            parti.push_back({prima, prima, true});
+            parti.push_back({dopo, dopo, true});
         } else {
-            parti.push_back({*rifilato, false});
+            parti.push_back({*rifilato, {span.inizio, span.fine}, false});
         }
         for (const auto& parte : parti) tratta_parte(p, parte, span.punteggio);
     }

@@ -192,5 +192,16 @@ TEST(ConfermaSpan, WidenedPartIsRemembered) {
     EXPECT_EQ(record.candidati[0], (CandidatoModello{{"gemeinderat", "moser"}, 1, 2, 0.8F}));
 }
 
+// A span that is not split is widened from the model's own range: its strict trim has already
+// dropped the role word, and without the widening the name would never be looked for again.
+TEST(ConfermaSpan, UnsplitSpanIsWidenedFromTheModelRange) {
+    const PaginaModello p(PaginaProva().riga(staccate("Gemeinderat Moser")));
+    const ParoleConferma moser{"moser"};  // "Anna Moser" stands elsewhere in the document
+    const auto record = p.conferma({{"Gemeinderat Moser", 0.8F}}, moser);
+    EXPECT_EQ(testi_entita(record.entita), (Testi{"Moser"}));
+    ASSERT_EQ(record.candidati.size(), 1U);
+    EXPECT_EQ(record.candidati[0], (CandidatoModello{{"gemeinderat", "moser"}, 1, 2, 0.8F}));
+}
+
 }  // namespace
 }  // namespace velocarta::nomi_modello
