@@ -55,3 +55,6 @@ if(VELOCARTA_SANITIZE)
                          -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(velocarta_warnings INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The PDFium build the pinned libpdfium.so was made from, as the information dialog shows it.
+set(VELOCARTA_PDFIUM_BUILD "chromium/7834")

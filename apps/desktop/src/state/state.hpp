@@ -92,6 +92,12 @@ class ForegroundRequest {
     SessionLock lock_;
 };
 
+// The foreground locking of an interactive command: the count raised, the session mutex
+// locked, and both undone in reverse order when the guard goes, on every path out.
+inline ForegroundRequest lock_sessions_foreground(AppState& stato) {
+    return ForegroundRequest(stato);
+}
+
 // Returns once no interactive request is pending, looking again every 200 µs.
 void wait_for_foreground(const AppState& stato);
 

@@ -1,0 +1,57 @@
+#include "lib/info_app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unicode/utf8.h>
+
+#include <string>
+
+#include "support/richiesta_prova.hpp"
+
+namespace velocarta::lib {
+namespace {
+
+std::string chiedi_info() {
+    auto prova = prova::richiesta("info_app", prova::json("{}"));
+    runtime::run_request(info_app_command(), runtime::ManagedStates{}, std::move(prova.request));
+    return runtime::answer_json(prova::attendi(prova.answer)).value_or("");
+}
+
+bool utf8_valido(std::string_view testo) {
+    const auto* byte = reinterpret_cast<const std::uint8_t*>(testo.data());
+    const auto lunghezza = static_cast<std::int32_t>(testo.size());
+    for (std::int32_t i = 0; i < lunghezza;) {
+        UChar32 c = 0;
+        U8_NEXT(byte, i, lunghezza, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+TEST(InfoAppTest, AnswersVersionPdfiumBuildAndTheNoticesUnchanged) {
+    const std::string testo = chiedi_info();
+    ASSERT_TRUE(testo.starts_with(R"({"version":"0.1.0","pdfium":"chromium/7834","licenze":")"))
+        << testo.substr(0, 200);
+    const auto info = nlohmann::json::parse(testo);
+    // Line feeds and non-ASCII text survive the escaping.
+    EXPECT_EQ(info.at("licenze").get<std::string>(), testo_licenze());
+    EXPECT_EQ(testo, chiedi_info());
+}
+
+TEST(InfoAppTest, TheNoticesNameTheirGroupsAndTheComponentsTheProgramIsMadeOf) {
+    const std::string_view licenze = testo_licenze();
+    EXPECT_TRUE(utf8_valido(licenze));
+    EXPECT_TRUE(licenze.starts_with("Velocarta: avvisi di licenza dei componenti\n"));
+    for (const char* voce :
+         {"Componente: PDFium\n", "Componente: ONNX Runtime\n", "Componente: libfmt9\n",
+          "Componente: libicu72\n", "Componente: libqpdf29\n", "Componente: nlohmann-json3-dev\n",
+          "Componente: libstdc++6\n", "Componente: FreeType\n", "Componente: tesseract-ocr\n",
+          "Source: Federal Office of Topography swisstopo", "Testo: Apache-2.0\n"}) {
+        EXPECT_NE(licenze.find(voce), std::string_view::npos) << voce;
+    }
+    // Köln, with its umlaut, from the data attributions.
+    EXPECT_NE(licenze.find("Stadt K\xC3\xB6ln"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace velocarta::lib
