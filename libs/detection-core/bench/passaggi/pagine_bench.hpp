@@ -1,6 +1,8 @@
 #pragma once
 // The pages the pass benchmarks read, each line one text run with a box per token, as the text
 // layer delivers a page.
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <string_view>
 
@@ -61,6 +63,49 @@ inline prova::PaginaProva pagina_indirizzi() {
                 prova::Parola("Lugano").con_pezzi().a(400)});
     }
     return p;
+}
+
+// A page full of identifiers: 70 lines of IBANs, phone numbers, e-mail addresses, AVS numbers,
+// UIDs, EGRIDs, cards, plates and postcodes, in text runs, drawn group by group as separate
+// words, or glued from touching pieces.
+inline prova::PaginaProva pagina_identificativi() {
+    constexpr std::array<std::string_view, 5> righe{
+        "IBAN: CH93 0076 2011 6238 5295 7, QR-IBAN CH44 3199 9123 0008 8901 2",
+        "Tel. +41 44 123 45 67 Fax 044 123 45 68 Natel 079 123 45 67 oder 079.888.99.00",
+        "E-Mail: anna.muster@example.ch, AHV-Nr. 756.1234.5678.97, alt 123.45.678.901",
+        "UID CHE-109.179.325 MWST, EGRID CH 7075 1234 5690, Karte 4111 1111 1111 1111",
+        "Kontrollschild ZH 123456, Anhänger GE 1.234 CD, Bahnhofstrasse 12, 8001 Zürich",
+    };
+    prova::PaginaProva p(0, 8.0, 11.0);
+    for (std::size_t r = 0; r < 70; ++r) {
+        switch (r % 7) {
+            case 5:
+                p.riga("Konto CH93 0076 2011 6238 5295 7 bei der Zürcher Kantonalbank");
+                break;
+            case 6:
+                p.riga({prova::Parola("Kontakt: hans.meier").con_pezzi(),
+                        prova::Parola("@beispiel.ch").spazio(0),
+                        prova::Parola("Telefon 044 123 4").con_pezzi().spazio(1.0),
+                        prova::Parola("5 67").spazio(0)});
+                break;
+            default:
+                riga_pdf(p, righe[r % 7]);
+        }
+    }
+    return p;
+}
+
+// Runs a page pass (page words in, entities out) over the page, counting words and findings.
+template <typename Passaggio>
+void misura(benchmark::State& stato, const prova::PaginaProva& pagina, Passaggio passaggio) {
+    std::size_t trovate = 0;
+    for (auto _ : stato) {
+        auto entita = passaggio(pagina.parole());
+        trovate = entita.size();
+        benchmark::DoNotOptimize(entita.data());
+    }
+    stato.counters["parole"] = static_cast<double>(pagina.parole().size());
+    stato.counters["entita"] = static_cast<double>(trovate);
 }
 
 }  // namespace velocarta::passaggi::bench

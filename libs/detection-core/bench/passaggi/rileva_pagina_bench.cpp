@@ -10,24 +10,17 @@
 namespace velocarta::passaggi {
 namespace {
 
-void misura(benchmark::State& stato, const prova::PaginaProva& pagina) {
-    std::size_t trovate = 0;
-    for (auto _ : stato) {
-        auto entita = rileva_pagina(pagina.parole());
-        trovate = entita.size();
-        benchmark::DoNotOptimize(entita.data());
-    }
-    stato.counters["parole"] = static_cast<double>(pagina.parole().size());
-    stato.counters["entita"] = static_cast<double>(trovate);
-}
+const auto passaggio = [](const std::vector<testo::ParolaPagina>& parole) {
+    return rileva_pagina(parole);
+};
 
 void BM_RilevaPaginaDensa(benchmark::State& stato) {
-    misura(stato, bench::pagina_densa());
+    bench::misura(stato, bench::pagina_densa(), passaggio);
 }
 BENCHMARK(BM_RilevaPaginaDensa)->Unit(benchmark::kMillisecond);
 
 void BM_RilevaPaginaIndirizzi(benchmark::State& stato) {
-    misura(stato, bench::pagina_indirizzi());
+    bench::misura(stato, bench::pagina_indirizzi(), passaggio);
 }
 BENCHMARK(BM_RilevaPaginaIndirizzi)->Unit(benchmark::kMillisecond);
 

@@ -27,15 +27,6 @@ bool stessa_origine(const ParolaPagina& a, const ParolaPagina& b) {
     return !a.nome_campo && !b.nome_campo && a.pagina == b.pagina && a.visibile == b.visibile;
 }
 
-bool inizia_con_spazio(std::string_view t) {
-    const auto c = testo::primo_carattere(t);
-    return c && testo::e_spazio_bianco(*c);
-}
-bool finisce_con_spazio(std::string_view t) {
-    const auto c = testo::ultimo_carattere(t);
-    return c && testo::e_spazio_bianco(*c);
-}
-
 // Byte ranges of the tokens of a text.
 struct Intervallo {
     std::size_t inizio;
@@ -198,7 +189,8 @@ std::optional<std::vector<ParolaPagina>> unisci_serie_di_pezzi(
 
 bool pezzi_contigui(const ParolaPagina& a, const ParolaPagina& b) {
     if (!stessa_origine(a, b)) return false;
-    if (finisce_con_spazio(a.testo) || b.testo.empty() || !inizia_con_spazio(b.testo)) return false;
+    if (testo::finisce_con_spazio(a.testo) || b.testo.empty() || !testo::inizia_con_spazio(b.testo))
+        return false;
     const auto token_a = intervalli_token(a.testo);
     if (token_a.size() < 2) return false;
     const std::string_view lettera = std::string_view(a.testo).substr(

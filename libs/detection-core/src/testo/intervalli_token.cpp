@@ -4,12 +4,9 @@
 
 namespace velocarta::testo {
 
-namespace {
-
-// A whole word: its box, widened to the outermost piece edge on a side where the pieces reach
-// beyond it by more than a fifth of its height (a box drawn too narrow by the producer).
 DocumentRect riquadro_parola_intera(const ParolaPagina& parola) {
     DocumentRect riquadro = parola.riquadro;
+    if (parola.riquadri_pezzi.empty()) return riquadro;
     const double soglia = 0.2 * altezza(parola.riquadro);
     double sinistra = parola.riquadri_pezzi.front().x0;
     double destra = parola.riquadri_pezzi.front().x1;
@@ -23,13 +20,12 @@ DocumentRect riquadro_parola_intera(const ParolaPagina& parola) {
 }
 
 DocumentRect riquadro_parte(const ParolaPagina& parola, std::size_t lo, std::size_t hi) {
-    DocumentRect riquadro = parola.riquadri_pezzi[lo];
-    for (std::size_t k = lo + 1; k <= hi; ++k)
-        riquadro = unione(riquadro, parola.riquadri_pezzi[k]);
+    const auto& pezzi = parola.riquadri_pezzi;
+    if (lo > hi || hi >= pezzi.size()) return parola.riquadro;
+    DocumentRect riquadro = pezzi[lo];
+    for (std::size_t k = lo + 1; k <= hi; ++k) riquadro = unione(riquadro, pezzi[k]);
     return riquadro;
 }
-
-}  // namespace
 
 std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPagina* const> parole,
                                                        std::span<const TokenParola> token,

@@ -38,6 +38,13 @@ std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPag
                                                        std::span<const TokenParola> token,
                                                        std::size_t primo, std::size_t fine);
 
+// A whole word's box, widened to the outermost piece edge on a side where its piece boxes reach
+// beyond it by more than a fifth of its height (a box drawn too narrow by the producer).
+DocumentRect riquadro_parola_intera(const ParolaPagina& parola);
+// The union of the word's piece boxes lo..hi, both included; the word's box when they are not
+// among its pieces.
+DocumentRect riquadro_parte(const ParolaPagina& parola, std::size_t lo, std::size_t hi);
+
 // One box per token of [primo, fine): its piece box when the word has one per token, else the
 // word box. Empty when the range is out of bounds or a token names a word that is not there.
 std::vector<RiquadroToken> token_intervallo(std::span<const ParolaPagina* const> parole,

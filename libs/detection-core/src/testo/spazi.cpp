@@ -32,6 +32,16 @@ std::optional<char32_t> ultimo_carattere(std::string_view testo) {
     return prossimo_carattere(testo, pos);
 }
 
+bool inizia_con_spazio(std::string_view testo) {
+    const auto c = primo_carattere(testo);
+    return c && e_spazio_bianco(*c);
+}
+
+bool finisce_con_spazio(std::string_view testo) {
+    const auto c = ultimo_carattere(testo);
+    return c && e_spazio_bianco(*c);
+}
+
 std::string_view senza_spazi_finali(std::string_view testo) {
     while (!testo.empty()) {
         const std::size_t inizio = inizio_ultimo_carattere(testo);

@@ -13,6 +13,10 @@ std::string_view senza_spazi_finali(std::string_view testo);
 std::optional<char32_t> primo_carattere(std::string_view testo);
 std::optional<char32_t> ultimo_carattere(std::string_view testo);
 
+// The text begins (ends) with white space; false for an empty text.
+bool inizia_con_spazio(std::string_view testo);
+bool finisce_con_spazio(std::string_view testo);
+
 // Byte position where the last character of a non-empty text begins.
 std::size_t inizio_ultimo_carattere(std::string_view testo);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "regole_testi.hpp"
+#include "prova_passaggi.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/motivi.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "regole_testi.hpp"
+#include "prova_passaggi.hpp"
 #include "support/golden.hpp"
 #include "support/pagina_prova.hpp"
 
@@ -14,15 +14,6 @@ namespace {
 
 using prova::PaginaProva;
 using prova::Parola;
-
-// One text run: a page word with a box per token, as the text layer gives a run of text.
-Parola run(std::string_view t) {
-    return Parola(t).con_pezzi();
-}
-// A line that is one text run.
-void righe_pdf(PaginaProva& p, std::initializer_list<std::string_view> righe, double x = 72.0) {
-    for (const auto t : righe) p.riga({run(t)}, x);
-}
 
 TEST(RilevaPagina, EmptyPage) {
     EXPECT_TRUE(rileva_pagina({}).empty());

@@ -1,0 +1,117 @@
+#include "passaggi/regole_identificativi.hpp"
+
+#include <algorithm>
+
+#include "indirizzi/forme_parola.hpp"
+#include "nomi/parole_nome.hpp"
+#include "testo/intervalli_token.hpp"
+#include "testo/motivi.hpp"
+#include "testo/normalizza.hpp"
+#include "testo/ordine_totale.hpp"
+#include "testo/unicode.hpp"
+
+namespace velocarta::passaggi {
+
+namespace {
+
+constexpr std::u32string_view BORDI_CANDIDATO = U",;:!?()[]{}'.\"\u2018\u2019\u201C\u201D";
+constexpr std::u32string_view BORDI_ETICHETTA = U",;:.!?()[]'\"";
+
+}  // namespace
+
+void intervalli_token(std::string_view testo_parola, std::vector<IntervalloToken>& token) {
+    token.clear();
+    std::size_t inizio = 0;
+    bool dentro = false;
+    for (std::size_t pos = 0; pos < testo_parola.size();) {
+        const std::size_t qui = pos;
+        const bool spazio = testo::e_spazio_bianco(testo::prossimo_carattere(testo_parola, pos));
+        if (!spazio && !dentro) inizio = qui;
+        if (spazio && dentro) token.emplace_back(inizio, qui);
+        dentro = !spazio;
+    }
+    if (dentro) token.emplace_back(inizio, testo_parola.size());
+}
+
+std::vector<IntervalloToken> intervalli_token(std::string_view testo_parola) {
+    std::vector<IntervalloToken> token;
+    intervalli_token(testo_parola, token);
+    return token;
+}
+
+std::string_view pulisci_candidato(std::string_view testo_candidato) {
+    return testo::togli_ai_bordi(testo_candidato, BORDI_CANDIDATO, BORDI_CANDIDATO);
+}
+
+bool token_trascurabile(std::string_view testo_parola, std::span<const IntervalloToken> token,
+                        std::size_t indice, Lato lato) {
+    if (indice >= token.size()) return true;
+    const auto [inizio, fine] = token[indice];
+    const std::string_view t = testo_parola.substr(inizio, fine - inizio);
+    if (!indirizzi::ha_lettera_o_cifra(t)) return true;  // a dash, a bullet, a lone colon
+
+    const std::string_view pulito = testo::togli_ai_bordi(t, BORDI_ETICHETTA, BORDI_ETICHETTA);
+    const std::string minuscolo = testo::minuscolo(pulito);
+    if (std::ranges::find(ETICHETTE_VALORE, minuscolo) != ETICHETTE_VALORE.end()) return true;
+    // Only a lower-case word of letters can be a particle; a name or a number belongs to the box.
+    std::size_t pos = 0;
+    if (pulito.empty() || !testo::e_minuscola(testo::prossimo_carattere(pulito, pos))) return false;
+    for (pos = 0; pos < pulito.size();) {
+        const char32_t c = testo::prossimo_carattere(pulito, pos);
+        if (!testo::e_alfabetico(c) && c != U'\'' && c != U'\u2019' && c != U'-') return false;
+    }
+    return lato == Lato::iniziale && nomi::particella_minuscola(minuscolo);
+}
+
+void ordina_valori(std::span<double> valori) {
+    for (std::size_t i = 1; i < valori.size(); ++i) {
+        const double v = valori[i];
+        const auto chiave = testo::chiave_totale(v);
+        std::size_t j = i;
+        for (; j > 0 && testo::chiave_totale(valori[j - 1]) > chiave; --j)
+            valori[j] = valori[j - 1];
+        valori[j] = v;
+    }
+}
+
+testo::DocumentRect riquadro_token_parola(const testo::ParolaPagina& parola,
+                                          std::size_t numero_token, std::size_t primo,
+                                          std::size_t ultimo) {
+    if (numero_token == 0 || parola.riquadri_pezzi.size() != numero_token) return parola.riquadro;
+    if (primo == 0 && ultimo + 1 >= numero_token)
+        return testo::ordinato(testo::riquadro_parola_intera(parola));
+    return testo::riquadro_parte(parola, primo, ultimo);
+}
+
+bool scritte_unite(const testo::ParolaPagina& prima, const testo::ParolaPagina& dopo,
+                   double tolleranza) {
+    const auto& a = prima.riquadro;
+    const auto& b = dopo.riquadro;
+    const double h = std::max(testo::altezza(a), testo::altezza(b));
+    if (b.x0 - a.x1 > tolleranza * h) return false;
+    const double sovrapposizione = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const bool sovrapposte =
+        sovrapposizione > 0.3 * h &&
+        sovrapposizione > 0.5 * std::min(testo::larghezza(a), testo::larghezza(b));
+    return !sovrapposte;
+}
+
+std::string motivo_identificativo(std::string_view motivo, std::size_t pezzi,
+                                  Visibilita visibilita) {
+    std::string testo_motivo =
+        pezzi >= 2 ? testo::con_pezzi_separati(motivo, pezzi) : std::string(motivo);
+    if (visibilita == Visibilita::nascosta) testo_motivo += testo::testo_motivo("invisibile");
+    return testo_motivo;
+}
+
+testo::Entita entita_identificativo(validators::Riconoscimento r, std::uint32_t pagina,
+                                    std::vector<testo::DocumentRect> riquadri,
+                                    std::string_view testo_entita, std::size_t pezzi,
+                                    Visibilita visibilita) {
+    return testo::nuova_entita(r.tipo, pagina, std::move(riquadri), std::string(testo_entita),
+                               std::move(r.valore), std::string(r.codice),
+                               motivo_identificativo(r.motivo, pezzi, visibilita), r.confidenza,
+                               visibilita == Visibilita::visibile);
+}
+
+}  // namespace velocarta::passaggi

@@ -1,0 +1,74 @@
+#pragma once
+// What the four stages of the identifier pass share: the byte ranges of a text's tokens, the
+// trim of a candidate, the label and particle tokens that may stay outside a value's box, the
+// box of a token range of one word, the notes appended to a reason, and the sort of heights.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testo/entita.hpp"
+#include "testo/parola_pagina.hpp"
+#include "validators/classificatore.hpp"
+
+namespace velocarta::passaggi {
+
+using validators::IntervalloToken;
+
+// Tokens in front of a value that name it rather than belong to it, compared trimmed and
+// lower-cased.
+inline constexpr std::array<std::string_view, 29> ETICHETTE_VALORE{
+    "tél",    "tel",   "telefon", "telefono", "téléphone", "fax",       "natel", "nat",
+    "sms",    "t",     "f",       "mobile",   "mob",       "cell",      "iban",  "bic",
+    "e-mail", "email", "mail",    "courriel", "adresse",   "indirizzo", "nr",    "no",
+    "n°",     "ch",    "konto",   "conto",    "compte",
+};
+
+// The (start, end) byte offsets of the text's white-space tokens, in order.
+std::vector<IntervalloToken> intervalli_token(std::string_view testo);
+// The same into a list the caller keeps, so a loop over many words reuses one buffer.
+void intervalli_token(std::string_view testo, std::vector<IntervalloToken>& token);
+
+// The text without , ; : ! ? ( ) [ ] { } ' . " ‘ ’ “ ” at both ends.
+std::string_view pulisci_candidato(std::string_view testo);
+
+// May token `indice` of the word (a text and its tokens) stay outside the box of a value found
+// next to it: past the end, without a letter or digit, a value label (Tel., IBAN:), or, on the
+// leading side, a lower-case particle (di, von).
+enum class Lato { iniziale, finale };
+bool token_trascurabile(std::string_view testo, std::span<const IntervalloToken> token,
+                        std::size_t indice, Lato lato);
+
+// Sorts ascending by the total order of doubles (-0 before +0, NaN at the ends by its sign),
+// stable; an insertion sort, for the short lists of one word's heights.
+void ordina_valori(std::span<double> valori);
+
+// The box of tokens primo..ultimo (both included) of a word: the word's box when it has not one
+// piece box per token; the whole word's box, widened to pieces that stick out by more than a
+// fifth of its height, when the range covers the word; otherwise the union of the pieces.
+testo::DocumentRect riquadro_token_parola(const testo::ParolaPagina& parola,
+                                          std::size_t numero_token, std::size_t primo,
+                                          std::size_t ultimo);
+
+// The classifier's reason, then " — scritto in N pezzi di testo separati" for a value in two or
+// more words (pezzi), then the hidden-layer note when a word of it is hidden.
+enum class Visibilita { visibile, nascosta };
+std::string motivo_identificativo(std::string_view motivo, std::size_t pezzi,
+                                  Visibilita visibilita);
+
+// Two neighbouring words of a line are written together at tolerance `tolleranza` (a share of
+// the taller height): the gap between them is at most that, and they are not drawn on top of
+// each other (overlapping by more than 0.3 of the height and half the narrower width).
+bool scritte_unite(const testo::ParolaPagina& prima, const testo::ParolaPagina& dopo,
+                   double tolleranza);
+
+// The finding of a value as an entity of the page.
+testo::Entita entita_identificativo(validators::Riconoscimento r, std::uint32_t pagina,
+                                    std::vector<testo::DocumentRect> riquadri,
+                                    std::string_view testo, std::size_t pezzi,
+                                    Visibilita visibilita);
+
+}  // namespace velocarta::passaggi
