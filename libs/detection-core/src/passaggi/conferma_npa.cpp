@@ -126,11 +126,11 @@ bool conferma_npa_in_parola(std::span<const testo::RigaTesto> righe,
     const std::size_t inizio = dove->scarto + primo;
     const auto precedente =
         inizio > 0 ? std::optional<std::string_view>(token[inizio - 1]) : std::nullopt;
-    const auto parole_parola = testo::dividi_parole(parola.testo);
-    if (primo >= parole_parola.size()) return false;
+    // The line's tokens are its words' tokens in order: the window's first token is line token
+    // `inizio`.
     const auto seguenti =
         std::span(token).subspan(k + 1, std::min(token_contesto, token.size() - k - 1));
-    return !indirizzi::contesto_non_indirizzo(precedente, parole_parola[primo], seguenti);
+    return !indirizzi::contesto_non_indirizzo(precedente, token[inizio], seguenti);
 }
 
 }  // namespace velocarta::passaggi
