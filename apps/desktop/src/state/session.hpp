@@ -14,6 +14,7 @@
 
 #include "estrazione_parole/extra_words.hpp"
 #include "modello_nomi/stato_ner.hpp"
+#include "nomi_modello/esito_nomi_modello.hpp"
 #include "pdfium/document.hpp"
 #include "redazione/redaction.hpp"
 #include "state/ocr_page_check.hpp"
@@ -76,6 +77,8 @@ struct DocumentSession {
     std::map<std::uint32_t, OcrPageCheck> ocr_checks;
     std::map<std::uint32_t, std::vector<VarianteOcr>> ocr_variants;
     std::map<std::uint32_t, modello_nomi::EsitoNerPagina> ner_pages;
+    // The run record of the model-name pass of the last analysis (its findings taken out).
+    nomi_modello::EsitoNomiModello name_pass_record;
     std::uint64_t run_counter = 0;
     std::uint32_t pages_not_analyzed = 0;
     bool export_folder_given = false;

@@ -37,8 +37,12 @@ std::string elenco_entita(std::span<const testo::Entita> entita, Riquadri riquad
 }
 
 ::testing::AssertionResult uguale_al_golden(std::string_view nome, std::string_view effettivo) {
-    const std::filesystem::path atteso_percorso =
-        std::filesystem::path(VELOCARTA_GOLDEN_DIR) / nome;
+    return uguale_al_golden_in(VELOCARTA_GOLDEN_DIR, nome, effettivo);
+}
+
+::testing::AssertionResult uguale_al_golden_in(const std::filesystem::path& cartella,
+                                               std::string_view nome, std::string_view effettivo) {
+    const std::filesystem::path atteso_percorso = cartella / nome;
     bool trovato = false;
     const std::string atteso = leggi(atteso_percorso, trovato);
     if (trovato && atteso == effettivo) return ::testing::AssertionSuccess();

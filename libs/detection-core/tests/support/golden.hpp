@@ -3,6 +3,7 @@
 // compared with a checked-in text file, so any change to a rule shows as a readable difference.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,5 +24,9 @@ std::string elenco_entita(std::span<const testo::Entita> entita,
 // difference, or when the file is missing, the listing is written to
 // <build>/golden-effettivi/<nome> and the result says where, with both texts.
 ::testing::AssertionResult uguale_al_golden(std::string_view nome, std::string_view effettivo);
+// The same for a golden file under `cartella` (the tests folder of another library); the listing
+// found is still written under <build>/golden-effettivi/<nome>.
+::testing::AssertionResult uguale_al_golden_in(const std::filesystem::path& cartella,
+                                               std::string_view nome, std::string_view effettivo);
 
 }  // namespace velocarta::prova

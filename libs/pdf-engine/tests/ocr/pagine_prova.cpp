@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "support/pdf_fixture.hpp"
-#include "testo/unicode.hpp"
 
 extern char** environ;
 
@@ -41,13 +40,8 @@ std::string pdf_pagina(std::string_view contenuto, double larghezza, double alte
 
 std::string riga_testo(double x, double y, std::string_view testo_utf8, double dimensione,
                        double grigio) {
-    std::string latino;
-    for (std::size_t pos = 0; pos < testo_utf8.size();) {
-        const char32_t c = testo::prossimo_carattere(testo_utf8, pos);
-        latino.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-    }
     std::ostringstream flusso;
-    flusso << grigio << " g " << fixture::testo_in(x, y, latino, dimensione) << " 0 g\n";
+    flusso << grigio << " g " << fixture::testo_latino(x, y, testo_utf8, dimensione) << " 0 g\n";
     return flusso.str();
 }
 
@@ -85,24 +79,6 @@ RasterRgb rendi_con_pdftoppm(const std::string& pdf, std::uint32_t dpi) {
 void scrivi_script(const std::filesystem::path& percorso, std::string_view corpo) {
     fixture::scrivi_file(percorso, corpo);
     std::filesystem::permissions(percorso, std::filesystem::perms::owner_all);
-}
-
-VariabileAmbiente::VariabileAmbiente(std::string nome, std::optional<std::string> valore)
-    : nome_(std::move(nome)) {
-    if (const char* attuale = std::getenv(nome_.c_str())) precedente_ = attuale;
-    if (valore) {
-        setenv(nome_.c_str(), valore->c_str(), 1);
-    } else {
-        unsetenv(nome_.c_str());
-    }
-}
-
-VariabileAmbiente::~VariabileAmbiente() {
-    if (precedente_) {
-        setenv(nome_.c_str(), precedente_->c_str(), 1);
-    } else {
-        unsetenv(nome_.c_str());
-    }
 }
 
 }  // namespace velocarta::ocr::prova

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ocr/vista_grigia.hpp"
+#include "support/variabile_ambiente.hpp"
 
 namespace velocarta::ocr::prova {
 
@@ -46,17 +47,6 @@ int esegui(const std::vector<std::string>& argomenti);
 
 void scrivi_script(const std::filesystem::path& percorso, std::string_view corpo);
 
-// Sets (or unsets) a variable for the life of the guard and restores it afterwards.
-class VariabileAmbiente {
-  public:
-    VariabileAmbiente(std::string nome, std::optional<std::string> valore);
-    ~VariabileAmbiente();
-    VariabileAmbiente(const VariabileAmbiente&) = delete;
-    VariabileAmbiente& operator=(const VariabileAmbiente&) = delete;
-
-  private:
-    std::string nome_;
-    std::optional<std::string> precedente_;
-};
+using fixture::VariabileAmbiente;
 
 }  // namespace velocarta::ocr::prova

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "testo/unicode.hpp"
+
 namespace velocarta::fixture {
 
 int CostruttorePdf::riserva() {
@@ -136,6 +138,57 @@ std::string testo_in(double x, double y, std::string_view testo, double dimensio
                      std::string_view font) {
     return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) +
            " " + numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
+}
+
+std::string in_latino(std::string_view testo_utf8) {
+    std::string latino;
+    for (std::size_t pos = 0; pos < testo_utf8.size();) {
+        const char32_t c = testo::prossimo_carattere(testo_utf8, pos);
+        latino.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+    }
+    return latino;
+}
+
+std::string testo_latino(double x, double y, std::string_view testo_utf8, double dimensione,
+                         std::string_view font) {
+    return testo_in(x, y, in_latino(testo_utf8), dimensione, font);
+}
+
+namespace {
+std::string dizionario_immagine(std::uint32_t larghezza, std::uint32_t altezza) {
+    return "/Type /XObject /Subtype /Image /Width " + std::to_string(larghezza) + " /Height " +
+           std::to_string(altezza);
+}
+}  // namespace
+
+int aggiungi_immagine_grigia(CostruttorePdf& costruttore, std::uint32_t larghezza,
+                             std::uint32_t altezza, std::span<const std::uint8_t> pixel) {
+    const std::string_view dati(reinterpret_cast<const char*>(pixel.data()), pixel.size());
+    return costruttore.aggiungi_stream(
+        dizionario_immagine(larghezza, altezza) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+        dati, Compressione::flate);
+}
+
+int aggiungi_maschera(CostruttorePdf& costruttore, std::uint32_t larghezza, std::uint32_t altezza,
+                      std::span<const std::uint8_t> pixel) {
+    // One bit a sample, rows padded to whole bytes; a 0 bit is painted.
+    const std::size_t byte_riga = (std::size_t{larghezza} + 7) / 8;
+    std::string bit(byte_riga * altezza, '\xff');
+    for (std::size_t riga = 0; riga < altezza; ++riga) {
+        for (std::size_t colonna = 0; colonna < larghezza; ++colonna) {
+            if (pixel[riga * larghezza + colonna] >= 128) continue;
+            auto& byte = bit[riga * byte_riga + colonna / 8];
+            byte = static_cast<char>(static_cast<unsigned char>(byte) & ~(0x80U >> (colonna % 8)));
+        }
+    }
+    return costruttore.aggiungi_stream(
+        dizionario_immagine(larghezza, altezza) + " /ImageMask true /BitsPerComponent 1", bit,
+        Compressione::flate);
+}
+
+std::string disegna_immagine(std::string_view nome, double x, double y, double w, double h) {
+    return "q " + numero_pdf(w) + " 0 0 " + numero_pdf(h) + " " + numero_pdf(x) + " " +
+           numero_pdf(y) + " cm /" + std::string(nome) + " Do Q\n";
 }
 
 void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto) {

@@ -3,8 +3,10 @@
 // and dictionaries it feeds in. Bodies are written as given; offsets and the classic
 // cross-reference table are computed here.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,24 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine,
 // A text content stream: "BT /F1 {size} Tf {x} {y} Td ({text}) Tj ET" with the text escaped.
 std::string testo_in(double x, double y, std::string_view testo, double dimensione = 12,
                      std::string_view font = "F1");
+
+// A UTF-8 text in WinAnsi, as the fixtures' fonts read it: Latin-1 characters as their byte,
+// any other as '?'.
+std::string in_latino(std::string_view testo_utf8);
+// testo_in of a UTF-8 text, written in WinAnsi.
+std::string testo_latino(double x, double y, std::string_view testo_utf8, double dimensione = 12,
+                         std::string_view font = "F1");
+
+// An image XObject of grey pixels (one byte a pixel, rows top to bottom), Flate-compressed.
+int aggiungi_immagine_grigia(CostruttorePdf& costruttore, std::uint32_t larghezza,
+                             std::uint32_t altezza, std::span<const std::uint8_t> pixel);
+// A stencil mask of the same pixels: those darker than mid grey are painted in the fill colour,
+// the others leave what lies under them visible, as the ink of a stamp over text.
+int aggiungi_maschera(CostruttorePdf& costruttore, std::uint32_t larghezza, std::uint32_t altezza,
+                      std::span<const std::uint8_t> pixel);
+// Content that draws the XObject `nome` (a name of the page's /XObject resources) over the box
+// of width w and height h whose bottom-left corner is (x, y), in PDF points.
+std::string disegna_immagine(std::string_view nome, double x, double y, double w, double h);
 
 // A number as the fixtures write it into PDF syntax (printf's %g: 595, 841.89, 0.5).
 std::string numero_pdf(double valore);

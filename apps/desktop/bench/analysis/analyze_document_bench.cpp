@@ -1,0 +1,220 @@
+// The analysis of a document against the same work done by hand in the same iteration, so the
+// ratio holds on a loaded machine: a scanned page against one raw Tesseract pass over its 300-dpi
+// image; a text page with a stamp against its rendering plus the OCR that reads its drawn part;
+// and a 20-page text document, per page, with the peak memory of the process and of Tesseract.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "analysis/analyze_document.hpp"
+#include "ocr/ocr.hpp"
+#include "ocr/tesseract.hpp"
+#include "pdfium/page.hpp"
+#include "pdfium/render.hpp"
+#include "support/documenti_analisi.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace {
+
+using namespace velocarta;
+using Orologio = std::chrono::steady_clock;
+
+// A page of running text as a court writes it: 36 lines of about 80 characters.
+std::vector<prova::Riga> testo_denso(double dall_alto = 70, int righe = 36) {
+    static const char* const frasi[] = {
+        "Der Beschwerdeführer Hans Muster, wohnhaft an der Bahnhofstrasse 12 in 8001 Zürich,",
+        "beantragt mit Eingabe vom 12. März 2024 die Aufhebung der angefochtenen Verfügung.",
+        "Die Vorinstanz hat die Frist zur Stellungnahme am 3. April 2024 unbenutzt verstreichen",
+        "lassen; die Akten des Verfahrens FE230045-L wurden dem Gericht vollständig übermittelt.",
+    };
+    std::vector<prova::Riga> r;
+    for (int i = 0; i < righe; ++i) r.push_back({56, 842 - dall_alto - 20.0 * i, frasi[i % 4], 11});
+    return r;
+}
+
+double secondi(Orologio::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+struct Documento {
+    std::shared_ptr<state::AppState> stato = state::app_state_new();
+    fixture::CartellaTemporanea cartella;
+    testo::Uuid id;
+    pdf::PdfDocument pdf;  // a second opening, for the work done by hand
+};
+
+bool apri(Documento& d, const std::string& contenuto) {
+    fixture::scrivi_file(d.cartella / "documento.pdf", contenuto);
+    auto sessione = pdf::open_pdf_file(d.cartella / "documento.pdf");
+    auto copia = pdf::open_pdf_file(d.cartella / "documento.pdf");
+    if (!sessione || !copia) return false;
+    d.pdf = std::move(*copia);
+    auto id = state::register_document_session(*d.stato, std::move(*sessione),
+                                               d.cartella / "documento.pdf");
+    if (!id) return false;
+    d.id = *id;
+    return true;
+}
+
+// Where the analysis's time goes: the real services, each call timed.
+struct Tempi {
+    double ocr = 0;
+    double qr = 0;
+    double modello = 0;
+};
+
+analysis::AnalysisServices cronometrati(Tempi& tempi) {
+    const auto& reali = analysis::real_analysis_services();
+    const auto misura = [](double& somma, auto&& chiamata) {
+        const auto inizio = Orologio::now();
+        auto esito = chiamata();
+        somma += secondi(Orologio::now() - inizio);
+        return esito;
+    };
+    return {
+        .ocr =
+            [&, misura](const ocr::OcrInput& input) {
+                return misura(tempi.ocr, [&] { return reali.ocr(input); });
+            },
+        .qr =
+            [&, misura](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double w,
+                        double h) {
+                return misura(tempi.qr,
+                              [&] { return reali.qr(std::move(immagini), pagina, w, h); });
+            },
+        .model =
+            [&, misura](modello_nomi::StatoNer& ner,
+                        const std::vector<testo::ParolaPagina>& parole) {
+                return misura(tempi.modello, [&] { return reali.model(ner, parole); });
+            },
+    };
+}
+
+double analizza(Documento& d, benchmark::State& stato, Tempi& tempi) {
+    const auto servizi = cronometrati(tempi);
+    const auto inizio = Orologio::now();
+    const auto esito = analysis::analyze_document(*d.stato, d.id, false, servizi);
+    const double tempo = secondi(Orologio::now() - inizio);
+    if (!esito) stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
+    return tempo;
+}
+
+void conta_tempi(benchmark::State& stato, const Tempi& tempi, double analisi) {
+    const auto n = static_cast<double>(stato.iterations());
+    stato.counters["ocr_s"] = tempi.ocr / n;
+    stato.counters["qr_s"] = tempi.qr / n;
+    stato.counters["resto_s"] = (analisi - tempi.ocr - tempi.qr - tempi.modello) / n;
+}
+
+// The page rendered at the analysis's resolution and turned into Tesseract's input.
+std::expected<ocr::OcrInput, pdf::PdfEngineError> rendi(const pdf::PdfDocument& pdf) {
+    const auto geometria = pdf::page_geometry(pdf, 0);
+    if (!geometria) return std::unexpected(geometria.error());
+    const double w = pdf::displayed_width(*geometria);
+    const double h = pdf::displayed_height(*geometria);
+    const auto dpi = analysis::render_resolution(w, h);
+    const auto raster = pdf::render_pdf_page(pdf, 0, dpi, pdf::RENDER_ANNOTATIONS);
+    if (!raster) return std::unexpected(raster.error());
+    return ocr::pgm_from_rgb(*raster, 0, dpi, w, h);
+}
+
+void BM_PaginaScansionata(benchmark::State& stato) {
+    Documento d;
+    auto costruttore = prova::costruttore_documento();
+    auto pagina = prova::pagina_scansionata(costruttore, testo_denso());
+    if (!apri(d, fixture::pdf_semplice({pagina}, "", std::move(costruttore)))) {
+        stato.SkipWithError("the document does not open");
+        return;
+    }
+    const auto input = rendi(d.pdf);
+    if (!input) {
+        stato.SkipWithError("the page does not render");
+        return;
+    }
+    double analisi = 0;
+    double tesseract = 0;
+    Tempi tempi;
+    for (auto _ : stato) {
+        analisi += analizza(d, stato, tempi);
+        const auto inizio = Orologio::now();
+        benchmark::DoNotOptimize(ocr::run_tesseract(input->pgm, input->dpi, ocr::psm_pagina));
+        tesseract += secondi(Orologio::now() - inizio);
+    }
+    stato.counters["analisi_s"] = analisi / static_cast<double>(stato.iterations());
+    stato.counters["tesseract_s"] = tesseract / static_cast<double>(stato.iterations());
+    stato.counters["rapporto"] = analisi / tesseract;
+    conta_tempi(stato, tempi, analisi);
+}
+
+void BM_PaginaConTimbro(benchmark::State& stato) {
+    Documento d;
+    auto costruttore = prova::costruttore_documento();
+    auto pagina = prova::pagina_con_timbro(
+        costruttore, testo_denso(70, 30),
+        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "Anna Meier", 16}, {8, 6, "8004 Zürich", 16}},
+        330, 80, 220, 70);
+    if (!apri(d, fixture::pdf_semplice({pagina}, "", std::move(costruttore)))) {
+        stato.SkipWithError("the document does not open");
+        return;
+    }
+    double analisi = 0;
+    double a_mano = 0;
+    double grezzo = 0;
+    Tempi tempi;
+    for (auto _ : stato) {
+        analisi += analizza(d, stato, tempi);
+        const auto inizio = Orologio::now();
+        const auto input = rendi(d.pdf);
+        const auto resa = Orologio::now();
+        if (!input) {
+            stato.SkipWithError("the page does not render");
+            return;
+        }
+        benchmark::DoNotOptimize(ocr::ocr_page(*input));
+        a_mano += secondi(Orologio::now() - inizio);
+        const auto prima = Orologio::now();
+        benchmark::DoNotOptimize(ocr::run_tesseract(input->pgm, input->dpi, ocr::psm_pagina));
+        grezzo += secondi(resa - inizio) + secondi(Orologio::now() - prima);
+    }
+    const auto n = static_cast<double>(stato.iterations());
+    stato.counters["analisi_s"] = analisi / n;
+    stato.counters["resa_e_ocr_s"] = a_mano / n;
+    stato.counters["rapporto"] = analisi / a_mano;
+    stato.counters["resa_e_tesseract_s"] = grezzo / n;
+    stato.counters["rapporto_grezzo"] = analisi / grezzo;
+    conta_tempi(stato, tempi, analisi);
+}
+
+long picco_kib(int chi) {
+    rusage uso{};
+    getrusage(chi, &uso);
+    return uso.ru_maxrss;
+}
+
+void BM_VentiPagineDiTesto(benchmark::State& stato) {
+    Documento d;
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int i = 0; i < 20; ++i) pagine.push_back({.contenuto = prova::contenuto(testo_denso())});
+    if (!apri(d, fixture::pdf_semplice(pagine))) {
+        stato.SkipWithError("the document does not open");
+        return;
+    }
+    const long prima = picco_kib(RUSAGE_SELF);
+    double analisi = 0;
+    Tempi tempi;
+    for (auto _ : stato) analisi += analizza(d, stato, tempi);
+    stato.counters["s_per_pagina"] = analisi / static_cast<double>(stato.iterations()) / 20;
+    stato.counters["picco_MiB"] = static_cast<double>(picco_kib(RUSAGE_SELF)) / 1024;
+    stato.counters["picco_prima_MiB"] = static_cast<double>(prima) / 1024;
+    stato.counters["picco_tesseract_MiB"] = static_cast<double>(picco_kib(RUSAGE_CHILDREN)) / 1024;
+    conta_tempi(stato, tempi, analisi);
+}
+
+BENCHMARK(BM_PaginaScansionata)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_PaginaConTimbro)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_VentiPagineDiTesto)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "analysis/analyze_document.hpp"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "analysis/accoda.hpp"
+#include "analysis/analysis_page.hpp"
+#include "analysis/finish_document_analysis.hpp"
+#include "analysis/page_findings.hpp"
+#include "estrazione_parole/extra_words.hpp"
+#include "estrazione_parole/text_extraction.hpp"
+#include "pdfium/page.hpp"
+#include "pdfium/render.hpp"
+#include "state/progresso.hpp"
+#include "testo/unicode.hpp"
+
+namespace velocarta::analysis {
+
+namespace {
+
+using modello_nomi::EsitoNerPagina;
+using modello_nomi::StatoPagina;
+using state::DocumentSession;
+using testo::ParolaPagina;
+
+constexpr double LATO_IN_PUNTI_PER_DPI = 259200;  // 3,600 pixels a longer side, times 72
+constexpr std::uint32_t DPI_MINIMO = 72;
+constexpr std::uint32_t DPI_MASSIMO = 300;
+constexpr std::uint32_t DPI_QR = 150;
+
+// Everything one run gathers over its pages, handed to the session at the end.
+struct Accumulatori {
+    std::vector<testo::Entita> findings;
+    std::uint64_t form_fields = 0;
+    std::uint32_t failed_pages = 0;
+    std::vector<std::uint32_t> pages_without_text;  // from 1
+    estrazione_parole::ExtraWords ocr_words;
+    std::vector<std::uint32_t> pages_ocr_incomplete;  // from 1
+    std::map<std::uint32_t, EsitoNerPagina> ner_pages;
+    std::map<std::uint32_t, std::vector<state::VarianteOcr>> ocr_variants;
+    std::map<std::uint32_t, state::OcrPageCheck> ocr_checks;
+    std::vector<std::uint32_t> pages_failed_without_text;  // from 0
+    StatoPagina ner_state = StatoPagina::letto;
+    std::optional<pdf::PdfEngineError> first_error;
+};
+
+std::unexpected<ErroreAnalisi> sconosciuto() {
+    return std::unexpected(ErroreAnalisi{CodiceErroreAnalisi::DocumentoSconosciuto, {}});
+}
+
+// Marks the run failed on every way out of analyze_document once it has started, an exception
+// included; a newer run's state is left alone.
+class GuardiaAnalisi {
+  public:
+    GuardiaAnalisi(state::AppState& stato, const testo::Uuid& id, std::uint64_t run)
+        : stato_(stato), id_(id), run_(run) {}
+    GuardiaAnalisi(const GuardiaAnalisi&) = delete;
+    GuardiaAnalisi& operator=(const GuardiaAnalisi&) = delete;
+    ~GuardiaAnalisi() { abandon_analysis(stato_, id_, run_); }
+
+  private:
+    state::AppState& stato_;
+    testo::Uuid id_;
+    std::uint64_t run_;
+};
+
+std::expected<ocr::OcrInput, pdf::PdfEngineError> rendi_per_ocr(const DocumentSession& sessione,
+                                                                std::uint32_t pagina) {
+    const auto geometria = pdf::page_geometry(sessione.pdf, pagina);
+    if (!geometria) return std::unexpected(geometria.error());
+    const double larghezza = pdf::displayed_width(*geometria);
+    const double altezza = pdf::displayed_height(*geometria);
+    const std::uint32_t dpi = render_resolution(larghezza, altezza);
+    if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) {
+        return std::unexpected(
+            pdf::text_error(pdf::PdfEngineErrorKind::RenderFailed, pdf::invalid_dpi_message(dpi)));
+    }
+    const auto raster = pdf::render_pdf_page(sessione.pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);
+    if (!raster) return std::unexpected(raster.error());
+    return ocr::pgm_from_rgb(*raster, pagina, dpi, larghezza, altezza);
+}
+
+// The grey images the QR reader looks at: at most 150 dpi, and once more at the OCR resolution
+// when that differs. A rendering that fails only leaves its image out.
+void immagini_qr(const DocumentSession& sessione, AnalysisPage& pagina) {
+    const auto geometria = pdf::page_geometry(sessione.pdf, pagina.index);
+    if (!geometria) return;
+    pagina.displayed_width = pdf::displayed_width(*geometria);
+    pagina.displayed_height = pdf::displayed_height(*geometria);
+    const std::uint32_t dpi = render_resolution(pagina.displayed_width, pagina.displayed_height);
+    const auto aggiungi = [&](std::uint32_t risoluzione) {
+        const auto raster =
+            pdf::render_pdf_page(sessione.pdf, pagina.index, risoluzione, pdf::RENDER_PLAIN);
+        if (raster) {
+            pagina.qr_images.push_back(
+                testo::rgb_in_grigio(raster->width, raster->height, raster->pixels));
+        }
+    };
+    const std::uint32_t basso = std::min(dpi, DPI_QR);
+    const std::uint32_t alto = std::min(dpi, DPI_MASSIMO);
+    aggiungi(basso);
+    if (alto != basso) aggiungi(alto);
+}
+
+// The locked step of one page: its text words, whether it is read whole by OCR, its rendering
+// for the OCR and its QR images. False when the session has gone; `errore` is set for a page
+// that failed.
+bool leggi_pagina(state::AppState& stato, const testo::Uuid& id, AnalysisPage& pagina,
+                  bool& pagina_ocr, std::optional<pdf::PdfEngineError>& errore) {
+    state::wait_for_foreground(stato);
+    state::SessionLock blocco(stato);
+    const DocumentSession* sessione = blocco.data().find(id);
+    if (sessione == nullptr) return false;
+    auto parole = estrazione_parole::extract_page_text(sessione->pdf, pagina.index);
+    if (!parole) {
+        errore = std::move(parole.error());
+        return true;
+    }
+    pagina.text_words = std::move(*parole);
+    pagina_ocr = page_needs_ocr(pagina.text_words);
+    auto input = rendi_per_ocr(*sessione, pagina.index);
+    if (input) {
+        (pagina_ocr ? pagina.whole_page_input : pagina.comparison_input) = std::move(*input);
+    } else if (pagina_ocr) {
+        // A text page only loses its comparison; a page to read whole has nothing left.
+        errore = std::move(input.error());
+        return true;
+    }
+    immagini_qr(*sessione, pagina);
+    return true;
+}
+
+bool pagina_senza_testo(const std::vector<ParolaPagina>& parole) {
+    return std::all_of(parole.begin(), parole.end(), [](const ParolaPagina& parola) {
+        for (std::size_t pos = 0; pos < parola.testo.size();) {
+            if (!testo::e_spazio_bianco(testo::prossimo_carattere(parola.testo, pos))) return false;
+        }
+        return true;
+    });
+}
+
+// The model results of one page: the main list and each alternative list.
+struct ModelloPagina {
+    std::optional<EsitoNerPagina> principale;  // absent when the model was not run
+    std::vector<state::VarianteOcr> varianti;
+    StatoPagina stato = StatoPagina::letto;
+};
+
+ModelloPagina modello_pagina(const AnalysisPage& pagina, const std::vector<ParolaPagina>* ocr,
+                             modello_nomi::StatoNer& ner, const AnalysisServices& servizi) {
+    ModelloPagina esito;
+    if (ocr == nullptr) {
+        esito.principale = servizi.model(ner, clone_page_words(pagina.text_words));
+    } else if (!ocr->empty()) {
+        auto parole = clone_page_words(pagina.text_words);
+        parole.insert(parole.end(), ocr->begin(), ocr->end());
+        esito.principale = servizi.model(ner, parole);
+    }
+    for (auto& variante : page_word_variants(pagina)) {
+        auto risultato = servizi.model(ner, variante);
+        esito.varianti.emplace_back(std::move(variante), std::move(risultato));
+    }
+    if (esito.principale && esito.principale->stato != StatoPagina::letto) {
+        esito.stato = esito.principale->stato;
+    } else {
+        for (const auto& [parole, risultato] : esito.varianti) {
+            if (risultato.stato != StatoPagina::letto) {
+                esito.stato = risultato.stato;
+                break;
+            }
+        }
+    }
+    return esito;
+}
+
+// Counts a failed page and notes whether its text, read again, is too short for a text page.
+// False when the session has gone.
+bool pagina_fallita(state::AppState& stato, const testo::Uuid& id, std::uint32_t indice,
+                    pdf::PdfEngineError errore, Accumulatori& acc) {
+    ++acc.failed_pages;
+    if (!acc.first_error) acc.first_error = std::move(errore);
+    state::wait_for_foreground(stato);
+    state::SessionLock blocco(stato);
+    const DocumentSession* sessione = blocco.data().find(id);
+    if (sessione == nullptr) return false;
+    const auto parole = estrazione_parole::extract_page_text(sessione->pdf, indice);
+    if (parole && page_needs_ocr(*parole)) acc.pages_failed_without_text.push_back(indice);
+    return true;
+}
+
+}  // namespace
+
+std::string messaggio(const ErroreAnalisi& errore) {
+    switch (errore.codice) {
+        case CodiceErroreAnalisi::DocumentoSconosciuto:
+            return "documento non aperto";
+        case CodiceErroreAnalisi::RilevazioneInCorso:
+            return "rilevazione in corso: aspetta che finisca";
+        case CodiceErroreAnalisi::Motore:
+            return pdf::pdf_engine_error_display(errore.motore);
+    }
+    return {};
+}
+
+bool page_needs_ocr(const std::vector<ParolaPagina>& words) {
+    std::size_t conteggio = 0;
+    for (const auto& parola : words) {
+        for (std::size_t pos = 0; pos < parola.testo.size();) {
+            if (testo::e_alfanumerico(testo::prossimo_carattere(parola.testo, pos)) &&
+                ++conteggio >= SOGLIA_OCR)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::uint32_t render_resolution(double width, double height) {
+    const double lato = std::max(width, height);
+    if (!(lato > 0)) return DPI_MASSIMO;
+    const double dpi =
+        std::clamp(LATO_IN_PUNTI_PER_DPI / lato, double{DPI_MINIMO}, double{DPI_MASSIMO});
+    return static_cast<std::uint32_t>(dpi);
+}
+
+void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64_t run) {
+    state::ForegroundRequest richiesta(stato);
+    DocumentSession* sessione = richiesta.data().find(id);
+    if (sessione != nullptr && sessione->run_counter == run &&
+        sessione->detection_state == state::StatoRilevazione::in_corso) {
+        sessione->detection_state = state::StatoRilevazione::fallita;
+    }
+}
+
+std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, const testo::Uuid& id,
+                                                    bool batch, const AnalysisServices& services) {
+    std::uint64_t run = 0;
+    {
+        state::ForegroundRequest richiesta(stato);
+        DocumentSession* sessione = richiesta.data().find(id);
+        if (sessione == nullptr) return sconosciuto();
+        if (sessione->detection_state == state::StatoRilevazione::in_corso)
+            return std::unexpected(ErroreAnalisi{CodiceErroreAnalisi::RilevazioneInCorso, {}});
+        sessione->detection_state = state::StatoRilevazione::in_corso;
+        run = ++sessione->run_counter;
+    }
+    const GuardiaAnalisi guardia(stato, id, run);
+
+    std::uint32_t pagine = 0;
+    std::shared_ptr<modello_nomi::StatoNer> ner;
+    {
+        state::ForegroundRequest richiesta(stato);
+        const DocumentSession* sessione = richiesta.data().find(id);
+        if (sessione == nullptr) return sconosciuto();
+        pagine = pdf::pdf_page_count(sessione->pdf);
+        ner = sessione->ner;
+    }
+    if (!ner) ner = std::make_shared<modello_nomi::StatoNer>();
+    const state::SinkSlot& slot = batch ? stato.batch_sink : stato.document_sink;
+
+    Accumulatori acc;
+    for (std::uint32_t i = 0; i < pagine; ++i) {
+        AnalysisPage pagina;
+        pagina.index = i;
+        bool pagina_ocr = false;
+        std::optional<pdf::PdfEngineError> errore;
+        if (!leggi_pagina(stato, id, pagina, pagina_ocr, errore)) return sconosciuto();
+
+        const bool fase_ocr = pagina_ocr && pagina.whole_page_input.has_value();
+        state::report_progress(slot,
+                               {id, fase_ocr ? state::FASE_OCR : state::FASE_LETTURA, i, pagine});
+        if (errore) {
+            if (!pagina_fallita(stato, id, i, std::move(*errore), acc)) return sconosciuto();
+            continue;
+        }
+
+        pagina.qr_findings = services.qr(std::move(pagina.qr_images), i, pagina.displayed_width,
+                                         pagina.displayed_height);
+        pagina.qr_images.clear();
+        ocr_page_for_analysis(pagina, services);
+
+        std::optional<ocr::OcrResult> lettura;
+        if (pagina_ocr) {
+            auto letta = services.ocr(*pagina.whole_page_input);
+            if (!letta) {
+                if (!pagina_fallita(stato, id, i, std::move(letta.error()), acc))
+                    return sconosciuto();
+                continue;
+            }
+            lettura = std::move(*letta);
+        }
+        // The OCR words of the page: the whole reading of an OCR page, the drawn and discordant
+        // words of a text page.
+        std::vector<ParolaPagina> parole_ocr =
+            lettura ? std::move(lettura->parole) : text_page_ocr_words(*pagina.text_page_ocr);
+        ModelloPagina modello =
+            modello_pagina(pagina, pagina_ocr ? &parole_ocr : nullptr, *ner, services);
+
+        std::vector<testo::Entita> trovate;
+        bool senza_testo = false;
+        std::optional<state::OcrPageCheck> controllo;
+        {
+            state::wait_for_foreground(stato);
+            state::SessionLock blocco(stato);
+            const DocumentSession* sessione = blocco.data().find(id);
+            if (sessione == nullptr) return sconosciuto();
+            // A newer run owns the session: this one's results go.
+            if (sessione->run_counter != run) return {};
+
+            std::vector<ParolaPagina> rilevazione = pagina.text_words;
+            if (pagina_ocr) {
+                rilevazione.insert(rilevazione.end(), parole_ocr.begin(), parole_ocr.end());
+            } else {
+                controllo = build_ocr_page_check(*pagina.text_page_ocr, pagina.text_words);
+            }
+            std::vector<std::vector<ParolaPagina>> varianti;
+            varianti.reserve(modello.varianti.size());
+            for (const auto& [parole, risultato] : modello.varianti) varianti.push_back(parole);
+            trovate = page_findings(rilevazione, std::move(*pagina.qr_findings),
+                                    sessione->search_terms, varianti);
+            senza_testo = pagina_senza_testo(rilevazione);
+            acc.form_fields += static_cast<std::uint64_t>(
+                std::count_if(rilevazione.begin(), rilevazione.end(),
+                              [](const ParolaPagina& p) { return p.nome_campo.has_value(); }));
+        }
+
+        accoda(acc.findings, std::move(trovate));
+        if (senza_testo) acc.pages_without_text.push_back(i + 1);
+        if (modello.principale) acc.ner_pages[i] = std::move(*modello.principale);
+        if (!modello.varianti.empty()) acc.ocr_variants[i] = std::move(modello.varianti);
+        if (controllo) acc.ocr_checks[i] = std::move(*controllo);
+        if (lettura && !parole_ocr.empty() && (lettura->inchiostro_non_letto & 1U))
+            acc.pages_ocr_incomplete.push_back(i + 1);
+        if (!parole_ocr.empty()) acc.ocr_words[i] = std::move(parole_ocr);
+        if (acc.ner_state == StatoPagina::letto && modello.stato != StatoPagina::letto)
+            acc.ner_state = modello.stato;
+    }
+
+    if (pagine > 0 && acc.failed_pages == pagine) {
+        return std::unexpected(
+            ErroreAnalisi{CodiceErroreAnalisi::Motore, std::move(*acc.first_error)});
+    }
+
+    state::ForegroundRequest richiesta(stato);
+    DocumentSession* sessione = richiesta.data().find(id);
+    if (sessione == nullptr) return sconosciuto();
+    // Checked once more here: a run superseded after its last page must not overwrite the newer
+    // run's results either.
+    if (sessione->run_counter != run) return {};
+    sessione->ner_pages = std::move(acc.ner_pages);
+    sessione->ocr_variants = std::move(acc.ocr_variants);
+    sessione->ocr_checks = std::move(acc.ocr_checks);
+    sessione->pages_failed_without_text = std::move(acc.pages_failed_without_text);
+    sessione->ner_state = acc.ner_state;
+    finish_document_analysis(*sessione, std::move(acc.findings), acc.form_fields, acc.failed_pages,
+                             std::move(acc.pages_without_text), std::move(acc.ocr_words),
+                             std::move(acc.pages_ocr_incomplete));
+    return {};
+}
+
+}  // namespace velocarta::analysis

@@ -1,0 +1,57 @@
+#pragma once
+// The analysis of one open document, page by page, on the caller's thread. The session mutex is
+// held only for short page steps (reading the page, storing its findings), each taken after the
+// interactive requests pending at that moment were served; OCR, QR reading and the name model
+// run with no lock of AppState held. A run number in the session lets a newer run supersede this
+// one: the older run stops at its next locked step and leaves the session to the newer.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.hpp"
+#include "pdfium/engine_error.hpp"
+#include "state/state.hpp"
+#include "testo/parola_pagina.hpp"
+#include "testo/uuid.hpp"
+
+namespace velocarta::analysis {
+
+enum class CodiceErroreAnalisi : std::uint8_t {
+    DocumentoSconosciuto,  // no session with this id, at any step
+    RilevazioneInCorso,    // an analysis of the document is running
+    Motore,                // every page failed: the first page's error
+};
+
+struct ErroreAnalisi {
+    CodiceErroreAnalisi codice = CodiceErroreAnalisi::DocumentoSconosciuto;
+    pdf::PdfEngineError motore{};  // for Motore
+    friend bool operator==(const ErroreAnalisi&, const ErroreAnalisi&) = default;
+};
+
+// "documento non aperto", "rilevazione in corso: aspetta che finisca", or the engine's message.
+std::string messaggio(const ErroreAnalisi& errore);
+
+// Pages whose words hold fewer letters and digits than this are read whole by OCR.
+inline constexpr std::size_t SOGLIA_OCR = 10;
+
+// True when the words hold fewer than ten letters or digits in all (a page without words too).
+bool page_needs_ocr(const std::vector<testo::ParolaPagina>& words);
+
+// The resolution a page is rendered at for OCR: 259200 / its longer side in points, held within
+// 72..300 and truncated, so the longer side has about 3,600 pixels; 300 for a side not above 0.
+std::uint32_t render_resolution(double width, double height);
+
+// Analyses the document and leaves its findings, decisions and automatic redactions in its
+// session. `batch` chooses the batch's progress sink instead of the document screen's. An
+// exception from inside the run (no entropy for an id) passes on to the caller, after the run has
+// been marked failed.
+std::expected<void, ErroreAnalisi> analyze_document(
+    state::AppState& stato, const testo::Uuid& id, bool batch,
+    const AnalysisServices& services = real_analysis_services());
+
+// Marks the run failed when it still owns the session and has not ended; runs at every exit of
+// analyze_document once the run has started.
+void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64_t run);
+
+}  // namespace velocarta::analysis

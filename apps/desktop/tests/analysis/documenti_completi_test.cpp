@@ -1,0 +1,191 @@
+// Whole documents through analyze_document with the real PDFium, Tesseract and detectors: each
+// document's findings (kind, rule code, text, page, doubt) are compared whole with a golden
+// listing, so a change anywhere on the road shows as a readable difference.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/analyze_document.hpp"
+#include "analysis/finish_document_analysis.hpp"
+#include "support/documenti_analisi.hpp"
+#include "support/golden.hpp"
+#include "support/pdf_fixture.hpp"
+#include "support/sessione_prova.hpp"
+#include "testo/tipo_entita.hpp"
+
+namespace velocarta::analysis {
+namespace {
+
+using prova::Riga;
+
+std::string pagine(std::string_view nome, const std::vector<std::uint32_t>& numeri) {
+    return fmt::format("{} [{}]\n", nome, fmt::join(numeri, " "));
+}
+
+// The page lists the review shows, the words OCR read beyond the text layer, then one line per
+// finding in the session's order.
+std::string elenco(const state::DocumentSession& s) {
+    std::string testo = pagine("pages_ocr", s.pages_ocr) +
+                        pagine("pages_without_text", s.pages_without_text) +
+                        pagine("pages_drawn_data", s.pages_drawn_data) +
+                        pagine("pages_drawn_unread", s.pages_drawn_unread) +
+                        fmt::format("filled_form_fields {}\n", s.filled_form_fields);
+    for (const auto& [p, parole] : s.ocr_words) {
+        for (const auto& parola : parole) testo += fmt::format("ocr p{} \"{}\"\n", p, parola.testo);
+    }
+    for (const auto& e : s.entities) {
+        testo += fmt::format("p{} {} {}{} \"{}\"\n", e.page, testo::codice(e.kind), e.rule_code,
+                             e.needs_confirmation ? " dubbio" : "", e.text);
+    }
+    return testo;
+}
+
+// Lines from the top of an A4 page, 16 points apart, at the left margin.
+std::vector<Riga> righe(std::initializer_list<const char*> testi, double dall_alto = 80) {
+    std::vector<Riga> r;
+    double y = 842 - dall_alto;
+    for (const char* t : testi) {
+        r.push_back({72, y, t});
+        y -= 16;
+    }
+    return r;
+}
+
+fixture::PaginaFixture pagina(const std::vector<Riga>& testo) {
+    return {.contenuto = prova::contenuto(testo)};
+}
+
+std::string sentenza_de() {
+    return fixture::pdf_semplice({
+        pagina(
+            righe({"Bezirksgericht Zürich", "Urteil vom 12. März 2024", "Geschäfts-Nr. FE230045-L",
+                   "", "in Sachen", "", "Hans Muster, geboren am 03.04.1975,",
+                   "Bahnhofstrasse 12, 8001 Zürich,", "Kläger,", "", "gegen", "",
+                   "Beispiel Treuhand AG, Seestrasse 5, 8002 Zürich,", "Beklagte,"})),
+        pagina(righe({"Der Kläger ist erreichbar unter Tel. 044 123 45 67",
+                      "und per E-Mail an hans.muster@example.ch.",
+                      "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
+                      "AHV-Nr. des Klägers: 756.1234.5678.97"})),
+        pagina(righe(
+            {"Zürich, 12. März 2024", "", "Der Gerichtsschreiber", "lic. iur. Peter Beispiel"})),
+    });
+}
+
+// The stamp's ink lies over the end of the page's first lines; the case number and the name it
+// carries are written, with their label and title, in the text only.
+std::string timbro_de() {
+    auto costruttore = prova::costruttore_documento();
+    auto seconda = prova::pagina_con_timbro(
+        costruttore,
+        righe({"Die Eingabe ist fristgerecht eingegangen und wird",
+               "der Gegenpartei zur Kenntnis zugestellt.", "", "Herr Bernasconi erhält eine Kopie.",
+               "", "Der Präsident"}),
+        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
+        300, 700, 200, 70);
+    return fixture::pdf_semplice(
+        {pagina(righe({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
+                       "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
+                       "ersucht um Fristerstreckung bis zum 30. April 2024."})),
+         seconda},
+        "", std::move(costruttore));
+}
+
+std::string scansione_fr() {
+    auto costruttore = prova::costruttore_documento();
+    auto prima = prova::pagina_scansionata(
+        costruttore, righe({"Tribunal cantonal du canton de Vaud", "", "Monsieur Jean Dupont",
+                            "Rue du Lac 14", "1003 Lausanne", "", "né le 14.02.1968"}));
+    auto seconda = prova::pagina_scansionata(
+        costruttore, righe({"Paiement sur le compte IBAN CH56 0483 5012 3456 7800 9",
+                            "Téléphone 021 312 45 67"}));
+    return fixture::pdf_semplice({prima, seconda}, "", std::move(costruttore));
+}
+
+std::string modulo_it() {
+    auto costruttore = prova::costruttore_documento();
+    const auto campi =
+        prova::modulo(costruttore, {
+                                       {"Cognome", "Rossi", 200, 686, 400, 702},
+                                       {"Nome", "Mario", 200, 670, 400, 686},
+                                       {"Indirizzo", "Via Nassa 5", 200, 654, 400, 670},
+                                       {"Localita", "6900 Lugano", 200, 638, 400, 654},
+                                   });
+    auto prima = pagina(
+        righe({"Richiesta di rimborso", "", "Cognome:", "Nome:", "Indirizzo:", "Località:"}, 120));
+    prima.voci_extra = campi.voci_pagina;
+    return fixture::pdf_semplice(
+        {prima, pagina(righe({"Il rimborso va versato sul conto",
+                              "IBAN CH56 0483 5012 3456 7800 9 intestato a Mario Rossi."}))},
+        campi.voce_catalogo, std::move(costruttore));
+}
+
+std::string decisione_fr() {
+    return fixture::pdf_semplice({
+        pagina(righe({"Service de la population", "Décision du 5 mai 2023", "Dossier 2023/417", "",
+                      "Madame Sophie Favre", "Avenue de la Gare 10", "1950 Sion"})),
+        pagina(righe({"Madame Favre, née le 02.11.1984, est autorisée à séjourner.",
+                      "Numéro AVS: 756.9217.0769.85", "Contact: sophie.favre@example.ch"})),
+    });
+}
+
+std::string decreto_it() {
+    return fixture::pdf_semplice({
+        pagina(righe({"Pretura di Bellinzona", "Decreto del 3 giugno 2024", "Incarto n. 12.2024.55",
+                      "", "Il signor Luca Bernasconi, nato il 21.09.1980,",
+                      "domiciliato in Via Cantonale 22, 6500 Bellinzona,"})),
+        pagina(righe({"Il veicolo targato TI 123456 appartiene al signor Bernasconi.",
+                      "Tel. 091 825 33 44"})),
+    });
+}
+
+// The stamp's surname is found again in its drawn part from the title's name in the text.
+void ritrovato_nel_timbro(const state::DocumentSession& s) {
+    const auto ritrovato = std::find_if(s.entities.begin(), s.entities.end(), [](const auto& e) {
+        return e.page == 1 && e.text == "Bernasconi" && e.reason == MOTIVO_RITROVATO_DISEGNATO;
+    });
+    ASSERT_NE(ritrovato, s.entities.end());
+    EXPECT_EQ(ritrovato->kind, testo::TipoEntita(testo::Tipo::nome_persona));
+}
+
+struct Documento {
+    const char* nome;
+    std::string (*pdf)();
+    void (*verifica)(const state::DocumentSession&) = nullptr;  // beyond the listing
+};
+
+void PrintTo(const Documento& documento, std::ostream* os) {
+    *os << documento.nome;
+}
+
+class DocumentiCompletiTest : public ::testing::TestWithParam<Documento> {};
+
+TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
+    const auto stato = state::app_state_new();
+    const fixture::CartellaTemporanea cartella;
+    const auto id = velocarta::prova::registra_pdf(
+        *stato, cartella, std::string(GetParam().nome) + ".pdf", GetParam().pdf());
+    const auto esito = analyze_document(*stato, id, false);
+    ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
+    state::SessionLock blocco(*stato);
+    const state::DocumentSession* sessione = blocco.data().find(id);
+    ASSERT_NE(sessione, nullptr);
+    EXPECT_TRUE(velocarta::prova::uguale_al_golden_in(
+        VELOCARTA_GOLDEN_ANALISI, std::string(GetParam().nome) + ".txt", elenco(*sessione)));
+    if (GetParam().verifica != nullptr) GetParam().verifica(*sessione);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
+                         ::testing::Values(Documento{"sentenza_de", sentenza_de},
+                                           Documento{"timbro_de", timbro_de, ritrovato_nel_timbro},
+                                           Documento{"scansione_fr", scansione_fr},
+                                           Documento{"modulo_it", modulo_it},
+                                           Documento{"decisione_fr", decisione_fr},
+                                           Documento{"decreto_it", decreto_it}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace velocarta::analysis

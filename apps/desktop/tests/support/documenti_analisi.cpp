@@ -1,0 +1,137 @@
+#include "support/documenti_analisi.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "pdfium/document.hpp"
+#include "pdfium/render.hpp"
+
+namespace velocarta::prova {
+
+std::string contenuto(const std::vector<Riga>& righe) {
+    std::string testo;
+    for (const auto& riga : righe)
+        testo += fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+    return testo;
+}
+
+namespace {
+
+// The lines rendered by PDFium into grey pixels.
+std::vector<std::uint8_t> pixel_di_righe(const std::vector<Riga>& righe, double w, double h,
+                                         std::uint32_t dpi, std::uint32_t& larghezza,
+                                         std::uint32_t& altezza) {
+    fixture::PaginaFixture pagina;
+    pagina.larghezza = w;
+    pagina.altezza = h;
+    pagina.contenuto = contenuto(righe);
+    const fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "righe.pdf", fixture::pdf_semplice({pagina}));
+    auto documento = pdf::open_pdf_file(cartella / "righe.pdf");
+    if (!documento) throw std::runtime_error("the image's page does not open");
+    auto raster = pdf::render_pdf_page(*documento, 0, dpi, pdf::RENDER_PLAIN);
+    if (!raster) throw std::runtime_error("the image's page does not render");
+    larghezza = raster->width;
+    altezza = raster->height;
+    std::vector<std::uint8_t> grigi(std::size_t{larghezza} * altezza);
+    for (std::size_t i = 0; i < grigi.size(); ++i) grigi[i] = raster->pixels[3 * i];
+    return grigi;
+}
+
+}  // namespace
+
+Immagine immagine_di_righe(fixture::CostruttorePdf& costruttore, std::string_view nome,
+                           const std::vector<Riga>& righe, double x, double y, double w, double h,
+                           TipoImmagine tipo, std::uint32_t dpi) {
+    std::uint32_t larghezza = 0;
+    std::uint32_t altezza = 0;
+    const auto pixel = pixel_di_righe(righe, w, h, dpi, larghezza, altezza);
+    const int oggetto =
+        tipo == TipoImmagine::grigia
+            ? fixture::aggiungi_immagine_grigia(costruttore, larghezza, altezza, pixel)
+            : fixture::aggiungi_maschera(costruttore, larghezza, altezza, pixel);
+    return {"/" + std::string(nome) + " " + std::to_string(oggetto) + " 0 R",
+            fixture::disegna_immagine(nome, x, y, w, h)};
+}
+
+fixture::PaginaFixture pagina_scansionata(fixture::CostruttorePdf& costruttore,
+                                          const std::vector<Riga>& righe) {
+    fixture::PaginaFixture pagina;
+    const auto immagine = immagine_di_righe(costruttore, "Scan", righe, 0, 0, pagina.larghezza,
+                                            pagina.altezza, TipoImmagine::grigia, 300);
+    pagina.risorse_extra = "/XObject << " + immagine.risorsa + " >>";
+    pagina.contenuto = immagine.disegno;
+    return pagina;
+}
+
+fixture::PaginaFixture pagina_con_timbro(fixture::CostruttorePdf& costruttore,
+                                         const std::vector<Riga>& testo,
+                                         const std::vector<Riga>& timbro, double x, double y,
+                                         double w, double h) {
+    fixture::PaginaFixture pagina;
+    const auto immagine =
+        immagine_di_righe(costruttore, "Timbro", timbro, x, y, w, h, TipoImmagine::maschera);
+    pagina.risorse_extra = "/XObject << " + immagine.risorsa + " >>";
+    // Stamp ink is blue-black; the text under it stays visible.
+    pagina.contenuto = contenuto(testo) + "0.1 0.1 0.4 rg " + immagine.disegno + "0 g\n";
+    return pagina;
+}
+
+Modulo modulo(fixture::CostruttorePdf& costruttore, const std::vector<Campo>& campi) {
+    const int helv = costruttore.aggiungi(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string risorse = "<< /Font << /Helv " + std::to_string(helv) + " 0 R >> >>";
+    std::string riferimenti;
+    for (const auto& campo : campi) {
+        const double w = campo.x1 - campo.x0;
+        const double h = campo.y1 - campo.y0;
+        const int aspetto = costruttore.aggiungi_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 " + fixture::numero_pdf(w) + " " +
+                fixture::numero_pdf(h) + "] /Resources " + risorse,
+            "/Tx BMC q " + fixture::testo_latino(2, (h - 10) / 2 + 2, campo.valore, 10, "Helv") +
+                "Q EMC");
+        riferimenti +=
+            std::to_string(costruttore.aggiungi(
+                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + fixture::escape_pdf(campo.nome) +
+                ") /V (" + fixture::escape_pdf(fixture::in_latino(campo.valore)) +
+                ") /F 4 /Rect [" + fixture::numero_pdf(campo.x0) + " " +
+                fixture::numero_pdf(campo.y0) + " " + fixture::numero_pdf(campo.x1) + " " +
+                fixture::numero_pdf(campo.y1) + "] /DA (/Helv 10 Tf 0 g) /AP << /N " +
+                std::to_string(aspetto) + " 0 R >> >>")) +
+            " 0 R ";
+    }
+    const int forma = costruttore.aggiungi("<< /Fields [" + riferimenti +
+                                           "] /DA (/Helv 10 Tf 0 g) /DR " + risorse + " >>");
+    return {"/Annots [" + riferimenti + "]", "/AcroForm " + std::to_string(forma) + " 0 R"};
+}
+
+fixture::CostruttorePdf costruttore_documento() {
+    fixture::CostruttorePdf costruttore;
+    costruttore.imposta(1, "null");
+    costruttore.imposta(2, "null");
+    return costruttore;
+}
+
+state::ProgressSink Registro::sink() {
+    return std::make_shared<const std::function<void(const state::Progresso&)>>(
+        [ricevuti = ricevuti_](const state::Progresso& progresso) {
+            const std::lock_guard blocco(ricevuti->mutex);
+            ricevuti->elenco.push_back(progresso);
+        });
+}
+
+std::vector<state::Progresso> Registro::ricevuti() const {
+    const std::lock_guard blocco(ricevuti_->mutex);
+    return ricevuti_->elenco;
+}
+
+testo::Uuid registra_senza_pagine(state::AppState& stato) {
+    const testo::Uuid id = testo::nuovo_uuid_v4();
+    state::SessionLock blocco(stato);
+    blocco.data().documents.insert_or_assign(
+        id, state::DocumentSession(pdf::PdfDocument(), "vuoto.pdf", stato.ner));
+    return id;
+}
+
+}  // namespace velocarta::prova

@@ -1,0 +1,87 @@
+#pragma once
+// Documents for the analysis tests, written with the PDF fixture builder: pages of text lines,
+// and text drawn as an image (a scanned page, a stamp), rendered by the real PDFium so that the
+// OCR reads pixels a scanner could have made.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/progresso.hpp"
+#include "state/state.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::prova {
+
+// One line of text, its baseline's left end at (x, y) in PDF points (y upwards).
+struct Riga {
+    double x = 0;
+    double y = 0;
+    std::string testo;  // UTF-8, Latin-1 characters only
+    double dimensione = 12;
+};
+
+// The lines as page content, in Helvetica.
+std::string contenuto(const std::vector<Riga>& righe);
+
+enum class TipoImmagine { grigia, maschera };
+
+// The lines drawn at `dpi` into an image of w × h points (the lines' coordinates are those of
+// the image's own box), added to the builder; `disegno` draws it with its bottom-left corner at
+// (x, y) under the resource name `nome`, and `risorsa` is the entry for /XObject.
+struct Immagine {
+    std::string risorsa;
+    std::string disegno;
+};
+Immagine immagine_di_righe(fixture::CostruttorePdf& costruttore, std::string_view nome,
+                           const std::vector<Riga>& righe, double x, double y, double w, double h,
+                           TipoImmagine tipo, std::uint32_t dpi = 200);
+
+// An A4 page whose lines exist only as a grey image: a scanned page.
+fixture::PaginaFixture pagina_scansionata(fixture::CostruttorePdf& costruttore,
+                                          const std::vector<Riga>& righe);
+
+// An A4 text page with a stamp: the lines of `timbro` drawn as ink over the page in the box
+// (x, y, w, h), the coordinates of those lines being the box's own.
+fixture::PaginaFixture pagina_con_timbro(fixture::CostruttorePdf& costruttore,
+                                         const std::vector<Riga>& testo,
+                                         const std::vector<Riga>& timbro, double x, double y,
+                                         double w, double h);
+
+// A filled text field: its name, its value and its rectangle in PDF points.
+struct Campo {
+    std::string nome;
+    std::string valore;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// Text fields whose appearances show their values, added to the builder with the form that
+// lists them: `voci_pagina` goes into the page's dictionary, `voce_catalogo` into the catalog's.
+struct Modulo {
+    std::string voci_pagina;
+    std::string voce_catalogo;
+};
+Modulo modulo(fixture::CostruttorePdf& costruttore, const std::vector<Campo>& campi);
+
+// A builder whose objects 1 and 2 are kept for pdf_semplice's catalog and page tree.
+fixture::CostruttorePdf costruttore_documento();
+
+// Progress reports as they arrive, in order.
+class Registro {
+  public:
+    state::ProgressSink sink();
+    std::vector<state::Progresso> ricevuti() const;
+
+  private:
+    struct Ricevuti {
+        std::mutex mutex;
+        std::vector<state::Progresso> elenco;
+    };
+    // Shared with the sink, which may outlive the register in the slot.
+    std::shared_ptr<Ricevuti> ricevuti_ = std::make_shared<Ricevuti>();
+};
+
+// An empty document session: its document is closed, so it has no pages.
+testo::Uuid registra_senza_pagine(state::AppState& stato);
+
+}  // namespace velocarta::prova
