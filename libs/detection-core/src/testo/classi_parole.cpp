@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 
 #include "testo/elenchi_parole.hpp"
@@ -28,14 +27,6 @@ constexpr std::array<std::string_view, 6> FINALI_STRADA{"str.", "weg",  "ring",
                                                         "rain", "matt", "hof"};
 constexpr std::array<std::string_view, 4> FINALI_STRADA_LUNGHE{"gasse", "platz", "allee", "halde"};
 
-bool tra(std::string_view parola, std::span<const std::string_view> elenco) {
-    return std::ranges::find(elenco, parola) != elenco.end();
-}
-
-bool alfanumerico(char32_t c) {
-    return e_alfabetico(c) || e_numerico(c);
-}
-
 bool tutto_maiuscolo(std::string_view parola) {
     bool lettere = false;
     for (std::size_t pos = 0; pos < parola.size();) {
@@ -49,15 +40,10 @@ bool tutto_maiuscolo(std::string_view parola) {
 
 bool parola_iniziale_autorita(std::string_view parola) {
     if (parola.size() <= 3) return false;
-    if (tra(parola, PAROLE_AUTORITA)) return true;
+    if (in_elenco(PAROLE_AUTORITA, parola)) return true;
     return std::ranges::any_of(FINALI_AUTORITA, [&](std::string_view finale) {
         return parola.size() > finale.size() && parola.ends_with(finale);
     });
-}
-
-bool inizia_con_maiuscola(std::string_view parola) {
-    const auto c = primo_carattere(parola);
-    return c && e_maiuscola(*c);
 }
 
 }  // namespace
@@ -66,14 +52,14 @@ std::string_view nucleo(std::string_view parola) {
     std::size_t inizio = 0;
     while (inizio < parola.size()) {
         std::size_t pos = inizio;
-        if (alfanumerico(prossimo_carattere(parola, pos))) break;
+        if (e_alfanumerico(prossimo_carattere(parola, pos))) break;
         inizio = pos;
     }
     parola = parola.substr(inizio);
     while (!parola.empty()) {
         const std::size_t ultimo = inizio_ultimo_carattere(parola);
         std::size_t pos = ultimo;
-        if (alfanumerico(prossimo_carattere(parola, pos))) break;
+        if (e_alfanumerico(prossimo_carattere(parola, pos))) break;
         parola = parola.substr(0, ultimo);
     }
     return parola;
@@ -102,13 +88,13 @@ bool parola_autorita(std::string_view testo, std::size_t massimo_parole) {
     std::size_t contenuto = 0;
     for (const auto parola : parole) {
         // A word that trims to nothing still counts.
-        if (!tra(minuscolo(pulisci_bordi(parola)), PARTICELLE_AUTORITA)) ++contenuto;
+        if (!in_elenco(PARTICELLE_AUTORITA, minuscolo(pulisci_bordi(parola)))) ++contenuto;
     }
     return contenuto <= massimo_parole;
 }
 
 bool parola_stradale(std::string_view parola) {
-    if (!inizia_con_maiuscola(parola)) return false;
+    if (!inizia_maiuscola(parola)) return false;
     const std::string w = pulisci_bordi_stretto(parola);
     if (conta_caratteri(w) < 3) return false;
     const std::string_view v = w;

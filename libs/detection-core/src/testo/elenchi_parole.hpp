@@ -6,14 +6,21 @@
 //
 // Raw sets hold the words exactly as written (byte-exact, case-sensitive); folded sets and the
 // folded list hold them through minuscolo_senza_accenti, so a caller folds only its query word.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace velocarta::testo {
+
+// Exact membership in a short list written inline by a rule (a few words, scanned in order).
+constexpr bool in_elenco(std::span<const std::string_view> elenco, std::string_view parola) {
+    return std::ranges::find(elenco, parola) != elenco.end();
+}
 
 struct HashTesto {
     using is_transparent = void;

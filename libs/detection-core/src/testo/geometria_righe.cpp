@@ -49,6 +49,16 @@ DocumentRect riquadro_riga(const RigaTesto& riga) {
     return riquadro;
 }
 
+bool parole_staccate(std::span<const ParolaPagina* const> parole, const TokenParola& a,
+                     const TokenParola& b, double altezze) {
+    if (a.indice_parola == b.indice_parola) return false;
+    if (a.indice_parola >= parole.size() || b.indice_parola >= parole.size()) return false;
+    const auto& sinistra = parole[a.indice_parola]->riquadro;
+    const auto& destra = parole[b.indice_parola]->riquadro;
+    const double h = std::max(altezza(sinistra), altezza(destra));
+    return destra.x0 - sinistra.x1 > altezze * h;
+}
+
 std::optional<std::size_t> colonna_tabella(std::span<const RigaTesto> righe, std::size_t indice,
                                            Direzione direzione) {
     if (indice >= righe.size()) return std::nullopt;

@@ -15,6 +15,12 @@ std::uint32_t pagina_riga(const RigaTesto& riga);
 // The union of the line's word boxes; a zero box for a line without words.
 DocumentRect riquadro_riga(const RigaTesto& riga);
 
+// Tokens a (left) and b (right) of a line lie in page words more than `altezze` times the taller
+// word's height apart. Tokens of one page word never do, nor a token naming a word that is not
+// in `parole`.
+bool parole_staccate(std::span<const ParolaPagina* const> parole, const TokenParola& a,
+                     const TokenParola& b, double altezze);
+
 enum class Direzione { sopra, sotto };
 
 // The nearest line of the same page in the same column: its mean centre between 0.4 and 2.5

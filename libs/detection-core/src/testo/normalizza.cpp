@@ -66,6 +66,10 @@ std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniz
     return testo;
 }
 
+std::string_view senza_finali(std::string_view testo, std::u32string_view finali) {
+    return togli_ai_bordi(testo, {}, finali);
+}
+
 std::string minuscolo_senza_accenti(std::string_view testo) {
     // ASCII has no accents to fold: the case map alone, on its fast path.
     if (std::ranges::all_of(testo, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
@@ -157,9 +161,12 @@ bool parola_tipo_via(std::string_view parola) {
     const auto trattino = w.find('-');
     if (trattino == std::string::npos) return false;
     // A compound is a street name only when capitalised: Rue-du-Lac, not rue-du-lac.
-    const auto primo = primo_carattere(parola);
-    if (!primo || !e_maiuscola(*primo)) return false;
+    if (!inizia_maiuscola(parola)) return false;
     return e_parola_stradale(senza_punti_finali(std::string_view(w).substr(0, trattino)));
+}
+
+bool finisce_con_virgola(std::string_view parola) {
+    return parola.ends_with(',') || parola.ends_with(';');
 }
 
 }  // namespace velocarta::testo

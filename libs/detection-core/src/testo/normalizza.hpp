@@ -1,6 +1,6 @@
 #pragma once
 // The shared word cleaning of every detector: the lower-case accent fold, three edge trims with
-// different character sets (each detector names the one it uses), the splitters, and two word
+// different character sets (each detector names the one it uses), the splitters, and the word
 // shapes built on the trims.
 #include <string>
 #include <string_view>
@@ -24,6 +24,8 @@ std::string_view pulisci_bordi_corto(std::string_view testo);
 std::string pulisci_bordi_stretto(std::string_view testo);
 // The text without its trailing periods (sept. gives sept).
 std::string_view senza_punti_finali(std::string_view parola);
+// The text without the characters of `finali` at its end, any number of them.
+std::string_view senza_finali(std::string_view testo, std::u32string_view finali);
 
 // Parts between runs of Unicode white space, empty parts skipped.
 std::vector<std::string_view> dividi_parole(std::string_view testo);
@@ -36,5 +38,7 @@ std::vector<std::string> copia_testi(const std::vector<std::string>& testi);
 bool numero_civico(std::string_view parola);
 // A French or Italian street-type word (Rue, Av., Rue-du-Lac).
 bool parola_tipo_via(std::string_view parola);
+// The last byte is "," or ";": the end of a clause or of a list item.
+bool finisce_con_virgola(std::string_view parola);
 
 }  // namespace velocarta::testo

@@ -39,6 +39,11 @@ inline DocumentRect unione(const DocumentRect& a, const DocumentRect& b) {
     return {minimo(a.x0, b.x0), minimo(a.y0, b.y0), massimo(a.x1, b.x1), massimo(a.y1, b.y1)};
 }
 
+// The boxes share some area: touching edges are no overlap, and neither is a NaN side.
+inline bool sovrapposti(const DocumentRect& a, const DocumentRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 // The same area with its corners in order (a box drawn right to left or bottom to top).
 inline DocumentRect ordinato(const DocumentRect& r) {
     return {minimo(r.x0, r.x1), minimo(r.y0, r.y1), massimo(r.x0, r.x1), massimo(r.y0, r.y1)};

@@ -160,6 +160,49 @@ std::size_t conta_caratteri(std::string_view testo) {
     return n;
 }
 
+namespace {
+
+template <typename Prova>
+bool qualche_carattere(std::string_view testo, Prova prova) {
+    for (std::size_t pos = 0; pos < testo.size();) {
+        if (prova(prossimo_carattere(testo, pos))) return true;
+    }
+    return false;
+}
+
+template <typename Prova>
+bool primo_che(std::string_view testo, Prova prova) {
+    std::size_t pos = 0;
+    return !testo.empty() && prova(prossimo_carattere(testo, pos));
+}
+
+}  // namespace
+
+bool ha_lettera(std::string_view testo) {
+    return qualche_carattere(testo, e_alfabetico);
+}
+bool ha_lettera_o_cifra(std::string_view testo) {
+    return qualche_carattere(testo, e_alfanumerico);
+}
+bool ha_minuscola(std::string_view testo) {
+    return qualche_carattere(testo, e_minuscola);
+}
+
+std::size_t conta_lettere(std::string_view testo) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        if (e_alfabetico(prossimo_carattere(testo, pos))) ++n;
+    }
+    return n;
+}
+
+bool inizia_maiuscola(std::string_view testo) {
+    return primo_che(testo, e_maiuscola);
+}
+bool inizia_minuscola(std::string_view testo) {
+    return primo_che(testo, e_minuscola);
+}
+
 std::string utf8_ben_formato(std::string_view byte) {
     std::string testo;
     testo.reserve(byte.size());

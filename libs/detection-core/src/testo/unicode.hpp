@@ -41,6 +41,17 @@ std::string maiuscolo(std::string_view testo);
 
 std::size_t conta_caratteri(std::string_view testo);
 
+// The character tests above over a whole text (an ill-formed byte reads as U+FFFD, which passes
+// none of them): some character is alphabetic, alphanumeric, lower case; the number of
+// alphabetic characters.
+bool ha_lettera(std::string_view testo);
+bool ha_lettera_o_cifra(std::string_view testo);
+bool ha_minuscola(std::string_view testo);
+std::size_t conta_lettere(std::string_view testo);
+// The first character is upper (lower) case; false for an empty text.
+bool inizia_maiuscola(std::string_view testo);
+bool inizia_minuscola(std::string_view testo);
+
 // The text with each ill-formed byte replaced by U+FFFD, so it can be shown or sent as text
 // (file names on Linux are bytes, not necessarily UTF-8).
 std::string utf8_ben_formato(std::string_view byte);

@@ -62,6 +62,15 @@ TEST(ElenchiParole, ConcurrentFirstUseBuildsEachStructureOnce) {
     EXPECT_EXIT(prima_uso_concorrente(), testing::ExitedWithCode(0), "");
 }
 
+TEST(ElenchiParole, InElencoComparesWholeWordsExactly) {
+    constexpr std::array<std::string_view, 3> elenco{"de", "della", "von"};
+    static_assert(in_elenco(elenco, "von"));
+    EXPECT_TRUE(in_elenco(elenco, "della"));
+    EXPECT_FALSE(in_elenco(elenco, "del")) << "a prefix of an entry";
+    EXPECT_FALSE(in_elenco(elenco, "Von")) << "case-sensitive";
+    EXPECT_FALSE(in_elenco({}, "")) << "an empty list";
+}
+
 TEST(ElenchiParole, SizesOfTheFixedLists) {
     EXPECT_EQ(particelle_nome().size(), 14U);
     EXPECT_EQ(etichette_nome().size(), 16U);

@@ -25,6 +25,21 @@ struct Pagina {
     }
 };
 
+TEST(ParoleStaccate, GapAgainstTheTallerWord) {
+    Pagina p;
+    // Height 10 and 20: gaps of 24 and 26 points after the first and the second word.
+    p.riga({{"Rossi", {0, 0, 30, 10}}, {"AG", {54, 0, 70, 20}}, {"Bern", {96, 0, 120, 10}}});
+    const auto token = token_parole(p.righe[0].parole);
+    const auto& parole = p.righe[0].parole;
+    EXPECT_FALSE(parole_staccate(parole, token[0], token[1], 1.2)) << "24 of 20: exactly 1.2";
+    EXPECT_TRUE(parole_staccate(parole, token[1], token[2], 1.2)) << "26 of 20: 1.3";
+    EXPECT_FALSE(parole_staccate(parole, token[1], token[2], 2.0)) << "another factor";
+    const TokenParola stessa{"Rossi", 0, 1};
+    EXPECT_FALSE(parole_staccate(parole, token[0], stessa, 0.0)) << "one page word";
+    const TokenParola fuori{"x", 7, 0};
+    EXPECT_FALSE(parole_staccate(parole, token[0], fuori, 0.0)) << "no such word";
+}
+
 TEST(ColonnaTabella, NeighbourInTheSameColumn) {
     Pagina p;
     p.riga({{"Cognome", {100, 100, 150, 110}}});     // 0: centre 105, height 10

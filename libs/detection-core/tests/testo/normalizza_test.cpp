@@ -67,6 +67,24 @@ TEST(Normalizza, Trims) {
     EXPECT_EQ(senza_punti_finali(".a."), ".a");
 }
 
+TEST(Normalizza, SenzaFinaliTrimsTheEndOnly) {
+    constexpr Caso casi[] = {
+        {"Ph.,;", "Ph.", "any number of set characters"},
+        {",Ph", ",Ph", "the start stays"},
+        {"a;,b,", "a;,b", "inner characters stay"},
+        {",;", "", "only set characters"},
+        {"Z\xC3\xBCrich\xC3,", "Z\xC3\xBCrich\xC3", "a damaged character ends the trim"},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(senza_finali(caso.ingresso, U",;"), caso.atteso) << caso.perche;
+    EXPECT_EQ(senza_finali("Gasse.\u201D", U".\u201D"), "Gasse") << "a set beyond ASCII";
+
+    EXPECT_TRUE(finisce_con_virgola("Bern,"));
+    EXPECT_TRUE(finisce_con_virgola("Bern;"));
+    EXPECT_FALSE(finisce_con_virgola("Bern,)")) << "only the last byte counts";
+    EXPECT_FALSE(finisce_con_virgola(""));
+}
+
 TEST(Normalizza, Splitters) {
     using V = std::vector<std::string_view>;
     EXPECT_EQ(dividi_parole("  Hans\u00A0 Peter\tMuster "), (V{"Hans", "Peter", "Muster"}));
