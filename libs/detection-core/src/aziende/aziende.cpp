@@ -48,13 +48,6 @@ bool contiene_trattino_o_maiuscola(std::string_view parola) {
     return false;
 }
 
-bool contiene_minuscola(std::string_view testo_riga) {
-    for (std::size_t pos = 0; pos < testo_riga.size();) {
-        if (testo::e_minuscola(testo::prossimo_carattere(testo_riga, pos))) return true;
-    }
-    return false;
-}
-
 // The first and the last token of the line that come from the same page word as token i.
 std::pair<std::size_t, std::size_t> stessa_parola(Token token, std::size_t i) {
     std::size_t f = i;
@@ -94,9 +87,9 @@ class RigaAzienda {
 
 // "Banque de la Gare": an article right after a preposition, with nothing between them.
 bool articolo_dopo_preposizione(const RigaAzienda& riga, std::size_t j) {
-    if (j < 1 || !in_elenco(minuscolo_senza_virgolette(riga.testo(j)), ARTICOLI_AZIENDA))
+    if (j < 1 || !in_elenco(ARTICOLI_AZIENDA, minuscolo_senza_virgolette(riga.testo(j))))
         return false;
-    return in_elenco(minuscolo_senza_virgolette(riga.testo(j - 1)), PREPOSIZIONI_ARTICOLO) &&
+    return in_elenco(PREPOSIZIONI_ARTICOLO, minuscolo_senza_virgolette(riga.testo(j - 1))) &&
            !chiude_elenco(riga.testo(j - 1)) && !riga.staccate(j - 1, j);
 }
 
@@ -156,11 +149,11 @@ std::optional<NomeTrovato> nome_in_una_parola(const RigaAzienda& riga, std::size
         const std::string_view t = token[k].testo;
         if (interrompe_nome(t)) return std::nullopt;
         const std::string l = minuscolo_senza_virgolette(t);
-        if (in_elenco(l, CONGIUNZIONI_AZIENDA)) continue;
-        if (in_elenco(l, PAROLE_ARRESTO_AZIENDA) || in_elenco(l, VERBI_FRASE)) return std::nullopt;
-        if (in_elenco(l, ARTICOLI_AZIENDA)) {
+        if (in_elenco(CONGIUNZIONI_AZIENDA, l)) continue;
+        if (in_elenco(PAROLE_ARRESTO_AZIENDA, l) || in_elenco(VERBI_FRASE, l)) return std::nullopt;
+        if (in_elenco(ARTICOLI_AZIENDA, l)) {
             if (k == f ||
-                in_elenco(minuscolo_senza_virgolette(token[k - 1].testo), PREPOSIZIONI_ARTICOLO))
+                in_elenco(PREPOSIZIONI_ARTICOLO, minuscolo_senza_virgolette(token[k - 1].testo)))
                 continue;
             return std::nullopt;
         }
@@ -192,8 +185,8 @@ void forme_dopo_il_nome(RigaAzienda& riga, std::vector<CandidatoAzienda>& candid
 
         std::size_t fine = i + *numero_forma;
         if (fine + 1 < riga.size() &&
-            in_elenco(testo::minuscolo(riga.testo(fine)), PRIMA_DI_LIQUIDAZIONE) &&
-            in_elenco(testo::minuscolo(riga.chiusa(fine + 1)), LIQUIDAZIONE) &&
+            in_elenco(PRIMA_DI_LIQUIDAZIONE, testo::minuscolo(riga.testo(fine))) &&
+            in_elenco(LIQUIDAZIONE, testo::minuscolo(riga.chiusa(fine + 1))) &&
             !riga.staccate(fine - 1, fine)) {
             fine += 2;
         }
@@ -271,8 +264,8 @@ void forme_iniziali_in_una_parola(RigaAzienda& riga, std::vector<CandidatoAziend
                 break;
             }
             const std::string l = minuscolo_senza_virgolette(t);
-            if (in_elenco(l, CONGIUNZIONI_AZIENDA) || in_elenco(l, ARTICOLI_AZIENDA) ||
-                in_elenco(l, LEGAMI_FORMA_INIZIALE))
+            if (in_elenco(CONGIUNZIONI_AZIENDA, l) || in_elenco(ARTICOLI_AZIENDA, l) ||
+                in_elenco(LEGAMI_FORMA_INIZIALE, l))
                 continue;
             const std::string_view w = senza_articolo_eliso(senza_virgolette(t));
             const auto primo = testo::primo_carattere(w);
@@ -300,7 +293,7 @@ void aggiungi_se_non_coperto(std::vector<CandidatoAzienda>& candidati,
 std::optional<std::size_t> nome_sopra(std::span<const testo::RigaTesto> righe,
                                       std::span<const std::vector<testo::TokenParola>> token,
                                       std::size_t sopra) {
-    if (!contiene_minuscola(righe[sopra].testo)) return std::nullopt;
+    if (!testo::ha_minuscola(righe[sopra].testo)) return std::nullopt;
     return riga_nome_azienda(righe[sopra].parole, token[sopra]);
 }
 
@@ -308,8 +301,7 @@ std::optional<std::size_t> nome_sopra(std::span<const testo::RigaTesto> righe,
 // capitalised, the last a name word, close together.
 bool nome_sotto(Parole parole, Token token) {
     if (token.empty() || token.size() > massimo_parole_nome) return false;
-    const auto primo = testo::primo_carattere(senza_virgolette(token.front().testo));
-    if (!primo || !testo::e_maiuscola(*primo)) return false;
+    if (!testo::inizia_maiuscola(senza_virgolette(token.front().testo))) return false;
     for (std::size_t i = 0; i < token.size(); ++i) {
         const std::string_view t = token[i].testo;
         if (classe_parola(t) == ClasseParola::arresto || forma_iniziale(senza_chiusura(t)) ||
@@ -338,7 +330,7 @@ void nomi_su_due_righe(std::span<const testo::RigaTesto> righe,
         if (const auto n = forma_giuridica(riga, 0); n) {
             const bool sola = riga.size() == *n ||
                               (riga.size() == *n + 2 &&
-                               in_elenco(testo::minuscolo(riga[*n].testo), PRIMA_DI_LIQUIDAZIONE));
+                               in_elenco(PRIMA_DI_LIQUIDAZIONE, testo::minuscolo(riga[*n].testo)));
             const auto sopra = sola ? riga_sopra() : std::nullopt;
             if (sopra) {
                 const auto c = nome_sopra(righe, token, *sopra);
@@ -441,7 +433,7 @@ void aggiungi_entita(std::span<const testo::RigaTesto> righe,
     std::string motivo(testo::testo_motivo("azienda"));
     if (irregolare) motivo += testo::testo_motivo("azienda_irregolare");
     if (!visibile) motivo += testo::testo_motivo("invisibile");
-    const std::uint32_t pagina = righe[l].parole.empty() ? 0 : righe[l].parole.front()->pagina;
+    const std::uint32_t pagina = testo::pagina_riga(righe[l]);
     auto trovata =
         testo::nuova_entita(testo::Tipo::nome_azienda, pagina, std::move(riquadri), nome, nome,
                             "ch_aziende", std::move(motivo), irregolare ? 0.5F : 0.8F, visibile);

@@ -6,6 +6,7 @@
 
 #include "localita/localita.hpp"
 #include "testo/classi_parole.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
@@ -19,6 +20,8 @@ namespace {
 constexpr std::u32string_view virgolette_aperte = U"(\"'\u00AB\u201C\u201D\u201E";
 constexpr std::u32string_view virgolette_chiuse = U")\"'\u00BB\u201C\u201D";
 constexpr std::u32string_view chiusure = U"\"'),.:;\u201C\u201D\u00BB";
+// Two words of one name stand at most this many heights apart.
+constexpr double altezze_distacco = 1.2;
 
 bool cifra(char32_t c) {
     return c >= '0' && c <= '9';
@@ -45,12 +48,6 @@ bool numero_non_nome(std::string_view w) {
     return e_numero(w) && (w.size() > 2 || ha_separatore_numero(w));
 }
 
-std::string_view senza_finali(std::string_view parola, std::string_view caratteri) {
-    while (!parola.empty() && caratteri.find(parola.back()) != std::string_view::npos)
-        parola.remove_suffix(1);
-    return parola;
-}
-
 // The trims remove nothing at the start, so a token whose first byte begins no legal form is
 // refused before it is trimmed.
 constexpr std::array<bool, 256> iniziali_forme = [] {
@@ -65,10 +62,6 @@ bool puo_iniziare_forma(std::string_view parola) {
 }
 
 }  // namespace
-
-bool in_elenco(std::string_view parola, std::span<const std::string_view> elenco) {
-    return std::ranges::find(elenco, parola) != elenco.end();
-}
 
 std::string minuscolo_senza_virgolette(std::string_view parola) {
     return testo::minuscolo(senza_virgolette(parola));
@@ -115,7 +108,7 @@ bool forma_una_parola(std::string_view parola) {
 }
 
 bool forma_iniziale(std::string_view parola) {
-    return in_elenco(parola, FORME_INIZIALI);
+    return in_elenco(FORME_INIZIALI, parola);
 }
 
 bool chiude_elenco(std::string_view parola) {
@@ -123,20 +116,20 @@ bool chiude_elenco(std::string_view parola) {
 }
 
 std::string_view senza_punteggiatura_elenco(std::string_view parola) {
-    return senza_finali(parola, ",:;");
+    return testo::senza_finali(parola, U",:;");
 }
 
 bool fine_frase(std::string_view parola) {
     if (!parola.ends_with('.')) return false;
-    const std::string_view resto = senza_finali(parola, ".)");
+    const std::string_view resto = testo::senza_finali(parola, U".)");
     if (testo::conta_caratteri(resto) < 4) return false;
-    if (in_elenco(testo::minuscolo(resto), ABBREVIAZIONI_PUNTO)) return false;
+    if (in_elenco(ABBREVIAZIONI_PUNTO, testo::minuscolo(resto))) return false;
     // Inner periods make an abbreviation (S.p.A.).
     return resto.find('.') == std::string_view::npos;
 }
 
 bool e_numero(std::string_view parola) {
-    const std::string_view resto = senza_finali(senza_virgolette(parola), ":;,.");
+    const std::string_view resto = testo::senza_finali(senza_virgolette(parola), U":;,.");
     if (resto.empty()) return false;
     bool cifre = false;
     for (std::size_t pos = 0; pos < resto.size();) {
@@ -163,8 +156,8 @@ bool caratteri_nome(std::string_view parola) {
 ClasseParola classe_parola(std::string_view parola) {
     const std::string_view w = senza_virgolette(parola);
     const std::string l = testo::minuscolo(w);
-    if (in_elenco(l, CONGIUNZIONI_AZIENDA)) return ClasseParola::congiunzione;
-    if (in_elenco(l, PAROLE_ARRESTO_AZIENDA) || in_elenco(l, ARTICOLI_AZIENDA))
+    if (in_elenco(CONGIUNZIONI_AZIENDA, l)) return ClasseParola::congiunzione;
+    if (in_elenco(PAROLE_ARRESTO_AZIENDA, l) || in_elenco(ARTICOLI_AZIENDA, l))
         return ClasseParola::arresto;
     if (!comincia_con_maiuscola_o_cifra(w)) return ClasseParola::arresto;
     if (conta_cifre(w) > 4) return ClasseParola::arresto;
@@ -193,13 +186,7 @@ bool npa_registrato(std::string_view parola) {
 
 bool parole_staccate(std::span<const testo::ParolaPagina* const> parole,
                      const testo::TokenParola& a, const testo::TokenParola& b) {
-    if (a.indice_parola == b.indice_parola) return false;
-    if (a.indice_parola >= parole.size() || b.indice_parola >= parole.size()) return false;
-    const auto& sinistra = parole[a.indice_parola]->riquadro;
-    const auto& destra = parole[b.indice_parola]->riquadro;
-    const double distanza = destra.x0 - sinistra.x1;
-    const double h = std::max(testo::altezza(sinistra), testo::altezza(destra));
-    return distanza > 1.2 * h;
+    return testo::parole_staccate(parole, a, b, altezze_distacco);
 }
 
 namespace {
@@ -218,12 +205,12 @@ bool ag_targa(std::span<const testo::TokenParola> token, std::size_t p) {
 // The French general assembly: "notre AG", "AG ordinaire", "AG du 12 mai" after a short name.
 bool ag_assemblea(std::span<const testo::TokenParola> token, std::size_t p, std::size_t n) {
     const bool prima =
-        p >= 1 && in_elenco(minuscolo_senza_virgolette(token[p - 1].testo), PRIMA_DI_AG);
+        p >= 1 && in_elenco(PRIMA_DI_AG, minuscolo_senza_virgolette(token[p - 1].testo));
     const std::string seguente =
         p + 1 < token.size() ? minuscolo_senza_virgolette(token[p + 1].testo) : std::string();
-    const bool dopo = p + 1 < token.size() && in_elenco(seguente, DOPO_AG);
+    const bool dopo = p + 1 < token.size() && in_elenco(DOPO_AG, seguente);
     if (dopo) return prima || n < 2;
-    const bool data = in_elenco(seguente, DATA_DOPO_AG) && p + 2 < token.size() &&
+    const bool data = in_elenco(DATA_DOPO_AG, seguente) && p + 2 < token.size() &&
                       comincia_con_cifra(senza_virgolette(token[p + 2].testo));
     return prima || (data && n < 2);
 }
@@ -240,7 +227,7 @@ bool ag_cantone(std::span<const testo::TokenParola> token, std::size_t s, std::s
         std::string unite;
         for (std::size_t q = primo; q < nomi.size(); ++q) {
             if (!unite.empty()) unite.push_back(' ');
-            unite.append(senza_finali(senza_virgolette(token[nomi[q]].testo), ",."));
+            unite.append(testo::senza_finali(senza_virgolette(token[nomi[q]].testo), U",."));
         }
         if (!localita::e_localita(unite)) continue;
         if (k == n) return true;

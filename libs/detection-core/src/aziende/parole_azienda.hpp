@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "testo/elenchi_parole.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/righe_testo.hpp"
 
@@ -125,7 +126,7 @@ inline constexpr std::array<std::string_view, 9> DOPO_AG{
 inline constexpr std::array<std::string_view, 3> DATA_DOPO_AG{"du", "de", "le"};
 
 // Exact comparison with one of the tables above.
-bool in_elenco(std::string_view parola, std::span<const std::string_view> elenco);
+using testo::in_elenco;
 // The word after senza_virgolette, lower-cased: the form in which the lists are compared.
 std::string minuscolo_senza_virgolette(std::string_view parola);
 // The first character is a letter / an ASCII digit (false for an empty word).

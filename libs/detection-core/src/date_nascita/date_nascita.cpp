@@ -209,8 +209,7 @@ void emetti_tratto(std::span<const RigaTesto> righe,
     std::string motivo(testo::testo_motivo("data_nascita"));
     if (jahrgang == Jahrgang::si) motivo += testo::testo_motivo("jahrgang");
     if (!trovato->visibile) motivo += testo::testo_motivo("invisibile");
-    const std::uint32_t pagina =
-        righe[riga].parole.empty() ? 0 : righe[riga].parole.front()->pagina;
+    const std::uint32_t pagina = testo::pagina_riga(righe[riga]);
     auto nuova = testo::nuova_entita(
         testo::Tipo::data_nascita, pagina, std::move(trovato->riquadri), testo_data, testo_data,
         "ch_data_di_nascita", std::move(motivo), 0.85F, trovato->visibile);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "testo/elenchi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::date_nascita {
 
+using testo::in_elenco;
 using testo::senza_punti_finali;
 
 namespace {
@@ -42,11 +44,6 @@ constexpr std::array<std::string_view, 8> preposizioni_luogo{"a", "aux", "bei", 
 // Ordinals written apart from their day (1 er mars).
 constexpr std::array<std::string_view, 3> parole_ordinali{"er", "ère", "ᵉʳ"};
 constexpr std::array<std::string_view, 4> giorni_mascherati{"tt", "dd", "jj", "xx"};
-
-template <std::size_t N>
-bool in_elenco(const std::array<std::string_view, N>& elenco, std::string_view parola) {
-    return std::ranges::find(elenco, parola) != elenco.end();
-}
 
 bool cifra(char c) {
     return c >= '0' && c <= '9';

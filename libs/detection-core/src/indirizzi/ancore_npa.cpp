@@ -28,9 +28,6 @@ constexpr std::size_t parole_prima_del_civico = 6;
 // A locality read by shape in the cell beside a postcode has at most five words.
 constexpr std::size_t parole_tratto_cella = 5;
 
-// Prepositions before a postcode that introduce a place: "à 1950 Sion".
-constexpr std::array<std::string_view, 5> PREPOSIZIONI_LUOGO{"a", "à", "in", "en", "au"};
-
 bool anno(std::uint16_t v) {
     return v >= 1900 && v <= 2100;
 }

@@ -1,11 +1,12 @@
 // P.O. boxes: a box word with its number, taken only inside or beside an address block (the
 // box's line or a neighbouring line carries a postcode), where it identifies its holder.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <vector>
 
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/forme_parola.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"

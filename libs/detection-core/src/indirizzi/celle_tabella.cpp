@@ -1,6 +1,8 @@
 // Tables: the parts of an address in separate cells. A postcode at the start of a line whose
 // street stands in the cell to its left (alone, or as one row of a column of such streets), and a
 // postcode that closes its line with the locality in the cell to the right or on the line below.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,8 @@
 #include "indirizzi/emissione.hpp"
 #include "indirizzi/forme_parola.hpp"
 #include "indirizzi/lettori_localita.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"
 #include "validators/npa.hpp"
 
@@ -25,6 +27,9 @@ constexpr std::size_t token_cella_massimi = 6;
 // A cell with a number of more digits is no street (a phone, an account).
 constexpr std::size_t cifre_cella_massime = 4;
 
+// The smallest x0 of the line's words, from infinity as cella_a_sinistra measures it. The
+// line-above test (righe_indirizzo.cpp) starts from the first word instead, which differs only
+// for a line without words or a NaN edge.
 double bordo_sinistro(const testo::RigaTesto& riga) {
     double x = INFINITY;
     for (const auto* parola : riga.parole) x = std::min(x, parola->riquadro.x0);
@@ -68,11 +73,11 @@ void via_colonna(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     const auto& token = pagina.token[*cella];
     if (!cella_da_via(parole, token)) return;
     const double x = bordo_sinistro(righe[*cella]);
-    const std::uint32_t pagina_riga = pagina_della_riga(righe[riga.indice]);
+    const std::uint32_t numero_pagina = testo::pagina_riga(righe[riga.indice]);
     std::size_t righe_tabella = 0;
     std::size_t righe_via = 0;
     for (std::size_t r = 0; r < righe.size(); ++r) {
-        if (pagina_della_riga(righe[r]) != pagina_riga) continue;
+        if (testo::pagina_riga(righe[r]) != numero_pagina) continue;
         const auto& token_r = pagina.token[r];
         if (token_r.size() < 2 || !validators::npa_nominale(testo::pulisci_bordi(token_r[0].testo)))
             continue;

@@ -12,6 +12,7 @@
 #include "localita/sigle_cantoni.hpp"
 #include "nomi/parole_nome.hpp"
 #include "nomi/titoli_nome.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
@@ -39,11 +40,6 @@ constexpr std::array<std::string_view, 35> NON_LOCALITA_MAIUSCOLE{
     "liechtenstein", "nationalität", "nationalité", "nazionalità", "beruf",        "profession",
     "professione",   "frais",        "kosten",      "costi",       "gemeinde",     "comune",
     "commune",       "kanton",       "canton",      "cantone",     "geburtsdatum",
-};
-// Particles of a street or place name (rue de la Gare, Via della Posta).
-constexpr std::array<std::string_view, 20> PARTICELLE_VIA{
-    "de",  "du",  "la",  "le",  "au",  "en",  "di",    "da",    "al",    "des",
-    "les", "aux", "sur", "del", "dei", "sul", "della", "dello", "degli", "delle",
 };
 // Elided or short prepositions that are no body word of a clause.
 constexpr std::array<std::string_view, 7> PREPOSIZIONI_CORPO{
@@ -119,8 +115,7 @@ bool contesto_non_indirizzo(std::optional<std::string_view> precedente, std::str
         if (p.empty()) return true;
         if (testo::numero_civico(p) && !p.ends_with('.') && ha_lettera_o_cifra(p)) return false;
         if (!ha_lettera_o_cifra(p) || ha_cifra_ascii(p)) return true;
-        std::string_view q = p;
-        while (q.ends_with(']') || q.ends_with(')')) q.remove_suffix(1);
+        const std::string_view q = testo::senza_finali(p, U"])");
         return q.ends_with(',') || q.ends_with('.');
     }
     if (!precedente) return false;
@@ -128,10 +123,6 @@ bool contesto_non_indirizzo(std::optional<std::string_view> precedente, std::str
     if (in_elenco(PREPOSIZIONI_ANNO, w)) return !segue || in_elenco(PREPOSIZIONI_ANNO_FORTI, w);
     if (in_elenco(PAROLE_ANNI, w)) return !segue;
     return false;
-}
-
-std::uint32_t pagina_della_riga(const testo::RigaTesto& riga) {
-    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
 }
 
 std::optional<std::size_t> cella_a_sinistra(std::span<const testo::RigaTesto> righe,
@@ -148,7 +139,7 @@ std::optional<std::size_t> cella_a_sinistra(std::span<const testo::RigaTesto> ri
     double destra_migliore = 0.0;
     for (std::size_t j = 0; j < righe.size(); ++j) {
         if (j == indice || righe[j].parole.empty()) continue;
-        if (pagina_della_riga(righe[j]) != pagina_della_riga(riga)) continue;
+        if (testo::pagina_riga(righe[j]) != testo::pagina_riga(riga)) continue;
         const double destra = bordo_destro(righe[j]);
         if (!(destra <= sinistra) || !(std::abs(righe[j].centro_y - riga.centro_y) <= 0.5 * alta))
             continue;

@@ -4,7 +4,6 @@
 // whether a line holds a person's name or a street with its number, and the token shapes of
 // locality, street-name and origin words and of house numbers.
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,9 +18,6 @@ namespace velocarta::indirizzi {
 // running text, after "seit", "bis", "depuis"... `seguenti` holds up to four following tokens.
 bool contesto_non_indirizzo(std::optional<std::string_view> precedente, std::string_view token,
                             std::span<const std::string_view> seguenti);
-
-// The page of the line's first word; 0 for a line without words.
-std::uint32_t pagina_della_riga(const testo::RigaTesto& riga);
 
 // The line of the same page that ends left of line `indice` on its row (the cell to its left):
 // the one reaching furthest right, the later one on a tie.

@@ -1,6 +1,8 @@
 // Domicile, birth place and origin without a postcode: a domicile, birth or origin phrase with
 // the place after it in the running text of the line or in the table cell beside the label, and
 // a nationality clause closed by ", in" or ", à" with the place after it.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -10,7 +12,6 @@
 #include "indirizzi/emissione.hpp"
 #include "indirizzi/forme_parola.hpp"
 #include "indirizzi/lettori_localita.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "localita/localita.hpp"

@@ -4,25 +4,24 @@
 #include <cstddef>
 #include <string_view>
 
+#include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::indirizzi {
 
-// The text's first character is an upper-case (lower-case) letter; false for an empty text.
-bool inizia_maiuscola(std::string_view testo);
-bool inizia_minuscola(std::string_view testo);
-// The token's last byte is "," or ";" (the end of a clause or of a list item).
-bool finisce_con_virgola(std::string_view token);
+// The text model's tests, asked here under their own names.
+using testo::conta_lettere;
+using testo::finisce_con_virgola;
+using testo::ha_lettera;
+using testo::ha_lettera_o_cifra;
+using testo::inizia_maiuscola;
+using testo::inizia_minuscola;
+using testo::senza_finali;
+
 // The token holds "(" or ")".
 bool ha_parentesi(std::string_view token);
-// Some character is a letter (digit) of any script.
-bool ha_lettera(std::string_view testo);
-bool ha_lettera_o_cifra(std::string_view testo);
+// Some byte is an ASCII digit.
 bool ha_cifra_ascii(std::string_view testo);
-// The number of letters of any script.
-std::size_t conta_lettere(std::string_view testo);
-// The text without the trailing characters of `finali` (ASCII), any number of them.
-std::string_view senza_finali(std::string_view testo, std::string_view finali);
 // A non-empty text whose every character passes `ammesso` (a char32_t test).
 template <typename Prova>
 bool solo_caratteri(std::string_view testo, Prova ammesso);

@@ -1,5 +1,7 @@
 // Streets found by their words rather than by a postcode: a street word with its house number
 // (low confidence), and a street named without a number in a sentence (doubtful).
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -7,11 +9,11 @@
 
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/forme_parola.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "indirizzi/righe_indirizzo.hpp"
 #include "indirizzi/vie.hpp"
+#include "nomi/parole_nome.hpp"
 #include "testo/classi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -28,9 +30,6 @@ constexpr std::size_t parole_nome_citato = 4;
 // A German street cited without a number is taken from this length on (Bahnhofstrasse, not Weg).
 constexpr std::size_t lunghezza_via_citata = 8;
 
-constexpr std::array<std::string_view, 8> PARTICELLE_VIA_DE{
-    "an", "am", "im", "in", "zum", "zur", "auf", "bei",
-};
 constexpr std::array<std::string_view, 21> FORME_VIA_EN{
     "dr.",   "rd",    "ln",     "dr",     "ave",     "way",     "row",
     "road",  "lane",  "hill",   "mews",   "drive",   "close",   "place",
@@ -39,14 +38,6 @@ constexpr std::array<std::string_view, 21> FORME_VIA_EN{
 // The heads a lower-case cited street may begin with ("in via Motta").
 constexpr std::array<std::string_view, 5> TESTE_MINUSCOLE{"via", "rue", "route", "chemin",
                                                           "avenue"};
-constexpr std::array<std::string_view, 20> PARTICELLE_NOME_VIA{
-    "della", "dello", "degli", "delle", "des", "les", "aux", "sur", "del", "dei",
-    "sul",   "de",    "du",    "la",    "le",  "au",  "en",  "di",  "da",  "al",
-};
-
-bool e_apostrofo(char32_t c) {
-    return c == '\'' || c == U'\u2019';
-}
 
 bool tutto_maiuscolo(std::string_view testo, bool trattini) {
     return solo_caratteri(testo, [&](char32_t c) {
@@ -136,7 +127,7 @@ class Lessico {
             const std::size_t k = inizio - 1;
             if (finisce_con_virgola(testo(k)) || !stessa_cella(k, k + 1)) break;
             const bool particella =
-                in_elenco(PARTICELLE_VIA_DE, testo::minuscolo(testo::pulisci_bordi(testo(k))));
+                in_elenco(PREPOSIZIONI_VIA_DE, testo::minuscolo(testo::pulisci_bordi(testo(k))));
             if (!particella && (!parola_piena_maiuscola(k) || via(k))) break;
             inizio = k;
         }
@@ -218,7 +209,7 @@ class Lessico {
         // "AV" or "CH" in capitals is a street word only before a particle: "CH de la Gare".
         if (testo::conta_caratteri(pulita) < 3 && tutto_maiuscolo(pulita, false) &&
             !t_testo.ends_with('.') &&
-            !in_elenco(PARTICELLE_NOME_VIA, testo::pulisci_bordi_stretto(seguente)))
+            !in_elenco(PARTICELLE_VIA, testo::pulisci_bordi_stretto(seguente)))
             return false;
         // "via SMS", "via E-Mail": the means, not a street.
         if (!maiuscola && forma == "via") {
@@ -236,7 +227,7 @@ class Lessico {
         std::string_view w = testo::pulisci_bordi(t);
         for (std::size_t pos = 0; pos < w.size();) {
             const std::size_t qui = pos;
-            if (e_apostrofo(testo::prossimo_carattere(w, pos))) {
+            if (nomi::e_apostrofo(testo::prossimo_carattere(w, pos))) {
                 if (testo::conta_caratteri(w.substr(0, qui)) < 3) w = w.substr(pos);
                 break;
             }
@@ -248,7 +239,7 @@ class Lessico {
     static bool riempitivo(std::string_view t) {
         const std::string forma = testo::minuscolo(testo::pulisci_bordi(t));
         const std::string_view f = forma;
-        if (in_elenco(PARTICELLE_NOME_VIA, f) || f.starts_with("l'") || f.starts_with("d'") ||
+        if (in_elenco(PARTICELLE_VIA, f) || f.starts_with("l'") || f.starts_with("d'") ||
             f.starts_with("l\u2019") || f.starts_with("d\u2019"))
             return true;
         // dell', sull': a preposition elided before the name.

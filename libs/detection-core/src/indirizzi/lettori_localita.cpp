@@ -190,7 +190,7 @@ std::size_t estensione_localita(Parole parole, Token token, std::size_t posizion
     }
     // A district number written with the locality: "Zürich 1", "Bern 22,".
     if (stessa(k) && !salto_tra_token(parole, token, k - 1, k)) {
-        const auto numero = senza_finali(token[k].testo, ",;");
+        const auto numero = senza_finali(token[k].testo, U",;");
         const bool cifre = !numero.empty() && numero.size() <= 2 &&
                            std::ranges::all_of(numero, [](char c) { return c >= '0' && c <= '9'; });
         const bool chiuso = finisce_con_virgola(token[k].testo) || k + 1 == token.size() ||
@@ -220,7 +220,7 @@ std::size_t collegamento_localita(Token token, std::size_t posizione) {
     }
     if (stessa(k)) {
         // A name in brackets, "(Bienne)"; a bracketed canton code of two letters is not one.
-        const auto v = senza_finali(token[k].testo, ",.;");
+        const auto v = senza_finali(token[k].testo, U",.;");
         if (v.size() >= 2 && v.front() == '(' && v.back() == ')' && !ha_cifra_ascii(v) &&
             conta_lettere(v) > 2)
             ++k;

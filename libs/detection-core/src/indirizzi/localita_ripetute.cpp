@@ -1,6 +1,8 @@
 // A locality the page has once shown with a strong anchor identifies the same person or place
 // where it recurs on that page; it is marked there with low confidence. A name that recurs very
 // often is a heading, a court seat or a place of printing, and is not marked.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -9,10 +11,10 @@
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/emissione.hpp"
 #include "indirizzi/forme_parola.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "localita/localita.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -148,7 +150,7 @@ class Ripetizioni {
         const auto& riga = pagina_.righe[r];
         const Parole parole = riga.parole;
         const Token token = pagina_.token[r];
-        const std::uint32_t pagina = pagina_della_riga(riga);
+        const std::uint32_t pagina = testo::pagina_riga(riga);
         std::vector<std::string> forme;
         std::vector<FormaToken> piegate;
         forme.reserve(token.size());

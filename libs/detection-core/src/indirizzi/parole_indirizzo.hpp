@@ -3,11 +3,12 @@
 // words live in the text model (testo/parole_stradali.hpp), whose street-type test reads them,
 // and the canton codes in localita/sigle_cantoni.hpp; every other list is here, compared exactly
 // with a lower-cased word unless a rule says otherwise.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "testo/elenchi_parole.hpp"
 
 namespace velocarta::indirizzi {
 
@@ -15,6 +16,21 @@ namespace velocarta::indirizzi {
 inline constexpr std::array<std::string_view, 6> SUFFISSI_STRADALI_DE{
     "strasse", "straße", "gasse", "wegs", "weg", "gässli",
 };
+
+// German prepositions that begin a street name: "Im Grund 5", "Auf der Mauer 2".
+inline constexpr std::array<std::string_view, 8> PREPOSIZIONI_VIA_DE{
+    "an", "am", "im", "in", "zum", "zur", "auf", "bei",
+};
+
+// Particles inside a street or place name (rue de la Gare, Via della Posta).
+inline constexpr std::array<std::string_view, 20> PARTICELLE_VIA{
+    "de",  "du",  "la",  "le",  "au",  "en",  "di",    "da",    "al",    "des",
+    "les", "aux", "sur", "del", "dei", "sul", "della", "dello", "degli", "delle",
+};
+
+// Prepositions that introduce a place before its postcode ("à 1950 Sion", "Grossacker 5 in 8001
+// Zürich"), or the name after a domicile trigger.
+inline constexpr std::array<std::string_view, 5> PREPOSIZIONI_LUOGO{"a", "à", "in", "en", "au"};
 
 // First parts of -weg compounds that name a path, not a street (Fussweg, Waldweg).
 inline constexpr std::array<std::string_view, 20> RADICI_SENTIERO{
@@ -109,9 +125,6 @@ inline constexpr std::array<std::string_view, 83> PAROLE_NON_LOCALITA{
     "postfach", "case",  "casella",
 };
 
-// Exact membership in one of the lists above.
-constexpr bool in_elenco(std::span<const std::string_view> elenco, std::string_view parola) {
-    return std::ranges::find(elenco, parola) != elenco.end();
-}
+using testo::in_elenco;
 
 }  // namespace velocarta::indirizzi

@@ -1,13 +1,14 @@
 // The street on the line above a postcode line, found by position: a line with a word and a
 // house number is the street; a short capitalised line without a number there is a street or
 // place without number, doubtful unless the line above it is a name.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/forme_parola.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "indirizzi/righe_indirizzo.hpp"
@@ -27,28 +28,19 @@ constexpr std::array<std::string_view, 14> INIZI_LUOGO{
     "le", "la", "au", "en", "im", "am", "ob", "chez", "zone", "les", "aux", "auf", "zum", "zur",
 };
 
-testo::DocumentRect unione_parole(const testo::RigaTesto& riga) {
-    testo::DocumentRect r = riga.parole.front()->riquadro;
-    for (const auto* parola : riga.parole) r = testo::unione(r, parola->riquadro);
-    return r;
-}
-
-bool sovrapposti(const testo::DocumentRect& a, const testo::DocumentRect& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
 // The line above the street line is a person's name, or a name or address already found there.
 bool nome_sopra(const PaginaIndirizzi& pagina, std::size_t k) {
     const auto& riga = pagina.righe[k];
     if (riga_con_nome(riga.parole)) return true;
     if (riga.parole.empty()) return false;
-    const auto unione = unione_parole(riga);
-    const std::uint32_t numero = pagina_della_riga(riga);
+    const auto unione = testo::riquadro_riga(riga);
+    const std::uint32_t numero = testo::pagina_riga(riga);
     return std::ranges::any_of(pagina.entita, [&](const testo::Entita& e) {
         const bool tipo =
             e.kind.valore == testo::Tipo::indirizzo || e.kind.valore == testo::Tipo::nome_persona;
-        return tipo && e.page == numero &&
-               std::ranges::any_of(e.rects, [&](const auto& r) { return sovrapposti(r, unione); });
+        return tipo && e.page == numero && std::ranges::any_of(e.rects, [&](const auto& r) {
+                   return testo::sovrapposti(r, unione);
+               });
     });
 }
 

@@ -20,10 +20,6 @@ constexpr std::size_t lunghezza_via_massima = 7;
 // In the German order the words before the house number are at most this many tokens back.
 constexpr std::size_t parole_prima_del_civico = 6;
 
-// German prepositions that begin a street name: "Im Grund 5", "Auf der Mauer 2".
-constexpr std::array<std::string_view, 8> PREPOSIZIONI_VIA_DE{
-    "an", "am", "im", "in", "zum", "zur", "auf", "bei",
-};
 // The complement words a floor ordinal goes with.
 constexpr std::array<std::string_view, 5> PAROLE_PIANO{"og", "étage", "etage", "stock", "piano"};
 constexpr std::array<std::string_view, 7> DESINENZE_ORDINALE{
@@ -31,7 +27,7 @@ constexpr std::array<std::string_view, 7> DESINENZE_ORDINALE{
 };
 
 std::string forma_complemento(std::string_view parola) {
-    return std::string(senza_finali(testo::pulisci_bordi_stretto(parola), ",.:;"));
+    return std::string(senza_finali(testo::pulisci_bordi_stretto(parola), U",.:;"));
 }
 
 // Where the walk back from `fine` stops: a comma closing a prefix, a cell boundary or the
@@ -102,7 +98,7 @@ bool parola_complemento(std::string_view parola) {
 }
 
 bool ordinale_piano(std::string_view parola) {
-    const auto w = senza_finali(parola, ",.;");
+    const auto w = senza_finali(parola, U",.;");
     std::size_t cifre = 0;
     while (cifre < w.size() && w[cifre] >= '0' && w[cifre] <= '9') ++cifre;
     if (cifre < 1 || cifre > 2) return false;
@@ -117,7 +113,7 @@ std::optional<std::size_t> leggi_complemento(Parole parole, Token token, std::si
     const auto valore = token[posizione + 1].testo;
     bool accettato = false;
     if (parola_complemento(parola)) {
-        const auto v = senza_finali(valore, ",.");
+        const auto v = senza_finali(valore, U",.");
         const std::size_t caratteri = testo::conta_caratteri(v);
         if (caratteri == 1) {
             accettato = (v[0] >= '0' && v[0] <= '9') || (v[0] >= 'A' && v[0] <= 'Z');

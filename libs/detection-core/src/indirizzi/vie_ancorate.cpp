@@ -1,12 +1,13 @@
 // Streets without a street word (a square, a hamlet, a farm name) taken when they are anchored:
 // followed in the same cell by a postcode of the line, or preceded by a strong domicile trigger.
+#include "indirizzi/pagina_indirizzi.hpp"
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/forme_parola.hpp"
-#include "indirizzi/pagina_indirizzi.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
 #include "indirizzi/regole_indirizzo.hpp"
 #include "indirizzi/righe_indirizzo.hpp"
@@ -23,14 +24,13 @@ constexpr std::array<std::string_view, 28> PARTICELLE_NOME{
     "am",  "im",  "in",  "des", "les",   "aux",   "sur",   "del",   "dei", "sul",
     "zum", "zur", "auf", "bei", "della", "dello", "degli", "delle",
 };
-// Between the number and the postcode, or between the trigger and the name.
-constexpr std::array<std::string_view, 5> CONNETTORI{"a", "à", "in", "en", "au"};
 constexpr std::array<std::string_view, 6> INNESCHI_FORTI{
     "wohnhaft", "baugesuch", "domicilié", "domiciliée", "domiciliato", "domiciliata",
 };
 
+// A place preposition between the number and the postcode, or between the trigger and the name.
 bool connettore(std::string_view token) {
-    return in_elenco(CONNETTORI, testo::pulisci_bordi_stretto(token));
+    return in_elenco(PREPOSIZIONI_LUOGO, testo::pulisci_bordi_stretto(token));
 }
 
 bool innesco_forte(std::string_view token) {

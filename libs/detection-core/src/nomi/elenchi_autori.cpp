@@ -31,32 +31,12 @@ constexpr std::array<std::string_view, 10> LOCALIZZATORI{
 // The longest author group: the first token and up to three joined by "/".
 constexpr std::size_t token_gruppo_autori = 4;
 
-bool finisce_virgola(std::string_view t) {
-    return t.ends_with(',') || t.ends_with(';');
-}
-
-bool inizia_minuscola(std::string_view t) {
-    const auto c = testo::primo_carattere(t);
-    return c && testo::e_minuscola(*c);
-}
-
-bool alfanumerico(std::string_view t) {
-    for (std::size_t pos = 0; pos < t.size();) {
-        const char32_t c = testo::prossimo_carattere(t, pos);
-        if (testo::e_alfabetico(c) || testo::e_numerico(c)) return true;
-    }
-    return false;
-}
-
 // Each "/"-part of the author token is a capitalised word of at least three letters that is no
 // role or organisation word.
 bool token_autore(std::string_view t) {
-    while (!t.empty() && (t.front() == '-' || t.front() == '(')) t.remove_prefix(1);
-    while (!t.empty() && std::string_view("),/;").find(t.back()) != std::string_view::npos)
-        t.remove_suffix(1);
+    t = testo::togli_ai_bordi(t, U"-(", U"),/;");
     for (const auto parte : testo::dividi_su_carattere(t, U'/')) {
-        const auto primo = testo::primo_carattere(parte);
-        if (!primo || !testo::e_maiuscola(*primo)) return false;
+        if (!testo::inizia_maiuscola(parte)) return false;
         std::size_t lettere = 0;
         for (std::size_t pos = 0; pos < parte.size();) {
             const char32_t c = testo::prossimo_carattere(parte, pos);
@@ -75,8 +55,7 @@ bool token_autore(std::string_view t) {
 
 bool marcatore_prima(Token token, std::size_t u) {
     if (u > 0) {
-        auto prima = token[u - 1].testo;
-        while (prima.starts_with('(')) prima.remove_prefix(1);
+        const auto prima = testo::togli_ai_bordi(token[u - 1].testo, U"(", {});
         if (in_elenco(MARCATORI_CITAZIONE, testo::minuscolo(prima))) return true;
     }
     const bool trattino =
@@ -89,8 +68,7 @@ bool marcatore_prima(Token token, std::size_t u) {
 }
 
 bool localizzatore(std::string_view t) {
-    while (!t.empty() && (t.back() == ';' || t.back() == ',')) t.remove_suffix(1);
-    return in_elenco(LOCALIZZATORI, testo::minuscolo(t));
+    return in_elenco(LOCALIZZATORI, testo::minuscolo(testo::senza_finali(t, U";,")));
 }
 
 }  // namespace
@@ -103,7 +81,7 @@ std::vector<std::size_t> elenco_cognomi_maiuscoli(Token token) {
     std::vector<Coppia> coppie;
     const std::size_t n = token.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (i > 0 && !finisce_virgola(token[i - 1].testo)) continue;
+        if (i > 0 && !testo::finisce_con_virgola(token[i - 1].testo)) continue;
         const auto cognome = token[i].testo;
         const auto nome = token[i + 1].testo;
         if (!parola_tutta_maiuscola(cognome) || punteggiatura_finale(cognome) ||
@@ -111,7 +89,7 @@ std::vector<std::size_t> elenco_cognomi_maiuscoli(Token token) {
             continue;
         if (!parola_maiuscola_nome(nome) || parola_tutta_maiuscola(nome) || parola_non_nome(nome))
             continue;
-        if (i + 2 != n && !finisce_virgola(nome) && !nome.ends_with('.')) continue;
+        if (i + 2 != n && !testo::finisce_con_virgola(nome) && !nome.ends_with('.')) continue;
         coppie.push_back({i, parola_in_elenco(nome)});
     }
     std::vector<std::size_t> risultato;
@@ -138,13 +116,13 @@ std::vector<Intervallo> cognome_con_iniziali(Parole parole, Token token) {
         const auto t = token[j].testo;
         // The initial first: it is the rarer and the cheaper test.
         if (!iniziale_o_abbreviazione(token[j + 1].testo) || !parola_maiuscola_nome(t) ||
-            (j > 0 && inizia_minuscola(token[j - 1].testo)) || punteggiatura_finale(t) ||
+            (j > 0 && testo::inizia_minuscola(token[j - 1].testo)) || punteggiatura_finale(t) ||
             !a_portata(parole, token, j, j + 1)) {
             ++j;
             continue;
         }
         std::size_t k = j + 2;
-        while (k < n && !finisce_virgola(token[k - 1].testo) &&
+        while (k < n && !testo::finisce_con_virgola(token[k - 1].testo) &&
                iniziale_o_abbreviazione(token[k].testo) && a_portata(parole, token, k - 1, k))
             ++k;
         autori.emplace_back(j, k);
@@ -175,7 +153,8 @@ bool ritaglia_candidato(std::span<const Intervallo> intervalli, Token token,
         }
         const std::size_t inizio = k;
         bool con_lettere = false;
-        while (k < fine && !dentro(k)) con_lettere = alfanumerico(token[k++].testo) || con_lettere;
+        while (k < fine && !dentro(k))
+            con_lettere = testo::ha_lettera_o_cifra(token[k++].testo) || con_lettere;
         if (con_lettere) aggiunti.push_back({inizio, k, candidato.regola});
     }
     return false;

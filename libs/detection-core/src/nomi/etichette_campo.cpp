@@ -18,12 +18,6 @@ namespace velocarta::nomi {
 
 namespace {
 
-// Labels of one part of a name: a bare Nom after one of them names the same field.
-constexpr std::array<std::string_view, 9> ETICHETTE_PARTE_NOME{
-    "cognome", "vorname",   "familienname", "rufname",  "prenom",
-    "surname", "firstname", "nachname",     "lastname",
-};
-
 std::size_t inizio_finestra(std::size_t j) {
     return j >= 2 ? j - 2 : 0;
 }

@@ -32,7 +32,7 @@ constexpr std::size_t token_etichetta_ruolo = 4;
 constexpr std::size_t posizione_etichetta_nuda = 3;
 
 bool numero_elenco(std::string_view t) {
-    while (!t.empty() && (t.back() == ')' || t.back() == '.')) t.remove_suffix(1);
+    t = testo::senza_finali(t, U").");
     return !t.empty() && std::ranges::all_of(t, [](char c) { return c >= '0' && c <= '9'; });
 }
 

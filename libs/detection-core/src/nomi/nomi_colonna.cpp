@@ -8,6 +8,7 @@
 #include "nomi/parole_nome.hpp"
 #include "testo/classi_parole.hpp"
 #include "testo/copertura.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/righe_testo.hpp"
 
@@ -31,19 +32,10 @@ std::vector<testo::DocumentRect> riquadri_di(std::span<const testo::Entita* cons
     return riquadri;
 }
 
-bool finisce_virgola(std::string_view t) {
-    return t.ends_with(',') || t.ends_with(';');
-}
-
 // The candidate's tokens: up to the first gap between two words wider than twice their height.
 std::size_t taglio_colonna(Parole parole, std::span<const testo::TokenParola> token) {
     for (std::size_t j = 0; j + 1 < token.size(); ++j) {
-        const std::size_t a = token[j].indice_parola;
-        const std::size_t b = token[j + 1].indice_parola;
-        if (a == b || a >= parole.size() || b >= parole.size()) continue;
-        const auto& ra = parole[a]->riquadro;
-        const auto& rb = parole[b]->riquadro;
-        if (rb.x0 - ra.x1 > 2.0 * std::max(testo::altezza(ra), testo::altezza(rb))) return j + 1;
+        if (testo::parole_staccate(parole, token[j], token[j + 1], 2.0)) return j + 1;
     }
     return token.size();
 }
@@ -60,7 +52,7 @@ bool parole_di_nome(std::span<const testo::TokenParola> token) {
 // The tokens up to the first comma: "Rossi, Mario" stays whole, "Rossi, Bern" keeps "Rossi,".
 std::size_t taglio_virgola(std::span<const testo::TokenParola> token) {
     for (std::size_t j = 0; j < token.size(); ++j) {
-        if (!finisce_virgola(token[j].testo)) continue;
+        if (!testo::finisce_con_virgola(token[j].testo)) continue;
         if (j == 0 && token.size() > 1 &&
             testo::nucleo_in_elenco(testo::pulisci_bordi(token[1].testo)))
             continue;
@@ -145,8 +137,7 @@ std::vector<testo::Entita> nomi_colonna(Pagine pagine, std::span<const testo::En
         const auto riparate = unisci_pezzi(pagina);
         const auto righe = testo::costruisci_righe(riparate.parole());
         if (righe.empty()) continue;
-        const std::uint32_t numero =
-            righe.front().parole.empty() ? 0 : righe.front().parole.front()->pagina;
+        const std::uint32_t numero = testo::pagina_riga(righe.front());
         const auto nomi = nomi_di_pagina(numero, noti);
         const auto riquadri_noti = riquadri_di(nomi);
 

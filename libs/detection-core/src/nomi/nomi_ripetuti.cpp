@@ -14,6 +14,7 @@
 #include "testo/classi_parole.hpp"
 #include "testo/copertura.hpp"
 #include "testo/elenchi_parole.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
 #include "testo/normalizza.hpp"
@@ -24,7 +25,6 @@ namespace velocarta::nomi {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> GRADI_ACCADEMICI{"phil", "iur", "med", "oec", "h.c"};
 // Before these the surname alone is a common noun or a place (der Müller, la Rosa).
 constexpr std::array<std::string_view, 25> ARTICOLI_PRIMA_DI_NOME{
     "der",   "die",   "das",   "dem", "den", "des", "ein", "eine", "einen",
@@ -40,17 +40,6 @@ constexpr std::size_t caratteri_autore = 5;
 // parola_autorita counts the authority word itself: an authority word and one more word.
 constexpr std::size_t parole_nome_autorita = 2;
 constexpr double quota_gia_nota = 0.9;
-
-std::string_view nucleo_alfanumerico(std::string_view parola) {
-    return testo::nucleo(testo::pulisci_bordi(parola));
-}
-
-std::size_t lettere(std::string_view testo_) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < testo_.size();)
-        n += testo::e_alfabetico(testo::prossimo_carattere(testo_, pos)) ? 1 : 0;
-    return n;
-}
 
 bool lettere_senza_cifre(std::string_view parola) {
     bool lettera = false;
@@ -70,16 +59,8 @@ bool prima_lettera_maiuscola(std::string_view testo_) {
     return false;
 }
 
-bool inizia_maiuscola(std::string_view testo_) {
-    const auto c = testo::primo_carattere(testo_);
-    return c && ((*c >= U'A' && *c <= U'Z') || (*c >= 0xC0 && testo::e_maiuscola(*c)));
-}
-
 bool trattini_maiuscoli(std::string_view nucleo) {
-    return std::ranges::all_of(testo::dividi_su_carattere(nucleo, U'-'), [](std::string_view p) {
-        const auto c = testo::primo_carattere(p);
-        return c && testo::e_maiuscola(*c);
-    });
+    return std::ranges::all_of(testo::dividi_su_carattere(nucleo, U'-'), testo::inizia_maiuscola);
 }
 
 bool blocco_indirizzo(std::string_view reason) {
@@ -117,8 +98,8 @@ void cognomi_di(std::string_view senza_titoli, std::size_t indice, std::vector<C
         return;
     for (std::size_t k = 0; k < parole.size(); ++k) {
         const auto& [parola, minuscolo] = parole[k];
-        const auto nucleo = nucleo_alfanumerico(parola);
-        if (nucleo.empty() || lettere(nucleo) <= lettere_massime_non_cognome) continue;
+        const auto nucleo = testo::nucleo(parola);
+        if (nucleo.empty() || testo::conta_lettere(nucleo) <= lettere_massime_non_cognome) continue;
         if (!trattini_maiuscoli(nucleo) || testo::nucleo_in_elenco(minuscolo)) continue;
         if (particella_in_minuscolo(parola) || iniziale_nome(parola) || parola_non_nome(parola))
             continue;
@@ -137,9 +118,8 @@ std::unordered_set<std::string> parole_minuscole(Pagine pagine) {
     for (const auto& pagina : pagine) {
         for (const auto& parola : pagina) {
             for (const auto pezzo : testo::dividi_parole(parola.testo)) {
-                const auto nucleo = nucleo_alfanumerico(pezzo);
-                const auto primo = testo::primo_carattere(nucleo);
-                if (!primo || !testo::e_minuscola(*primo)) continue;
+                const auto nucleo = testo::nucleo(pezzo);
+                if (!testo::inizia_minuscola(nucleo)) continue;
                 bool parola_sola = true;
                 for (std::size_t pos = 0; pos < nucleo.size() && parola_sola;) {
                     const char32_t c = testo::prossimo_carattere(nucleo, pos);
@@ -157,8 +137,8 @@ std::unordered_set<std::string> parole_minuscole(Pagine pagine) {
 std::string nome_senza_titoli(std::string_view testo_) {
     const auto parole = testo::dividi_parole(testo_);
     std::size_t k = 0;
-    while (k < parole.size() &&
-           (titolo_cortesia(parole[k]) || in_elenco(GRADI_ACCADEMICI, minuscola_pulita(parole[k]))))
+    while (k < parole.size() && (titolo_cortesia(parole[k]) ||
+                                 in_elenco(PARTI_TITOLO_ACCADEMICO, minuscola_pulita(parole[k]))))
         ++k;
     std::string risultato;
     for (; k < parole.size(); ++k) {
@@ -171,7 +151,7 @@ std::string nome_senza_titoli(std::string_view testo_) {
 std::vector<std::string> nuclei_minuscoli(std::string_view testo_) {
     std::vector<std::string> nuclei;
     for (const auto parola : testo::dividi_parole(testo_)) {
-        const auto nucleo = nucleo_alfanumerico(parola);
+        const auto nucleo = testo::nucleo(parola);
         if (!nucleo.empty()) nuclei.push_back(testo::minuscolo(nucleo));
     }
     return nuclei;
@@ -180,7 +160,7 @@ std::vector<std::string> nuclei_minuscoli(std::string_view testo_) {
 std::vector<std::pair<std::string_view, std::string>> parole_con_nucleo(std::string_view testo_) {
     std::vector<std::pair<std::string_view, std::string>> parole;
     for (const auto parola : testo::dividi_parole(testo_))
-        parole.emplace_back(parola, testo::minuscolo(nucleo_alfanumerico(parola)));
+        parole.emplace_back(parola, testo::minuscolo(testo::nucleo(parola)));
     return parole;
 }
 
@@ -225,7 +205,7 @@ bool forma_combacia(const FormaNome& forma, std::size_t p, const RigaForme& riga
         if (riga.normalizzati[p + j] != forma.parole[j]) return false;
     }
     // A word alone counts only when capitalised: muster in running text is a common noun.
-    if (n == 1 && !inizia_maiuscola(testo::pulisci_bordi(riga.token[p].testo))) return false;
+    if (n == 1 && !testo::inizia_maiuscola(testo::pulisci_bordi(riga.token[p].testo))) return false;
     if (forma.da_cognome && p > 0 &&
         (iniziale_nome(riga.token[p - 1].testo) ||
          in_elenco(ARTICOLI_PRIMA_DI_NOME, riga.normalizzati[p - 1])))
@@ -285,7 +265,7 @@ std::vector<testo::Entita> nomi_ripetuti(Pagine pagine, std::span<const testo::E
             normalizzati.reserve(token.size());
             for (const auto& t : token) normalizzati.push_back(minuscola_pulita(t.testo));
             const RigaForme dati{riga.parole, token, normalizzati};
-            const std::uint32_t numero = riga.parole.empty() ? 0 : riga.parole.front()->pagina;
+            const std::uint32_t numero = testo::pagina_riga(riga);
 
             std::size_t p = 0;
             while (p < token.size()) {

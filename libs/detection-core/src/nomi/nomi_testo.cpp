@@ -41,14 +41,6 @@ std::vector<Intervallo> intervalli_token(std::string_view t) {
     return token;
 }
 
-std::size_t conta_lettere(std::string_view t) {
-    std::size_t lettere = 0;
-    for (std::size_t pos = 0; pos < t.size();) {
-        if (testo::e_alfabetico(testo::prossimo_carattere(t, pos))) ++lettere;
-    }
-    return lettere;
-}
-
 // A rebuilt word keeps page and visibility; it is no form field and no OCR join any more.
 ParolaPagina ricostruita(std::string t, const DocumentRect& riquadro, const ParolaPagina& origine) {
     ParolaPagina parola;
@@ -203,7 +195,7 @@ bool pezzi_contigui(const ParolaPagina& a, const ParolaPagina& b) {
     if (token_b.empty()) return false;
     const std::string_view parola_b = std::string_view(b.testo).substr(
         token_b.front().inizio, token_b.front().fine - token_b.front().inizio);
-    if (!parola_b.starts_with(lettera) || conta_lettere(parola_b) < 3) return false;
+    if (!parola_b.starts_with(lettera) || testo::conta_lettere(parola_b) < 3) return false;
     const double alto_min = std::min(testo::altezza(a.riquadro), testo::altezza(b.riquadro));
     const double alto_max = std::max(testo::altezza(a.riquadro), testo::altezza(b.riquadro));
     if (!(alto_max > 0.0)) return false;

@@ -21,11 +21,6 @@ constexpr std::array<std::string_view, 16> PARTICELLE_SCRITTE_MINUSCOLE{
     "van", "del", "dal", "des", "zur", "zum", "della", "dalla",
 };
 
-// Field-label words of etichetta_campo_nome, in their folded form.
-constexpr std::array<std::string_view, 9> ETICHETTE_NOME_INTERE{
-    "cognome",  "vorname", "rufname",   "surname",      "nachname",
-    "lastname", "prenom",  "firstname", "familienname",
-};
 constexpr std::array<std::string_view, 12> PRIMA_DI_NOME_IN_ETICHETTA{
     "nom",     "nome",    "name",     "prenom",   "cognome",   "vorname",
     "rufname", "surname", "nachname", "lastname", "firstname", "familienname",
@@ -36,17 +31,6 @@ constexpr std::array<std::string_view, 23> PRIMA_DI_NOME_NUDO{
     "suo",   "last",   "full",   "nach",    "mein",    "your",     "first",        "given",
     "votre", "family", "prenom", "cognome", "vorname", "nachname", "familienname",
 };
-
-std::string_view senza_finali(std::string_view testo, std::string_view insieme) {
-    while (!testo.empty() && insieme.find(testo.back()) != std::string_view::npos)
-        testo.remove_suffix(1);
-    return testo;
-}
-
-bool inizia_maiuscola(std::string_view testo) {
-    const auto c = testo::primo_carattere(testo);
-    return c && testo::e_maiuscola(*c);
-}
 
 }  // namespace
 
@@ -79,13 +63,13 @@ bool particella_in_minuscolo(std::string_view parola) {
 }
 
 bool abbreviazione_ph_th(std::string_view parola) {
-    const auto resto = senza_finali(parola, ",:;");
+    const auto resto = testo::senza_finali(parola, U",:;");
     return resto == "Ph." || resto == "Th.";
 }
 
 bool iniziale_nome(std::string_view parola) {
     if (abbreviazione_ph_th(parola)) return true;
-    const auto w = senza_finali(parola, ",:;");
+    const auto w = testo::senza_finali(parola, U",:;");
     if (w.empty() || w.size() > 8) return false;
     std::size_t lettere = 0;
     for (std::size_t pos = 0; pos < w.size();) {
@@ -110,7 +94,7 @@ bool titolo_cortesia(std::string_view parola) {
     const auto l = testo::minuscolo(t);
     if (!TITOLI_CORTESIA.contiene(l)) return false;
     if (parola.ends_with('.')) return true;
-    if (inizia_maiuscola(t)) return true;
+    if (testo::inizia_maiuscola(t)) return true;
     // In lower case only the long forms are titles: monsieur, signora; not herr, avv.
     return l.size() > 4;
 }
@@ -130,7 +114,7 @@ std::string_view togli_elisione(std::string_view parola) {
     std::size_t dopo_apostrofo = pos;
     if (!e_apostrofo(prossimo_carattere(t, dopo_apostrofo))) return t;
     const auto resto = t.substr(dopo_apostrofo);
-    return inizia_maiuscola(resto) ? resto : t;
+    return testo::inizia_maiuscola(resto) ? resto : t;
 }
 
 bool parola_maiuscola_nome(std::string_view parola) {
@@ -144,7 +128,7 @@ bool parola_maiuscola_nome(std::string_view parola) {
         return false;
     if (abbreviazione_ph_th(parola)) return false;
     const auto t = togli_elisione(parola);
-    if (t.empty() || !inizia_maiuscola(t) || testo::conta_caratteri(t) < 2) return false;
+    if (t.empty() || !testo::inizia_maiuscola(t) || testo::conta_caratteri(t) < 2) return false;
     for (std::size_t pos = 0; pos < t.size();) {
         const char32_t c = prossimo_carattere(t, pos);
         if (!(testo::e_alfabetico(c) || c == U'\'' || c == U'-')) return false;
@@ -159,7 +143,7 @@ bool parola_maiuscola_nome(std::string_view parola) {
 
 bool parola_non_nome(std::string_view parola) {
     // A word broken at the line end (Gesell-) is not a name.
-    const auto senza_chiusa = senza_finali(parola, ",.!:;?");
+    const auto senza_chiusa = testo::senza_finali(parola, U",.!:;?");
     if (senza_chiusa.ends_with('-')) return true;
     const auto t = testo::pulisci_bordi(parola);
     // An elided article before a lower-case word: dell'avvocato, l’ufficio.
@@ -260,7 +244,7 @@ bool etichetta_campo_nome(std::span<const std::string_view> parole) {
     if (pezzi.empty()) return false;
 
     const std::string_view z = pezzi.back();
-    if (in_elenco(ETICHETTE_NOME_INTERE, z)) return true;
+    if (in_elenco(ETICHETTE_PARTE_NOME, z)) return true;
     if (z == "famille") {
         return parola_precedente_piegata(parole, n, 1) == "de" &&
                parola_precedente_piegata(parole, n, 2) == "nom";

@@ -5,6 +5,7 @@
 
 #include "nomi/nomi_testo.hpp"
 #include "testo/copertura.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/righe_testo.hpp"
 #include "testo/spazi.hpp"
@@ -55,7 +56,7 @@ std::vector<testo::Entita> pratiche_estese(Pagine pagine, std::span<const testo:
         const auto riparate = unisci_pezzi(pagina);
         for (const auto& riga : testo::costruisci_righe(riparate.parole())) {
             const auto token = testo::token_parole(riga.parole);
-            const std::uint32_t numero = riga.parole.empty() ? 0 : riga.parole.front()->pagina;
+            const std::uint32_t numero = testo::pagina_riga(riga);
             for (std::size_t i = 0; i < token.size(); ++i) {
                 const auto nucleo = nucleo_cifre(token[i].testo);
                 if (nucleo.size() < cifre_nucleo_min || nucleo.size() > cifre_nucleo_max ||

@@ -15,6 +15,7 @@
 #include "nomi/valori_campo.hpp"
 #include "nomi/vocabolari_nome.hpp"
 #include "testo/geometria_righe.hpp"
+#include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::nomi {
@@ -60,8 +61,7 @@ ClassificazioneRiga classifica(Parole parole, Token token) {
             prova = true;
     }
     for (std::size_t k = 0; k < token.size() && !prova; ++k) {
-        auto t = token[k].testo;
-        while (!t.empty() && (t.back() == ',' || t.back() == ';')) t.remove_suffix(1);
+        const auto t = testo::senza_finali(token[k].testo, U",;");
         prova = in_elenco(MARCATORI_PUBBLICAZIONE, testo::minuscolo(t));
     }
     for (std::size_t a = 1; a < voci.size() && !prova; ++a)

@@ -16,8 +16,6 @@ namespace velocarta::nomi {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> PARTI_TITOLO_ACCADEMICO{"phil", "iur", "med", "oec",
-                                                                  "h.c"};
 // A title followed by one of these is only a form of address, never the start of a name.
 constexpr std::array<std::string_view, 13> FORME_DI_CORTESIA{
     "m",      "mme",    "herr",    "frau",    "mann",     "mlle",     "herrn",
@@ -46,10 +44,7 @@ std::string senza_coda_maiuscola(std::string_view parola) {
         fine = inizio;
     }
     const auto resto = t.substr(0, fine);
-    bool minuscola = false;
-    for (std::size_t pos = 0; pos < resto.size() && !minuscola;)
-        minuscola = testo::e_minuscola(testo::prossimo_carattere(resto, pos));
-    return testo::minuscolo(minuscola ? resto : t);
+    return testo::minuscolo(testo::ha_minuscola(resto) ? resto : t);
 }
 
 // The candidate's first word after the titles may begin a name.
@@ -300,17 +295,13 @@ bool nome_battesimo_non_maiuscolo(std::string_view parola) {
 
 bool iniziale_o_abbreviazione(std::string_view parola) {
     if (iniziale_nome(parola)) return true;
-    while (!parola.empty() && (parola.back() == ';' || parola.back() == ','))
-        parola.remove_suffix(1);
+    parola = testo::senza_finali(parola, U";,");
     return parola == "Chr." || parola == "Ph." || parola == "Th." || parola == "Ch.";
 }
 
 bool anno_quattro_cifre(std::string_view parola) {
-    constexpr std::string_view bordi = "(),;.";
-    while (!parola.empty() && bordi.find(parola.front()) != std::string_view::npos)
-        parola.remove_prefix(1);
-    while (!parola.empty() && bordi.find(parola.back()) != std::string_view::npos)
-        parola.remove_suffix(1);
+    constexpr std::u32string_view bordi = U"(),;.";
+    parola = testo::togli_ai_bordi(parola, bordi, bordi);
     return parola.size() == 4 &&
            std::ranges::all_of(parola, [](char c) { return c >= '0' && c <= '9'; }) &&
            (parola.starts_with("19") || parola.starts_with("20"));

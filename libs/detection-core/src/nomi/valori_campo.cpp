@@ -25,11 +25,6 @@ constexpr std::array<std::string_view, 10> PARTICELLE_MINUSCOLE{
     "de", "di", "du", "zu", "von", "van", "del", "dei", "des", "della",
 };
 
-bool inizia_minuscola(std::string_view testo) {
-    const auto c = testo::primo_carattere(testo);
-    return c && testo::e_minuscola(*c);
-}
-
 bool ha_cifra_ascii(std::string_view testo) {
     return std::ranges::any_of(testo, [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -58,7 +53,7 @@ std::optional<CandidatoNome> valore_maiuscolo(Parole parole, Token token, std::s
         for (std::size_t k = d + 1; k <= d + 3 && k < n; ++k) {
             if (!token[k].testo.ends_with(':')) continue;
             for (std::size_t m = d; m < k; ++m) {
-                if (inizia_minuscola(token[m].testo)) return std::nullopt;
+                if (testo::inizia_minuscola(token[m].testo)) return std::nullopt;
             }
             break;
         }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "testo/elenchi_parole.hpp"
+
 namespace velocarta::nomi {
 
 // A word list kept in its given order and, beside it, sorted so that a lookup bisects instead
@@ -25,11 +27,19 @@ struct Vocabolario {
     }
 };
 
-// Exact membership in a short inline list.
-template <std::size_t N>
-constexpr bool in_elenco(const std::array<std::string_view, N>& elenco, std::string_view parola) {
-    return std::ranges::find(elenco, parola) != elenco.end();
-}
+using testo::in_elenco;
+
+// The parts of an academic title written after Dr. or Prof. (Dr. iur., Prof. h.c.), lower case
+// and edge-trimmed.
+inline constexpr std::array<std::string_view, 5> PARTI_TITOLO_ACCADEMICO{"phil", "iur", "med",
+                                                                         "oec", "h.c"};
+
+// Labels of one part of a name, folded: a field label on their own, and a bare Nom after one of
+// them names the same field.
+inline constexpr std::array<std::string_view, 9> ETICHETTE_PARTE_NOME{
+    "cognome", "vorname",   "familienname", "rufname",  "prenom",
+    "surname", "firstname", "nachname",     "lastname",
+};
 
 // Words that are never names: articles, pronouns, conjunctions, prepositions and auxiliaries
 // (de, fr, it, en) and some German heading and form words.

@@ -8,6 +8,7 @@
 
 #include "nomi_modello/righe_documento.hpp"
 #include "testo/copertura.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/testo_modello.hpp"
@@ -123,7 +124,7 @@ std::vector<Corsa> corse_token(const Pagina& p, Intervallo nome) {
             continue;
         const auto testo_token = p.token[pos.indice_riga][pos.indice_token].testo;
         // A number beside a name (a house number, a date) is not part of it.
-        if (ha_cifra(testo_token) && !ha_lettera(testo_token)) continue;
+        if (ha_cifra(testo_token) && !testo::ha_lettera(testo_token)) continue;
         if (!corse.empty() && corse.back().riga == pos.indice_riga &&
             corse.back().fine == pos.indice_token) {
             ++corse.back().fine;
@@ -165,7 +166,7 @@ FineParte emetti_parte(Pagina& p, Intervallo stretto, bool tagliata, bool per_fo
         nome.visibile = nome.visibile || intervallo->visibile;
         riquadri.insert(riquadri.end(), box.begin(), box.end());
     }
-    const std::uint32_t pagina = pagina_riga(p.righe[corse.front().riga]);
+    const std::uint32_t pagina = testo::pagina_riga(p.righe[corse.front().riga]);
     // What is left of "Muster AG" lies inside the company's own finding.
     if (tagliata && testo::raccogli_intervalli(riquadri, testo::Tipo::nome_azienda, pagina,
                                                p.precedenti, record.entita)) {
@@ -193,7 +194,7 @@ void ricorda_candidato(EsitoNomiModello& record, std::span<const ParolaSpan> lav
     candidato.punteggio = punteggio;
     for (const auto& parola : lavoro) {
         auto forma = testo::minuscolo(testo::pulisci_bordi(parola.testo));
-        if (!ha_lettera(forma) || ha_cifra(forma)) return;
+        if (!testo::ha_lettera(forma) || ha_cifra(forma)) return;
         candidato.parole.push_back(std::move(forma));
         if (parola.fine <= stretto.inizio) ++candidato.a;
         if (parola.inizio < stretto.fine) ++candidato.b;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -38,7 +39,7 @@ std::set<std::uint32_t> pagine_alla_stessa_altezza(const PagineLette& pagine,
                 if (!scritto || scritto->riquadri.empty()) continue;
                 if (std::abs(scritto->riquadri.front().y0 - riferimento) > SCARTO_INTESTAZIONE)
                     continue;
-                trovate.insert(pagina_riga(pagina.righe[r]));
+                trovate.insert(testo::pagina_riga(pagina.righe[r]));
                 if (trovate.size() >= PAGINE_INTESTAZIONE) return trovate;
             }
         }

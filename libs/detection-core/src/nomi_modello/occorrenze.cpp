@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "testo/copertura.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 
 namespace velocarta::nomi_modello {
@@ -15,16 +16,10 @@ constexpr double altezze_distacco = 2.0;
 
 // Two neighbouring tokens of [inizio, inizio + n) in different page words lie too far apart to
 // be one name.
-bool parole_staccate(std::span<const testo::ParolaPagina* const> parole,
+bool tratto_spezzato(std::span<const testo::ParolaPagina* const> parole,
                      std::span<const testo::TokenParola> token, std::size_t inizio, std::size_t n) {
     for (std::size_t k = inizio; k + 1 < inizio + n; ++k) {
-        const std::size_t a = token[k].indice_parola;
-        const std::size_t b = token[k + 1].indice_parola;
-        if (a == b || a >= parole.size() || b >= parole.size()) continue;
-        const auto& sinistra = parole[a]->riquadro;
-        const auto& destra = parole[b]->riquadro;
-        const double altezza = std::max(testo::altezza(sinistra), testo::altezza(destra));
-        if (destra.x0 - sinistra.x1 > altezze_distacco * altezza) return true;
+        if (testo::parole_staccate(parole, token[k], token[k + 1], altezze_distacco)) return true;
     }
     return false;
 }
@@ -35,7 +30,7 @@ const CandidatoModello* candidato_a(std::span<const CandidatoModello> candidati,
     for (const auto& c : candidati) {
         if (scelto && c.parole.size() <= scelto->parole.size()) continue;
         if (!parole_da(pagina.token_normali[r], pos, c.parole)) continue;
-        if (parole_staccate(pagina.righe[r].parole, pagina.token[r], pos, c.parole.size()))
+        if (tratto_spezzato(pagina.righe[r].parole, pagina.token[r], pos, c.parole.size()))
             continue;
         scelto = &c;
     }
@@ -80,7 +75,7 @@ void occorrenze_ripetute(const PagineLette& pagine, std::span<const testo::Entit
                     ++pos;
                     continue;
                 }
-                const std::uint32_t numero = pagina_riga(riga);
+                const std::uint32_t numero = testo::pagina_riga(riga);
                 // The model's own finding, or an occurrence already added.
                 if (!testo::raccogli_intervalli(riquadri, testo::Tipo::nome_persona, numero,
                                                 precedenti, record.entita)) {

@@ -44,8 +44,7 @@ bool nome_noto(std::string_view parola) {
 }
 
 void esamina(std::string_view parola, ParoleConferma& conferma) {
-    const auto primo = testo::primo_carattere(parola);
-    if (!primo || !testo::e_maiuscola(*primo)) return;
+    if (!testo::inizia_maiuscola(parola)) return;
     if (sigla_maiuscola(parola) || doppia_iniziale(parola) || nome_di_ruolo(parola)) return;
     // Kept in the form the confirmation test compares, so D'Amico and Keller-Moser confirm too.
     conferma.insert(testo::chiave_alfanumerica(parola));

@@ -7,6 +7,7 @@
 #include "aziende/parole_azienda.hpp"
 #include "nomi/parole_nome.hpp"
 #include "testo/classi_parole.hpp"
+#include "testo/elenchi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
@@ -45,19 +46,6 @@ bool non_ascii(std::string_view parola) {
                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-std::size_t conta_lettere(std::string_view parola) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < parola.size();) {
-        if (testo::e_alfabetico(testo::prossimo_carattere(parola, pos))) ++n;
-    }
-    return n;
-}
-
-bool comincia_maiuscola(std::string_view parola) {
-    const auto c = testo::primo_carattere(parola);
-    return c && testo::e_maiuscola(*c);
-}
-
 bool lettera_maiuscola(char32_t c) {
     return testo::e_alfabetico(c) && testo::e_maiuscola(c);
 }
@@ -85,13 +73,6 @@ std::u32string caratteri_di(std::string_view testo) {
     return c;
 }
 
-bool ha_lettera(std::string_view parola) {
-    for (std::size_t pos = 0; pos < parola.size();) {
-        if (testo::e_alfabetico(testo::prossimo_carattere(parola, pos))) return true;
-    }
-    return false;
-}
-
 bool ha_cifra(std::string_view parola) {
     for (std::size_t pos = 0; pos < parola.size();) {
         if (testo::e_numerico(testo::prossimo_carattere(parola, pos))) return true;
@@ -111,7 +92,7 @@ SenzaElisione senza_elisione(std::string_view parola) {
     }
     if (inizio == std::string_view::npos) return {parola, false};
     const std::string prima = testo::minuscolo(parola.substr(0, inizio));
-    if (std::ranges::find(ELISIONI, prima) == ELISIONI.end()) return {parola, false};
+    if (!testo::in_elenco(ELISIONI, prima)) return {parola, false};
     return {parola.substr(fine), true};
 }
 
@@ -141,7 +122,7 @@ bool nome_di_ruolo(std::string_view parola) {
 
 bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
     const std::string n = testo::chiave_alfanumerica(parola);
-    if (n.empty() || !ha_lettera(parola)) return true;
+    if (n.empty() || !testo::ha_lettera(parola)) return true;
     if (testo::titoli().contains(n) || testo::professioni().contains(n) ||
         testo::parole_funzione_de().contains(n))
         return true;
@@ -185,7 +166,7 @@ bool doppia_iniziale(std::string_view parola) {
 bool prova_maiuscola(std::span<const std::string_view> parole) {
     if (std::ranges::all_of(parole, segnaposto)) return false;
     return std::ranges::any_of(parole, [](std::string_view p) {
-        return comincia_maiuscola(p) && !segnaposto(p) && !sigla_maiuscola(p) &&
+        return testo::inizia_maiuscola(p) && !segnaposto(p) && !sigla_maiuscola(p) &&
                !doppia_iniziale(p);
     });
 }
@@ -226,18 +207,18 @@ bool prova_forma(std::span<const std::string_view> parole, float punteggio) {
         if (parola.empty()) return false;
         if (ha_cifra(parola) || parola.find_first_of("_/") != std::string_view::npos) return false;
         const bool iniziale = testo::conta_caratteri(parola) == caratteri_iniziale &&
-                              parola.ends_with('.') && ha_lettera(parola);
+                              parola.ends_with('.') && testo::ha_lettera(parola);
         if (parola.find('.') != std::string_view::npos && !iniziale) return false;
         if (parola_di_ruolo(parola)) return false;
-        if (!comincia_maiuscola(parola) && !testo::particelle_nome().contains(parola)) return false;
-        if (conta_lettere(parola) > 1) ++lunghe;
+        if (!testo::inizia_maiuscola(parola) && !testo::particelle_nome().contains(parola))
+            return false;
+        if (testo::conta_lettere(parola) > 1) ++lunghe;
     }
     return lunghe >= 2;
 }
 
 bool congiunzione(std::string_view parola) {
-    return std::ranges::find(CONGIUNZIONI, testo::chiave_alfanumerica(parola)) !=
-           CONGIUNZIONI.end();
+    return testo::in_elenco(CONGIUNZIONI, testo::chiave_alfanumerica(parola));
 }
 
 std::size_t forma_giuridica_finale(std::span<const std::string_view> parole) {

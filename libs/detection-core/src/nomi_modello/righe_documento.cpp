@@ -29,10 +29,6 @@ RighePagina::RighePagina(const std::vector<testo::ParolaPagina>& parole)
       token(testo::token_righe(righe)),
       token_normali(normali(token)) {}
 
-std::uint32_t pagina_riga(const testo::RigaTesto& riga) {
-    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
-}
-
 bool parole_da(std::span<const std::string> token_normali, std::size_t posizione,
                std::span<const std::string> parole) {
     if (parole.empty() || posizione > token_normali.size() ||

@@ -2,7 +2,6 @@
 // One page of the document read the way the model's text was built: words repaired, lines in
 // reading order, each line's tokens, and the tokens in the form the name searches compare
 // (edge punctuation trimmed, lower case).
-#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -28,9 +27,6 @@ struct RighePagina {
 
 // The pages of a document in order; a deque, since a page read is never moved.
 using PagineLette = std::deque<RighePagina>;
-
-// The page of a line: that of its first word, 0 for a line without words.
-std::uint32_t pagina_riga(const testo::RigaTesto& riga);
 
 // The words follow one another exactly from token `posizione` of the line.
 bool parole_da(std::span<const std::string> token_normali, std::size_t posizione,

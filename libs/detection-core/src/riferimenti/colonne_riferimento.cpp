@@ -8,6 +8,8 @@
 
 #include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/sottotipi.hpp"
+#include "testo/elenchi_parole.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
 #include "testo/normalizza.hpp"
@@ -31,11 +33,6 @@ struct Campata {
     double x1 = 0.0;
 };
 
-// A line without words counts as page 0.
-std::uint32_t pagina_riga(const testo::RigaTesto& riga) {
-    return riga.parole.empty() ? 0 : riga.parole.front()->pagina;
-}
-
 // The largest y1 minus the smallest y0 of the line's words.
 double altezza_riga(const testo::RigaTesto& riga) {
     double y0 = INFINITY;
@@ -52,7 +49,7 @@ bool carattere_di_taglio(char32_t c) {
 }
 
 bool intestazione_oggetti(std::string_view normalizzato) {
-    return std::ranges::find(INTESTAZIONE_OGGETTI, normalizzato) != INTESTAZIONE_OGGETTI.end();
+    return testo::in_elenco(INTESTAZIONE_OGGETTI, normalizzato);
 }
 
 // A header hyphenated with a soft hyphen (or broken by a control character) reads as if the
@@ -114,9 +111,10 @@ std::vector<std::size_t> righe_allineate(std::span<const testo::RigaTesto> righe
     for (std::size_t j = 0; j < righe.size(); ++j) {
         const testo::RigaTesto& riga = righe[j];
         if (base.parole.empty()) {
-            if ((riga.parole.empty() || pagina_riga(riga) == 0) && riga.centro_y == base.centro_y)
+            if ((riga.parole.empty() || testo::pagina_riga(riga) == 0) &&
+                riga.centro_y == base.centro_y)
                 fila.push_back(j);
-        } else if (!riga.parole.empty() && pagina_riga(riga) == pagina_riga(base) &&
+        } else if (!riga.parole.empty() && testo::pagina_riga(riga) == testo::pagina_riga(base) &&
                    std::abs(riga.centro_y - base.centro_y) <= altezza_riga(base) / 2.0) {
             fila.push_back(j);
         }
@@ -153,7 +151,8 @@ void colonna_riferimenti(const PaginaRiferimenti& pagina, std::size_t riga,
     const double soglia = linea.centro_y + 0.5 * altezza_riga(linea);
     std::vector<std::size_t> candidate;
     for (std::size_t j = 0; j < pagina.righe.size(); ++j) {
-        if (pagina_riga(pagina.righe[j]) == pagina_riga(linea) && pagina.righe[j].centro_y > soglia)
+        if (testo::pagina_riga(pagina.righe[j]) == testo::pagina_riga(linea) &&
+            pagina.righe[j].centro_y > soglia)
             candidate.push_back(j);
     }
     if (candidate.empty()) return;

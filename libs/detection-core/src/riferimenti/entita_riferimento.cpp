@@ -8,6 +8,8 @@
 
 #include "riferimenti/forme_numero.hpp"
 #include "riferimenti/sottotipi.hpp"
+#include "testo/elenchi_parole.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
 #include "testo/normalizza.hpp"
@@ -57,18 +59,15 @@ bool di_altro_identificativo(std::span<const TokenRiferimento* const> record, st
            validators::telefono_svizzero(valore).has_value();
 }
 
-bool sovrapposti(const testo::DocumentRect& a, const testo::DocumentRect& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
 // The birth-date pass ran before this one: a number inside a date of birth is part of it.
 bool in_data_di_nascita(std::span<const testo::Entita> entita, std::uint32_t pagina,
                         std::span<const testo::DocumentRect> riquadri) {
     return std::ranges::any_of(entita, [&](const testo::Entita& e) {
         return e.kind == testo::Tipo::data_nascita && e.page == pagina &&
                std::ranges::any_of(e.rects, [&](const testo::DocumentRect& r) {
-                   return std::ranges::any_of(
-                       riquadri, [&](const testo::DocumentRect& q) { return sovrapposti(r, q); });
+                   return std::ranges::any_of(riquadri, [&](const testo::DocumentRect& q) {
+                       return testo::sovrapposti(r, q);
+                   });
                });
     });
 }
@@ -93,7 +92,7 @@ void emetti_corsa(const PaginaRiferimenti& pagina, const TokenRiferimento& primo
     const auto trovato = testo::testo_riquadri_intervallo(
         linea.parole, pagina.token[riga], primo.primo_token, ultimo.ultimo_token + 1);
     if (!trovato) return;
-    const std::uint32_t numero_pagina = linea.parole.empty() ? 0 : linea.parole.front()->pagina;
+    const std::uint32_t numero_pagina = testo::pagina_riga(linea);
     if (in_data_di_nascita(*pagina.entita, numero_pagina, trovato->riquadri)) return;
 
     const std::string testo(pulisci_testo(trovato->testo));
@@ -112,7 +111,7 @@ void emetti_corsa(const PaginaRiferimenti& pagina, const TokenRiferimento& primo
 }  // namespace
 
 bool parola_valuta(std::string_view normalizzato) {
-    return std::ranges::find(VALUTE, normalizzato) != VALUTE.end();
+    return testo::in_elenco(VALUTE, normalizzato);
 }
 
 void emetti_riferimento(const PaginaRiferimenti& pagina,

@@ -25,15 +25,6 @@ constexpr std::array<std::string_view, 2> RIEMPITIVE_FONDO{"rf", "base"};
 constexpr std::size_t PAROLE_LUOGO_MASSIME = 3;
 constexpr std::size_t LETTERE_LUOGO_MINIME = 3;
 
-bool tra(std::span<const std::string_view> elenco, std::string_view testo) {
-    return std::ranges::find(elenco, testo) != elenco.end();
-}
-
-std::string_view senza_punti_finali(std::string_view parola) {
-    while (parola.ends_with('.')) parola.remove_suffix(1);
-    return parola;
-}
-
 // The longest label has five words (numéro du commandement de payer).
 constexpr std::size_t PAROLE_MASSIME = 5;
 
@@ -63,7 +54,7 @@ const IndiceEtichette& indice_etichette() {
             RigaScomposta scomposta;
             scomposta.etichetta = &riga;
             for (const auto parola : testo::dividi_su_carattere(riga.testo, U' '))
-                scomposta.parole[scomposta.n++] = senza_punti_finali(parola);
+                scomposta.parole[scomposta.n++] = testo::senza_punti_finali(parola);
             costruito[scomposta.parole[0]].push_back(scomposta);
         }
         return costruito;
@@ -78,13 +69,6 @@ bool corrisponde(const RigaScomposta& riga, std::span<const TokenRiferimento* co
         if (token[inizio + i]->normalizzato != riga.parole[i]) return false;
     }
     return true;
-}
-
-bool ha_minuscola(std::string_view testo) {
-    for (std::size_t pos = 0; pos < testo.size();) {
-        if (testo::e_minuscola(testo::prossimo_carattere(testo, pos))) return true;
-    }
-    return false;
 }
 
 bool parola_di_lettere(std::string_view testo) {
@@ -122,7 +106,7 @@ EtichettaTrovata cerca_etichetta(std::span<const TokenRiferimento* const> token,
             // case.
             const std::uint16_t regole = riga.etichetta->regole;
             if ((regole & (regola::maiuscola | regola::maiuscola_non_elenco)) != 0 &&
-                ha_minuscola(token[inizio]->testo))
+                testo::ha_minuscola(token[inizio]->testo))
                 continue;
             trovata = {riga.n, riga.etichetta->tipo, regole};
         }
@@ -133,9 +117,9 @@ EtichettaTrovata cerca_etichetta(std::span<const TokenRiferimento* const> token,
 }
 
 bool parola_riempitiva(std::uint8_t tipo, std::string_view testo) {
-    if (tra(RIEMPITIVE, testo)) return true;
-    if (tipo == TIPO_CONTO) return tra(RIEMPITIVE_CONTO, testo);
-    if (tipo == TIPO_FONDO) return tra(RIEMPITIVE_FONDO, testo);
+    if (testo::in_elenco(RIEMPITIVE, testo)) return true;
+    if (tipo == TIPO_CONTO) return testo::in_elenco(RIEMPITIVE_CONTO, testo);
+    if (tipo == TIPO_FONDO) return testo::in_elenco(RIEMPITIVE_FONDO, testo);
     return false;
 }
 

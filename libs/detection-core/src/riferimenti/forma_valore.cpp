@@ -8,6 +8,7 @@
 #include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/etichette_riferimento.hpp"
 #include "riferimenti/forme_numero.hpp"
+#include "testo/elenchi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
@@ -21,12 +22,6 @@ constexpr std::array<std::string_view, 22> SIGLE_ESCLUSE{
     "FR",  "NR",  "NO",  "QR",  "MM",  "CM",  "KM",  "KG",  "CHF", "EUR", "USD",
     "SFR", "ART", "ABS", "AHV", "AVS", "UID", "TEL", "FAX", "PDF", "ISO", "SMS",
 };
-
-std::optional<std::string_view> nucleo_di(std::span<const TokenRiferimento* const> token,
-                                          std::size_t i) {
-    if (i >= token.size()) return std::nullopt;
-    return nucleo_riferimento(token[i]->testo);
-}
 
 bool gruppo_breve(std::optional<std::string_view> nucleo) {
     return nucleo && nucleo->size() <= 4 && solo_cifre(*nucleo);
@@ -83,6 +78,12 @@ bool regole_soddisfatte(std::string_view valore, std::string_view c0, std::size_
 
 }  // namespace
 
+std::optional<std::string_view> nucleo_di(std::span<const TokenRiferimento* const> token,
+                                          std::size_t i) {
+    if (i >= token.size()) return std::nullopt;
+    return nucleo_riferimento(token[i]->testo);
+}
+
 EsitoValore forma_valore(std::span<const TokenRiferimento* const> token, std::uint16_t regole) {
     const auto c0 = nucleo_di(token, 0);
     if (!c0 || e_data(*c0)) return {};
@@ -106,7 +107,7 @@ bool sigla_maiuscola(std::string_view testo) {
     const std::string_view resto = testo.substr(lettere);
     if (sigla.empty() || sigla.size() > 3 || !std::ranges::all_of(sigla, maiuscola)) return false;
     if (!resto.empty() && !(resto.size() == 1 && cifra(resto[0]))) return false;
-    return std::ranges::find(SIGLE_ESCLUSE, sigla) == SIGLE_ESCLUSE.end();
+    return !testo::in_elenco(SIGLE_ESCLUSE, sigla);
 }
 
 bool forma_conto_postale(std::string_view testo) {
@@ -119,7 +120,7 @@ bool forma_conto_postale(std::string_view testo) {
 
 bool numero_elenco(std::string_view testo) {
     if (testo.empty() || testo.size() > 3 || !testo.ends_with('.')) return false;
-    while (testo.ends_with('.')) testo.remove_suffix(1);
+    testo = testo::senza_punti_finali(testo);
     return (testo.size() == 1 || testo.size() == 2) && solo_cifre(testo);
 }
 

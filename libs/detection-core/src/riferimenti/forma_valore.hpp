@@ -3,6 +3,7 @@
 // many records (one to three groups: AZ 12 345, 123 - 456) form it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,6 +16,10 @@ struct EsitoValore {
     std::size_t lunghezza = 0;  // 1 to 3 records when accepted
     friend bool operator==(const EsitoValore&, const EsitoValore&) = default;
 };
+
+// The core (nucleo_riferimento) of record i; absent past the last record or when it has none.
+std::optional<std::string_view> nucleo_di(std::span<const TokenRiferimento* const> token,
+                                          std::size_t i);
 
 // The records from the value's start to the end of the joined list, under the label's rules.
 EsitoValore forma_valore(std::span<const TokenRiferimento* const> token, std::uint16_t regole);

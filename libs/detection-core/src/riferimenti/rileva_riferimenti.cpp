@@ -17,6 +17,7 @@
 #include "riferimenti/forme_numero.hpp"
 #include "riferimenti/sottotipi.hpp"
 #include "riferimenti/token_riferimento.hpp"
+#include "testo/elenchi_parole.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/motivi.hpp"
 #include "testo/unicode.hpp"
@@ -48,15 +49,6 @@ constexpr std::array<std::string_view, 12> CONNETTORI{"&",  "+", ",",   "-",   "
 constexpr std::string_view MOTIVO_CHECKSUM = testo::testo_motivo("rif_checksum");
 constexpr std::string_view MOTIVO_ETICHETTA = testo::testo_motivo("rif_etichetta");
 constexpr std::string_view MOTIVO_FORMA = testo::testo_motivo("rif_forma");
-
-bool tra(std::span<const std::string_view> elenco, std::string_view testo) {
-    return std::ranges::find(elenco, testo) != elenco.end();
-}
-
-std::optional<std::string_view> nucleo_di(Record record, std::size_t i) {
-    if (i >= record.size()) return std::nullopt;
-    return nucleo_riferimento(record[i]->testo);
-}
 
 bool cifre_da(std::optional<std::string_view> nucleo, std::size_t massimo) {
     return nucleo && nucleo->size() <= massimo && solo_cifre(*nucleo);
@@ -148,7 +140,8 @@ std::optional<Trovato> prima_di_data(const Riga& riga, std::size_t i) {
     const auto nucleo = nucleo_di(riga.proprie, i);
     if (!nucleo || conta_cifre(*nucleo) < 6 || !std::ranges::all_of(*nucleo, alfanumerico))
         return std::nullopt;
-    if (i + 1 >= riga.proprie.size() || !tra(PREPOSIZIONI_DATA, riga.proprie[i + 1]->normalizzato))
+    if (i + 1 >= riga.proprie.size() ||
+        !testo::in_elenco(PREPOSIZIONI_DATA, riga.proprie[i + 1]->normalizzato))
         return std::nullopt;
     const auto data = nucleo_di(riga.proprie, i + 2);
     if (!data || !e_data(*data)) return std::nullopt;
@@ -177,7 +170,7 @@ std::optional<Trovato> prima_di_banca(const Riga& riga, std::size_t i) {
     const auto nucleo = nucleo_di(riga.proprie, i);
     if (!nucleo || nucleo->size() < 6 || i + 1 >= riga.unite.size()) return std::nullopt;
     const std::string_view dopo = riga.unite[i + 1]->normalizzato;
-    if (!dopo.ends_with("konto") && !tra(PAROLE_BANCA, dopo)) return std::nullopt;
+    if (!dopo.ends_with("konto") && !testo::in_elenco(PAROLE_BANCA, dopo)) return std::nullopt;
     if (!ha_cifra(*nucleo) || e_data(*nucleo) ||
         nucleo->find_first_of("-.") == std::string_view::npos || importo(*nucleo))
         return std::nullopt;
@@ -267,7 +260,8 @@ void continua_elenco(const PaginaRiferimenti& pagina, Record unite, std::size_t 
         const bool virgola =
             q > 0 && q <= unite.size() &&
             (unite[q - 1]->testo.ends_with(',') || unite[q - 1]->testo.ends_with(';'));
-        const bool connettore = q < unite.size() && tra(CONNETTORI, unite[q]->normalizzato);
+        const bool connettore =
+            q < unite.size() && testo::in_elenco(CONNETTORI, unite[q]->normalizzato);
         const auto seguente = nucleo_di(unite, q);
         // Parcels often follow each other without a separator; a year does not belong to them.
         const bool numero_fondo = fondo && cifre_da(seguente, 5) && !anno_moderno(*seguente);

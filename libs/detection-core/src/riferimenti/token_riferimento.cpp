@@ -168,8 +168,7 @@ std::string normalizza_token(std::string_view testo) {
         const auto primo = testo::primo_carattere(parola);
         if (testo::conta_caratteri(parola) > 3 && primo && testo::e_alfabetico(*primo)) v = parola;
     }
-    while (!v.empty() && (v.back() == ':' || v.back() == '.')) v.remove_suffix(1);
-    return std::string(v);
+    return std::string(testo::senza_finali(v, U":."));
 }
 
 bool pezzi_incollati(std::span<const testo::ParolaPagina* const> parole,

@@ -40,9 +40,11 @@ bool e_alfabetico(char32_t carattere) {
     return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0;
 }
 bool e_maiuscola(char32_t carattere) {
+    if (carattere < 0x80) return carattere >= 'A' && carattere <= 'Z';
     return u_isUUppercase(static_cast<UChar32>(carattere)) != 0;
 }
 bool e_minuscola(char32_t carattere) {
+    if (carattere < 0x80) return carattere >= 'a' && carattere <= 'z';
     return u_isULowercase(static_cast<UChar32>(carattere)) != 0;
 }
 bool e_numerico(char32_t carattere) {

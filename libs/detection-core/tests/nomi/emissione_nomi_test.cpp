@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nomi/testi_entita.hpp"
 #include "support/golden.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/intervalli_token.hpp"
@@ -18,12 +19,6 @@ std::vector<testo::Entita> emetti(const PaginaLetta& p, std::vector<CandidatoNom
                                   std::vector<testo::Entita> entita = {}) {
     emetti_candidati(p.righe.at(0).parole, p.token.at(0), candidati, entita);
     return entita;
-}
-
-std::vector<std::string> testi(const std::vector<testo::Entita>& entita) {
-    std::vector<std::string> t;
-    for (const auto& e : entita) t.push_back(e.text);
-    return t;
 }
 
 // A person name over the boxes of the given tokens of the page's first line.

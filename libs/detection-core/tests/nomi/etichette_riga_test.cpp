@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nomi/testi_entita.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/intervalli_token.hpp"
 
@@ -11,14 +12,6 @@ namespace {
 using prova::PaginaLetta;
 using prova::PaginaProva;
 using prova::Parola;
-
-using Testi = std::vector<std::string>;
-
-Testi testi(const std::vector<testo::Entita>& entita) {
-    Testi t;
-    for (const auto& e : entita) t.push_back(e.text);
-    return t;
-}
 
 Testi ruoli(PaginaProva pagina, std::vector<testo::Entita> entita = {}) {
     const PaginaLetta p(std::move(pagina));

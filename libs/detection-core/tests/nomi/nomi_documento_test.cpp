@@ -4,6 +4,7 @@
 
 #include "nomi/nomi_colonna.hpp"
 #include "nomi/pratiche_estese.hpp"
+#include "nomi/testi_entita.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/intervalli_token.hpp"
 
@@ -30,13 +31,6 @@ Entita pratica(std::string cifre, std::string reason = "numero di pratica", floa
     e.needs_confirmation = dubbio;
     return e;
 }
-
-std::vector<std::string> testi(const std::vector<Entita>& entita) {
-    std::vector<std::string> t;
-    for (const auto& e : entita) t.push_back(e.text);
-    return t;
-}
-using Testi = std::vector<std::string>;
 
 TEST(PraticheEstese, ASeedInsideALongerNumber) {
     PaginaProva p(2);

@@ -29,13 +29,6 @@ void fila(PaginaProva& p, std::vector<std::string_view> celle) {
     p.riga(parole);
 }
 
-std::string rileva(const PaginaProva& p) {
-    const auto righe = p.righe();
-    std::vector<testo::Entita> entita;
-    rileva_riferimenti(righe, righe.size(), entita);
-    return sintesi(entita);
-}
-
 std::string numeri(std::initializer_list<std::string_view> testi) {
     std::string s;
     for (const auto t : testi) s += "numero_fondo 85 \"" + std::string(t) + "\" rif_etichetta\n";
@@ -71,7 +64,7 @@ TEST(ColonnaRiferimenti, NumbersUnderAnObjectHeaderUntilTotal) {
     fila(p, {"1002", "Frei", "60", "1200"});
     fila(p, {"Total", "", "", "4500"});
     fila(p, {"1003", "Huber", "70", "1400"});
-    EXPECT_EQ(rileva(p), numeri({"1001.01", "1001.02", "1002"}));
+    EXPECT_EQ(sintesi(rileva(p)), numeri({"1001.01", "1001.02", "1002"}));
 }
 
 TEST(ColonnaRiferimenti, HeaderTestAndCellTest) {
@@ -117,7 +110,7 @@ TEST(ColonnaRiferimenti, HeaderTestAndCellTest) {
     for (const auto& caso : casi) {
         PaginaProva p;
         for (const auto& celle : caso.righe) fila(p, celle);
-        EXPECT_EQ(rileva(p), caso.atteso) << caso.perche;
+        EXPECT_EQ(sintesi(rileva(p)), caso.atteso) << caso.perche;
     }
 }
 
@@ -126,7 +119,7 @@ TEST(ColonnaRiferimenti, ACellReachedFromTwoHeadersIsOneEntity) {
     fila(p, {"Objekt-Nr.", "Mieter", "Zins", "Etage"});
     fila(p, {"Referenznummer", "Name", "Betrag", "Stock"});
     fila(p, {"1001.01", "Meier", "1500", "2"});
-    EXPECT_EQ(rileva(p), numeri({"1001.01"}));
+    EXPECT_EQ(sintesi(rileva(p)), numeri({"1001.01"}));
 }
 
 TEST(ColonnaRiferimenti, WalkLimits) {
@@ -137,7 +130,7 @@ TEST(ColonnaRiferimenti, WalkLimits) {
         const std::string numero = std::to_string(1000 + r);
         fila(lunga, {numero, "Meier", "1500", "2"});
     }
-    const auto trovate = rileva(lunga);
+    const auto trovate = sintesi(rileva(lunga));
     EXPECT_EQ(std::ranges::count(trovate, '\n'), 40);
 
     // Rows of five cells: past 160 visited lines (32 rows) the walk stops before the next row.
@@ -147,7 +140,7 @@ TEST(ColonnaRiferimenti, WalkLimits) {
         const std::string numero = std::to_string(1000 + r);
         fila(larga, {numero, "Meier", "1500", "2", "3"});
     }
-    EXPECT_EQ(std::ranges::count(rileva(larga), '\n'), 33);
+    EXPECT_EQ(std::ranges::count(sintesi(rileva(larga)), '\n'), 33);
 }
 
 }  // namespace

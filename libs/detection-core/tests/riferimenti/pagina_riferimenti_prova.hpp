@@ -1,11 +1,13 @@
 #pragma once
 // A test page made ready for the reference rules that work below the page pass: its lines,
 // tokens and reference records built as the pass builds them, an empty seen set and entity
-// list.
+// list. Also the whole pass over a test page, and a summary of its findings.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "riferimenti/entita_riferimento.hpp"
+#include "riferimenti/rileva_riferimenti.hpp"
 #include "riferimenti/token_riferimento.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/motivi.hpp"
@@ -41,6 +43,16 @@ class PaginaRiferimentiProva {
     std::vector<std::vector<TokenRiferimento>> record_;
     std::vector<std::vector<const TokenRiferimento*>> puntatori_;
 };
+
+// The entities the pass adds to `entita` for the page.
+inline std::vector<testo::Entita> rileva(const prova::PaginaProva& pagina,
+                                         std::vector<testo::Entita> entita = {}) {
+    const auto righe = pagina.righe();
+    const std::size_t prima = entita.size();
+    rileva_riferimenti(righe, righe.size(), entita);
+    entita.erase(entita.begin(), entita.begin() + static_cast<std::ptrdiff_t>(prima));
+    return entita;
+}
 
 // One line per entity: kind, confidence, "dubbio" when it needs confirmation, text, and the
 // reason as its codes (base+suffix+...), so a table of cases reads at a glance.

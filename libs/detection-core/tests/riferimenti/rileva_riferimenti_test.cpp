@@ -14,15 +14,6 @@ using prova::PaginaProva;
 using prova::Parola;
 using testo::Entita;
 
-// The entities the pass adds to `entita` for the page, as a summary.
-std::vector<Entita> rileva(const PaginaProva& pagina, std::vector<Entita> entita = {}) {
-    const auto righe = pagina.righe();
-    const std::size_t prima = entita.size();
-    rileva_riferimenti(righe, righe.size(), entita);
-    entita.erase(entita.begin(), entita.begin() + static_cast<std::ptrdiff_t>(prima));
-    return entita;
-}
-
 // One line as the text layer gives it: one page word of blank-separated tokens, each token with
 // its own box. Tokens of one word are never glued; pieces in separate words may be.
 PaginaProva& riga(PaginaProva& p, std::string_view testo) {

@@ -17,6 +17,14 @@ TEST(Unicode, WhiteSpaceShortcutAgreesWithIcu) {
     }
 }
 
+TEST(Unicode, CaseShortcutsAgreeWithIcu) {
+    for (char32_t c = 0; c < 0x3100; ++c) {
+        const auto u = static_cast<UChar32>(c);
+        ASSERT_EQ(e_maiuscola(c), u_isUUppercase(u) != 0) << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(e_minuscola(c), u_isULowercase(u) != 0) << static_cast<std::uint32_t>(c);
+    }
+}
+
 TEST(Unicode, MinuscoloAsciiAndFullMapping) {
     EXPECT_EQ(minuscolo("GmbH & Co. KG"), "gmbh & co. kg") << "ASCII";
     EXPECT_EQ(minuscolo("@[`{Z"), "@[`{z") << "only A-Z change";
