@@ -53,13 +53,16 @@ std::optional<TestoRiquadri> testo_riquadri_intervallo(std::span<const ParolaPag
             hi = t.indice_pezzo;
         }
         const ParolaPagina& parola = *parole[w];
-        const std::size_t n = conta_token(parola.testo);
-        const bool pezzi_completi = parola.riquadri_pezzi.size() == n;
         DocumentRect riquadro = parola.riquadro;
-        if (*lo == 0 && hi + 1 == n) {
-            if (pezzi_completi && n > 0) riquadro = riquadro_parola_intera(parola);
-        } else if (pezzi_completi && hi < n && *lo <= hi) {
-            riquadro = riquadro_parte(parola, *lo, hi);
+        // Without piece boxes the word's box stands, and its tokens need no counting.
+        if (!parola.riquadri_pezzi.empty()) {
+            const std::size_t n = conta_token(parola.testo);
+            const bool pezzi_completi = parola.riquadri_pezzi.size() == n;
+            if (*lo == 0 && hi + 1 == n) {
+                if (pezzi_completi) riquadro = riquadro_parola_intera(parola);
+            } else if (pezzi_completi && hi < n && *lo <= hi) {
+                riquadro = riquadro_parte(parola, *lo, hi);
+            }
         }
         risultato.riquadri.push_back(riquadro);
         risultato.visibile = risultato.visibile || parola.visibile;
@@ -73,12 +76,21 @@ std::vector<RiquadroToken> token_intervallo(std::span<const ParolaPagina* const>
     if (fine < primo || fine > token.size()) return {};
     std::vector<RiquadroToken> risultato;
     risultato.reserve(fine - primo);
+    // Counting a word's tokens reads its whole text: once for a run of tokens of one word, and
+    // not at all for a word without piece boxes.
+    std::size_t parola_contata = parole.size();
+    bool pezzi_completi = false;
     for (std::size_t i = primo; i < fine; ++i) {
-        if (token[i].indice_parola >= parole.size()) return {};
-        const ParolaPagina& parola = *parole[token[i].indice_parola];
-        const std::size_t n = conta_token(parola.testo);
+        const std::size_t w = token[i].indice_parola;
+        if (w >= parole.size()) return {};
+        const ParolaPagina& parola = *parole[w];
+        if (w != parola_contata) {
+            parola_contata = w;
+            pezzi_completi = !parola.riquadri_pezzi.empty() &&
+                             parola.riquadri_pezzi.size() == conta_token(parola.testo);
+        }
         const std::size_t pezzo = token[i].indice_pezzo;
-        const bool ha_pezzo = parola.riquadri_pezzi.size() == n && pezzo < n;
+        const bool ha_pezzo = pezzi_completi && pezzo < parola.riquadri_pezzi.size();
         risultato.push_back(
             {ha_pezzo ? parola.riquadri_pezzi[pezzo] : parola.riquadro, parola.verticale});
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "testo/parole_stradali.hpp"
 #include "testo/spazi.hpp"
@@ -19,12 +20,59 @@ constexpr std::array<char, 32> piega_accenti{
     0,   'u', 'u', 'u', 'u', 'y', 0,   'y',  // ø ù ú û ü ý þ ÿ
 };
 
-constexpr std::u32string_view bordi_ampi = U",;:.!?()[]\"'\u2018\u2019\u201C\u201D";
-constexpr std::u32string_view bordi_corti = U",;:!?()[]\"'";
-constexpr std::u32string_view bordi_stretti = U"(),:;[]\"'";
+// A set of edge characters with its ASCII members as a bit mask: the trims run several times on
+// every token of a page, and the mask answers an ASCII character without scanning the set.
+class InsiemeBordi {
+  public:
+    constexpr explicit InsiemeBordi(std::u32string_view caratteri) : caratteri_(caratteri) {
+        for (const char32_t c : caratteri) {
+            if (c < 0x80) ascii_[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+    }
+    constexpr bool contiene(char32_t c) const {
+        if (c < 0x80) return ((ascii_[c / 64] >> (c % 64)) & 1) != 0;
+        return caratteri_.find(c) != std::u32string_view::npos;
+    }
 
-std::string_view pulisci(std::string_view testo, std::u32string_view insieme) {
-    return togli_ai_bordi(testo, insieme, insieme);
+  private:
+    std::u32string_view caratteri_;
+    std::array<std::uint64_t, 2> ascii_{};
+};
+
+constexpr InsiemeBordi bordi_ampi{U",;:.!?()[]\"'\u2018\u2019\u201C\u201D"};
+constexpr InsiemeBordi bordi_corti{U",;:!?()[]\"'"};
+constexpr InsiemeBordi bordi_stretti{U"(),:;[]\"'"};
+
+std::string_view togli(std::string_view testo, const InsiemeBordi& iniziali,
+                       const InsiemeBordi& finali) {
+    // An ASCII byte is a whole character at either end, so only other bytes are decoded.
+    while (!testo.empty()) {
+        std::size_t dopo = 1;
+        char32_t c = static_cast<unsigned char>(testo.front());
+        if (c >= 0x80) {
+            dopo = 0;
+            c = prossimo_carattere(testo, dopo);
+        }
+        if (!iniziali.contiene(c)) break;
+        testo.remove_prefix(dopo);
+    }
+    // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
+    while (!testo.empty()) {
+        std::size_t ultimo = testo.size() - 1;
+        char32_t c = static_cast<unsigned char>(testo.back());
+        if (c >= 0x80) {
+            ultimo = inizio_ultimo_carattere(testo);
+            std::size_t pos = ultimo;
+            c = prossimo_carattere(testo, pos);
+        }
+        if (!finali.contiene(c)) break;
+        testo = testo.substr(0, ultimo);
+    }
+    return testo;
+}
+
+std::string_view pulisci(std::string_view testo, const InsiemeBordi& insieme) {
+    return togli(testo, insieme, insieme);
 }
 
 bool e_parola_stradale(std::string_view parola) {
@@ -40,30 +88,7 @@ std::string_view senza_punti_finali(std::string_view parola) {
 
 std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniziali,
                                 std::u32string_view finali) {
-    // An ASCII byte is a whole character at either end, so only other bytes are decoded.
-    while (!testo.empty()) {
-        std::size_t dopo = 1;
-        char32_t c = static_cast<unsigned char>(testo.front());
-        if (c >= 0x80) {
-            dopo = 0;
-            c = prossimo_carattere(testo, dopo);
-        }
-        if (iniziali.find(c) == std::u32string_view::npos) break;
-        testo.remove_prefix(dopo);
-    }
-    // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
-    while (!testo.empty()) {
-        std::size_t ultimo = testo.size() - 1;
-        char32_t c = static_cast<unsigned char>(testo.back());
-        if (c >= 0x80) {
-            ultimo = inizio_ultimo_carattere(testo);
-            std::size_t pos = ultimo;
-            c = prossimo_carattere(testo, pos);
-        }
-        if (finali.find(c) == std::u32string_view::npos) break;
-        testo = testo.substr(0, ultimo);
-    }
-    return testo;
+    return togli(testo, InsiemeBordi(iniziali), InsiemeBordi(finali));
 }
 
 std::string_view senza_finali(std::string_view testo, std::u32string_view finali) {
@@ -103,18 +128,7 @@ std::string pulisci_bordi_stretto(std::string_view testo) {
 
 std::vector<std::string_view> dividi_parole(std::string_view testo) {
     std::vector<std::string_view> parti;
-    std::size_t inizio = std::string_view::npos;
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const std::size_t qui = pos;
-        const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
-        if (spazio && inizio != std::string_view::npos) {
-            parti.push_back(testo.substr(inizio, qui - inizio));
-            inizio = std::string_view::npos;
-        } else if (!spazio && inizio == std::string_view::npos) {
-            inizio = qui;
-        }
-    }
-    if (inizio != std::string_view::npos) parti.push_back(testo.substr(inizio));
+    per_ogni_token(testo, [&](std::string_view parte) { parti.push_back(parte); });
     return parti;
 }
 

@@ -1,17 +1,12 @@
 #include "testo/parola_pagina.hpp"
 
-#include "testo/unicode.hpp"
+#include "testo/spazi.hpp"
 
 namespace velocarta::testo {
 
 std::size_t conta_token(std::string_view testo) {
     std::size_t token = 0;
-    bool dentro = false;
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const bool spazio = e_spazio_bianco(prossimo_carattere(testo, pos));
-        if (!spazio && !dentro) ++token;
-        dentro = !spazio;
-    }
+    per_ogni_token(testo, [&](std::string_view) { ++token; });
     return token;
 }
 

@@ -189,8 +189,10 @@ std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
 std::vector<TokenParola> token_parole(std::span<const ParolaPagina* const> parole) {
     std::vector<TokenParola> token;
     for (std::size_t i = 0; i < parole.size(); ++i) {
-        const auto pezzi = dividi_parole(parole[i]->testo);
-        for (std::size_t j = 0; j < pezzi.size(); ++j) token.push_back({pezzi[j], i, j});
+        std::size_t j = 0;
+        per_ogni_token(parole[i]->testo, [&](std::string_view pezzo) {
+            token.push_back({pezzo, i, j++});
+        });
     }
     return token;
 }

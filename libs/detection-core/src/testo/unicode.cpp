@@ -11,7 +11,7 @@
 
 namespace velocarta::testo {
 
-char32_t prossimo_carattere(std::string_view testo, std::size_t& pos) {
+char32_t prossimo_carattere_multibyte(std::string_view testo, std::size_t& pos) {
     const auto* byte = reinterpret_cast<const std::uint8_t*>(testo.data());
     const auto lunghezza = static_cast<std::int32_t>(testo.size());
     auto i = static_cast<std::int32_t>(pos);
@@ -31,12 +31,13 @@ void aggiungi_utf8(std::string& destinazione, char32_t carattere) {
     destinazione.append(reinterpret_cast<const char*>(byte.data()), static_cast<std::size_t>(n));
 }
 
-bool e_spazio_bianco(char32_t carattere) {
-    // Nearly every character the detectors test is ASCII: answer those without ICU.
-    if (carattere < 0x80) return carattere == ' ' || (carattere >= 0x09 && carattere <= 0x0D);
+bool e_spazio_bianco_multibyte(char32_t carattere) {
     return u_hasBinaryProperty(static_cast<UChar32>(carattere), UCHAR_WHITE_SPACE) != 0;
 }
 bool e_alfabetico(char32_t carattere) {
+    // Nearly every character the detectors test is ASCII: answer those without ICU.
+    if (carattere < 0x80)
+        return (carattere >= 'a' && carattere <= 'z') || (carattere >= 'A' && carattere <= 'Z');
     return u_isUAlphabetic(static_cast<UChar32>(carattere)) != 0;
 }
 bool e_maiuscola(char32_t carattere) {
@@ -48,6 +49,7 @@ bool e_minuscola(char32_t carattere) {
     return u_isULowercase(static_cast<UChar32>(carattere)) != 0;
 }
 bool e_numerico(char32_t carattere) {
+    if (carattere < 0x80) return carattere >= '0' && carattere <= '9';
     const auto categoria = u_charType(static_cast<UChar32>(carattere));
     return categoria == U_DECIMAL_DIGIT_NUMBER || categoria == U_LETTER_NUMBER ||
            categoria == U_OTHER_NUMBER;

@@ -9,15 +9,32 @@ namespace velocarta::testo {
 
 inline constexpr char32_t carattere_sostitutivo = U'\uFFFD';
 
+// The multi-byte half of prossimo_carattere, through ICU.
+char32_t prossimo_carattere_multibyte(std::string_view testo, std::size_t& pos);
+bool e_spazio_bianco_multibyte(char32_t carattere);
+
 // Decodes the character at byte position `pos` and advances `pos` past it. Ill-formed bytes
-// read as one U+FFFD each, so a damaged text never stops a scan.
-char32_t prossimo_carattere(std::string_view testo, std::size_t& pos);
+// read as one U+FFFD each, so a damaged text never stops a scan. Every detector scans its
+// words character by character and nearly all of them are ASCII, so that case is inline.
+inline char32_t prossimo_carattere(std::string_view testo, std::size_t& pos) {
+    if (pos < testo.size()) {
+        const auto byte = static_cast<unsigned char>(testo[pos]);
+        if (byte < 0x80) {
+            ++pos;
+            return byte;
+        }
+    }
+    return prossimo_carattere_multibyte(testo, pos);
+}
 
 void aggiungi_utf8(std::string& destinazione, char32_t carattere);
 
 // The Unicode White_Space property (U+0009-U+000D, U+0020, U+0085, U+00A0, U+1680,
 // U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
-bool e_spazio_bianco(char32_t carattere);
+inline bool e_spazio_bianco(char32_t carattere) {
+    if (carattere < 0x80) return carattere == ' ' || (carattere >= 0x09 && carattere <= 0x0D);
+    return e_spazio_bianco_multibyte(carattere);
+}
 bool e_alfabetico(char32_t carattere);
 bool e_maiuscola(char32_t carattere);
 bool e_minuscola(char32_t carattere);

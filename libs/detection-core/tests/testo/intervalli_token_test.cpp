@@ -104,6 +104,40 @@ TEST(TokenIntervallo, PieceBoxOrWordBoxWithTheVerticalFlag) {
     EXPECT_TRUE(token_intervallo(riga.riferimenti, estranei, 0, 2).empty());
 }
 
+TEST(TokenIntervallo, PieceBoxesOnlyWhenThereIsOnePerToken) {
+    const DocumentRect intera{0, 0, 60, 10};
+    const DocumentRect a{0, 0, 25, 10};
+    const DocumentRect b{30, 0, 60, 10};
+    const DocumentRect c{62, 0, 70, 10};
+    const ParolaPagina due_pezzi = parola("Hans Muster", intera, {a, b});
+    const ParolaPagina tre_pezzi = parola("Hans Muster", intera, {a, b, c});
+    const ParolaPagina uno_spazio = parola("Hans\u00A0Muster", intera, {a, b});
+    const ParolaPagina senza = parola("Hans Muster", intera);
+    struct Caso {
+        std::vector<const ParolaPagina*> parole;
+        std::vector<TokenParola> token;
+        std::vector<DocumentRect> attesi;
+        std::string_view perche;
+    };
+    const Caso casi[] = {
+        {{&due_pezzi}, {{"Hans", 0, 0}, {"Muster", 0, 1}}, {a, b}, "one box per token"},
+        {{&tre_pezzi}, {{"Hans", 0, 0}, {"Muster", 0, 1}}, {intera, intera}, "a box too many"},
+        {{&uno_spazio}, {{"Hans", 0, 0}, {"Muster", 0, 1}}, {a, b}, "a no-break space splits"},
+        {{&senza}, {{"Hans", 0, 0}, {"Muster", 0, 1}}, {intera, intera}, "no piece boxes"},
+        {{&due_pezzi}, {{"x", 0, 2}}, {intera}, "a piece past the word's tokens"},
+        {{&due_pezzi, &tre_pezzi},
+         {{"Muster", 0, 1}, {"Hans", 1, 0}, {"Muster", 0, 1}},
+         {b, intera, b},
+         "words taking turns are each judged on their own boxes"},
+    };
+    for (const auto& caso : casi) {
+        std::vector<DocumentRect> riquadri;
+        for (const auto& r : token_intervallo(caso.parole, caso.token, 0, caso.token.size()))
+            riquadri.push_back(r.riquadro);
+        EXPECT_EQ(riquadri, caso.attesi) << caso.perche;
+    }
+}
+
 TEST(InsiemeContiene, OnlyTheFirstTimeIsNew) {
     InsiemeIndici visti;
     EXPECT_FALSE(insieme_contiene(visti, 3));

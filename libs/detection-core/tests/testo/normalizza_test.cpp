@@ -62,6 +62,9 @@ TEST(Normalizza, Trims) {
     EXPECT_EQ(togli_ai_bordi("«(Text)»", U"«(", U")»"), "Text");
     EXPECT_EQ(togli_ai_bordi("»Text«", U"«", U"»"), "»Text«");
     EXPECT_EQ(togli_ai_bordi("Text.,", {}, U".,"), "Text");
+    EXPECT_EQ(togli_ai_bordi("xx~Texty~", U"x~", U"y~"), "Text") << "ASCII above U+003F";
+    EXPECT_EQ(togli_ai_bordi("\x01Text\x7F", U"\x01\x7F", U"\x01\x7F"), "Text")
+        << "the first and the last ASCII character";
 
     EXPECT_EQ(senza_punti_finali("sept..."), "sept");
     EXPECT_EQ(senza_punti_finali(".a."), ".a");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,45 @@ TEST(Unicode, CaseShortcutsAgreeWithIcu) {
         const auto u = static_cast<UChar32>(c);
         ASSERT_EQ(e_maiuscola(c), u_isUUppercase(u) != 0) << static_cast<std::uint32_t>(c);
         ASSERT_EQ(e_minuscola(c), u_isULowercase(u) != 0) << static_cast<std::uint32_t>(c);
+    }
+}
+
+TEST(Unicode, AlphabeticAndNumericShortcutsAgreeWithIcu) {
+    for (char32_t c = 0; c < 0x3100; ++c) {
+        const auto u = static_cast<UChar32>(c);
+        const auto categoria = u_charType(u);
+        ASSERT_EQ(e_alfabetico(c), u_isUAlphabetic(u) != 0) << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(e_numerico(c), categoria == U_DECIMAL_DIGIT_NUMBER ||
+                                     categoria == U_LETTER_NUMBER || categoria == U_OTHER_NUMBER)
+            << static_cast<std::uint32_t>(c);
+    }
+}
+
+TEST(Unicode, DecodingAgreesWithIcuOnAsciiMultiByteAndIllFormedText) {
+    const std::string testi[] = {
+        "",
+        "Bahnhofstrasse 12",
+        "Z\xC3\xBCrich \xE2\x80\x94 Gen\xC3\xA8ve\xC2\xA0"
+        "CH",
+        "\xF0\x9F\x98\x80x",
+        "a\xFF"
+        "b\xC3",
+        "\xE2\x80",
+        "\xC0\xAF\xED\xA0\x80z",
+    };
+    for (const auto& testo : testi) {
+        const auto* byte = reinterpret_cast<const std::uint8_t*>(testo.data());
+        const auto lunghezza = static_cast<std::int32_t>(testo.size());
+        std::size_t pos = 0;
+        std::int32_t i = 0;
+        while (i < lunghezza) {
+            UChar32 atteso = 0;
+            U8_NEXT(byte, i, lunghezza, atteso);
+            ASSERT_EQ(prossimo_carattere(testo, pos),
+                      atteso < 0 ? carattere_sostitutivo : static_cast<char32_t>(atteso))
+                << testo;
+            ASSERT_EQ(pos, static_cast<std::size_t>(i)) << testo;
+        }
     }
 }
 
