@@ -36,11 +36,31 @@ bool a_portata(Parole parole, Token token, std::size_t i, std::size_t j) {
     return b.x0 - a.x1 <= 2.0 * std::max(testo::altezza(a), testo::altezza(b));
 }
 
+namespace {
+
+bool riquadri_distanti(const testo::DocumentRect& a, const testo::DocumentRect& b) {
+    return b.x0 - a.x1 > 2.0 * std::max(testo::altezza(a), testo::altezza(b));
+}
+
+}  // namespace
+
 bool token_distanti(Parole parole, Token token, std::size_t i, std::size_t j) {
     const auto a = riquadro_token(parole, token, i);
     const auto b = riquadro_token(parole, token, j);
     if (!a || !b) return false;
-    return b->x0 - a->x1 > 2.0 * std::max(testo::altezza(*a), testo::altezza(*b));
+    return riquadri_distanti(*a, *b);
+}
+
+TokenDistanti::TokenDistanti(Parole parole, Token token)
+    : parole_(parole),
+      token_(token),
+      riquadri_(testo::token_intervallo(parole, token, 0, token.size())) {}
+
+bool TokenDistanti::operator()(std::size_t i, std::size_t j) const {
+    // A line with a token outside its words has no boxes read: ask token by token.
+    if (riquadri_.size() != token_.size() || i >= riquadri_.size() || j >= riquadri_.size())
+        return token_distanti(parole_, token_, i, j);
+    return riquadri_distanti(riquadri_[i].riquadro, riquadri_[j].riquadro);
 }
 
 bool token_separatore(std::string_view token) {

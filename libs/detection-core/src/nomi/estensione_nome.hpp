@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testo/intervalli_token.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/righe_testo.hpp"
 
@@ -32,6 +33,18 @@ struct EstensioneNome {
 bool a_portata(Parole parole, Token token, std::size_t i, std::size_t j);
 // Both token boxes exist and token j starts more than twice the larger height right of token i.
 bool token_distanti(Parole parole, Token token, std::size_t i, std::size_t j);
+// token_distanti over the tokens of one line with their boxes read once: a rule that asks it at
+// every token would otherwise recount a long word's tokens for each one.
+class TokenDistanti {
+  public:
+    TokenDistanti(Parole parole, Token token);
+    bool operator()(std::size_t i, std::size_t j) const;
+
+  private:
+    Parole parole_;
+    Token token_;
+    std::vector<testo::RiquadroToken> riquadri_;  // one per token, or empty
+};
 // A token made only of - . _ – — … · (a fill or a separator).
 bool token_separatore(std::string_view token);
 

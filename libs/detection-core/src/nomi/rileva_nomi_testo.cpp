@@ -108,13 +108,14 @@ void valori_di_etichette(std::span<const testo::RigaTesto> righe, std::size_t i,
                          std::vector<CandidatoNome>& candidati) {
     const auto& parole = righe[i].parole;
     const std::size_t n = token.size();
+    const TokenDistanti distanti(parole, token);
     for (std::size_t j = 0; j < n; ++j) {
         if (etichetta_nome_con_due_punti(token, j)) {
             if (auto c = particelle_nome(parole, token, n, j + 1)) candidati.push_back(*c);
             continue;
         }
         // A label without its colon takes a value only when the value stands apart from it.
-        if (j + 1 >= n || !token_distanti(parole, token, j, j + 1) ||
+        if (j + 1 >= n || !distanti(j, j + 1) ||
             !etichetta_nome_senza_due_punti(righe[i], token, j) ||
             (nome_isolato(token, j) && !altre_etichette_vicine(righe, i, token, j)))
             continue;

@@ -57,6 +57,31 @@ TEST(EstendiNome, StopsAtAWordOutOfReach) {
     EXPECT_FALSE(token_distanti(vicina.righe[0].parole, vicina.token[0], 0, 1));
 }
 
+TEST(TokenDistanti, AgreesWithTheTokenByTokenTestOnEveryPair) {
+    PaginaProva p;
+    p.riga({Parola("Name Hans   Meier").con_pezzi(), Parola("Nom").spazio(1.5),
+            Parola("Müller Zürich").con_pezzi(2.5), Parola("Ende").spazio(1.9)});
+    const PaginaLetta letta(std::move(p));
+    ASSERT_EQ(letta.righe.size(), 1U);
+    const auto& parole = letta.righe[0].parole;
+    const auto& token = letta.token[0];
+    // The same tokens with one naming a word the line does not have.
+    std::vector<testo::TokenParola> estraneo = token;
+    estraneo.push_back({"x", 9, 0});
+    const std::vector<testo::TokenParola>* liste[] = {&token, &estraneo};
+    for (const auto* lista : liste) {
+        const TokenDistanti distanti(parole, *lista);
+        for (std::size_t i = 0; i <= lista->size(); ++i) {
+            for (std::size_t j = 0; j <= lista->size(); ++j) {
+                EXPECT_EQ(distanti(i, j), token_distanti(parole, *lista, i, j))
+                    << i << "," << j << " of " << lista->size();
+            }
+        }
+    }
+    EXPECT_TRUE(TokenDistanti(parole, token)(4, 5)) << "pieces 2.5 heights apart";
+    EXPECT_FALSE(TokenDistanti(parole, token)(0, 1)) << "pieces of one word";
+}
+
 TEST(Particelle, PairsAndFollowingParticles) {
     EXPECT_TRUE(coppia_particelle("van", "den"));
     EXPECT_TRUE(coppia_particelle("de", "la"));
