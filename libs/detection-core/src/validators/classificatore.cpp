@@ -173,7 +173,8 @@ std::string senza_punti(std::string_view testo) {
 std::optional<Riconoscimento> validate_patterns(std::string_view candidato) {
     // Every rule but the e-mail address reads ASCII digits, and an address has its at sign: the
     // passes ask for every window of every page word, most of them plain words.
-    if (candidato.find_first_of("0123456789@") == std::string_view::npos) return std::nullopt;
+    if (std::ranges::none_of(candidato, [](char c) { return (c >= '0' && c <= '9') || c == '@'; }))
+        return std::nullopt;
     if (auto email = email_forma(candidato)) return risultato(EMAIL, std::move(*email));
     if (iban_ch_valido(candidato)) {
         auto iban = iban_compatto(candidato);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "testo/unicode.hpp"
 #include "validators/compatto.hpp"
 
 namespace velocarta::validators {
@@ -23,6 +24,17 @@ constexpr std::size_t IBAN_CH = 21;
 static_assert(std::ranges::all_of(LUNGHEZZE_IBAN,
                                   [](const LunghezzaIban& riga) { return riga.lunghezza > 4; }));
 static_assert(std::ranges::is_sorted(LUNGHEZZE_IBAN, {}, &LunghezzaIban::paese));
+
+// The text's first character outside white space, with which its compact form begins; 0 for a
+// text of white space only. The checks read it first: most candidates they are asked about
+// begin with a digit, and those need no compacting.
+char32_t primo_carattere_pieno(std::string_view testo) {
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const char32_t c = testo::prossimo_carattere(testo, pos);
+        if (!testo::e_spazio_bianco(c)) return c;
+    }
+    return 0;
+}
 
 std::optional<std::uint8_t> lunghezza_paese(std::string_view paese) {
     const auto riga = std::ranges::lower_bound(LUNGHEZZE_IBAN, paese, {}, &LunghezzaIban::paese);
@@ -51,6 +63,8 @@ std::optional<std::uint32_t> mod97_iban(std::string_view testo) {
 }
 
 bool iban_valido(std::string_view testo) {
+    const char32_t primo = primo_carattere_pieno(testo);
+    if (primo >= 0x80 || !lettera(static_cast<char>(primo))) return false;
     const auto compatto = Compatto<IBAN_MASSIMO>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();
@@ -63,6 +77,8 @@ bool iban_valido(std::string_view testo) {
 }
 
 bool iban_ch_valido(std::string_view testo) {
+    const char32_t primo = primo_carattere_pieno(testo);
+    if (primo != 'C' && primo != 'c') return false;
     const auto compatto = Compatto<IBAN_CH>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();

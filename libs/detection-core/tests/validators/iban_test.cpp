@@ -36,6 +36,12 @@ TEST(Iban, SwissAndInternational) {
         {"CH93-0076-2011-6238-5295-7", false, false, "hyphen"},
         {"CH93/00762011623852957", false, false, "slash"},
         {"US64SVBKUS6S3300958879", false, false, "country not in the table"},
+        {" \u3000ch93 0076 2011 6238 5295 7", true, true, "white space before it"},
+        {"de89 3704 0044 0532 0130 00", false, true, "a lower-case country code"},
+        {"1CH9300762011623852957", false, false, "a digit before it"},
+        {"\u00C7H9300762011623852957", false, false, "a letter outside ASCII first"},
+        {"\xC3H9300762011623852957", false, false, "an ill-formed byte first"},
+        {"   ", false, false, "white space only"},
         {"", false, false, "empty"},
         {"C", false, false, "one character"},
     };
