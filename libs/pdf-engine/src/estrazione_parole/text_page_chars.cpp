@@ -1,5 +1,6 @@
 #include "estrazione_parole/text_page_chars.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "estrazione_parole/char_codes.hpp"
@@ -73,11 +74,14 @@ std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
     if (s < 0 && e < 0) return std::nullopt;
     if (e < 0) return std::vector<int>{s};
     if (s < 0) return std::vector<int>{e};
+    // Right-to-left text keeps its characters in reading order, so the one at the left end
+    // comes last: the run is the same from the smaller index to the larger. Taking none instead
+    // would report visible Hebrew or Arabic text as never painted and lose its token boxes.
+    const int first = std::min(s, e);
+    const int last = std::max(s, e);
     std::vector<int> indices;
-    if (s <= e) {
-        indices.reserve(static_cast<std::size_t>(e - s) + 1);
-        for (std::int64_t i = s; i <= e; ++i) indices.push_back(static_cast<int>(i));
-    }
+    indices.reserve(static_cast<std::size_t>(last - first) + 1);
+    for (std::int64_t i = first; i <= last; ++i) indices.push_back(static_cast<int>(i));
     return indices;
 }
 

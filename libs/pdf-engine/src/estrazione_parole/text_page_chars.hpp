@@ -18,8 +18,8 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock& lock,
                                       pdf::api::FPDF_TEXTPAGE text_page);
 
 // The characters from the one PDFium finds at the rectangle's left end to the one at its right
-// end (half the rectangle's size as tolerance); only one of them when PDFium finds only one;
-// none when it finds neither.
+// end (half the rectangle's size as tolerance), in index order whichever end comes first (right
+// to left text); only one of them when PDFium finds only one; none when it finds neither.
 std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock& lock,
                                                    pdf::api::FPDF_TEXTPAGE text_page,
                                                    const UserSpaceBox& rect);

@@ -66,6 +66,23 @@ TEST(ExtractPageTextTest, TextNeverPaintedIsNotVisible) {
     EXPECT_EQ(parole[0].riquadri_pezzi.size(), 2u) << "hidden text keeps its token boxes";
 }
 
+TEST(ExtractPageTextTest, RightToLeftTextIsVisibleWithItsTokenBoxes) {
+    // a b c d map to shin, lamed, vav and final mem: PDFium keeps the Hebrew characters in
+    // reading order, so the one at the word's left end has the larger index.
+    const auto parole =
+        parole_di(prova::pagina_con_mappa("<61> <05E9> <62> <05DC> <63> <05D5> <64> <05DD>",
+                                          "BT /F9 12 Tf 72 700 Td (dcba) Tj ET\n"
+                                          "BT /F9 12 Tf 72 650 Td (ba dcba) Tj ET\n"));
+    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{"\u05e9\u05dc\u05d5\u05dd",
+                                                              "\u05e9\u05dc\u05d5\u05dd "
+                                                              "\u05e9\u05dc"}))
+        << "the words read right to left";
+    EXPECT_TRUE(parole[0].visibile) << "painted in render mode 0";
+    EXPECT_TRUE(parole[1].visibile);
+    EXPECT_EQ(parole[0].riquadri_pezzi.size(), 1u);
+    EXPECT_EQ(parole[1].riquadri_pezzi.size(), 2u);
+}
+
 TEST(ExtractPageTextTest, TextRunningAcrossTheDisplayedPage) {
     const std::string girato = "BT /F1 12 Tf 0 1 -1 0 300 400 Tm (Testo girato) Tj ET\n";
     const std::string diritto = testo_in(72, 700, "Mario Rossi");
