@@ -27,6 +27,13 @@ bool stessa_origine(const ParolaPagina& a, const ParolaPagina& b) {
     return !a.nome_campo && !b.nome_campo && a.pagina == b.pagina && a.visibile == b.visibile;
 }
 
+// The gap and overlap tests measure writing that runs across the page. On text that runs down
+// it (a page turned a quarter) the word beside one is the next line, as long as the whole line,
+// and those tests would glue the two lines into one word.
+bool orizzontali(const ParolaPagina& a, const ParolaPagina& b) {
+    return !a.verticale && !b.verticale;
+}
+
 // Byte ranges of the tokens of a text.
 struct Intervallo {
     std::size_t inizio;
@@ -180,7 +187,7 @@ std::optional<std::vector<ParolaPagina>> unisci_serie_di_pezzi(
 }  // namespace
 
 bool pezzi_contigui(const ParolaPagina& a, const ParolaPagina& b) {
-    if (!stessa_origine(a, b)) return false;
+    if (!stessa_origine(a, b) || !orizzontali(a, b)) return false;
     if (testo::finisce_con_spazio(a.testo) || b.testo.empty() || !testo::inizia_con_spazio(b.testo))
         return false;
     const auto token_a = intervalli_token(a.testo);
@@ -205,7 +212,7 @@ bool pezzi_contigui(const ParolaPagina& a, const ParolaPagina& b) {
 }
 
 bool prosegue_parola(const ParolaPagina& a, const ParolaPagina& b) {
-    if (!stessa_origine(a, b)) return false;
+    if (!stessa_origine(a, b) || !orizzontali(a, b)) return false;
     if (a.testo.empty() || b.testo.empty()) return false;
     const char32_t c = *testo::ultimo_carattere(a.testo);
     const char32_t v = *testo::primo_carattere(b.testo);

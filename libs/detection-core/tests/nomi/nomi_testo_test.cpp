@@ -81,7 +81,6 @@ TEST(UnisciPezzi, DoubledInitialKeepsItsAreaInThePieceBoxBefore) {
     ParolaPagina a = pezzo("Herr Dr D", 0, 40);
     a.riquadri_pezzi = {{0, 0, 18, 10}, {20, 0, 30, 10}, {33, 0, 40, 10}};
     a.pezzi_ocr = true;
-    a.verticale = true;
     const std::vector<ParolaPagina> parole{a, pezzo(" Dürrenmatt", 40.1, 90)};
     const auto r = unisci_pezzi(parole);
     ASSERT_EQ(r.parole().size(), 2U);
@@ -184,6 +183,23 @@ TEST(UnisciPezzi, FormFieldsPagesAndLayersNeverJoin) {
     seguito.nome_campo.reset();
     seguito.visibile = false;
     EXPECT_FALSE(pezzi_contigui(iniziale, seguito));
+}
+
+TEST(UnisciPezzi, LinesOfTextRunningDownThePageNeverJoin) {
+    // A page turned a quarter: each line is one word, 8 points wide and as tall as the line is
+    // long, and the next line starts 30 points further right. Measured as if written across,
+    // the second line would continue the first within 0.15 of its height.
+    ParolaPagina riga = pezzo("2. Audition de Madame Isabelle Morand", 752, 760, 71, 261);
+    ParolaPagina testata = pezzo("Tribunal cantonal du canton de Vaud", 790, 797, 71, 382);
+    ParolaPagina iniziale = pezzo("Audition de D", 752, 760, 71, 140);
+    ParolaPagina seguito = pezzo(" Dufour", 760.1, 768, 71, 140);
+    ASSERT_TRUE(prosegue_parola(riga, testata)) << "the same boxes written across would join";
+    ASSERT_TRUE(pezzi_contigui(iniziale, seguito));
+    for (auto* p : {&riga, &testata, &iniziale, &seguito}) p->verticale = true;
+    EXPECT_FALSE(prosegue_parola(riga, testata));
+    EXPECT_FALSE(pezzi_contigui(iniziale, seguito));
+    const std::vector<ParolaPagina> pagina{riga, testata};
+    EXPECT_TRUE(unisci_pezzi(pagina).invariata());
 }
 
 TEST(UnisciPezzi, MergedWordHasOnePieceBoxAcrossTheJoint) {
