@@ -41,8 +41,19 @@ std::size_t cifre(std::string_view testo) {
         std::ranges::count_if(testo, [](char c) { return c >= '0' && c <= '9'; }));
 }
 
+CellaSinistra cella_sinistra(PaginaIndirizzi& pagina, std::size_t indice) {
+    const auto leggi = [&] {
+        return CellaSinistra{cella_a_sinistra(pagina.righe, indice),
+                             posizione_npa_riga(pagina.righe, indice)};
+    };
+    if (indice >= pagina.celle_sinistre.size()) return leggi();
+    auto& letta = pagina.celle_sinistre[indice];
+    if (!letta) letta = leggi();
+    return *letta;
+}
+
 bool emetti_via_a_sinistra(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
-    const auto via = posizione_npa_riga(pagina.righe, riga.indice);
+    const auto via = cella_sinistra(pagina, riga.indice).via;
     if (!via || via->riga >= pagina.righe.size()) return false;
     const auto& parole = pagina.righe[via->riga].parole;
     const auto& token = pagina.token[via->riga];
@@ -67,7 +78,7 @@ bool cella_da_via(Parole parole, Token token) {
 // a cell is a street when most rows of its column hold one.
 void via_colonna(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     const auto& righe = pagina.righe;
-    const auto cella = cella_a_sinistra(righe, riga.indice);
+    const auto cella = cella_sinistra(pagina, riga.indice).cella;
     if (!cella) return;
     const auto& parole = righe[*cella].parole;
     const auto& token = pagina.token[*cella];
@@ -81,10 +92,12 @@ void via_colonna(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
         const auto& token_r = pagina.token[r];
         if (token_r.size() < 2 || !validators::npa_nominale(testo::pulisci_bordi(token_r[0].testo)))
             continue;
-        const auto sinistra = cella_a_sinistra(righe, r);
-        if (!sinistra || std::abs(bordo_sinistro(righe[*sinistra]) - x) > scarto_colonna) continue;
+        const auto sinistra = cella_sinistra(pagina, r);
+        if (!sinistra.cella ||
+            std::abs(bordo_sinistro(righe[*sinistra.cella]) - x) > scarto_colonna)
+            continue;
         ++righe_tabella;
-        if (posizione_npa_riga(righe, r)) ++righe_via;
+        if (sinistra.via) ++righe_via;
     }
     if (righe_tabella < righe_colonna_minime || 10 * righe_via < 6 * righe_tabella) return;
     emetti(VIA_COLONNA, parole, token, 0, token.size(), Dubbio::no, pagina.entita);

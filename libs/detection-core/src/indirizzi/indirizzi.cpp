@@ -172,7 +172,8 @@ PaginaIndirizzi::PaginaIndirizzi(std::span<const testo::RigaTesto> righe_pagina,
     : righe(righe_pagina),
       entita(entita_pagina),
       token(testo::token_righe(righe_pagina)),
-      segni_colonna(righe_pagina.size()) {
+      segni_colonna(righe_pagina.size()),
+      celle_sinistre(righe_pagina.size()) {
     ancore.reserve(righe.size());
     for (std::size_t i = 0; i < righe.size(); ++i)
         ancore.push_back(npa_nel_registro(righe[i].parole, token[i]));

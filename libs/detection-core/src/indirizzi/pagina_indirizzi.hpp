@@ -14,6 +14,12 @@
 
 namespace velocarta::indirizzi {
 
+// The cell to the left of a line (cella_a_sinistra) and the street it holds (posizione_npa_riga).
+struct CellaSinistra {
+    std::optional<std::size_t> cella;
+    std::optional<PosizioneRiga> via;
+};
+
 struct PaginaIndirizzi {
     PaginaIndirizzi(std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita);
 
@@ -26,6 +32,9 @@ struct PaginaIndirizzi {
     std::vector<LocalitaForte> localita_forti;
     // For each line, the line above it that ended with ", in" or ", à" (its place is here).
     std::vector<std::optional<std::size_t>> segni_colonna;
+    // Each line's left cell, read when first asked: the table rules ask it of every row of the
+    // page for each postcode line, and finding it searches the whole page.
+    std::vector<std::optional<CellaSinistra>> celle_sinistre;
 };
 
 struct RigaIndirizzi {
