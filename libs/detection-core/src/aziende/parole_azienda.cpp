@@ -17,9 +17,10 @@ namespace velocarta::aziende {
 
 namespace {
 
-constexpr std::u32string_view virgolette_aperte = U"(\"'\u00AB\u201C\u201D\u201E";
-constexpr std::u32string_view virgolette_chiuse = U")\"'\u00BB\u201C\u201D";
-constexpr std::u32string_view chiusure = U"\"'),.:;\u201C\u201D\u00BB";
+constexpr testo::InsiemeBordi virgolette_aperte{U"(\"'\u00AB\u201C\u201D\u201E"};
+constexpr testo::InsiemeBordi virgolette_chiuse{U")\"'\u00BB\u201C\u201D"};
+constexpr testo::InsiemeBordi nessuna_apertura{U""};
+constexpr testo::InsiemeBordi chiusure{U"\"'),.:;\u201C\u201D\u00BB"};
 // Two words of one name stand at most this many heights apart.
 constexpr double altezze_distacco = 1.2;
 
@@ -81,7 +82,7 @@ std::string_view senza_virgolette(std::string_view parola) {
 }
 
 std::string_view senza_chiusura(std::string_view parola) {
-    return testo::togli_ai_bordi(parola, {}, chiusure);
+    return testo::togli_ai_bordi(parola, nessuna_apertura, chiusure);
 }
 
 std::optional<std::size_t> forma_giuridica(std::span<const testo::TokenParola> token,

@@ -26,7 +26,7 @@ constexpr auto vuota = [](std::string_view parola) { return parola.empty(); };
 static_assert(std::ranges::none_of(NOMI_MESI, vuota));
 static_assert(std::ranges::none_of(PAROLE_RACCORDO_DATA, vuota));
 
-constexpr std::u32string_view bordi_parola_data = U"()[]\"'\u00AB\u00BB\u201C\u201D,;:";
+constexpr testo::InsiemeBordi bordi_parola_data{U"()[]\"'\u00AB\u00BB\u201C\u201D,;:"};
 constexpr std::u32string_view caratteri_maschera = U"*._x\u2026";
 
 // Suffixes of an ordinal day, the longer "ère" before "er".

@@ -14,8 +14,8 @@ namespace velocarta::passaggi {
 
 namespace {
 
-constexpr std::u32string_view BORDI_CANDIDATO = U",;:!?()[]{}'.\"\u2018\u2019\u201C\u201D";
-constexpr std::u32string_view BORDI_ETICHETTA = U",;:.!?()[]'\"";
+constexpr testo::InsiemeBordi BORDI_CANDIDATO{U",;:!?()[]{}'.\"\u2018\u2019\u201C\u201D"};
+constexpr testo::InsiemeBordi BORDI_ETICHETTA{U",;:.!?()[]'\""};
 
 }  // namespace
 

@@ -160,7 +160,7 @@ std::string normalizza_token(std::string_view testo) {
     constexpr std::string_view apostrofo = "\u2019";
     for (auto pos = t.find(apostrofo); pos != std::string::npos; pos = t.find(apostrofo, pos))
         t.replace(pos, apostrofo.size(), "'");
-    constexpr std::u32string_view bordi = U":;,()[]«»\"“”";
+    constexpr testo::InsiemeBordi bordi{U":;,()[]«»\"“”"};
     std::string_view v = testo::togli_ai_bordi(t, bordi, bordi);
     // An elided article before a word: l'incarto is the label incarto.
     if (v.size() > 1 && (v.starts_with("l'") || v.starts_with("d'"))) {

@@ -20,31 +20,13 @@ constexpr std::array<char, 32> piega_accenti{
     0,   'u', 'u', 'u', 'u', 'y', 0,   'y',  // ø ù ú û ü ý þ ÿ
 };
 
-// A set of edge characters with its ASCII members as a bit mask: the trims run several times on
-// every token of a page, and the mask answers an ASCII character without scanning the set.
-class InsiemeBordi {
-  public:
-    constexpr explicit InsiemeBordi(std::u32string_view caratteri) : caratteri_(caratteri) {
-        for (const char32_t c : caratteri) {
-            if (c < 0x80) ascii_[c / 64] |= std::uint64_t{1} << (c % 64);
-        }
-    }
-    constexpr bool contiene(char32_t c) const {
-        if (c < 0x80) return ((ascii_[c / 64] >> (c % 64)) & 1) != 0;
-        return caratteri_.find(c) != std::u32string_view::npos;
-    }
-
-  private:
-    std::u32string_view caratteri_;
-    std::array<std::uint64_t, 2> ascii_{};
-};
-
 constexpr InsiemeBordi bordi_ampi{U",;:.!?()[]\"'\u2018\u2019\u201C\u201D"};
 constexpr InsiemeBordi bordi_corti{U",;:!?()[]\"'"};
 constexpr InsiemeBordi bordi_stretti{U"(),:;[]\"'"};
 
-std::string_view togli(std::string_view testo, const InsiemeBordi& iniziali,
-                       const InsiemeBordi& finali) {
+// The trim with the two membership tests as parameters.
+template <typename Iniziale, typename Finale>
+std::string_view togli(std::string_view testo, Iniziale iniziale, Finale finale) {
     // An ASCII byte is a whole character at either end, so only other bytes are decoded.
     while (!testo.empty()) {
         std::size_t dopo = 1;
@@ -53,7 +35,7 @@ std::string_view togli(std::string_view testo, const InsiemeBordi& iniziali,
             dopo = 0;
             c = prossimo_carattere(testo, dopo);
         }
-        if (!iniziali.contiene(c)) break;
+        if (!iniziale(c)) break;
         testo.remove_prefix(dopo);
     }
     // A damaged ending reads as U+FFFD, which no set holds, so the trim stops there.
@@ -65,14 +47,14 @@ std::string_view togli(std::string_view testo, const InsiemeBordi& iniziali,
             std::size_t pos = ultimo;
             c = prossimo_carattere(testo, pos);
         }
-        if (!finali.contiene(c)) break;
+        if (!finale(c)) break;
         testo = testo.substr(0, ultimo);
     }
     return testo;
 }
 
 std::string_view pulisci(std::string_view testo, const InsiemeBordi& insieme) {
-    return togli(testo, insieme, insieme);
+    return togli_ai_bordi(testo, insieme, insieme);
 }
 
 bool e_parola_stradale(std::string_view parola) {
@@ -88,7 +70,17 @@ std::string_view senza_punti_finali(std::string_view parola) {
 
 std::string_view togli_ai_bordi(std::string_view testo, std::u32string_view iniziali,
                                 std::u32string_view finali) {
-    return togli(testo, InsiemeBordi(iniziali), InsiemeBordi(finali));
+    // Sets made for one call are searched as they are: building their masks costs as much.
+    return togli(
+        testo, [&](char32_t c) { return iniziali.find(c) != std::u32string_view::npos; },
+        [&](char32_t c) { return finali.find(c) != std::u32string_view::npos; });
+}
+
+std::string_view togli_ai_bordi(std::string_view testo, const InsiemeBordi& iniziali,
+                                const InsiemeBordi& finali) {
+    return togli(
+        testo, [&](char32_t c) { return iniziali.contiene(c); },
+        [&](char32_t c) { return finali.contiene(c); });
 }
 
 std::string_view senza_finali(std::string_view testo, std::u32string_view finali) {

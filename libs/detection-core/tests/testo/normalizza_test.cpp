@@ -70,6 +70,35 @@ TEST(Normalizza, Trims) {
     EXPECT_EQ(senza_punti_finali(".a."), ".a");
 }
 
+TEST(Normalizza, ConstantEdgeSetsTrimAsTheirCharacters) {
+    constexpr std::u32string_view insiemi[] = {
+        U"", U",;", U"x~\x01\x7F", U"()[]\"'\u00AB\u00BB\u201C\u201D,;:", U"\u00E9\U0001F600.",
+    };
+    const std::string testi[] = {
+        "",
+        "Text",
+        "((Text));",
+        "\u00AB\u201CText\u201D\u00BB,",
+        "xx~Texty~",
+        "\x01\x7F",
+        "\u00E9t\u00E9.",
+        "\U0001F600a\U0001F600",
+        "(Z\xC3\xBCrich\xC3)",
+        ",;,;",
+    };
+    for (const auto iniziali : insiemi) {
+        for (const auto finali : insiemi) {
+            const InsiemeBordi costante_iniziali(iniziali);
+            const InsiemeBordi costante_finali(finali);
+            for (const auto& testo : testi) {
+                EXPECT_EQ(togli_ai_bordi(testo, costante_iniziali, costante_finali),
+                          togli_ai_bordi(testo, iniziali, finali))
+                    << testo;
+            }
+        }
+    }
+}
+
 TEST(Normalizza, SenzaFinaliTrimsTheEndOnly) {
     constexpr Caso casi[] = {
         {"Ph.,;", "Ph.", "any number of set characters"},
