@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "testo/unicode.hpp"
+#include "validators/compatto.hpp"
 
 namespace velocarta::validators {
 
@@ -52,6 +53,9 @@ bool luhn(std::string_view cifre) {
 }  // namespace
 
 std::optional<std::string> carta_valida(std::string_view testo) {
+    // Any character but a digit or a separator refuses the text, so the first one decides most.
+    const char32_t primo = caratteri_iniziali<1>(testo, U'-').caratteri[0];
+    if (primo < '0' || primo > '9') return std::nullopt;
     std::array<std::size_t, GRUPPI_MASSIMI> gruppi{};
     std::size_t numero_gruppi = 0;
     std::size_t corrente = 0;

@@ -11,6 +11,26 @@
 
 namespace velocarta::validators {
 
+// The first characters of a text outside white space (and outside one more separator when
+// given), with which its compact form begins. The checks read them before anything else: most
+// candidates the classifier asks about cannot begin the value a check looks for.
+template <std::size_t N>
+struct CaratteriIniziali {
+    std::array<char32_t, N> caratteri{};
+    std::size_t numero = 0;  // fewer than N when the text has fewer
+};
+
+template <std::size_t N>
+CaratteriIniziali<N> caratteri_iniziali(std::string_view testo, char32_t separatore = U' ') {
+    CaratteriIniziali<N> iniziali;
+    for (std::size_t pos = 0; pos < testo.size() && iniziali.numero < N;) {
+        const char32_t c = testo::prossimo_carattere(testo, pos);
+        if (c != separatore && !testo::e_spazio_bianco(c))
+            iniziali.caratteri[iniziali.numero++] = c;
+    }
+    return iniziali;
+}
+
 template <std::size_t N>
 class Compatto {
   public:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "testo/unicode.hpp"
+#include "validators/compatto.hpp"
 
 namespace velocarta::validators {
 
@@ -15,6 +16,7 @@ constexpr std::size_t LUNGHEZZA_EGRID = 14;  // "CH" and twelve digits
 }  // namespace
 
 bool egrid_valido(std::string_view testo) {
+    if (caratteri_iniziali<1>(testo).caratteri[0] != 'C') return false;
     // White space removed, case kept: only the upper-case prefix counts.
     std::array<char, LUNGHEZZA_EGRID> egrid{};
     std::size_t n = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "testo/unicode.hpp"
 #include "validators/compatto.hpp"
 
 namespace velocarta::validators {
@@ -25,15 +24,17 @@ static_assert(std::ranges::all_of(LUNGHEZZE_IBAN,
                                   [](const LunghezzaIban& riga) { return riga.lunghezza > 4; }));
 static_assert(std::ranges::is_sorted(LUNGHEZZE_IBAN, {}, &LunghezzaIban::paese));
 
-// The text's first character outside white space, with which its compact form begins; 0 for a
-// text of white space only. The checks read it first: most candidates they are asked about
-// begin with a digit, and those need no compacting.
-char32_t primo_carattere_pieno(std::string_view testo) {
-    for (std::size_t pos = 0; pos < testo.size();) {
-        const char32_t c = testo::prossimo_carattere(testo, pos);
-        if (!testo::e_spazio_bianco(c)) return c;
-    }
-    return 0;
+// The compact form begins with two ASCII letters ("CH" for the Swiss form, in either case) and
+// two digits.
+bool inizio_iban(std::string_view testo, bool svizzero) {
+    const auto iniziali = caratteri_iniziali<4>(testo);
+    if (iniziali.numero < 4) return false;
+    const auto& [a, b, c, d] = iniziali.caratteri;
+    const auto ascii = [](char32_t x, auto prova) {
+        return x < 0x80 && prova(static_cast<char>(x));
+    };
+    if (svizzero && !((a == 'C' || a == 'c') && (b == 'H' || b == 'h'))) return false;
+    return ascii(a, lettera) && ascii(b, lettera) && ascii(c, cifra) && ascii(d, cifra);
 }
 
 std::optional<std::uint8_t> lunghezza_paese(std::string_view paese) {
@@ -63,8 +64,7 @@ std::optional<std::uint32_t> mod97_iban(std::string_view testo) {
 }
 
 bool iban_valido(std::string_view testo) {
-    const char32_t primo = primo_carattere_pieno(testo);
-    if (primo >= 0x80 || !lettera(static_cast<char>(primo))) return false;
+    if (!inizio_iban(testo, false)) return false;
     const auto compatto = Compatto<IBAN_MASSIMO>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();
@@ -77,8 +77,7 @@ bool iban_valido(std::string_view testo) {
 }
 
 bool iban_ch_valido(std::string_view testo) {
-    const char32_t primo = primo_carattere_pieno(testo);
-    if (primo != 'C' && primo != 'c') return false;
+    if (!inizio_iban(testo, true)) return false;
     const auto compatto = Compatto<IBAN_CH>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();

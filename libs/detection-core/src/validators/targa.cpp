@@ -6,6 +6,7 @@
 #include "localita/sigle_cantoni.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
+#include "validators/compatto.hpp"
 
 namespace velocarta::validators {
 
@@ -53,6 +54,9 @@ std::size_t dividi_in_parole(std::string_view testo, std::array<std::string_view
 }  // namespace
 
 bool targa_cantonale(std::string_view testo) {
+    // The first piece must be a canton code, in capitals.
+    const char32_t primo = caratteri_iniziali<1>(testo, U'-').caratteri[0];
+    if (primo < U'A' || primo > U'Z') return false;
     std::array<std::string_view, 2> pezzi;
     const auto n = dividi_pezzi(testo, pezzi,
                                 [](char32_t c) { return c == '-' || testo::e_spazio_bianco(c); });
@@ -61,8 +65,8 @@ bool targa_cantonale(std::string_view testo) {
 
 bool targa_speciale(std::string_view testo) {
     // Every special plate begins with "M" or a canton code: spare other texts the split.
-    const auto primo = testo::primo_carattere(testo::senza_spazi(testo));
-    if (!primo || *primo < U'A' || *primo > U'Z') return false;
+    const char32_t primo = caratteri_iniziali<1>(testo).caratteri[0];
+    if (primo < U'A' || primo > U'Z') return false;
     std::array<std::string_view, 3> parole;
     const auto n = dividi_in_parole(testo, parole);
     if (n == 2) return parole[0] == "M" && numero_targa(parole[1], 6);  // military

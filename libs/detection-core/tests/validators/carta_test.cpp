@@ -29,6 +29,9 @@ TEST(Carta, GroupingCircuitAndLuhn) {
         {"4111 1111 1111 11111", std::nullopt, "last group of five"},
         {"", std::nullopt, "no group"},
         {" - ", std::nullopt, "separators only"},
+        {"- 4111 1111 1111 1111", "4111111111111111", "a hyphen and a blank before it"},
+        {"x4111 1111 1111 1111", std::nullopt, "a letter first"},
+        {"\u0664111 1111 1111 1111", std::nullopt, "an Arabic-Indic digit first"},
     };
     for (const auto& caso : casi) EXPECT_EQ(carta_valida(caso.testo), caso.atteso) << caso.perche;
 }

@@ -23,6 +23,8 @@ TEST(Egrid, Mod97) {
         {"CH100000006300", false, "check 00 never passes"},
         {"CH70751234569O", false, "a letter in the digits"},
         {"", false, "empty"},
+        {"\u3000CH707512345690", true, "white space before it"},
+        {"\u00C7H707512345690", false, "a letter outside ASCII first"},
     };
     for (const auto& caso : casi) EXPECT_EQ(egrid_valido(caso.testo), caso.valido) << caso.perche;
 }

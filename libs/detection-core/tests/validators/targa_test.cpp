@@ -24,6 +24,8 @@ TEST(Targa, Cantonale) {
         {"ZH", false, "code alone"},
         {"ZH 12 345", false, "number split by a blank"},
         {"ZH 12a45", false, "letter in the number"},
+        {"- ZH 12345", true, "separators before the code"},
+        {"\u00C4H 12345", false, "a capital outside ASCII first"},
         {"", false, "empty"},
     };
     for (const auto& caso : casi)
@@ -49,6 +51,8 @@ TEST(Targa, Speciale) {
         {"GE 12. CD", false, "empty second part"},
         {"GE 1.234 XY", false, "unknown suffix"},
         {"ZH 12345", false, "a cantonal plate is no special one"},
+        {" \u00A0GE 1.234 CD", true, "white space before it"},
+        {"-GE 1.234 CD", false, "a hyphen is no separator here"},
         {"", false, "empty"},
     };
     for (const auto& caso : casi) EXPECT_EQ(targa_speciale(caso.testo), caso.atteso) << caso.perche;
