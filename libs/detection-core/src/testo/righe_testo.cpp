@@ -151,8 +151,17 @@ RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole) {
 
 std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
     Gruppo tenute;
+    std::vector<RigaTesto> righe;
     for (const auto& parola : parole) {
-        if (!senza_spazi(parola.testo).empty()) tenute.push_back(&parola);
+        if (senza_spazi(parola.testo).empty()) continue;
+        // Text running down the page is as tall as it is long: banded by height with the rest,
+        // a note in the margin would pull the lines beside it into one, and on a page turned a
+        // quarter every line would join the next. It is a line of its own.
+        if (parola.verticale) {
+            righe.push_back(nuova_riga({&parola}));
+        } else {
+            tenute.push_back(&parola);
+        }
     }
     std::ranges::stable_sort(tenute, [](const ParolaPagina* a, const ParolaPagina* b) {
         const double ca = centro_y(a->riquadro);
@@ -161,7 +170,6 @@ std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
         return minore(a->riquadro.x0, b->riquadro.x0);
     });
 
-    std::vector<RigaTesto> righe;
     for (auto& fascia : fasce(tenute)) {
         ordina_per_x0(fascia.parole);
         regola_trattini_bassi(fascia.parole);

@@ -33,7 +33,8 @@ struct TokenParola {
 
 // Groups a page's words into lines in reading order: bands of words at the same height, cut
 // at wide gaps (columns, table cells), stacked words in one cell told apart, and text written on
-// a fill-in line of underscores put before the line. Words of white space only are in no line.
+// a fill-in line of underscores put before the line. Words of white space only are in no line;
+// a word whose text runs down the page is a line of its own.
 std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole);
 
 // The line of one group of words already in line order.

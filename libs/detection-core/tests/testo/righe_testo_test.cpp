@@ -101,6 +101,29 @@ TEST(CostruisciRighe, FillInLineStaysWhenNothingIsWrittenOnIt) {
     EXPECT_EQ(costruisci_righe(parole)[0].testo, "_____ _____ Rossi");
 }
 
+TEST(CostruisciRighe, TextRunningDownThePageIsALineOfItsOwn) {
+    // An address block of 10-point lines one pitch (14) apart, and in the margin a note running
+    // down the page, 8 points wide and 214 tall, its centre between the first two lines.
+    std::vector<ParolaPagina> parole{parola("Peter Muster", {72, 100, 135, 110}),
+                                     parola("Seestrasse 45", {72, 114, 142, 124}),
+                                     parola("8800 Thalwil", {72, 128, 133, 138}),
+                                     parola("Eingegangen am 5. Januar 2024", {34, 0, 42, 214})};
+    parole[3].verticale = true;
+    EXPECT_EQ(testi(costruisci_righe(parole)),
+              (std::vector<std::string>{"Peter Muster", "Eingegangen am 5. Januar 2024",
+                                        "Seestrasse 45", "8800 Thalwil"}))
+        << "the note's height would have banded the first two lines together";
+
+    // A page turned a quarter: every line runs down the page, the next one 13 points further.
+    std::vector<ParolaPagina> girata{
+        parola("Audition de Madame Isabelle Morand", {752, 71, 760, 261}),
+        parola("Tribunal cantonal du canton de Vaud", {765, 71, 773, 382})};
+    for (auto& p : girata) p.verticale = true;
+    EXPECT_EQ(testi(costruisci_righe(girata)),
+              (std::vector<std::string>{"Audition de Madame Isabelle Morand",
+                                        "Tribunal cantonal du canton de Vaud"}));
+}
+
 TEST(CostruisciRighe, LineTextTrimsWordsAndCountsTheirTokens) {
     const std::vector<ParolaPagina> parole{parola("  Hans  Peter ", {0, 0, 60, 10}),
                                            parola("Muster\u00A0", {62, 0, 90, 10})};
