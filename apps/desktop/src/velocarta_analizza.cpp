@@ -64,6 +64,30 @@ void stampa_fasi(const std::vector<Resoconto>& resoconti, Orologio::time_point i
     fmt::print("totale\t{:.2f} s\n", secondi(fine - inizio));
 }
 
+// A text as one cell of the tab-separated table: a multi-line form-field value or a tab would
+// otherwise cut its row in two, so control characters are written as escapes.
+std::string in_una_cella(std::string_view testo) {
+    std::string cella;
+    cella.reserve(testo.size());
+    for (const char c : testo) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            cella += "\\n";
+        } else if (c == '\t') {
+            cella += "\\t";
+        } else if (c == '\r') {
+            cella += "\\r";
+        } else if (c == '\\') {
+            cella += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            cella += fmt::format("\\x{:02x}", byte);
+        } else {
+            cella += c;
+        }
+    }
+    return cella;
+}
+
 // The review state's findings with the rule code each came from, which the review state itself
 // does not carry: read from the session, whose order the review state keeps.
 void stampa_tabella(state::AppState& stato, const testo::Uuid& id) {
@@ -73,7 +97,7 @@ void stampa_tabella(state::AppState& stato, const testo::Uuid& id) {
     if (sessione == nullptr) return;
     for (const auto& e : sessione->entities) {
         fmt::print("{}\t{}\t{}\t{}\t{:.2f}\t{}\n", e.page + 1, testo::codice(e.kind), e.rule_code,
-                   e.text, e.confidence, e.needs_confirmation ? "dubbio" : "");
+                   in_una_cella(e.text), e.confidence, e.needs_confirmation ? "dubbio" : "");
     }
 }
 
