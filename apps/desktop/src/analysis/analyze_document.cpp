@@ -67,8 +67,14 @@ class GuardiaAnalisi {
     std::uint64_t run_;
 };
 
-std::expected<ocr::OcrInput, pdf::PdfEngineError> rendi_per_ocr(const DocumentSession& sessione,
-                                                                std::uint32_t pagina) {
+// The page rendered for the OCR, with its annotations, and the grey image Tesseract reads.
+struct ResaPerOcr {
+    pdf::PageRaster raster;
+    ocr::OcrInput input;
+};
+
+std::expected<ResaPerOcr, pdf::PdfEngineError> rendi_per_ocr(const DocumentSession& sessione,
+                                                             std::uint32_t pagina) {
     const auto geometria = pdf::page_geometry(sessione.pdf, pagina);
     if (!geometria) return std::unexpected(geometria.error());
     const double larghezza = pdf::displayed_width(*geometria);
@@ -78,20 +84,34 @@ std::expected<ocr::OcrInput, pdf::PdfEngineError> rendi_per_ocr(const DocumentSe
         return std::unexpected(
             pdf::text_error(pdf::PdfEngineErrorKind::RenderFailed, pdf::invalid_dpi_message(dpi)));
     }
-    const auto raster = pdf::render_pdf_page(sessione.pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);
+    auto raster = pdf::render_pdf_page(sessione.pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);
     if (!raster) return std::unexpected(raster.error());
-    return ocr::pgm_from_rgb(*raster, pagina, dpi, larghezza, altezza);
+    auto input = ocr::pgm_from_rgb(*raster, pagina, dpi, larghezza, altezza);
+    if (!input) return std::unexpected(input.error());
+    return ResaPerOcr{std::move(*raster), std::move(*input)};
 }
 
 // The grey images the QR reader looks at: at most 150 dpi, and once more at the OCR resolution
-// when that differs. A rendering that fails only leaves its image out.
-void immagini_qr(const DocumentSession& sessione, AnalysisPage& pagina) {
+// when that differs. A rendering that fails only leaves its image out. On a page without
+// annotations the OCR's rendering is the picture the reader wants at that resolution, so the
+// page is not drawn again for it.
+void immagini_qr(const DocumentSession& sessione, AnalysisPage& pagina,
+                 const pdf::PageRaster* resa_ocr) {
     const auto geometria = pdf::page_geometry(sessione.pdf, pagina.index);
     if (!geometria) return;
     pagina.displayed_width = pdf::displayed_width(*geometria);
     pagina.displayed_height = pdf::displayed_height(*geometria);
     const std::uint32_t dpi = render_resolution(pagina.displayed_width, pagina.displayed_height);
+    if (resa_ocr != nullptr) {
+        const auto annotazioni = pdf::page_has_annotations(sessione.pdf, pagina.index);
+        if (!annotazioni || *annotazioni) resa_ocr = nullptr;
+    }
     const auto aggiungi = [&](std::uint32_t risoluzione) {
+        if (risoluzione == dpi && resa_ocr != nullptr) {
+            pagina.qr_images.push_back(
+                testo::rgb_in_grigio(resa_ocr->width, resa_ocr->height, resa_ocr->pixels));
+            return;
+        }
         const auto raster =
             pdf::render_pdf_page(sessione.pdf, pagina.index, risoluzione, pdf::RENDER_PLAIN);
         if (raster) {
@@ -121,15 +141,15 @@ bool leggi_pagina(state::AppState& stato, const testo::Uuid& id, AnalysisPage& p
     }
     pagina.text_words = std::move(*parole);
     pagina_ocr = page_needs_ocr(pagina.text_words);
-    auto input = rendi_per_ocr(*sessione, pagina.index);
-    if (input) {
-        (pagina_ocr ? pagina.whole_page_input : pagina.comparison_input) = std::move(*input);
+    auto resa = rendi_per_ocr(*sessione, pagina.index);
+    if (resa) {
+        (pagina_ocr ? pagina.whole_page_input : pagina.comparison_input) = std::move(resa->input);
     } else if (pagina_ocr) {
         // A text page only loses its comparison; a page to read whole has nothing left.
-        errore = std::move(input.error());
+        errore = std::move(resa.error());
         return true;
     }
-    immagini_qr(*sessione, pagina);
+    immagini_qr(*sessione, pagina, resa ? &resa->raster : nullptr);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -315,6 +317,55 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
         EXPECT_EQ(s.run_counter, 2U);
         EXPECT_EQ(ids(s.entities), nuove);
     });
+}
+
+TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
+    // Page 1 carries a square annotation painted black: the OCR's rendering shows it, the QR
+    // reader's images must not, while page 0's may be the OCR's own rendering.
+    fixture::CostruttorePdf costruttore = prova::costruttore_documento();
+    const int aspetto = costruttore.aggiungi_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 200 40]", "0 g 0 0 200 40 re f");
+    const int nota =
+        costruttore.aggiungi("<< /Type /Annot /Subtype /Square /Rect [100 600 300 640] /AP << /N " +
+                             std::to_string(aspetto) + " 0 R >> >>");
+    const auto testo = prova::contenuto({{72, 700, "Seite mit genug Buchstaben"}});
+    const std::string pdf = fixture::pdf_semplice(
+        {{.contenuto = testo},
+         {.contenuto = testo, .voci_extra = "/Annots [" + std::to_string(nota) + " 0 R]"}},
+        "", std::move(costruttore));
+    const auto id = registra(pdf);
+
+    std::mutex mutex;
+    std::map<std::uint32_t, std::vector<testo::ImmagineGrigia>> viste;
+    AnalysisServices servizi = real_analysis_services();
+    servizi.ocr = [](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        return ocr::OcrResult{};
+    };
+    servizi.qr = [&](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double,
+                     double) {
+        const std::lock_guard blocco(mutex);
+        viste[pagina] = std::move(immagini);
+        return std::vector<testo::Entita>{};
+    };
+    ASSERT_TRUE(analyze_document(*stato, id, false, servizi).has_value());
+
+    fixture::scrivi_file(cartella / "copia.pdf", pdf);
+    const auto copia = pdf::open_pdf_file(cartella / "copia.pdf");
+    ASSERT_TRUE(copia.has_value());
+    ASSERT_EQ(viste.size(), 2U);
+    for (std::uint32_t pagina = 0; pagina < 2; ++pagina) {
+        ASSERT_EQ(viste[pagina].size(), 2U) << "page " << pagina;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::uint32_t dpi = i == 0 ? 150 : 300;
+            const auto piana = pdf::render_pdf_page(*copia, pagina, dpi, pdf::RENDER_PLAIN);
+            ASSERT_TRUE(piana.has_value());
+            const auto attesa = testo::rgb_in_grigio(piana->width, piana->height, piana->pixels);
+            const auto& vista = viste[pagina][i];
+            EXPECT_EQ(vista.larghezza, attesa.larghezza) << "page " << pagina << " " << dpi;
+            EXPECT_EQ(vista.altezza, attesa.altezza) << "page " << pagina << " " << dpi;
+            EXPECT_TRUE(vista.pixel == attesa.pixel) << "page " << pagina << " " << dpi;
+        }
+    }
 }
 
 TEST_F(AnalyzeDocumentTest, AnExceptionInsideTheLoopLeavesTheRunFailed) {

@@ -128,4 +128,12 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
     return raster;
 }
 
+std::expected<bool, PdfEngineError> page_has_annotations(const PdfDocument& document,
+                                                         PageIndex index) {
+    PdfiumLock lock;
+    const auto page = load_pdf_page(lock, document, index);
+    if (!page) return std::unexpected(page.error());
+    return pdfium_api().FPDFPage_GetAnnotCount(page->page_handle()) != 0;
+}
+
 }  // namespace velocarta::pdf

@@ -51,4 +51,9 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
                                                           PageIndex index, std::uint32_t dpi,
                                                           std::uint32_t flags);
 
+// True when the page carries annotations; without any, RENDER_ANNOTATIONS and RENDER_PLAIN draw
+// the same pixels. Takes the global PDFium lock like render_pdf_page.
+std::expected<bool, PdfEngineError> page_has_annotations(const PdfDocument& document,
+                                                         PageIndex index);
+
 }  // namespace velocarta::pdf

@@ -1,5 +1,6 @@
 #include "pdfium/render.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "pdfium/documenti_prova.hpp"
@@ -147,6 +148,38 @@ TEST_F(RenderTest, FormFieldsAreDrawnWithAndWithoutTheAnnotationFlag) {
     const auto semplice = render_pdf_page(senza_form, 0, 72, RENDER_PLAIN);
     ASSERT_TRUE(semplice.has_value());
     EXPECT_EQ(prova::quota_scura(*semplice, 102, 204, 298, 240), 0.0);
+}
+
+TEST_F(RenderTest, OnlyAPageWithAnnotationsCanDrawMoreWithTheFlag) {
+    // A square annotation whose appearance fills (100, 600)-(300, 640) in black.
+    fixture::CostruttorePdf costruttore;
+    costruttore.riserva();
+    costruttore.riserva();
+    const int aspetto = costruttore.aggiungi_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 200 40]", "0 g 0 0 200 40 re f");
+    const int nota = costruttore.aggiungi(fmt::format(
+        "<< /Type /Annot /Subtype /Square /Rect [100 600 300 640] /AP << /N {} 0 R >> >>",
+        aspetto));
+    PaginaFixture annotata;
+    annotata.voci_extra = fmt::format("/Annots [{} 0 R]", nota);
+    auto documento = apri(
+        "note.pdf", fixture::pdf_semplice({annotata, PaginaFixture{}}, "", std::move(costruttore)));
+
+    const auto con_note = page_has_annotations(documento, 0);
+    ASSERT_TRUE(con_note.has_value());
+    EXPECT_TRUE(*con_note);
+    const auto piana = render_pdf_page(documento, 0, 72, RENDER_PLAIN);
+    const auto con_flag = render_pdf_page(documento, 0, 72, RENDER_ANNOTATIONS);
+    ASSERT_TRUE(piana.has_value() && con_flag.has_value());
+    EXPECT_EQ(prova::quota_scura(*piana, 102, 204, 298, 240), 0.0);
+    EXPECT_GT(prova::quota_scura(*con_flag, 102, 204, 298, 240), 0.99);
+
+    const auto senza_note = page_has_annotations(documento, 1);
+    ASSERT_TRUE(senza_note.has_value());
+    EXPECT_FALSE(*senza_note);
+    const auto fuori = page_has_annotations(documento, 2);
+    ASSERT_FALSE(fuori.has_value());
+    EXPECT_EQ(fuori.error(), page_index_error(2, 2));
 }
 
 TEST_F(RenderTest, RefusedRendersAndTheirTexts) {
