@@ -1,15 +1,17 @@
 #include "redazione/estensione.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+
+#include "testo/ordine_totale.hpp"
 
 namespace velocarta::redazione {
 
 using testo::altezza;
 using testo::centro_y;
+using testo::chiave_totale;
 using testo::DocumentRect;
 using testo::larghezza;
 using testo::massimo;
@@ -53,13 +55,6 @@ constexpr double QUOTA_RIGA_SCURA = 0.6;
 constexpr double TOLLERANZA_PAROLA = 0.5;
 // Height added above or below stays this far clear of the words of other lines under the bar.
 constexpr double DISTANZA_IN_ALTEZZA = 2.5;
-
-// The total order of doubles (NaN sorted after +inf), so sorting never meets an unordered pair.
-std::int64_t chiave_totale(double valore) {
-    auto bit = std::bit_cast<std::int64_t>(valore);
-    bit ^= static_cast<std::int64_t>(static_cast<std::uint64_t>(bit >> 63) >> 1);
-    return bit;
-}
 
 bool misurabile(const DocumentRect& r) {
     return larghezza(r) > 0 && larghezza(r) * altezza(r) > 0;
