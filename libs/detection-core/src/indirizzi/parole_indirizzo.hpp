@@ -94,6 +94,14 @@ inline constexpr std::array<std::string_view, 26> SIGLE_CANTONI_MINUSCOLE{
     "nw", "ow", "sg", "sh", "so", "sz", "tg", "ti", "ur", "vd", "vs", "zg", "zh",
 };
 
+// Forms of address before a recipient's name (lower case): the line prefix that holds one
+// names a person, and an address block's name line may begin with one.
+inline constexpr std::array<std::string_view, 20> APPELLATIVI{
+    "m",       "mme",     "sig",     "herr",     "frau",     "cher",       "sehr",
+    "herrn",   "madame",  "signor",  "chère",    "familie",  "signore",    "signora",
+    "egregio", "gentile", "geehrte", "monsieur", "geehrter", "spettabile",
+};
+
 // Address complements (apartment, staircase, floor), compared after trimming, lower-casing and
 // removing trailing , . : ;
 inline constexpr std::array<std::string_view, 18> PAROLE_COMPLEMENTO{

@@ -23,12 +23,6 @@ constexpr double scarto_sinistro_massimo = 6.0;
 constexpr std::array<std::string_view, 8> SEGNI_RECAPITO{
     "c/o", "zhd", "z.h.", "attn", "p.a.", "attn.", "z.hd.", "p.adr.",
 };
-// Forms of address: the prefix that holds one names a person.
-constexpr std::array<std::string_view, 20> FORME_APPELLO{
-    "m",       "mme",     "sig",     "herr",     "frau",     "cher",       "sehr",
-    "herrn",   "madame",  "signor",  "chère",    "familie",  "signore",    "signora",
-    "egregio", "gentile", "geehrte", "monsieur", "geehrter", "spettabile",
-};
 // Labels that are no part of a street name.
 constexpr std::array<std::string_view, 18> ETICHETTE_NON_PIENE{
     "nr",   "no",  "tel",  "fax",   "art",   "abs",    "uid",    "ahv",    "avs",
@@ -51,7 +45,7 @@ bool segmento_impersonale(std::string_view segmento) {
     const auto minuscole = testo::minuscolo(segmento);
     for (const auto parola : testo::dividi_parole(minuscole)) {
         if (in_elenco(SEGNI_RECAPITO, parola)) return false;
-        if (in_elenco(FORME_APPELLO, testo::pulisci_bordi(parola))) return false;
+        if (in_elenco(APPELLATIVI, testo::pulisci_bordi(parola))) return false;
     }
     const auto parole = testo::dividi_parole(segmento);
     if (!parole.empty() && parola_ente(parole.front())) return true;

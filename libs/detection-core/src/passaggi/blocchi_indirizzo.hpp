@@ -14,17 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "indirizzi/parole_indirizzo.hpp"
 #include "testo/entita.hpp"
 #include "testo/righe_testo.hpp"
 
 namespace velocarta::passaggi {
 
-// Forms of address before a recipient's name, compared edge-trimmed and lower-cased.
-inline constexpr std::array<std::string_view, 20> APPELLATIVI{
-    "m",       "mme",     "sig",     "herr",     "frau",     "cher",       "sehr",
-    "herrn",   "madame",  "signor",  "chère",    "familie",  "signore",    "signora",
-    "egregio", "gentile", "geehrte", "monsieur", "geehrter", "spettabile",
-};
+using indirizzi::APPELLATIVI;
 
 // Name particles that may stand in lower case inside a recipient's name.
 inline constexpr std::array<std::string_view, 17> PARTICELLE_BLOCCO{
