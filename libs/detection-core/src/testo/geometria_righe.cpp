@@ -88,12 +88,15 @@ bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata,
                     const RigaTesto& candidata) {
     if (indice_candidata == contesto.indice || candidata.parole.empty()) return false;
     if (pagina_riga(candidata) != pagina_riga(*contesto.riga)) return false;
-    if (!ha_lettera_o_cifra(candidata)) return false;
+    // The position first: it rules out nearly every line of a page, the text test reads all of
+    // the line.
     const ParolaPagina& prima = *candidata.parole.front();
     if (!(prima.riquadro.x0 >= contesto.destra)) return false;
     const DocumentRect& ultima = contesto.ultima->riquadro;
-    return std::abs(centro_y(prima.riquadro) - centro_y(ultima)) <=
-           0.5 * std::max(altezza(prima.riquadro), altezza(ultima));
+    if (!(std::abs(centro_y(prima.riquadro) - centro_y(ultima)) <=
+          0.5 * std::max(altezza(prima.riquadro), altezza(ultima))))
+        return false;
+    return ha_lettera_o_cifra(candidata);
 }
 
 std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe,
