@@ -144,15 +144,15 @@ std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
 }  // namespace
 
 std::string minuscolo(std::string_view testo) {
-    // ASCII has no context rules and maps byte for byte, so most words need no case map.
-    if (std::ranges::all_of(testo, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string risultato(testo);
-        for (char& c : risultato) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return risultato;
+    // ASCII has no context rules and maps byte for byte, so most words need no case map: they
+    // are lowered in one pass, and the case map takes over at the first other byte.
+    std::string risultato(testo.size(), '\0');
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return cambia_caso(testo, ucasemap_utf8ToLower);
+        risultato[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return cambia_caso(testo, ucasemap_utf8ToLower);
+    return risultato;
 }
 std::string maiuscolo(std::string_view testo) {
     return cambia_caso(testo, ucasemap_utf8ToUpper);

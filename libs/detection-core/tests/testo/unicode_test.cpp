@@ -69,6 +69,8 @@ TEST(Unicode, MinuscoloAsciiAndFullMapping) {
     EXPECT_EQ(minuscolo("GmbH & Co. KG"), "gmbh & co. kg") << "ASCII";
     EXPECT_EQ(minuscolo("@[`{Z"), "@[`{z") << "only A-Z change";
     EXPECT_EQ(minuscolo("MÜLLER"), "müller");
+    EXPECT_EQ(minuscolo("GEN\u00C8VE 1204"), "gen\u00E8ve 1204") << "ASCII before and after";
+    EXPECT_EQ(minuscolo("ABC\xFF"), "abc\xFF") << "an ill-formed byte last";
     EXPECT_EQ(minuscolo("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2") << "final sigma";
     EXPECT_EQ(minuscolo("K"), "k") << "Kelvin sign, three bytes to one";
     EXPECT_EQ(minuscolo(""), "");
