@@ -446,7 +446,13 @@ void aggiungi_entita(std::span<const testo::RigaTesto> righe,
 void rileva_aziende(std::span<const testo::RigaTesto> righe, std::size_t numero_righe,
                     std::vector<testo::Entita>& entita) {
     righe = righe.first(std::min(numero_righe, righe.size()));
-    const auto token = testo::token_righe(righe);
+    rileva_aziende(righe, testo::token_righe(righe), righe.size(), entita);
+}
+
+void rileva_aziende(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                    std::size_t numero_righe, std::vector<testo::Entita>& entita) {
+    righe = righe.first(std::min({numero_righe, righe.size(), token.size()}));
+    token = token.first(righe.size());
 
     std::vector<std::vector<CandidatoAzienda>> candidati(righe.size());
     std::vector<CandidatoAzienda> separati;

@@ -35,5 +35,8 @@ struct CandidatoAzienda {
 // `numero_righe` lines, line by line and within a line by position. Reads nothing of the list.
 void rileva_aziende(std::span<const testo::RigaTesto> righe, std::size_t numero_righe,
                     std::vector<testo::Entita>& entita);
+// The same with the lines' tokens already read (token_righe of `righe`).
+void rileva_aziende(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                    std::size_t numero_righe, std::vector<testo::Entita>& entita);
 
 }  // namespace velocarta::aziende

@@ -221,8 +221,9 @@ void emetti_tratto(std::span<const RigaTesto> righe,
 // the words in use for the current line (its own, then the neighbour's).
 class Ricerca {
   public:
-    Ricerca(std::span<const RigaTesto> righe, std::vector<testo::Entita>& entita)
-        : righe_(righe), token_(testo::token_righe(righe)), entita_(entita) {
+    Ricerca(std::span<const RigaTesto> righe, testo::TokenRighe token,
+            std::vector<testo::Entita>& entita)
+        : righe_(righe), token_(token), entita_(entita) {
         parole_.reserve(righe_.size());
         for (std::size_t i = 0; i < righe_.size(); ++i)
             parole_.push_back(parole_data_riga(righe_[i], token_[i], i));
@@ -301,7 +302,7 @@ class Ricerca {
     }
 
     std::span<const RigaTesto> righe_;
-    std::vector<std::vector<TokenParola>> token_;
+    testo::TokenRighe token_;
     std::vector<std::vector<ParolaData>> parole_;
     std::vector<testo::Entita>& entita_;
     PosizioniRiportate riportate_;
@@ -330,7 +331,13 @@ void emetti_data_nascita(std::span<const RigaTesto> righe,
 void rileva_date_nascita(std::span<const RigaTesto> righe, std::size_t numero_righe,
                          std::vector<testo::Entita>& entita) {
     const auto lette = righe.first(std::min(numero_righe, righe.size()));
-    Ricerca ricerca(lette, entita);
+    rileva_date_nascita(lette, testo::token_righe(lette), lette.size(), entita);
+}
+
+void rileva_date_nascita(std::span<const RigaTesto> righe, testo::TokenRighe token,
+                         std::size_t numero_righe, std::vector<testo::Entita>& entita) {
+    const auto lette = righe.first(std::min({numero_righe, righe.size(), token.size()}));
+    Ricerca ricerca(lette, token.first(lette.size()), entita);
     for (std::size_t i = 0; i < lette.size(); ++i) ricerca.riga(i);
 }
 

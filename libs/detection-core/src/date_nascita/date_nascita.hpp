@@ -33,6 +33,9 @@ enum class Jahrgang { no, si };
 // Reads the first `numero_righe` lines (at most all of them).
 void rileva_date_nascita(std::span<const testo::RigaTesto> righe, std::size_t numero_righe,
                          std::vector<testo::Entita>& entita);
+// The same with the lines' tokens already read (token_righe of `righe`).
+void rileva_date_nascita(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                         std::size_t numero_righe, std::vector<testo::Entita>& entita);
 
 // The entities of one date: words [inizio, fine) of the date words in use, one entity for each
 // run of them on one line.

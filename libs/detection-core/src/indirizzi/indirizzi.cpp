@@ -168,10 +168,11 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
 }  // namespace
 
 PaginaIndirizzi::PaginaIndirizzi(std::span<const testo::RigaTesto> righe_pagina,
+                                 testo::TokenRighe token_righe,
                                  std::vector<testo::Entita>& entita_pagina)
     : righe(righe_pagina),
       entita(entita_pagina),
-      token(testo::token_righe(righe_pagina)),
+      token(token_righe),
       segni_colonna(righe_pagina.size()),
       celle_sinistre(righe_pagina.size()) {
     ancore.reserve(righe.size());
@@ -181,8 +182,14 @@ PaginaIndirizzi::PaginaIndirizzi(std::span<const testo::RigaTesto> righe_pagina,
 
 void rileva_indirizzi(std::span<const testo::RigaTesto> righe, RigheAllineate righe_allineate,
                       std::vector<testo::Entita>& entita, double passo_righe) {
+    rileva_indirizzi(righe, testo::token_righe(righe), righe_allineate, entita, passo_righe);
+}
+
+void rileva_indirizzi(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                      RigheAllineate righe_allineate, std::vector<testo::Entita>& entita,
+                      double passo_righe) {
     if (righe.empty()) return;
-    PaginaIndirizzi pagina(righe, entita);
+    PaginaIndirizzi pagina(righe, token, entita);
     segna_colonne(pagina);
     for (std::size_t i = 0; i < righe.size(); ++i) {
         RigaIndirizzi riga;

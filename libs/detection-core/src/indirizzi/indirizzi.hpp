@@ -19,5 +19,9 @@ enum class RigheAllineate : bool { no, si };
 
 void rileva_indirizzi(std::span<const testo::RigaTesto> righe, RigheAllineate righe_allineate,
                       std::vector<testo::Entita>& entita, double passo_righe);
+// The same with the lines' tokens already read (token_righe of `righe`).
+void rileva_indirizzi(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                      RigheAllineate righe_allineate, std::vector<testo::Entita>& entita,
+                      double passo_righe);
 
 }  // namespace velocarta::indirizzi

@@ -21,12 +21,13 @@ struct CellaSinistra {
 };
 
 struct PaginaIndirizzi {
-    PaginaIndirizzi(std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita);
+    PaginaIndirizzi(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                    std::vector<testo::Entita>& entita);
 
     std::span<const testo::RigaTesto> righe;
     std::vector<testo::Entita>& entita;
     // Each line's tokens and its postcode anchors (npa_nel_registro), read once for the page.
-    std::vector<std::vector<testo::TokenParola>> token;
+    testo::TokenRighe token;
     std::vector<std::vector<AncoraNpa>> ancore;
     // Localities taken with a strong anchor, for the repetition rule after the walk.
     std::vector<LocalitaForte> localita_forti;

@@ -14,7 +14,7 @@
 
 namespace velocarta::nomi {
 
-using TokenRighe = std::span<const std::vector<testo::TokenParola>>;
+using testo::TokenRighe;
 
 // The name after a party-role label from `inizio`: two or three name words that are no
 // authority, community, organisation or first word before a locality.

@@ -129,8 +129,12 @@ void valori_di_etichette(std::span<const testo::RigaTesto> righe, std::size_t i,
 
 void rileva_nomi_testo(std::span<const testo::RigaTesto> righe,
                        std::vector<testo::Entita>& entita) {
+    rileva_nomi_testo(righe, testo::token_righe(righe), entita);
+}
+
+void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                       std::vector<testo::Entita>& entita) {
     if (righe.empty()) return;
-    const auto token = testo::token_righe(righe);
     nomi_due_righe(righe, token, entita);
     const auto classi = classifica_righe(righe, token);
     for (std::size_t i = 0; i < righe.size(); ++i) {

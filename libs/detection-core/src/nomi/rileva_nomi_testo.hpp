@@ -15,5 +15,8 @@ namespace velocarta::nomi {
 // publication lists and which pages doctrine pages), party-role labels, labels ending a line.
 // Each pass sees what the earlier ones appended.
 void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita);
+// The same with the lines' tokens already read (token_righe of `righe`).
+void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                       std::vector<testo::Entita>& entita);
 
 }  // namespace velocarta::nomi

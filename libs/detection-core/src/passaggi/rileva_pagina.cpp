@@ -18,20 +18,21 @@ std::vector<testo::Entita> rileva_pagina(const std::vector<testo::ParolaPagina>&
     const auto riparate = nomi::unisci_pezzi(parole);
     const auto& unite = riparate.parole();
     const auto righe = testo::costruisci_righe(unite);
+    const auto token = testo::token_righe(righe);
     const auto passo = passo_righe(righe);
 
     // Without left-aligned line pairs nothing is read by its position: no blocks, and the
     // address detector leaves the line above a postcode alone.
     if (passo) {
         for (std::size_t r = 0; r < righe.size(); ++r) regole_blocco(righe, r, *passo, entita);
-        indirizzi::rileva_indirizzi(righe, indirizzi::RigheAllineate::si, entita, *passo);
+        indirizzi::rileva_indirizzi(righe, token, indirizzi::RigheAllineate::si, entita, *passo);
     } else {
-        indirizzi::rileva_indirizzi(righe, indirizzi::RigheAllineate::no, entita, 0.0);
+        indirizzi::rileva_indirizzi(righe, token, indirizzi::RigheAllineate::no, entita, 0.0);
     }
-    nomi::rileva_nomi_testo(righe, entita);
-    date_nascita::rileva_date_nascita(righe, righe.size(), entita);
-    riferimenti::rileva_riferimenti(righe, righe.size(), entita);
-    aziende::rileva_aziende(righe, righe.size(), entita);
+    nomi::rileva_nomi_testo(righe, token, entita);
+    date_nascita::rileva_date_nascita(righe, token, righe.size(), entita);
+    riferimenti::rileva_riferimenti(righe, token, righe.size(), entita);
+    aziende::rileva_aziende(righe, token, righe.size(), entita);
     estendi_riquadro_finale(unite, entita);
     return entita;
 }

@@ -323,7 +323,13 @@ void regole_con_etichetta(const PaginaRiferimenti& pagina, const Riga& riga) {
 void rileva_riferimenti(std::span<const testo::RigaTesto> righe, std::size_t n,
                         std::vector<testo::Entita>& entita) {
     righe = righe.first(std::min(n, righe.size()));
-    const auto token = testo::token_righe(righe);
+    rileva_riferimenti(righe, testo::token_righe(righe), righe.size(), entita);
+}
+
+void rileva_riferimenti(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                        std::size_t n, std::vector<testo::Entita>& entita) {
+    righe = righe.first(std::min({n, righe.size(), token.size()}));
+    token = token.first(righe.size());
     std::vector<std::vector<TokenRiferimento>> record(righe.size());
     std::vector<std::vector<const TokenRiferimento*>> puntatori(righe.size());
     std::vector<std::vector<std::string_view>> testi(righe.size());

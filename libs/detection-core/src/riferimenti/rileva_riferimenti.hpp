@@ -15,5 +15,8 @@ namespace velocarta::riferimenti {
 // already be in the list: a number inside one is part of the date.
 void rileva_riferimenti(std::span<const testo::RigaTesto> righe, std::size_t n,
                         std::vector<testo::Entita>& entita);
+// The same with the lines' tokens already read (token_righe of `righe`).
+void rileva_riferimenti(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
+                        std::size_t n, std::vector<testo::Entita>& entita);
 
 }  // namespace velocarta::riferimenti

@@ -44,6 +44,9 @@ RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole);
 std::vector<TokenParola> token_parole(std::span<const ParolaPagina* const> parole);
 // token_parole of each line's words, line by line.
 std::vector<std::vector<TokenParola>> token_righe(std::span<const RigaTesto> righe);
+// The tokens of a page's lines as token_righe gives them: the page pass reads them once and
+// hands them to every detector.
+using TokenRighe = std::span<const std::vector<TokenParola>>;
 
 void PrintTo(const RigaTesto& riga, std::ostream* os);
 void PrintTo(const TokenParola& token, std::ostream* os);
