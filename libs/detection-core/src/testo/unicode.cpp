@@ -79,6 +79,13 @@ void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
             carattere >= 'A' && carattere <= 'Z' ? carattere + ('a' - 'A') : carattere));
         return;
     }
+    // The Latin-1 capitals lower by 0x20 (but U+00D7, the multiplication sign); the rest of
+    // U+0080-U+00FF is its own lower case.
+    if (carattere <= 0xFF) {
+        const bool maiuscola = carattere >= 0xC0 && carattere <= 0xDE && carattere != 0xD7;
+        aggiungi_utf8(destinazione, maiuscola ? carattere + 0x20 : carattere);
+        return;
+    }
     std::array<UChar, 2> sorgente{};
     std::int32_t n = 0;
     U16_APPEND_UNSAFE(sorgente.data(), n, static_cast<UChar32>(carattere));
@@ -144,13 +151,24 @@ std::string cambia_caso(std::string_view testo, FunzioneCaso funzione) {
 }  // namespace
 
 std::string minuscolo(std::string_view testo) {
-    // ASCII has no context rules and maps byte for byte, so most words need no case map: they
-    // are lowered in one pass, and the case map takes over at the first other byte.
+    // ASCII and the Latin-1 letters of German, French and Italian words have no context rules
+    // and lower within their byte length (A-Z by 0x20, U+00C0-U+00DE but U+00D7 by 0x20 in the
+    // second byte of C3 xx; the rest of U+0080-U+00FF stays), so most words need no case map:
+    // they are lowered in one pass, and the case map takes over at the first other character.
     std::string risultato(testo.size(), '\0');
     for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (static_cast<unsigned char>(c) >= 0x80) return cambia_caso(testo, ucasemap_utf8ToLower);
-        risultato[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        const auto c = static_cast<unsigned char>(testo[i]);
+        if (c < 0x80) {
+            risultato[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            continue;
+        }
+        const auto seguito = i + 1 < testo.size() ? static_cast<unsigned char>(testo[i + 1]) : 0;
+        if ((c != 0xC2 && c != 0xC3) || (seguito & 0xC0) != 0x80)
+            return cambia_caso(testo, ucasemap_utf8ToLower);
+        const bool maiuscola = c == 0xC3 && seguito <= 0x9E && seguito != 0x97;
+        risultato[i] = static_cast<char>(c);
+        risultato[i + 1] = static_cast<char>(maiuscola ? seguito + 0x20 : seguito);
+        ++i;
     }
     return risultato;
 }

@@ -1,6 +1,7 @@
 #include "testo/unicode.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -74,6 +75,34 @@ TEST(Unicode, MinuscoloAsciiAndFullMapping) {
     EXPECT_EQ(minuscolo("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2") << "final sigma";
     EXPECT_EQ(minuscolo("K"), "k") << "Kelvin sign, three bytes to one";
     EXPECT_EQ(minuscolo(""), "");
+}
+
+TEST(Unicode, LowerCasingAgreesWithTheCaseMapOverLatin1) {
+    // Every character of U+0000-U+01FF alone, beside ASCII, and after an Ä, against ICU's own
+    // full lower-casing of the root locale.
+    const auto icu = [](const std::string& testo) {
+        UErrorCode errore = U_ZERO_ERROR;
+        UCaseMap* mappa = ucasemap_open("", 0, &errore);
+        std::string risultato(4 * testo.size() + 8, '\0');
+        const auto n = ucasemap_utf8ToLower(
+            mappa, risultato.data(), static_cast<std::int32_t>(risultato.size()), testo.data(),
+            static_cast<std::int32_t>(testo.size()), &errore);
+        ucasemap_close(mappa);
+        risultato.resize(U_SUCCESS(errore) ? static_cast<std::size_t>(n) : 0);
+        return risultato;
+    };
+    for (char32_t c = 0; c < 0x200; ++c) {
+        std::string carattere;
+        aggiungi_utf8(carattere, c);
+        for (const auto& testo : {carattere, "Z" + carattere + "rich", "\u00C4" + carattere}) {
+            ASSERT_EQ(minuscolo(testo), icu(testo)) << static_cast<std::uint32_t>(c);
+            std::string uno;
+            aggiungi_minuscolo(uno, c);
+            ASSERT_EQ(uno, icu(carattere)) << static_cast<std::uint32_t>(c);
+        }
+    }
+    EXPECT_EQ(minuscolo("\xC3"), icu("\xC3")) << "a lead byte cut off";
+    EXPECT_EQ(minuscolo("\xC3Z"), icu("\xC3Z")) << "a lead byte without its continuation";
 }
 
 TEST(Unicode, IllFormedBytesBecomeReplacementCharacters) {
