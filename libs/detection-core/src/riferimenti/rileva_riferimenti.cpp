@@ -84,6 +84,9 @@ struct Riga {
     Record unite;
     std::span<const std::string_view> testi_proprie;
     std::span<const std::string_view> testi_unite;
+    // cerca_etichetta at each own record, read once: the look-back for a label asks it of the
+    // eight records before every record.
+    std::span<const EtichettaTrovata> etichette_proprie;
 };
 
 // Which records a finding's range counts in.
@@ -124,7 +127,7 @@ std::optional<Trovato> conto_postale(const Riga& riga, std::size_t i) {
 // A label up to eight records before, with only fillers in between, will take record i.
 bool riservato_a_etichetta(const Riga& riga, std::size_t i) {
     for (std::size_t j = i > RITROSO_ETICHETTA ? i - RITROSO_ETICHETTA : 0; j < i; ++j) {
-        const auto etichetta = cerca_etichetta(riga.proprie, j);
+        const auto& etichetta = riga.etichette_proprie[j];
         if (etichetta.tipo == NESSUNA_ETICHETTA || j + etichetta.lunghezza > i) continue;
         bool solo_riempitive = true;
         for (std::size_t k = j + etichetta.lunghezza; k < i && solo_riempitive; ++k)
@@ -345,6 +348,7 @@ void rileva_riferimenti(std::span<const testo::RigaTesto> righe, testo::TokenRig
     const PaginaRiferimenti pagina{righe, token, puntatori, &visti, &entita};
     std::vector<const TokenRiferimento*> unite;
     std::vector<std::string_view> testi_unite;
+    std::vector<EtichettaTrovata> etichette;
     for (std::size_t l = 0; l < righe.size(); ++l) {
         unite.assign(puntatori[l].begin(), puntatori[l].end());
         testi_unite.assign(testi[l].begin(), testi[l].end());
@@ -355,7 +359,10 @@ void rileva_riferimenti(std::span<const testo::RigaTesto> righe, testo::TokenRig
             testi_unite.insert(testi_unite.end(), testi[*seguente].begin(),
                                testi[*seguente].begin() + static_cast<std::ptrdiff_t>(presi));
         }
-        const Riga riga{puntatori[l], unite, testi[l], testi_unite};
+        etichette.clear();
+        for (std::size_t j = 0; j < puntatori[l].size(); ++j)
+            etichette.push_back(cerca_etichetta(puntatori[l], j));
+        const Riga riga{puntatori[l], unite, testi[l], testi_unite, etichette};
         regole_senza_etichetta(pagina, riga);
         regole_con_etichetta(pagina, riga);
         for (std::size_t k = 0; k < puntatori[l].size(); ++k) colonna_riferimenti(pagina, l, k);
