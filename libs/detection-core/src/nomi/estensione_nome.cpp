@@ -79,6 +79,19 @@ MaiuscoleNome::MaiuscoleNome(Token token) {
     for (const auto& t : token) valori_.push_back(parola_maiuscola_nome(t.testo) ? 1 : 0);
 }
 
+std::vector<MaiuscoleNome> maiuscole_righe(testo::TokenRighe token) {
+    std::vector<MaiuscoleNome> maiuscole;
+    maiuscole.reserve(token.size());
+    for (const auto& t : token) maiuscole.emplace_back(t);
+    return maiuscole;
+}
+
+MaiuscoleNome::MaiuscoleNome(const MaiuscoleNome& prima, const MaiuscoleNome& seconda) {
+    valori_.reserve(prima.valori_.size() + seconda.valori_.size());
+    valori_.insert(valori_.end(), prima.valori_.begin(), prima.valori_.end());
+    valori_.insert(valori_.end(), seconda.valori_.begin(), seconda.valori_.end());
+}
+
 namespace {
 
 template <typename Maiuscola>

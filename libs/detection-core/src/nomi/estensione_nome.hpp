@@ -53,11 +53,16 @@ bool token_separatore(std::string_view token);
 class MaiuscoleNome {
   public:
     explicit MaiuscoleNome(Token token);
+    // The values of two lines' tokens one after the other: those of the lines joined.
+    MaiuscoleNome(const MaiuscoleNome& prima, const MaiuscoleNome& seconda);
     bool operator[](std::size_t i) const { return i < valori_.size() && valori_[i] != 0; }
 
   private:
     std::vector<char> valori_;
 };
+
+// MaiuscoleNome of each line's tokens.
+std::vector<MaiuscoleNome> maiuscole_righe(testo::TokenRighe token);
 
 // The name from token s: capitalised name words (at most `limite` when given), initials and
 // particles followed by a name word.

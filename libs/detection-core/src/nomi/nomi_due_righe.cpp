@@ -23,9 +23,10 @@ std::size_t parole_maiuscole(Token token, const CandidatoNome& c) {
 }
 
 // Line A already ends with a whole name (a title and two name words, say).
-bool nome_completo_in_a(Parole parole, Token token) {
+bool nome_completo_in_a(Parole parole, Token token, const MaiuscoleNome& maiuscole) {
     const std::size_t na = token.size();
-    const auto candidati = titoli_nome(parole, token, ListaPubblicazioni::no, NotaDottrina::no);
+    const auto candidati =
+        titoli_nome(parole, token, maiuscole, ListaPubblicazioni::no, NotaDottrina::no);
     return std::ranges::any_of(candidati, [&](const CandidatoNome& c) {
         return c.fine == na && c.inizio < na && parole_maiuscole(token, c) >= 2;
     });
@@ -76,7 +77,12 @@ bool attraversa_bene(Token unite, std::size_t na, const CandidatoNome& c,
 
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
                     std::vector<testo::Entita>& entita) {
-    for (std::size_t i = 0; i < righe.size(); ++i) {
+    nomi_due_righe(righe, token, maiuscole_righe(token), entita);
+}
+
+void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita) {
+    for (std::size_t i = 0; i < righe.size() && i < maiuscole.size(); ++i) {
         const auto sotto = riga_sotto(righe, i);
         if (!sotto) continue;
         const auto& ta = token[i];
@@ -85,8 +91,9 @@ void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
         const auto ultimo_a = ta.back().testo;
         const bool apre = titolo_cortesia(ultimo_a) ||
                           (parola_maiuscola_nome(ultimo_a) && !punteggiatura_finale(ultimo_a));
-        if (!apre || !parola_maiuscola_nome(tb.front().testo)) continue;
-        if (nome_completo_in_a(righe[i].parole, ta)) continue;
+        if (!apre || !parola_maiuscola_nome(tb.front().testo) || *sotto >= maiuscole.size())
+            continue;
+        if (nome_completo_in_a(righe[i].parole, ta, maiuscole[i])) continue;
 
         std::vector<const testo::ParolaPagina*> parole(righe[i].parole);
         parole.insert(parole.end(), righe[*sotto].parole.begin(), righe[*sotto].parole.end());
@@ -95,7 +102,10 @@ void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
         const std::size_t na = ta.size();
         if (na >= unite.size()) continue;
         const auto cognomi = elenco_cognomi_maiuscoli(unite);
-        auto candidati = titoli_nome(unita.parole, unite, ListaPubblicazioni::no, NotaDottrina::no);
+        // The joined line's tokens are line A's and then line B's.
+        const MaiuscoleNome maiuscole_unite(maiuscole[i], maiuscole[*sotto]);
+        auto candidati = titoli_nome(unita.parole, unite, maiuscole_unite, ListaPubblicazioni::no,
+                                     NotaDottrina::no);
         // A title closing line A leaves its name wholly on line B (Herr | Müller): the name
         // stands after the join, and no line rule sees it on line B alone.
         const bool titolo_in_fondo = titolo_cortesia(ultimo_a);

@@ -15,5 +15,8 @@ namespace velocarta::nomi {
 // `token` holds each line's tokens.
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
                     std::vector<testo::Entita>& entita);
+// The same with each line's MaiuscoleNome already read.
+void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita);
 
 }  // namespace velocarta::nomi

@@ -135,7 +135,9 @@ void rileva_nomi_testo(std::span<const testo::RigaTesto> righe,
 void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRighe token,
                        std::vector<testo::Entita>& entita) {
     if (righe.empty()) return;
-    nomi_due_righe(righe, token, entita);
+    // The line rules and the joined lines ask the same tokens whether they are name words.
+    const auto maiuscole = maiuscole_righe(token);
+    nomi_due_righe(righe, token, maiuscole, entita);
     const auto classi = classifica_righe(righe, token);
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const auto& t = token[i];
@@ -145,7 +147,7 @@ void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRigh
         const auto dottrina = classi.pagine_dottrina.contains(testo::pagina_riga(righe[i]))
                                   ? NotaDottrina::si
                                   : NotaDottrina::no;
-        auto candidati = titoli_nome(righe[i].parole, t, classi.liste[i], dottrina);
+        auto candidati = titoli_nome(righe[i].parole, t, maiuscole[i], classi.liste[i], dottrina);
         valori_di_etichette(righe, i, t, candidati);
         emetti_candidati(righe[i].parole, t, candidati, entita);
     }

@@ -239,8 +239,12 @@ void gruppi_maiuscoli(Parole parole, Token token, const MaiuscoleNome& maiuscole
 
 std::vector<CandidatoNome> titoli_nome(Parole parole, Token token, ListaPubblicazioni lista,
                                        NotaDottrina dottrina) {
+    return titoli_nome(parole, token, MaiuscoleNome(token), lista, dottrina);
+}
+
+std::vector<CandidatoNome> titoli_nome(Parole parole, Token token, const MaiuscoleNome& maiuscole,
+                                       ListaPubblicazioni lista, NotaDottrina dottrina) {
     std::vector<CandidatoNome> candidati;
-    const MaiuscoleNome maiuscole(token);
     dopo_titoli(parole, token, maiuscole, candidati);
     cognome_virgola(parole, token, maiuscole, candidati);
     gruppi_maiuscoli(parole, token, maiuscole, candidati);

@@ -21,6 +21,9 @@ enum class NotaDottrina { no, si };
 
 std::vector<CandidatoNome> titoli_nome(Parole parole, Token token, ListaPubblicazioni lista,
                                        NotaDottrina dottrina);
+// The same with the tokens' parola_maiuscola_nome already known.
+std::vector<CandidatoNome> titoli_nome(Parole parole, Token token, const MaiuscoleNome& maiuscole,
+                                       ListaPubblicazioni lista, NotaDottrina dottrina);
 
 // The first later line whose centre lies 0.6 to 2 line heights below line i and which overlaps
 // it horizontally.

@@ -82,6 +82,20 @@ TEST(TokenDistanti, AgreesWithTheTokenByTokenTestOnEveryPair) {
     EXPECT_FALSE(TokenDistanti(parole, token)(0, 1)) << "pieces of one word";
 }
 
+TEST(MaiuscoleNome, TwoLinesJoinedAsTheirTokensJoined) {
+    const PaginaLetta p(PaginaProva().riga("Herr Dr. Hans").riga("MÜLLER, l'avocat Anna"));
+    ASSERT_EQ(p.token.size(), 2U);
+    const auto righe = maiuscole_righe(p.token);
+    ASSERT_EQ(righe.size(), 2U);
+    auto unite = p.token[0];
+    unite.insert(unite.end(), p.token[1].begin(), p.token[1].end());
+    const MaiuscoleNome attese(unite);
+    const MaiuscoleNome giunte(righe[0], righe[1]);
+    for (std::size_t k = 0; k <= unite.size(); ++k) EXPECT_EQ(giunte[k], attese[k]) << k;
+    EXPECT_TRUE(giunte[2]) << "Hans";
+    EXPECT_FALSE(giunte[0]) << "Herr";
+}
+
 TEST(Particelle, PairsAndFollowingParticles) {
     EXPECT_TRUE(coppia_particelle("van", "den"));
     EXPECT_TRUE(coppia_particelle("de", "la"));
