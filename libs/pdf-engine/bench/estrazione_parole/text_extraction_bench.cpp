@@ -1,8 +1,11 @@
-// Words of a dense page and of a 50-page document through the real PDFium library.
+// Words of a dense page, of a page drawn one character at a time and of a 50-page document
+// through the real PDFium library.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "estrazione_parole/text_extraction.hpp"
@@ -39,13 +42,38 @@ std::string contenuto_denso(int pagina, int ripassi) {
     return contenuto;
 }
 
+// About `caratteri` letters in lines of 6-point Courier, each letter its own text object, as
+// some printer drivers and justified-text writers draw them; spaces are only gaps.
+std::string contenuto_per_carattere(int caratteri) {
+    constexpr double PASSO = 3.6;  // Courier advances 0.6 em
+    std::string contenuto;
+    std::size_t k = 0;
+    int disegnati = 0;
+    for (int riga = 0; disegnati < caratteri && riga < 110; ++riga) {
+        const double y = 800.0 - riga * 7.0;
+        double x = 40.0;
+        while (disegnati < caratteri) {
+            const std::string_view parola = PAROLE[k % std::size(PAROLE)];
+            if (x + parola.size() * PASSO > 555.0) break;
+            ++k;
+            for (const char c : parola) {
+                contenuto += fixture::testo_in(x, y, std::string(1, c), 6, "F3");
+                x += PASSO;
+                ++disegnati;
+            }
+            x += PASSO;
+        }
+    }
+    return contenuto;
+}
+
 class Documento {
   public:
-    Documento(int pagine, int ripassi) {
+    explicit Documento(std::vector<std::string> contenuti) {
         if (!pdf::load_pdfium_library()) return;
-        std::vector<fixture::PaginaFixture> fogli(static_cast<std::size_t>(pagine));
-        for (int i = 0; i < pagine; ++i)
-            fogli[static_cast<std::size_t>(i)].contenuto = contenuto_denso(i, ripassi);
+        std::vector<fixture::PaginaFixture> fogli(contenuti.size());
+        for (std::size_t i = 0; i < contenuti.size(); ++i)
+            fogli[i].contenuto = std::move(contenuti[i]);
         fixture::scrivi_file(cartella_ / "denso.pdf", fixture::pdf_semplice(fogli));
         if (auto aperto = pdf::open_pdf_file(cartella_ / "denso.pdf"))
             documento_ = std::move(*aperto);
@@ -57,8 +85,15 @@ class Documento {
     pdf::PdfDocument documento_;
 };
 
-void parole_pagine(benchmark::State& state, int pagine, int ripassi) {
-    const Documento documento(pagine, ripassi);
+std::vector<std::string> pagine_dense(int pagine, int ripassi) {
+    std::vector<std::string> contenuti;
+    for (int i = 0; i < pagine; ++i) contenuti.push_back(contenuto_denso(i, ripassi));
+    return contenuti;
+}
+
+void parole_pagine(benchmark::State& state, std::vector<std::string> contenuti) {
+    const int pagine = static_cast<int>(contenuti.size());
+    const Documento documento(std::move(contenuti));
     if (!documento.documento().is_open()) {
         state.SkipWithError("PDFium or the document is not available");
         return;
@@ -82,17 +117,21 @@ void parole_pagine(benchmark::State& state, int pagine, int ripassi) {
 }
 
 void BM_ParolePaginaDensa(benchmark::State& state) {
-    parole_pagine(state, 1, 0);
+    parole_pagine(state, pagine_dense(1, 0));
 }
 void BM_ParolePaginaDensaSovrastampata(benchmark::State& state) {
-    parole_pagine(state, 1, 1);
+    parole_pagine(state, pagine_dense(1, 1));
+}
+void BM_ParolePaginaPerCarattere(benchmark::State& state) {
+    parole_pagine(state, {contenuto_per_carattere(static_cast<int>(state.range(0)))});
 }
 void BM_ParoleDocumento50Pagine(benchmark::State& state) {
-    parole_pagine(state, 50, 0);
+    parole_pagine(state, pagine_dense(50, 0));
 }
 
 BENCHMARK(BM_ParolePaginaDensa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParolePaginaDensaSovrastampata)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParolePaginaPerCarattere)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParoleDocumento50Pagine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
