@@ -179,8 +179,11 @@ std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_pag
 
     std::vector<testo::ParolaPagina> words;
     PageReader reader(lock, text_page.get(), *geometry, page);
-    // PDFium's rectangles are those of its last CountRects call, so it is asked again each time.
-    for (int i = 0; i < pdfium.FPDFText_CountRects(text_page.get(), 0, char_count); ++i) {
+    // PDFium's rectangles are those of its last CountRects call, and counting lays them out again
+    // over every character of the page. Nothing in the walk counts them anew, so one count holds
+    // for all of it; a count per rectangle made pages of many small text objects quadratic.
+    const int rect_count = pdfium.FPDFText_CountRects(text_page.get(), 0, char_count);
+    for (int i = 0; i < rect_count; ++i) {
         double left = 0, top = 0, right = 0, bottom = 0;
         // A rectangle PDFium cannot give ends the walk; the words so far stand.
         if (pdfium.FPDFText_GetRect(text_page.get(), i, &left, &top, &right, &bottom) == 0) break;
