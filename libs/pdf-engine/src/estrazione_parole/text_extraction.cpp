@@ -1,9 +1,13 @@
 #include "estrazione_parole/text_extraction.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+
+#include <unicode/utf16.h>
 
 #include "estrazione_parole/annotation_words.hpp"
 #include "estrazione_parole/char_codes.hpp"
@@ -44,7 +48,8 @@ class PageReader {
         if (!table_) table_ = page_char_table(lock_, text_page_);
         return *table_;
     }
-    std::string bounded_text(const UserSpaceBox& rect) const;
+    std::span<const api::FPDF_WCHAR> bounded_units(const UserSpaceBox& rect);
+    std::string bounded_text(const UserSpaceBox& rect);
     bool is_visible(const std::optional<std::vector<int>>& ends) const;
     std::optional<float> first_valid_angle(const std::optional<std::vector<int>>& ends) const;
     std::vector<UserSpaceBox> token_boxes(const UserSpaceBox& rect, const std::string& text,
@@ -56,22 +61,47 @@ class PageReader {
     const pdf::PageGeometry& geometry_;
     std::uint32_t page_;
     std::optional<std::vector<PageChar>> table_;
+    std::vector<api::FPDF_WCHAR> units_;
     RecentRects window_;
 };
 
+// Room for the bounded text of any ordinary rectangle in one call.
+constexpr std::size_t BOUNDED_TEXT_ROOM = 512;
+
+// PDFium's bounded text of the rectangle, cut to the length PDFium announces for it. Every call
+// scans all the characters of the page, so the text is first asked for straight into a buffer
+// with room to spare. The announced length counts characters, not UTF-16 units: the two differ
+// only where a surrogate unit appears, and only then, or when the text fills the buffer, is the
+// length asked for first. Trailing U+0000 units are dropped by the decoding either way.
+std::span<const api::FPDF_WCHAR> PageReader::bounded_units(const UserSpaceBox& rect) {
+    const auto& pdfium = pdf::pdfium_api();
+    const auto ask = [&](api::FPDF_WCHAR* buffer, std::size_t room) {
+        return pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0,
+                                              buffer, static_cast<int>(room));
+    };
+    if (units_.size() < BOUNDED_TEXT_ROOM) units_.resize(BOUNDED_TEXT_ROOM);
+    const int whole = ask(units_.data(), units_.size());
+    if (whole >= 0 && static_cast<std::size_t>(whole) < units_.size()) {
+        const std::span<const api::FPDF_WCHAR> text(units_.data(), static_cast<std::size_t>(whole));
+        if (std::none_of(text.begin(), text.end(),
+                         [](api::FPDF_WCHAR u) { return U16_IS_SURROGATE(u); }))
+            return text;
+    }
+    const int needed = ask(nullptr, 0);
+    if (needed <= 0) return {};
+    if (units_.size() < static_cast<std::size_t>(needed))
+        units_.resize(static_cast<std::size_t>(needed));
+    const int written = ask(units_.data(), units_.size());
+    if (written <= 0) return {};
+    return {units_.data(), static_cast<std::size_t>(std::min(needed, written))};
+}
+
 // PDFium's text of the rectangle with the ligature repair applied; empty when there is none or
 // it does not decode.
-std::string PageReader::bounded_text(const UserSpaceBox& rect) const {
-    const auto& pdfium = pdf::pdfium_api();
-    const int needed =
-        pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0, nullptr, 0);
-    if (needed <= 0) return {};
-    std::vector<api::FPDF_WCHAR> buffer(static_cast<std::size_t>(needed));
-    const int written = pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1,
-                                                       rect.y0, buffer.data(), needed);
-    if (written <= 0) return {};
-    buffer.resize(std::min(buffer.size(), static_cast<std::size_t>(written)));
-    auto codes = decode_utf16(buffer);
+std::string PageReader::bounded_text(const UserSpaceBox& rect) {
+    const auto units = bounded_units(rect);
+    if (units.empty()) return {};
+    auto codes = decode_utf16(units);
     if (!codes) return {};
     return utf8_of_codes(repair_ligature_codes(std::move(*codes)));
 }

@@ -254,6 +254,17 @@ TEST(ExtractPageTextTest, UnreadableCharactersNeverFailThePage) {
         << "U+0000 splits the characters but not the text";
 }
 
+TEST(ExtractPageTextTest, ALineLongerThanAnyOrdinaryRectangleKeepsAllItsText) {
+    std::string riga = "Mario";
+    while (riga.size() < 1200) riga += " Rossi Mario";
+    fixture::PaginaFixture larga;
+    larga.larghezza = 3000;
+    larga.contenuto = testo_in(20, 700, riga, 4);
+    const auto parole = parole_di(fixture::pdf_semplice({larga}));
+    ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{riga}));
+    EXPECT_EQ(parole[0].riquadri_pezzi.size(), testo::conta_token(riga));
+}
+
 TEST(ExtractPageTextTest, PageWithoutTextGivesNoWords) {
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, prova::pagina_con("0 g 100 100 200 200 re f\n"));
