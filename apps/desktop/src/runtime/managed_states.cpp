@@ -23,8 +23,9 @@ bool is_managed(const ManagedStates& states, StateKey key) {
         case StateKey::coda:
             return states.coda != nullptr;
         case StateKey::blocco:
+            return states.blocco != nullptr;
         case StateKey::ingresso:
-            return false;
+            return states.ingresso != nullptr;
     }
     return false;
 }

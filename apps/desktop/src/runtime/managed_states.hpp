@@ -6,6 +6,14 @@
 #include "runtime/coda_apertura.hpp"
 #include "state/state.hpp"
 
+// Defined by the batch and intake areas, which sit above this one; a state is only held here.
+namespace velocarta::blocco {
+struct Blocco;
+}
+namespace velocarta::ingresso {
+struct StatoIngresso;
+}
+
 namespace velocarta::runtime {
 
 enum class StateKey : std::uint8_t { state, blocco, ingresso, coda };
@@ -13,11 +21,12 @@ enum class StateKey : std::uint8_t { state, blocco, ingresso, coda };
 // "state", "blocco", "ingresso", "coda".
 std::string_view state_key_text(StateKey key);
 
-// A state not yet put under management is null. The batch ("blocco") and the intake
-// ("ingresso") states join this record with the areas that define them; until then a command
-// declaring them is refused by the frame.
+// A state not yet put under management is null, and a command declaring it is refused by the
+// frame.
 struct ManagedStates {
     std::shared_ptr<state::AppState> state;
+    std::shared_ptr<blocco::Blocco> blocco;
+    std::shared_ptr<ingresso::StatoIngresso> ingresso;
     std::shared_ptr<CodaApertura> coda;
 };
 

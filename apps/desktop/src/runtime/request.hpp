@@ -4,6 +4,7 @@
 // them by hand.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/managed_states.hpp"
+#include "shell/shell.hpp"
 #include "state/errore_comando.hpp"
 
 namespace velocarta::runtime {
@@ -19,13 +22,11 @@ namespace velocarta::runtime {
 // instead (no command accepts them).
 using Payload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 
-// Runs a call-back on the main thread without waiting for it; false once the event loop no
-// longer takes work.
-using RunOnMain = std::function<bool(std::function<void()>)>;
-
-// What the shell lends a request of the calling window and application.
+// The running application, as the shell lends it to a request and as background jobs copy it:
+// the shell's services (main thread, events, window, dialogs) and the managed states.
 struct AppHandle {
-    RunOnMain run_on_main;
+    std::shared_ptr<shell::Shell> shell;  // null where no shell runs (most tests)
+    ManagedStates states;
 };
 
 // The answer kinds. The first two resolve the page's call, the last two reject it.

@@ -103,7 +103,7 @@ void trace_heartbeat_loop(AppHandle app) {
     for (;;) {
         // sleep_for resumes after a signal for the time left.
         std::this_thread::sleep_for(HEARTBEAT_INTERVAL);
-        if (!app.run_on_main || !app.run_on_main(trace_heartbeat)) return;
+        if (!app.shell || !app.shell->run_on_main(trace_heartbeat)) return;
     }
 }
 

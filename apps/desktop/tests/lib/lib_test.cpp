@@ -47,7 +47,8 @@ runtime::CommandDefinition risponde_subito(std::string_view nome) {
 
 class LibTest : public ::testing::Test {
   protected:
-    runtime::ManagedStates stati{state::app_state_new(), std::make_shared<runtime::CodaApertura>()};
+    runtime::ManagedStates stati{state::app_state_new(), nullptr, nullptr,
+                                 std::make_shared<runtime::CodaApertura>()};
 };
 
 TEST_F(LibTest, NamesAreMatchedWholeAsBytesAndAnUnknownOneIsNotFound) {
@@ -99,7 +100,8 @@ TEST_F(LibTest, ThePendingOpeningIsAnsweredAtOnceAndStaysQueued) {
     EXPECT_EQ(chiedi(), "true");
     EXPECT_EQ(chiedi(), "true");
 
-    Dispatcher senza_coda(runtime::ManagedStates{stati.state, nullptr}, command_table());
+    Dispatcher senza_coda(runtime::ManagedStates{stati.state, nullptr, nullptr, nullptr},
+                          command_table());
     auto prova = prova::richiesta(std::string(APERTURA_SISTEMA_IN_ATTESA), json("{}"));
     EXPECT_TRUE(invoke_handler(senza_coda, prova.request));
     EXPECT_EQ(prova::testo_fallimento(prova.answer.get()),

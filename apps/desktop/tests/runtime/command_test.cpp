@@ -43,7 +43,7 @@ class CommandTest : public ::testing::Test {
         return nlohmann::json{{"documentId", testo::testo_uuid(id)}};
     }
 
-    ManagedStates stati{state::app_state_new(), std::make_shared<CodaApertura>()};
+    ManagedStates stati{state::app_state_new(), nullptr, nullptr, std::make_shared<CodaApertura>()};
     fixture::CartellaTemporanea cartella;
 };
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/command.hpp"
+#include "shell/recording_shell.hpp"
 #include "support/richiesta_prova.hpp"
 
 namespace velocarta::runtime {
@@ -103,16 +104,21 @@ TEST_F(TraceTest, TracciaEventoWritesTheNameAndAnswersNullEitherWay) {
 TEST_F(TraceTest, TheHeartbeatRunsOnTheMainThreadUntilItNoLongerTakesWork) {
     ::setenv(TRACE_SWITCH.data(), "", 1);
     // The test's thread stands in for the main thread: the loop queues call-backs for it.
-    std::mutex mutex;
-    std::deque<std::function<void()>> coda;
-    int accettati = 0;
-    AppHandle app{[&](std::function<void()> call_back) {
-        const std::lock_guard blocco(mutex);
-        if (accettati == 2) return false;
-        ++accettati;
-        coda.push_back(std::move(call_back));
-        return true;
-    }};
+    struct ShellInCoda : shell::RecordingShell {
+        std::mutex mutex;
+        std::deque<std::function<void()>> coda;
+        int accettati = 0;
+        bool run_on_main(std::function<void()> call_back) override {
+            const std::lock_guard blocco(mutex);
+            if (accettati == 2) return false;
+            ++accettati;
+            coda.push_back(std::move(call_back));
+            return true;
+        }
+    };
+    auto finta = std::make_shared<ShellInCoda>();
+    AppHandle app{finta, {}};
+    auto& coda = finta->coda;
     const auto inizio = std::chrono::steady_clock::now();
     std::jthread battito([app] { trace_heartbeat_loop(app); });
     battito.join();  // ends by itself at the refusal

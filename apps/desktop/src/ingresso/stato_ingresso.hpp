@@ -1,0 +1,49 @@
+#pragma once
+// StatoIngresso: the managed intake state, one for the process. It owns the launch's instance
+// folder, in which every intake job makes its work folder, and what outlives one job.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+#include "sistema/descrittore.hpp"
+#include "state/session.hpp"
+#include "testo/uuid.hpp"
+
+namespace velocarta::ingresso {
+
+// The launch's instance folder and its ".lock" file, locked exclusively for as long as the
+// record lives.
+struct RegistroIstanza {
+    std::filesystem::path percorso;
+    sistema::Descrittore lucchetto;
+};
+
+// The screen the interface shows, as `ingresso_schermata` last stored it.
+enum class Schermata : std::uint8_t { iniziale = 0, documento = 1, blocco = 2 };
+
+struct StatoIngresso {
+    // The instance folder, or the text of the failure that kept it from being made.
+    explicit StatoIngresso(std::variant<RegistroIstanza, std::string> cartella)
+        : cartella_istanza(std::move(cartella)) {}
+    StatoIngresso(const StatoIngresso&) = delete;
+    StatoIngresso& operator=(const StatoIngresso&) = delete;
+
+    std::variant<RegistroIstanza, std::string> cartella_istanza;
+    // Counts the jobs of this launch; names their work folders, never reset.
+    std::atomic<std::uint64_t> contatore_lavori{0};
+    // Document id -> the work folder that holds the document's file (a PDF made from a photo),
+    // kept until the document is closed.
+    std::mutex mutex_cartelle;
+    std::unordered_map<testo::Uuid, std::filesystem::path, state::HashDocumento> cartelle_lavoro;
+    // An intake job (or `open_document`) runs.
+    std::atomic<bool> in_corso{false};
+    // `ingresso_ferma` asks the running job to stop at its next item.
+    std::atomic<bool> ferma{false};
+    std::atomic<Schermata> schermata{Schermata::iniziale};
+};
+
+}  // namespace velocarta::ingresso

@@ -1,0 +1,22 @@
+#include "ingresso/voce_non_trattata.hpp"
+
+#include <array>
+
+namespace velocarta::ingresso {
+namespace {
+
+constexpr std::array<std::string_view, 13> CODICI{
+    "tipo_non_supportato",   "archivio_con_password",  "cifratura_non_supportata",
+    "archivio_danneggiato",  "archivio_troppo_grande", "cartella_troppo_grande",
+    "voce_pericolosa",       "link_simbolico",         "doppione",
+    "tipo_non_riconosciuto", "foto_troppo_grande",     "foto_non_leggibile",
+    "cartella_illeggibile",
+};
+
+}  // namespace
+
+std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo) {
+    return CODICI.at(static_cast<std::size_t>(motivo));
+}
+
+}  // namespace velocarta::ingresso

@@ -1,0 +1,37 @@
+#pragma once
+// VoceNonTrattata: one item an intake did not take in, with the reason the interface shows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velocarta::ingresso {
+
+enum class MotivoNonTrattato : std::uint8_t {
+    tipo_non_supportato = 0,
+    archivio_con_password = 1,
+    cifratura_non_supportata = 2,
+    archivio_danneggiato = 3,
+    archivio_troppo_grande = 4,
+    cartella_troppo_grande = 5,
+    voce_pericolosa = 6,
+    link_simbolico = 7,
+    doppione = 8,
+    tipo_non_riconosciuto = 9,
+    foto_troppo_grande = 10,
+    foto_non_leggibile = 11,
+    cartella_illeggibile = 12,
+};
+
+// The code sent to the interface: the enumerator's own name.
+std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo);
+
+struct VoceNonTrattata {
+    std::string origine;
+    MotivoNonTrattato motivo = MotivoNonTrattato::tipo_non_riconosciuto;
+    // The unsupported kind's label, or for a duplicate the origin of the copy taken first.
+    std::optional<std::string> dettaglio;
+    friend bool operator==(const VoceNonTrattata&, const VoceNonTrattata&) = default;
+};
+
+}  // namespace velocarta::ingresso
