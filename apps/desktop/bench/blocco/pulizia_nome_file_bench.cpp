@@ -2,8 +2,9 @@
 // person names, dates, case numbers, IBANs, AVS and phone numbers, plates, e-mail addresses and
 // free words, joined by blanks, underscores or hyphens. Each name is cleaned with the terms of its
 // own document (the person it names among five others, an address, a company, an IBAN), or, for
-// the batch view, with the terms of 200 such documents at once. Every name is timed on its own;
-// the counters give the median and the 90th percentile per name in microseconds.
+// the batch view, with the terms of 200 such documents at once, their patterns made once. Every
+// name is timed on its own; the counters give the median and the 90th percentile per name in
+// microseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,14 +172,13 @@ std::vector<Campione> campioni() {
     return elenco;
 }
 
-void misura(benchmark::State& stato, const std::vector<Campione>& elenco,
-            const std::vector<TermineNome>* termini_comuni) {
+template <typename Pulisci>
+void misura(benchmark::State& stato, const std::vector<Campione>& elenco, Pulisci pulisci) {
     std::vector<double> microsecondi(elenco.size());
     for (auto _ : stato) {
         for (std::size_t i = 0; i < elenco.size(); ++i) {
-            const auto& termini = termini_comuni ? *termini_comuni : elenco[i].termini;
             const auto inizio = std::chrono::steady_clock::now();
-            auto pulito = velocarta::blocco::anonymise_file_name(elenco[i].nome, termini, 1);
+            auto pulito = pulisci(elenco[i]);
             benchmark::DoNotOptimize(pulito);
             const auto fine = std::chrono::steady_clock::now();
             microsecondi[i] = std::chrono::duration<double, std::micro>(fine - inizio).count();
@@ -192,11 +192,14 @@ void misura(benchmark::State& stato, const std::vector<Campione>& elenco,
 
 void BM_PuliziaTerminiDelDocumento(benchmark::State& stato) {
     static const auto elenco = campioni();
-    misura(stato, elenco, nullptr);
+    misura(stato, elenco, [](const Campione& c) {
+        return velocarta::blocco::anonymise_file_name(c.nome, c.termini, 1);
+    });
 }
 BENCHMARK(BM_PuliziaTerminiDelDocumento)->Unit(benchmark::kMillisecond);
 
-// The batch view cleans every row's name with the terms of all rows: 200 documents' terms.
+// The batch view cleans every row's name with the terms of all rows: 200 documents' terms,
+// their patterns made once.
 void BM_PuliziaTerminiDelBlocco(benchmark::State& stato) {
     static const auto elenco = campioni();
     static const auto termini = [] {
@@ -207,8 +210,11 @@ void BM_PuliziaTerminiDelBlocco(benchmark::State& stato) {
         tutti.erase(std::unique(tutti.begin(), tutti.end()), tutti.end());
         return tutti;
     }();
+    const velocarta::blocco::ModelliTermini modelli(termini);
     stato.counters["termini"] = static_cast<double>(termini.size());
-    misura(stato, elenco, &termini);
+    misura(stato, elenco, [&](const Campione& c) {
+        return velocarta::blocco::anonymise_file_name(c.nome, modelli, 1);
+    });
 }
 BENCHMARK(BM_PuliziaTerminiDelBlocco)->Unit(benchmark::kMillisecond);
 

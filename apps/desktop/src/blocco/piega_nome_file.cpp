@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "testo/normalizza.hpp"
-#include "testo/unicode.hpp"
-
 namespace velocarta::blocco {
 namespace {
-
-// The separators beside white space.
-constexpr testo::InsiemeBordi SEPARATORI(U"()+,-./:;[\\]_");
 
 // Sink for the folded characters: with or without the position map.
 struct ConMappa {
@@ -45,21 +39,25 @@ constexpr std::array<Piegatura, 33> PIEGATURE{{
     {U'œ', U"oe", U"oe"},
 }};
 
+// True for an umlaut, whose two spellings differ.
 template <typename Destinazione>
-void piega_minuscola(char32_t c, Dieresi dieresi, std::uint32_t origine, Destinazione& dest) {
+bool piega_minuscola(char32_t c, Dieresi dieresi, std::uint32_t origine, Destinazione& dest) {
     // Every letter of the table lies at or above ß.
     const auto riga =
         c < U'ß' ? PIEGATURE.end() : std::ranges::find(PIEGATURE, c, &Piegatura::lettera);
     if (riga == PIEGATURE.end()) {
         dest(c, origine);
-        return;
+        return false;
     }
     for (const char32_t p : dieresi == Dieresi::doppia ? riga->doppia : riga->semplice)
         dest(p, origine);
+    return riga->doppia != riga->semplice;
 }
 
+// True when an umlaut was folded.
 template <typename Destinazione>
-void piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
+bool piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
+    bool dieresi_vista = false;
     std::u32string minuscole;
     for (std::size_t i = 0; i < caratteri.size(); ++i) {
         const char32_t c = caratteri[i];
@@ -71,8 +69,10 @@ void piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
         }
         minuscole.clear();
         aggiungi_minuscole(minuscole, c);
-        for (const char32_t m : minuscole) piega_minuscola(m, dieresi, origine, dest);
+        for (const char32_t m : minuscole)
+            dieresi_vista = piega_minuscola(m, dieresi, origine, dest) || dieresi_vista;
     }
+    return dieresi_vista;
 }
 
 }  // namespace
@@ -89,23 +89,17 @@ NomeDecodificato decodifica_nome(std::string_view nome) {
     return decodificato;
 }
 
-bool separatore_nome(char32_t c) {
-    return SEPARATORI.contiene(c) || testo::e_spazio_bianco(c);
-}
-
 NomePiegato piega_nome(std::u32string_view caratteri, Dieresi dieresi) {
     NomePiegato piegato;
     piegato.caratteri.reserve(caratteri.size() + 4);
     piegato.origine.reserve(caratteri.size() + 4);
-    piega(caratteri, dieresi, ConMappa{piegato});
+    piegato.dieresi = piega(caratteri, dieresi, ConMappa{piegato});
     return piegato;
 }
 
-std::u32string piega_testo(std::u32string_view caratteri, Dieresi dieresi) {
-    std::u32string piegati;
-    piegati.reserve(caratteri.size() + 4);
-    piega(caratteri, dieresi, SenzaMappa{piegati});
-    return piegati;
+bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratteri,
+                      Dieresi dieresi) {
+    return piega(caratteri, dieresi, SenzaMappa{destinazione});
 }
 
 void aggiungi_minuscole(std::u32string& destinazione, char32_t c) {

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "testo/normalizza.hpp"
+#include "testo/unicode.hpp"
+
 namespace velocarta::blocco {
 
 // A name as characters, with the byte where each begins (one more entry: the name's length), so
@@ -25,14 +28,19 @@ enum class Dieresi : std::uint8_t { semplice, doppia };
 struct NomePiegato {
     std::u32string caratteri;
     std::vector<std::uint32_t> origine;  // for each folded character, its name character
+    bool dieresi = false;                // an umlaut was folded: the other spelling differs
 };
 
 // White space and ( ) + , - . / : ; [ \ ] _
-bool separatore_nome(char32_t c);
+inline constexpr testo::InsiemeBordi SEPARATORI_NOME(U"()+,-./:;[\\]_");
+inline bool separatore_nome(char32_t c) {
+    return SEPARATORI_NOME.contiene(c) || testo::e_spazio_bianco(c);
+}
 
 NomePiegato piega_nome(std::u32string_view caratteri, Dieresi dieresi);
-// The folded characters alone, for the terms looked for.
-std::u32string piega_testo(std::u32string_view caratteri, Dieresi dieresi);
+// The folded characters alone, appended: the patterns of the terms looked for. True when an
+// umlaut was folded.
+bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratteri, Dieresi dieresi);
 
 // Full lower case of one character, appended (a character may lower to several).
 void aggiungi_minuscole(std::u32string& destinazione, char32_t c);

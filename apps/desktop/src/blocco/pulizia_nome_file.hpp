@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blocco/modelli_termini.hpp"
 #include "review/review_decisions.hpp"
 
 namespace velocarta::blocco {
@@ -29,6 +30,9 @@ std::string_view segnaposto_nome_file(std::uint8_t classe, std::uint8_t lingua);
 // Nothing fails: an empty name gives an empty result with both flags false.
 RisultatoPulizia anonymise_file_name(std::string_view nome,
                                      const std::vector<review::TermineNome>& termini,
+                                     std::uint8_t lingua);
+// The same with the terms' patterns made once, for many names cleaned with the same terms.
+RisultatoPulizia anonymise_file_name(std::string_view nome, const ModelliTermini& modelli,
                                      std::uint8_t lingua);
 
 }  // namespace velocarta::blocco
