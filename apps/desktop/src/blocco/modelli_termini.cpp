@@ -114,9 +114,8 @@ void ModelliTermini::aggiungi(std::u32string_view modello, std::uint8_t classe,
     if (modello.size() < minimo) return;
     const auto inizio = testo_.size();
     testo_ += modello;
-    const auto ordine = static_cast<std::uint32_t>(modelli_.size());
     modelli_.push_back({chiave(modello[0], modello[1]), static_cast<std::uint32_t>(inizio),
-                        static_cast<std::uint32_t>(modello.size()), ordine, classe});
+                        static_cast<std::uint32_t>(modello.size()), ordini_++, classe});
 }
 
 void ModelliTermini::cerca(std::u32string_view nome, const NomePiegato& piegato,

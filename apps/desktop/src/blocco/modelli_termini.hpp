@@ -30,8 +30,8 @@ class ModelliTermini {
     void cerca(std::u32string_view nome, const NomePiegato& piegato,
                std::vector<TermineTrovato>& trovati) const;
 
-    // How many patterns the found terms' `ordine` can reach.
-    std::uint32_t numero() const { return static_cast<std::uint32_t>(modelli_.size()); }
+    // Above every `ordine` of a found term: the detectors' findings come after them.
+    std::uint32_t numero() const { return ordini_; }
 
   private:
     struct Modello {
@@ -47,6 +47,7 @@ class ModelliTermini {
 
     std::u32string testo_;          // the patterns one after the other
     std::vector<Modello> modelli_;  // by key, so a name position finds its candidates by bisection
+    std::uint32_t ordini_ = 0;      // patterns made, a pattern made twice included
 };
 
 }  // namespace velocarta::blocco

@@ -148,6 +148,9 @@ TEST(AnonymiseFileNameTest, OverlapsKeepTheLongestWidenOneClassAndJoinNeighbours
          "neighbours of two classes stay apart"},
         {"Keller Brief", {{9, "Keller"}, {0, "Keller"}}, IT, "[Azienda] Brief", pulito,
          "the same range twice: the first term wins"},
+        {"Scan 756.1234.5678.97",
+         {{0, "Hans Müller"}, {0, "Hans Meier"}, {10, "756.1234.5678.97"}}, IT, "Scan [Dato]",
+         pulito, "terms come before the detectors, patterns made twice counted"},
     });
 }
 
