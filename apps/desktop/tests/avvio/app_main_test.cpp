@@ -157,6 +157,7 @@ TEST_F(AppMainTest, WithoutAnInstanceFolderTheStartUpGoesOnAndADropIsRefused) {
               std::system_category().message(ENOTDIR));
     ASSERT_EQ(errori.size(), 1U);
     EXPECT_EQ(nlohmann::json::parse(errori.front().payload_json)["code"], "ingresso_cartella");
+    EXPECT_TRUE(prova::solo_del_test(launcher.shell));
 }
 
 TEST_F(AppMainTest, StartUpFailuresEndTheProcessWithTheirTexts) {

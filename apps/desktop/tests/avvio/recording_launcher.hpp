@@ -33,6 +33,18 @@ inline bool sul_main(shell::Shell& shell, std::function<void()> lavoro) {
     return attesa.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
 }
 
+// Waits (30 s at most) until the test holds the only reference to the state: a detached
+// thread (a drop's intake) has let its copy of the application go, so the test's end does not
+// race with that thread's release.
+template <typename T>
+bool solo_del_test(const std::shared_ptr<T>& stato) {
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stato.use_count() > 1 && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return stato.use_count() == 1;
+}
+
 class RecordingLauncher : public avvio::ShellLauncher {
   public:
     // Set by the test before the start-up.

@@ -182,6 +182,7 @@ TEST_F(ShellEventsTest, ADropStartsOneIntakeOnItsOwnThread) {
                                                                 {"ingresso-lavoro", "true"},
                                                                 {"ingresso-lavoro", "false"},
                                                                 errori.front()}));
+        EXPECT_TRUE(prova::solo_del_test(a.states.ingresso));
     }
 }
 
