@@ -93,9 +93,12 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
     const std::size_t n = token.size();
     for (std::size_t i = 0; i < n;) {
         // The longest window from i whose tokens are parted by single blanks.
+        const std::size_t limite =
+            n - i > finestra_massima
+                ? finestra_da(t.substr(token[i].first, token[i].second - token[i].first))
+                : finestra_massima;
         std::size_t lunghezza = 1;
-        while (lunghezza < std::min(n - i, finestra_massima) &&
-               spazio_singolo(t, token, i + lunghezza - 1))
+        while (lunghezza < std::min(n - i, limite) && spazio_singolo(t, token, i + lunghezza - 1))
             ++lunghezza;
         bool trovato = false;
         for (; lunghezza >= 1 && !trovato; --lunghezza) {
@@ -103,7 +106,7 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
             const auto candidato =
                 pulisci_candidato(t.substr(token[i].first, token[ultimo].second - token[i].first));
             auto r = validators::riconosci_con_contesto(t, token, i, candidato);
-            if (!r) continue;
+            if (!r || !conta_nella_finestra(r->tipo.valore, lunghezza)) continue;
             // A postcode outside an address context is a number like any other; a shorter
             // window of the same start may still hold something.
             if (r->tipo.valore == testo::Tipo::npa_ch &&
@@ -121,6 +124,16 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
 }
 
 }  // namespace
+
+std::size_t finestra_da(std::string_view primo) {
+    return validators::comincia_come_iban(pulisci_candidato(primo)) ? finestra_iban
+                                                                    : finestra_massima;
+}
+
+bool conta_nella_finestra(testo::Tipo tipo, std::size_t lunghezza) {
+    return lunghezza <= finestra_massima || tipo == testo::Tipo::iban ||
+           tipo == testo::Tipo::iban_ch;
+}
 
 void finestre_parole(std::span<const testo::ParolaPagina> parole,
                      std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita) {

@@ -183,9 +183,11 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
     const std::size_t n = s.segmenti.size();
     std::string unito;
     for (std::size_t inizio = 0; inizio < n;) {
+        const std::size_t limite = n - inizio > finestra_massima
+                                       ? finestra_da(s.segmenti[inizio].testo)
+                                       : finestra_massima;
         std::size_t lunghezza = 1;
-        while (lunghezza < std::min(n - inizio, finestra_massima) &&
-               s.morbidi[inizio + lunghezza - 1])
+        while (lunghezza < std::min(n - inizio, limite) && s.morbidi[inizio + lunghezza - 1])
             ++lunghezza;
         bool consumata = false;
         for (; lunghezza >= 1 && !consumata; --lunghezza) {
@@ -196,7 +198,7 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
             }
             const auto candidato = pulisci_candidato(unito);
             auto r = validators::validate_patterns(candidato);
-            if (!r) continue;
+            if (!r || !conta_nella_finestra(r->tipo.valore, lunghezza)) continue;
             consumata = true;
             const auto finestra = std::span(s.segmenti).subspan(inizio, lunghezza);
             inizio += lunghezza;
