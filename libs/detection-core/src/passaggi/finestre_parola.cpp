@@ -92,7 +92,8 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
     const std::span<const IntervalloToken> token = memoria.token;
     const std::size_t n = token.size();
     for (std::size_t i = 0; i < n;) {
-        // The longest window from i whose tokens are parted by single blanks.
+        // The longest window from i whose tokens are parted by single blanks; only one that
+        // begins like an IBAN may hold more than six.
         const std::size_t limite =
             n - i > finestra_massima
                 ? finestra_da(t.substr(token[i].first, token[i].second - token[i].first))
@@ -105,8 +106,9 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
             const std::size_t ultimo = i + lunghezza - 1;
             const auto candidato =
                 pulisci_candidato(t.substr(token[i].first, token[ultimo].second - token[i].first));
+            if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::riconosci_con_contesto(t, token, i, candidato);
-            if (!r || !conta_nella_finestra(r->tipo.valore, lunghezza)) continue;
+            if (!r) continue;
             // A postcode outside an address context is a number like any other; a shorter
             // window of the same start may still hold something.
             if (r->tipo.valore == testo::Tipo::npa_ch &&
@@ -130,9 +132,8 @@ std::size_t finestra_da(std::string_view primo) {
                                                                     : finestra_massima;
 }
 
-bool conta_nella_finestra(testo::Tipo tipo, std::size_t lunghezza) {
-    return lunghezza <= finestra_massima || tipo == testo::Tipo::iban ||
-           tipo == testo::Tipo::iban_ch;
+bool da_classificare(std::string_view candidato, std::size_t lunghezza) {
+    return lunghezza <= finestra_massima || validators::iban_valido(candidato);
 }
 
 void finestre_parole(std::span<const testo::ParolaPagina> parole,

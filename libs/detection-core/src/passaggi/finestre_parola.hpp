@@ -13,7 +13,6 @@
 #include "testo/entita.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/righe_testo.hpp"
-#include "testo/tipo_entita.hpp"
 #include "validators/iban.hpp"
 
 namespace velocarta::passaggi {
@@ -25,9 +24,9 @@ inline constexpr std::size_t finestra_iban = (validators::IBAN_MASSIMO + 3) / 4;
 
 // The longest window whose first token (or segment, in the token-segment stage) is `primo`.
 std::size_t finestra_da(std::string_view primo);
-// A finding of kind `tipo` in a window of `lunghezza` tokens counts: past finestra_massima only
-// an IBAN does.
-bool conta_nella_finestra(testo::Tipo tipo, std::size_t lunghezza);
+// A window of `lunghezza` tokens whose candidate is `candidato` goes to the classifier: past
+// finestra_massima only a valid IBAN does, which the classifier can only read as an IBAN.
+bool da_classificare(std::string_view candidato, std::size_t lunghezza);
 
 // Appends the findings of every page word, in page order. A postcode is kept only when the
 // address context of its line confirms it.

@@ -197,8 +197,9 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
                 unito += s.segmenti[k].testo;
             }
             const auto candidato = pulisci_candidato(unito);
+            if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::validate_patterns(candidato);
-            if (!r || !conta_nella_finestra(r->tipo.valore, lunghezza)) continue;
+            if (!r) continue;
             consumata = true;
             const auto finestra = std::span(s.segmenti).subspan(inizio, lunghezza);
             inizio += lunghezza;
