@@ -194,13 +194,10 @@ TEST(IdentificativiPagina, LongRunsThatAreNoIban) {
 // A police report whose text layer gives one word per line: the French IBAN of seven groups in
 // the running text was missed while the German one of six on the next line was found.
 TEST(IdentificativiPagina, LongIbanInALineOfRunningText) {
-    const auto p = [] {
-        PaginaProva p;
-        righe_pdf(p, {"banque française d'Annemasse, IBAN FR76 3000 4013 2800 0102 9384 777, qui "
-                      "a été débité",
-                      "IBAN DE89 3704 0044 0532 0130 00 sur le compte allemand"});
-        return p;
-    }();
+    PaginaProva p;
+    righe_pdf(p, {"banque française d'Annemasse, IBAN FR76 3000 4013 2800 0102 9384 777, qui a "
+                  "été débité",
+                  "IBAN DE89 3704 0044 0532 0130 00 sur le compte allemand"});
     const auto entita = detect_page_text(p.parole());
     ASSERT_EQ(regole_testi(entita),
               (Attesi{{"iban_internazionale", "FR76 3000 4013 2800 0102 9384 777"},
