@@ -1,10 +1,7 @@
 #include "blocco/commands_blocco.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +12,7 @@
 #include "lib/lib.hpp"
 #include "support/richiesta_prova.hpp"
 #include "support/sessione_prova.hpp"
+#include "support/variabile_ambiente.hpp"
 
 namespace velocarta::blocco {
 namespace {
@@ -24,29 +22,6 @@ namespace fs = std::filesystem;
 // The user's folders point into the test's own folder; the dispatch holds all four states.
 class SalvaSelezioneTest : public ::testing::Test {
   protected:
-    static constexpr std::array<const char*, 4> VARIABILI{"HOME", "XDG_CONFIG_HOME",
-                                                          "XDG_CACHE_HOME", "TMPDIR"};
-
-    void SetUp() override {
-        for (const char* nome : VARIABILI) {
-            const char* valore = std::getenv(nome);
-            salvate_.emplace_back(valore ? std::optional<std::string>(valore) : std::nullopt);
-        }
-        ::setenv("HOME", (cartella_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (cartella_ / "config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (cartella_ / "cache").c_str(), 1);
-        ::setenv("TMPDIR", cartella_.percorso().c_str(), 1);
-    }
-    void TearDown() override {
-        for (std::size_t i = 0; i < VARIABILI.size(); ++i) {
-            if (salvate_[i]) {
-                ::setenv(VARIABILI[i], salvate_[i]->c_str(), 1);
-            } else {
-                ::unsetenv(VARIABILI[i]);
-            }
-        }
-    }
-
     fs::path file() const { return cartella_ / "config" / "velocarta" / "blocco-selezione.json"; }
 
     std::string contenuto(const fs::path& percorso) const {
@@ -89,20 +64,23 @@ class SalvaSelezioneTest : public ::testing::Test {
         blocco_->dati.righe.push_back(std::move(nuova));
     }
 
-    // Rows in every state a preparation and an export leave, prepared with {iban}.
+    // Rows in every state a preparation and an export leave, prepared with {email, iban}.
     void prepara() {
         for (const auto s :
              {StatoRiga::pronto, StatoRiga::fermo, StatoRiga::errore, StatoRiga::non_elaborato,
               StatoRiga::esportato, StatoRiga::esportato_a_mano}) {
             riga(s);
         }
-        blocco_->dati.selezione_congelata = state::Selezione{{"iban"}, false, {}};
+        blocco_->dati.selezione_congelata = state::Selezione{{"email", "iban"}, false, {}};
         blocco_->dati.sottocartella = "/esportati/Velocarta";
         blocco_->dati.rapporto = Rapporto{StatoRapporto::salvato, "rapporto-velocarta.csv"};
     }
 
     fixture::CartellaTemporanea cartella_;
-    std::vector<std::optional<std::string>> salvate_;
+    fixture::VariabileAmbiente home_{"HOME", (cartella_ / "home").string()};
+    fixture::VariabileAmbiente config_{"XDG_CONFIG_HOME", (cartella_ / "config").string()};
+    fixture::VariabileAmbiente cache_{"XDG_CACHE_HOME", (cartella_ / "cache").string()};
+    fixture::VariabileAmbiente tmpdir_{"TMPDIR", cartella_.percorso().string()};
     std::shared_ptr<state::AppState> stato_ = state::app_state_new();
     std::shared_ptr<Blocco> blocco_ = std::make_shared<Blocco>();
     lib::Dispatcher dispatcher_{
@@ -137,7 +115,7 @@ TEST_F(SalvaSelezioneTest, WritesTheFileAndAnswersTheSelectionView) {
 TEST_F(SalvaSelezioneTest, TheSameCodesInAnotherOrderResetNothing) {
     prepara();
     const auto prima = blocco_->dati.righe;
-    risposta(salva(R"({"caselleDisattivate":["iban","iban"],"privacyMassima":false})"));
+    risposta(salva(R"({"caselleDisattivate":["iban","email","iban"],"privacyMassima":false})"));
     EXPECT_EQ(prova::sessioni_aperte(*stato_), 6U);
     for (std::size_t i = 0; i < prima.size(); ++i) {
         EXPECT_EQ(blocco_->dati.righe[i].stato, prima[i].stato) << i;
@@ -148,8 +126,7 @@ TEST_F(SalvaSelezioneTest, TheSameCodesInAnotherOrderResetNothing) {
 
 TEST_F(SalvaSelezioneTest, ADifferentSelectionReturnsUnexportedRowsToWaiting) {
     prepara();
-    const auto json =
-        risposta(salva(R"({"caselleDisattivate":["iban","email"],"privacyMassima":false})"));
+    const auto json = risposta(salva(R"({"caselleDisattivate":["iban"],"privacyMassima":false})"));
     const auto& righe = json["blocco"]["righe"];
     ASSERT_EQ(righe.size(), 6U);
     for (std::size_t i = 0; i < 4; ++i) {
