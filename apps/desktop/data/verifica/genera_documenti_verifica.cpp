@@ -117,10 +117,14 @@ std::string pdf_verifica() {
     });
 }
 
+// The surname pair joined by an underscore is one word that the name rules do not take in, so
+// only the model can find it; the given name before it is one of the given-name list, because a
+// span of the model becomes a person name only when a known given name (or a surname seen beside
+// one) confirms it, and an underscore rules out the shape test.
 std::string pdf_nomi() {
     return documento({
         .risorse = "<< /Font << /F1 5 0 R >> >>",
-        .contenuto = testo_helvetica({"Mme Deze-Dorad Vavoza_Doderu a signé"}),
+        .contenuto = testo_helvetica({"Mme Hülya Vavoza_Doderu a signé"}),
         .oggetto_5 =
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     });

@@ -86,7 +86,7 @@ TEST(DocumentiVerifica, TheEngineReadsTheTextsThePhasesRelyOn) {
     }
 
     const auto nomi = testi_parole(cartella / "nomi.pdf");
-    EXPECT_EQ(nomi, std::vector<std::string>{"Mme Deze-Dorad Vavoza_Doderu a signé"});
+    EXPECT_EQ(nomi, std::vector<std::string>{"Mme Hülya Vavoza_Doderu a signé"});
 }
 
 // The grey samples of the scan's image, inflated from its stream.

@@ -197,12 +197,30 @@ std::filesystem::path modello_prova() {
     return VELOCARTA_MODELLO_PROVA;
 }
 
-std::string impronta_di(std::string_view nome) {
-    std::ifstream file(modello_prova() / nome, std::ios::binary);
-    const std::string byte((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    return fmt::format("impronta {} {} ({} byte)", nome, modello_nomi::sha256_esadecimale(byte),
-                       byte.size());
+std::string contenuto(const std::filesystem::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* FILE_MODELLO[] = {"encoder.onnx", "testa.onnx", "tokenizer.json"};
+
+// The "impronta" lines of the model in `cartella`, computed here from its files.
+std::vector<std::string> righe_impronte(const std::filesystem::path& cartella) {
+    std::vector<std::string> righe;
+    for (const auto* nome : FILE_MODELLO) {
+        const auto byte = contenuto(cartella / nome);
+        righe.push_back(fmt::format("impronta {} {} ({} byte)", nome,
+                                    modello_nomi::sha256_esadecimale(byte), byte.size()));
+    }
+    return righe;
+}
+
+// The model in `cartella` expected as if it were the one the installation ships.
+std::vector<ImprontaAttesa> attese_come(const std::filesystem::path& cartella) {
+    std::vector<ImprontaAttesa> attese;
+    for (const auto* nome : FILE_MODELLO)
+        attese.push_back({nome, modello_nomi::sha256_esadecimale(contenuto(cartella / nome))});
+    return attese;
 }
 
 TEST(FaseNomi, WithoutModelFilesItSaysWhereItLooked) {
@@ -235,12 +253,12 @@ TEST(FaseNomi, AModelOtherThanTheShippedOneIsNamedFileByFile) {
     const fixture::VariabileAmbiente cartella("VELOCARTA_NER_DIR", modello_prova().string());
     Righe uscita;
     EXPECT_FALSE(fase_nomi(pdf_nomi(), impronte_attese(), uscita.scrittura()));
-    EXPECT_EQ(uscita.righe,
-              (std::vector<std::string>{
-                  "cartella modello nomi: " + modello_prova().string(), impronta_di("encoder.onnx"),
-                  impronta_di("testa.onnx"), impronta_di("tokenizer.json"),
-                  "VERIFICA_NOMI: FALLITA le impronte del modello letto non sono quelle di v2 (3 "
-                  "attese, 3 lette)"}));
+    std::vector<std::string> attese = {"cartella modello nomi: " + modello_prova().string()};
+    for (auto& riga : righe_impronte(modello_prova())) attese.push_back(std::move(riga));
+    attese.push_back(
+        "VERIFICA_NOMI: FALLITA le impronte del modello letto non sono quelle di v2 (3 attese, 3 "
+        "lette)");
+    EXPECT_EQ(uscita.righe, attese);
     EXPECT_TRUE(tmp.residui().empty());
 }
 
@@ -249,19 +267,30 @@ TEST(FaseNomi, TheExpectedFilesMustStillFindTheNameThemselves) {
     // knows no "Vavoza_Doderu", so the names the rules found (after the title) are listed.
     const TmpPrivata tmp;
     const fixture::VariabileAmbiente cartella("VELOCARTA_NER_DIR", modello_prova().string());
-    std::vector<ImprontaAttesa> attese;
-    for (const auto nome : {"encoder.onnx", "testa.onnx", "tokenizer.json"}) {
-        std::ifstream file(modello_prova() / nome, std::ios::binary);
-        const std::string byte((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-        attese.push_back({nome, modello_nomi::sha256_esadecimale(byte)});
-    }
     Righe uscita;
-    EXPECT_FALSE(fase_nomi(pdf_nomi(), attese, uscita.scrittura()));
+    EXPECT_FALSE(fase_nomi(pdf_nomi(), attese_come(modello_prova()), uscita.scrittura()));
     ASSERT_EQ(uscita.righe.size(), 5U);
     EXPECT_EQ(uscita.righe[4],
               "VERIFICA_NOMI: FALLITA il modello non ha trovato \"Vavoza_Doderu\" (nomi trovati: "
-              "[\"Mme Deze-Dorad\"])");
+              "[\"Mme Hülya\"])");
+    EXPECT_TRUE(tmp.residui().empty());
+}
+
+TEST(FaseNomi, PassesWhenTheExpectedModelFindsTheNameItself) {
+    // A variant of the tiny model whose head scores the span "Hülya Vavoza_Doderu"; the rules
+    // find "Mme Hülya" only, so the name with the surnames is the model's.
+    const std::filesystem::path modello = VELOCARTA_MODELLO_NOME;
+    const TmpPrivata tmp;
+    const fixture::VariabileAmbiente cartella("VELOCARTA_NER_DIR", modello.string());
+    Righe uscita;
+    EXPECT_TRUE(fase_nomi(pdf_nomi(), attese_come(modello), uscita.scrittura()));
+    std::vector<std::string> attese = {"cartella modello nomi: " + modello.string()};
+    for (auto& riga : righe_impronte(modello)) attese.push_back(std::move(riga));
+    attese.push_back("nomi: modello v2 letto da " + modello.string() +
+                     ", 1 nome \"Vavoza_Doderu\" dal modello (non dalle regole), impronte uguali "
+                     "a checksums/gliner-split-v2.sha256");
+    attese.push_back("VERIFICA_NOMI: OK");
+    EXPECT_EQ(uscita.righe, attese);
     EXPECT_TRUE(tmp.residui().empty());
 }
 
