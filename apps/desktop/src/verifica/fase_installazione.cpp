@@ -10,7 +10,6 @@
 #include "esportazione/ispezione_struttura.hpp"
 #include "pdfium/library.hpp"
 #include "piattaforma/percorsi.hpp"
-#include "verifica/cartella_fase.hpp"
 #include "verifica/fase_comune.hpp"
 #include "verifica/fasi.hpp"
 
@@ -39,17 +38,12 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
     if (!std::filesystem::is_regular_file(*libreria, errore))
         return std::unexpected("pdfium assente dal pacchetto: nessuna libreria in " + mostrata);
 
-    const auto cartella = CartellaFase::crea("velocarta-verifica-");
-    if (!cartella) return std::unexpected(cartella.error());
-    const auto percorso = cartella->scrivi("verifica.pdf", documento);
-    if (!percorso) return std::unexpected(percorso.error());
-    // Declared after the folder, so the sessions close before the folder goes.
-    state::AppState stato;
+    const auto terreno = prepara_fase("velocarta-verifica-", "verifica.pdf", documento);
+    if (!terreno) return std::unexpected(terreno.error());
+    state::AppState& stato = (*terreno)->stato;
 
-    const auto id = apri_file_verifica(stato, *percorso);
-    if (!id)
-        return std::unexpected(
-            fmt::format("apertura: {} (pdfium)", pdf::pdf_engine_error_display(id.error())));
+    const auto id = apri_in_fase(stato, (*terreno)->documento, "apertura");
+    if (!id) return std::unexpected(id.error());
     const auto testo = testo_sessione(stato, *id);
     if (!testo) return std::unexpected(testo.error());
     if (testo->find(MARCATORE_AVS_TESTO) == std::string::npos)
@@ -68,8 +62,8 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
     if (!controllo->controllo)
         return std::unexpected(std::string("il PDF di verifica non ha una riga di controllo"));
 
-    const auto esito =
-        esporta_sessione(stato, *id, DPI_VERIFICA, cartella->percorso() / "verifica-redatto.pdf");
+    const auto esito = esporta_sessione(stato, *id, DPI_VERIFICA,
+                                        (*terreno)->cartella.percorso() / "verifica-redatto.pdf");
     if (!esito) return std::unexpected(esito.error());
     if (esito->redactions_painted == 0)
         return std::unexpected(std::string("export: nessuna redazione dipinta"));
@@ -81,10 +75,8 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
     if (esportazione::ha_struttura_vietata(*struttura))
         return std::unexpected(std::string("riverifica: l'export contiene struttura vietata"));
 
-    const auto riaperto = apri_file_verifica(stato, esito->path);
-    if (!riaperto)
-        return std::unexpected(fmt::format("riapertura dell'export: {} (pdfium)",
-                                           pdf::pdf_engine_error_display(riaperto.error())));
+    const auto riaperto = apri_in_fase(stato, esito->path, "riapertura dell'export");
+    if (!riaperto) return std::unexpected(riaperto.error());
     const auto testo_export = testo_sessione(stato, *riaperto);
     if (!testo_export) return std::unexpected(testo_export.error());
     if (testo_export->find(MARCATORE_AVS_TESTO) != std::string::npos)
@@ -105,17 +97,9 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
 }  // namespace
 
 std::optional<std::string> giudizio_pixel_installazione(const QuotePixel& quote) {
-    if (quote.avs < QUOTA_MINIMA_AVS)
-        return fmt::format(
-            "riverifica sui pixel: l'area dell'AVS non e' coperta (quota scura {}, serve almeno "
-            "0.9)",
-            due_decimali(quote.avs));
-    if (quote.controllo > QUOTA_MASSIMA_CONTROLLO)
-        return fmt::format(
-            "riverifica sui pixel: l'area di controllo fuori dall'AVS risulta coperta (quota "
-            "scura {})",
-            due_decimali(quote.controllo));
-    return std::nullopt;
+    return giudizio_pixel(
+        quote, "riverifica sui pixel: l'area dell'AVS non e' coperta",
+        "riverifica sui pixel: l'area di controllo fuori dall'AVS risulta coperta");
 }
 
 bool fase_installazione(std::string_view documento, const Scrittura& scrivi) {

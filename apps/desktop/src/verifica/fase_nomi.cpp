@@ -10,7 +10,6 @@
 #include "modello_nomi/stato_ner.hpp"
 #include "nomi_modello/esito_nomi_modello.hpp"
 #include "piattaforma/percorsi.hpp"
-#include "verifica/cartella_fase.hpp"
 #include "verifica/fase_comune.hpp"
 #include "verifica/fasi.hpp"
 
@@ -60,23 +59,18 @@ EsitoCorpo corpo_nomi(std::string_view documento, std::span<const ImprontaAttesa
     const std::string mostrata = pdf::displayed_path(*modello);
     scrivi("cartella modello nomi: " + mostrata);
 
-    const auto cartella = CartellaFase::crea("velocarta-verifica-nomi-");
-    if (!cartella) return std::unexpected(cartella.error());
-    const auto percorso = cartella->scrivi("nomi.pdf", documento);
-    if (!percorso) return std::unexpected(percorso.error());
-    // Declared after the folder, so the sessions close before the folder goes. The model is
-    // loaded by the analysis, at its first page with text.
-    state::AppState stato;
+    const auto terreno = prepara_fase("velocarta-verifica-nomi-", "nomi.pdf", documento);
+    if (!terreno) return std::unexpected(terreno.error());
+    state::AppState& stato = (*terreno)->stato;
+    // The model is loaded by the analysis, at its first page with text.
     auto ner = std::make_shared<modello_nomi::StatoNer>();
     ner->numero_thread = modello_nomi::numero_thread_modello();
     ner->cartella_modello = *modello;
     ner->abilitato = true;
     stato.ner = ner;
 
-    const auto id = apri_file_verifica(stato, *percorso);
-    if (!id)
-        return std::unexpected(
-            fmt::format("apertura: {} (pdfium)", pdf::pdf_engine_error_display(id.error())));
+    const auto id = apri_in_fase(stato, (*terreno)->documento, "apertura");
+    if (!id) return std::unexpected(id.error());
     if (auto analisi = analysis::analyze_document(stato, *id, false); !analisi)
         return std::unexpected(messaggio_rilevazione(analisi.error()));
 

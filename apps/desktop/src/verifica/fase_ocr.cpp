@@ -4,7 +4,6 @@
 
 #include "pdfium/document.hpp"
 #include "testo/unicode.hpp"
-#include "verifica/cartella_fase.hpp"
 #include "verifica/fase_comune.hpp"
 #include "verifica/fasi.hpp"
 
@@ -40,17 +39,12 @@ std::uint32_t pagine_documento(state::AppState& stato, const testo::Uuid& id) {
 }
 
 EsitoCorpo corpo_ocr(std::string_view documento) {
-    const auto cartella = CartellaFase::crea("velocarta-verifica-ocr-");
-    if (!cartella) return std::unexpected(cartella.error());
-    const auto percorso = cartella->scrivi("scansione.pdf", documento);
-    if (!percorso) return std::unexpected(percorso.error());
-    // Declared after the folder, so the sessions close before the folder goes.
-    state::AppState stato;
+    const auto terreno = prepara_fase("velocarta-verifica-ocr-", "scansione.pdf", documento);
+    if (!terreno) return std::unexpected(terreno.error());
+    state::AppState& stato = (*terreno)->stato;
 
-    const auto id = apri_file_verifica(stato, *percorso);
-    if (!id)
-        return std::unexpected(
-            fmt::format("apertura: {} (pdfium)", pdf::pdf_engine_error_display(id.error())));
+    const auto id = apri_in_fase(stato, (*terreno)->documento, "apertura");
+    if (!id) return std::unexpected(id.error());
     const auto testo = testo_sessione(stato, *id);
     if (!testo) return std::unexpected(testo.error());
     if (ha_lettere_o_cifre(*testo))
@@ -78,13 +72,11 @@ EsitoCorpo corpo_ocr(std::string_view documento) {
         return std::unexpected(
             std::string("la scansione di verifica non ha una riga di controllo"));
 
-    const auto esito =
-        esporta_sessione(stato, *id, DPI_VERIFICA, cartella->percorso() / "scansione-redatta.pdf");
+    const auto esito = esporta_sessione(stato, *id, DPI_VERIFICA,
+                                        (*terreno)->cartella.percorso() / "scansione-redatta.pdf");
     if (!esito) return std::unexpected(esito.error());
-    const auto riaperto = apri_file_verifica(stato, esito->path);
-    if (!riaperto)
-        return std::unexpected(fmt::format("riapertura dell'export: {} (pdfium)",
-                                           pdf::pdf_engine_error_display(riaperto.error())));
+    const auto riaperto = apri_in_fase(stato, esito->path, "riapertura dell'export");
+    if (!riaperto) return std::unexpected(riaperto.error());
     const auto quote =
         riverifica_pixel(stato, *riaperto, esito_ocr->avs, DPI_VERIFICA, **controllo);
     if (!quote) return std::unexpected(quote.error());
@@ -99,17 +91,9 @@ EsitoCorpo corpo_ocr(std::string_view documento) {
 }  // namespace
 
 std::optional<std::string> giudizio_pixel_ocr(const QuotePixel& quote) {
-    if (quote.avs < QUOTA_MINIMA_AVS)
-        return fmt::format(
-            "riverifica sui pixel: l'AVS letto dall'OCR non e' coperto nell'export (quota scura "
-            "{}, serve almeno 0.9)",
-            due_decimali(quote.avs));
-    if (quote.controllo > QUOTA_MASSIMA_CONTROLLO)
-        return fmt::format(
-            "riverifica sui pixel: la riga di controllo fuori dall'AVS risulta coperta (quota "
-            "scura {})",
-            due_decimali(quote.controllo));
-    return std::nullopt;
+    return giudizio_pixel(
+        quote, "riverifica sui pixel: l'AVS letto dall'OCR non e' coperto nell'export",
+        "riverifica sui pixel: la riga di controllo fuori dall'AVS risulta coperta");
 }
 
 bool fase_ocr(std::string_view documento, const Scrittura& scrivi) {
