@@ -137,7 +137,8 @@ bool prevolo_segnala(state::AppState& stato, const testo::Uuid& id) {
 }
 
 Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
-                        const state::Selezione& selezione) {
+                        const state::Selezione& selezione,
+                        const analysis::AnalysisServices& services) {
     Esito esito;
     const auto lettura = leggi_sorgente(presa.percorso);
     if (!lettura) {
@@ -168,7 +169,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
         esito.pagine = pdf::pdf_page_count(sessione.pdf);
     });
 
-    const bool analizzato = analysis::analyze_document(stato, id, true).has_value();
+    const bool analizzato = analysis::analyze_document(stato, id, true, services).has_value();
 
     con_sessione(stato, id, [&](state::DocumentSession& sessione) {
         review::apply_batch_selection(sessione, selezione);
@@ -277,10 +278,10 @@ std::set<MotivoRiga> row_reasons(const state::DocumentSession& sessione) {
     return motivi;
 }
 
-std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(const state::Selezione& selezione,
-                                                              const std::shared_ptr<Blocco>& blocco,
-                                                              state::AppState& stato,
-                                                              const runtime::AppHandle& app) {
+std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(
+    const state::Selezione& selezione, const std::shared_ptr<Blocco>& blocco,
+    state::AppState& stato, const runtime::AppHandle& app,
+    const analysis::AnalysisServices& services) {
     stato.batch_sink.install(batch_progress_sink(app, blocco));
     if (auto iniziato = inizia(*blocco, stato, selezione); !iniziato) {
         return std::unexpected(iniziato.error());
@@ -291,7 +292,7 @@ std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(const state::Selez
 
     while (auto presa = prendi_riga(*blocco)) {
         emit_batch_row(app, presa->vista);
-        auto esito = prepara_documento(stato, *presa, selezione);
+        auto esito = prepara_documento(stato, *presa, selezione, services);
         if (const auto vista =
                 registra_esito(*blocco, stato, presa->id, std::move(esito), selezione)) {
             emit_batch_row(app, *vista);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "analysis/analysis_services.hpp"
 #include "blocco/blocco.hpp"
 #include "blocco/errore_blocco.hpp"
 #include "blocco/vista_blocco.hpp"
@@ -33,9 +34,10 @@ std::set<MotivoRiga> row_reasons(const state::DocumentSession& sessione);
 // progress goes out as "avanzamento" through the batch sink it installs. `occupato` when a job
 // runs already. An exception that ends the job once it has claimed the batch repairs the batch
 // (recover_batch_after_failure) on its way out; the caller turns it into the job's failure.
-std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(const state::Selezione& selezione,
-                                                              const std::shared_ptr<Blocco>& blocco,
-                                                              state::AppState& stato,
-                                                              const runtime::AppHandle& app);
+// `services` are the analysis's outside readers (a benchmark times them).
+std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(
+    const state::Selezione& selezione, const std::shared_ptr<Blocco>& blocco,
+    state::AppState& stato, const runtime::AppHandle& app,
+    const analysis::AnalysisServices& services = analysis::real_analysis_services());
 
 }  // namespace velocarta::blocco
