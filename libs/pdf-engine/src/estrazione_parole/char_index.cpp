@@ -24,51 +24,29 @@ PdfiumRect rect_of(const RawChar& c) {
 }
 
 // The box a character can occupy whatever PDFium's tests make of it: a NaN on an axis leaves
-// that axis unbounded (such a box is kept aside by the tree and offered to every question).
-FloatBox reach_of(const RawChar& c) {
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    FloatBox box;
-    if (std::isnan(c.left) || std::isnan(c.right)) {
-        box.x0 = -infinity;
-        box.x1 = infinity;
-    } else {
+// that axis unbounded (such a box is kept aside by the index and offered to every question).
+testo::DocumentRect reach_of(const RawChar& c) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    testo::DocumentRect box{-infinity, -infinity, infinity, infinity};
+    if (!std::isnan(c.left) && !std::isnan(c.right)) {
         box.x0 = std::min(c.left, c.right);
         box.x1 = std::max(c.left, c.right);
     }
-    if (std::isnan(c.bottom) || std::isnan(c.top)) {
-        box.y0 = -infinity;
-        box.y1 = infinity;
-    } else {
+    if (!std::isnan(c.bottom) && !std::isnan(c.top)) {
         box.y0 = std::min(c.bottom, c.top);
         box.y1 = std::max(c.bottom, c.top);
     }
     return box;
 }
 
-// The float just at or beyond a double, outwards, so a region in floats holds the region asked
-// about in doubles.
-float float_below(double value) {
-    const auto f = static_cast<float>(value);
-    return static_cast<double>(f) > value
-               ? std::nextafter(f, -std::numeric_limits<float>::infinity())
-               : f;
-}
-float float_above(double value) {
-    const auto f = static_cast<float>(value);
-    return static_cast<double>(f) < value
-               ? std::nextafter(f, std::numeric_limits<float>::infinity())
-               : f;
-}
-
 // The region around a point within half the tolerance each way, widened by far more than the
 // rounding of PDFium's single-precision sums, so no character it accepts falls outside.
-FloatBox around(float x, float y, float tolerance_x, float tolerance_y) {
+testo::DocumentRect around(float x, float y, float tolerance_x, float tolerance_y) {
     const double half_x = std::fabs(double{tolerance_x}) / 2;
     const double half_y = std::fabs(double{tolerance_y}) / 2;
     const double pad_x = (std::fabs(double{x}) + half_x) * 1e-5 + 1e-30;
     const double pad_y = (std::fabs(double{y}) + half_y) * 1e-5 + 1e-30;
-    return {float_below(x - half_x - pad_x), float_below(y - half_y - pad_y),
-            float_above(x + half_x + pad_x), float_above(y + half_y + pad_y)};
+    return {x - half_x - pad_x, y - half_y - pad_y, x + half_x + pad_x, y + half_y + pad_y};
 }
 
 // UTF-16 as PDFium's ToUTF16LE writes a code: a pair for U+10000 to U+10FFFF, any other value
@@ -103,7 +81,7 @@ bool pdfium_intersects(const PdfiumRect& query, const PdfiumRect& box) {
 }
 
 PageCharIndex::PageCharIndex(std::vector<RawChar> chars) : chars_(std::move(chars)) {
-    std::vector<FloatBox> reach;
+    std::vector<testo::DocumentRect> reach;
     reach.reserve(chars_.size());
     nonspace_before_.reserve(chars_.size() + 1);
     nonspace_before_.push_back(0);
@@ -111,7 +89,7 @@ PageCharIndex::PageCharIndex(std::vector<RawChar> chars) : chars_(std::move(char
         reach.push_back(reach_of(c));
         nonspace_before_.push_back(nonspace_before_.back() + (c.unicode != U' ' ? 1 : 0));
     }
-    tree_ = BoxTree(reach);
+    tree_ = testo::IndiceRiquadri(reach);
 }
 
 std::optional<PageCharIndex> PageCharIndex::read(const pdf::PdfiumLock&,
@@ -136,9 +114,9 @@ std::optional<PageCharIndex> PageCharIndex::read(const pdf::PdfiumLock&,
     return PageCharIndex(std::move(chars));
 }
 
-void PageCharIndex::candidates(const FloatBox& region) {
+void PageCharIndex::candidates(const testo::DocumentRect& region) {
     found_.clear();
-    tree_.meeting(region, found_);
+    tree_.incontrati(region, found_);
     std::sort(found_.begin(), found_.end());
 }
 
@@ -225,8 +203,7 @@ std::vector<std::uint16_t> PageCharIndex::bounded_text(const PdfiumRect& rect) {
 }
 
 std::vector<std::size_t> PageCharIndex::chars_meeting(const UserSpaceBox& rect) {
-    candidates(
-        {float_below(rect.x0), float_below(rect.y0), float_above(rect.x1), float_above(rect.y1)});
+    candidates({rect.x0, rect.y0, rect.x1, rect.y1});
     std::vector<std::size_t> indices;
     for (const auto i : found_) {
         const RawChar& c = chars_[i];

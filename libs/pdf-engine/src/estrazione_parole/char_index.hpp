@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "estrazione_parole/box_tree.hpp"
 #include "estrazione_parole/page_chars.hpp"
 #include "pdfium/pdfium_api.hpp"
 #include "pdfium/pdfium_lock.hpp"
+#include "testo/indice_riquadri.hpp"
 
 namespace velocarta::estrazione_parole {
 
@@ -69,10 +69,10 @@ class PageCharIndex {
 
   private:
     // The characters whose box may meet `region`, ascending, in found_.
-    void candidates(const FloatBox& region);
+    void candidates(const testo::DocumentRect& region);
 
     std::vector<RawChar> chars_;
-    BoxTree tree_;
+    testo::IndiceRiquadri tree_;
     // nonspace_before_[i]: characters before index i whose code is not U+0020, for the gaps
     // between the characters a bounded text takes.
     std::vector<std::uint32_t> nonspace_before_;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "documenti_testo.hpp"
-#include "estrazione_parole/box_tree.hpp"
 #include "estrazione_parole/text_extraction.hpp"
 #include "estrazione_parole/text_page_chars.hpp"
 #include "pdfium/handles.hpp"
@@ -24,51 +23,6 @@ namespace velocarta::estrazione_parole {
 namespace {
 
 using fixture::numero_pdf;
-
-constexpr float INF = std::numeric_limits<float>::infinity();
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-
-bool si_toccano(const FloatBox& a, const FloatBox& b) {
-    return a.x0 <= b.x1 && a.x1 >= b.x0 && a.y0 <= b.y1 && a.y1 >= b.y0;
-}
-
-// Every box that meets the region is found, whatever the boxes; a box with a coordinate that is
-// not finite is always offered.
-TEST(BoxTreeTest, FindsEveryBoxThatMeetsTheRegion) {
-    std::mt19937 caso(7);
-    std::uniform_real_distribution<float> posizione(-50, 650);
-    std::uniform_real_distribution<float> lato(0, 30);
-    std::vector<FloatBox> riquadri;
-    for (int i = 0; i < 3000; ++i) {
-        const float x = posizione(caso);
-        const float y = posizione(caso);
-        riquadri.push_back({x, y, x + lato(caso), y + lato(caso)});
-    }
-    riquadri.push_back({0, 0, 600, 600});  // one box over everything
-    riquadri.push_back({5, 5, 5, 5});      // a point
-    riquadri.push_back({NaN, 0, 1, 1});
-    riquadri.push_back({-INF, 10, INF, 11});
-    const BoxTree albero(riquadri);
-
-    std::vector<FloatBox> regioni{{NaN, 0, 10, 10}, {700, 700, 800, 800}, {5, 5, 5, 5}};
-    for (int i = 0; i < 300; ++i) {
-        const float x = posizione(caso);
-        const float y = posizione(caso);
-        regioni.push_back({x, y, x + 4 * lato(caso), y + lato(caso)});
-    }
-    for (const auto& regione : regioni) {
-        std::vector<std::uint32_t> trovati;
-        albero.meeting(regione, trovati);
-        const std::set<std::uint32_t> insieme(trovati.begin(), trovati.end());
-        EXPECT_EQ(insieme.size(), trovati.size()) << "an item found twice";
-        for (std::uint32_t i = 0; i < riquadri.size(); ++i) {
-            const bool finito = std::isfinite(riquadri[i].x0) && std::isfinite(riquadri[i].x1);
-            const bool atteso =
-                !finito || std::isnan(regione.x0) || si_toccano(riquadri[i], regione);
-            EXPECT_EQ(insieme.contains(i), atteso) << "box " << i;
-        }
-    }
-}
 
 // Pages that exercise what PDFium's text page does with its characters: columns, turned text,
 // text drawn twice or on top of other text, hidden text, letters drawn one at a time in random
