@@ -43,8 +43,8 @@ std::size_t cifre(std::string_view testo) {
 
 CellaSinistra cella_sinistra(PaginaIndirizzi& pagina, std::size_t indice) {
     const auto leggi = [&] {
-        return CellaSinistra{cella_a_sinistra(pagina.righe, indice),
-                             posizione_npa_riga(pagina.righe, indice)};
+        return CellaSinistra{pagina.geometria.a_sinistra(indice),
+                             posizione_npa_riga(pagina.geometria, indice)};
     };
     if (indice >= pagina.celle_sinistre.size()) return leggi();
     auto& letta = pagina.celle_sinistre[indice];
@@ -119,7 +119,7 @@ void npa_fine_riga(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     if (!npa) return;
     const bool civico = token.size() >= 2 && civico_senza_parentesi(token[token.size() - 2].testo);
     const auto localita = localita_registro(
-        pagina.righe, riga.indice, *npa, civico ? CivicoPrima::si : CivicoPrima::no,
+        pagina.geometria, riga.indice, *npa, civico ? CivicoPrima::si : CivicoPrima::no,
         finisce_con_virgola(ultimo) ? VirgolaDopo::si : VirgolaDopo::no);
     if (!localita || localita->riga >= pagina.righe.size()) return;
 

@@ -169,7 +169,7 @@ class Domicilio {
 
     // "Wohnort:" closing its cell, the place in the cell beside it.
     void cella_accanto() {
-        const auto cella = testo::righe_stessa_altezza(pagina_.righe, riga_.indice);
+        const auto cella = pagina_.geometria.stessa_altezza(riga_.indice);
         if (!cella) return;
         const Parole parole = pagina_.righe[*cella].parole;
         const Token token = pagina_.token[*cella];
@@ -267,12 +267,11 @@ class Domicilio {
         std::vector<Voce> finestra;
         const auto segno = pagina_.segni_colonna[riga_.indice];
         if (segno) {
-            if (const auto sopra =
-                    testo::colonna_tabella(pagina_.righe, *segno, testo::Direzione::sopra))
+            if (const auto sopra = pagina_.geometria.colonna(*segno, testo::Direzione::sopra))
                 aggiungi_ultime(finestra, *sopra);
             aggiungi_ultime(finestra, *segno);
-        } else if (const auto sopra = testo::colonna_tabella(pagina_.righe, riga_.indice,
-                                                             testo::Direzione::sopra)) {
+        } else if (const auto sopra =
+                       pagina_.geometria.colonna(riga_.indice, testo::Direzione::sopra)) {
             aggiungi_ultime(finestra, *sopra);
         }
         const std::size_t sopra = finestra.size();

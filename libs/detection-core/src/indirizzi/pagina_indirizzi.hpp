@@ -10,6 +10,7 @@
 #include "indirizzi/ancore_npa.hpp"
 #include "indirizzi/lettori_localita.hpp"
 #include "testo/entita.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/righe_testo.hpp"
 
 namespace velocarta::indirizzi {
@@ -25,6 +26,8 @@ struct PaginaIndirizzi {
                     std::vector<testo::Entita>& entita);
 
     std::span<const testo::RigaTesto> righe;
+    // The lines' neighbours (in the column, beside, the cell to the left), asked of many lines.
+    testo::GeometriaRighe geometria;
     std::vector<testo::Entita>& entita;
     // Each line's tokens and its postcode anchors (npa_nel_registro), read once for the page.
     testo::TokenRighe token;

@@ -90,7 +90,7 @@ void riga_sopra_npa(PaginaIndirizzi& pagina, const RigaIndirizzi& riga, double p
             emetti(LOCALITA_RIPETUTA, sopra.parole, token, w, w + 1, Dubbio::no, pagina.entita);
         return;
     }
-    const auto k = testo::colonna_tabella(pagina.righe, *j, testo::Direzione::sopra);
+    const auto k = pagina.geometria.colonna(*j, testo::Direzione::sopra);
     if (!k || !via_senza_civico(token)) return;
     const auto dubbio = nome_sopra(pagina, *k) ? Dubbio::no : Dubbio::si;
     emetti(VIA_SOPRA_NPA_SENZA_CIVICO, sopra.parole, token, 0, token.size(), dubbio, pagina.entita);

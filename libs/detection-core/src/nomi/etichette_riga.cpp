@@ -93,6 +93,7 @@ std::optional<CandidatoNome> delimita_nome(Parole parole, Token token, std::size
 
 void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
                      std::vector<testo::Entita>& entita) {
+    const testo::GeometriaRighe geometria(righe);
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const auto& t = token[i];
         const std::size_t limite = std::min(t.size(), token_prima_dei_due_punti);
@@ -111,7 +112,7 @@ void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
         }
         // The label closes its line: the name stands below it or in the cell to its right.
         const auto sotto = riga_sotto(righe, i);
-        const auto destra = testo::righe_stessa_altezza(righe, i);
+        const auto destra = geometria.stessa_altezza(i);
         const auto prima = sotto ? sotto : destra;
         if (!prima || *prima >= righe.size()) continue;
         if (emetti_ruolo(righe, token, *prima, 0, entita)) continue;
