@@ -75,7 +75,7 @@ void caselle_postali(PaginaIndirizzi& pagina, const RigaIndirizzi& riga) {
     }
     if (caselle.empty() || !blocco_indirizzo(pagina, riga)) return;
     for (const auto& [inizio, fine] : caselle)
-        emetti(CASELLA_POSTALE, riga.parole, token, inizio, fine, Dubbio::no, pagina.entita);
+        emetti(CASELLA_POSTALE, riga.parole, token, inizio, fine, Dubbio::no, pagina.emessi);
 }
 
 }  // namespace velocarta::indirizzi

@@ -57,7 +57,7 @@ bool emetti_via_a_sinistra(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     if (!via || via->riga >= pagina.righe.size()) return false;
     const auto& parole = pagina.righe[via->riga].parole;
     const auto& token = pagina.token[via->riga];
-    emetti(VIA_RIGA_LOGICA, parole, token, via->token, token.size(), Dubbio::no, pagina.entita);
+    emetti(VIA_RIGA_LOGICA, parole, token, via->token, token.size(), Dubbio::no, pagina.emessi);
     riga.via = true;
     return true;
 }
@@ -100,7 +100,7 @@ void via_colonna(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
         if (sinistra.via) ++righe_via;
     }
     if (righe_tabella < righe_colonna_minime || 10 * righe_via < 6 * righe_tabella) return;
-    emetti(VIA_COLONNA, parole, token, 0, token.size(), Dubbio::no, pagina.entita);
+    emetti(VIA_COLONNA, parole, token, 0, token.size(), Dubbio::no, pagina.emessi);
     riga.via = true;
 }
 
@@ -129,9 +129,9 @@ void npa_fine_riga(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
         registra_localita(pagina.localita_forti, parole, token_l, 0, localita->token);
         const std::size_t fine =
             localita->token + estensione_localita(parole, token_l, localita->token);
-        emetti(LOCALITA_CELLA_NPA, parole, token_l, 0, fine, Dubbio::no, pagina.entita);
+        emetti(LOCALITA_CELLA_NPA, parole, token_l, 0, fine, Dubbio::no, pagina.emessi);
     } else {
-        emetti(LOCALITA_A_CAPO_NPA, parole, token_l, 0, localita->token, Dubbio::no, pagina.entita);
+        emetti(LOCALITA_A_CAPO_NPA, parole, token_l, 0, localita->token, Dubbio::no, pagina.emessi);
     }
     riga.localita_fine_riga = true;
 

@@ -91,7 +91,7 @@ class Domicilio {
                                         parti_fuori_massime)
                 continue;
             emetti(LOCALITA_DOPO_DOMICILIO, riga_.parole, token_, r.inizio, r.fine,
-                   r.dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+                   r.dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
         }
     }
 
@@ -178,10 +178,10 @@ class Domicilio {
         if (cella_origine_) {
             for (const auto& altra : elenco_dopo(parole, token, primo->fine))
                 emetti(LOCALITA_DOPO_DOMICILIO_CELLA, parole, token, altra.inizio, altra.fine,
-                       altra.dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+                       altra.dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
         }
         emetti(LOCALITA_DOPO_DOMICILIO_CELLA, parole, token, primo->inizio, primo->fine,
-               primo->dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+               primo->dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
     }
 
     struct Voce {

@@ -143,11 +143,11 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
     const std::size_t p = ancora.token;
     const std::size_t fine = fine_localita(pagina, riga, ancora, true);
     emetti(ancora.variante ? LOCALITA_VARIANTE_NPA : LOCALITA_DOPO_NPA, riga.parole, riga.token,
-           p + 1, fine, Dubbio::no, pagina.entita);
+           p + 1, fine, Dubbio::no, pagina.emessi);
 
     const auto via = inizio_via(riga.parole, riga.token, p);
     if (via) {
-        emetti(VIA_RIGA_NPA, riga.parole, riga.token, *via, p, Dubbio::no, pagina.entita);
+        emetti(VIA_RIGA_NPA, riga.parole, riga.token, *via, p, Dubbio::no, pagina.emessi);
         riga.via = true;
     }
 
@@ -155,7 +155,7 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
     const auto emetti_complemento = [&](const std::optional<Tratto>& complemento) {
         if (complemento)
             emetti(COMPLEMENTO, riga.parole, riga.token, complemento->inizio, complemento->fine,
-                   Dubbio::no, pagina.entita);
+                   Dubbio::no, pagina.emessi);
     };
     emetti_complemento(complemento_dopo(riga, p, fine_localita(pagina, riga, ancora, false)));
     emetti_complemento(complemento_prima(riga, p));
@@ -172,6 +172,7 @@ PaginaIndirizzi::PaginaIndirizzi(std::span<const testo::RigaTesto> righe_pagina,
     : righe(righe_pagina),
       geometria(righe_pagina),
       entita(entita_pagina),
+      emessi(entita_pagina),
       token(token_righe),
       segni_colonna(righe_pagina.size()),
       celle_sinistre(righe_pagina.size()) {

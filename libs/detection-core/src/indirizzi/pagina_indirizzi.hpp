@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "indirizzi/ancore_npa.hpp"
+#include "indirizzi/emissione.hpp"
 #include "indirizzi/lettori_localita.hpp"
 #include "testo/entita.hpp"
 #include "testo/geometria_righe.hpp"
@@ -29,6 +30,8 @@ struct PaginaIndirizzi {
     // The lines' neighbours (in the column, beside, the cell to the left), asked of many lines.
     testo::GeometriaRighe geometria;
     std::vector<testo::Entita>& entita;
+    // The same list with the index of its address entities' boxes, through which the rules add.
+    IndirizziEmessi emessi;
     // Each line's tokens and its postcode anchors (npa_nel_registro), read once for the page.
     testo::TokenRighe token;
     std::vector<std::vector<AncoraNpa>> ancore;

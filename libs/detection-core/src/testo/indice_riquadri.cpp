@@ -136,4 +136,27 @@ void IndiceRiquadri::incontrati(const DocumentRect& regione,
     }
 }
 
+void IndiceRiquadriCrescente::aggiungi(const DocumentRect& riquadro, std::uint32_t numero) {
+    riquadri_.push_back(riquadro);
+    numeri_.push_back(numero);
+    Gruppo nuovo{riquadri_.size() - 1, 1, {}};
+    while (!gruppi_.empty() && gruppi_.back().quanti == nuovo.quanti) {
+        nuovo.primo = gruppi_.back().primo;
+        nuovo.quanti *= 2;
+        gruppi_.pop_back();
+    }
+    nuovo.indice = IndiceRiquadri(std::span(riquadri_).subspan(nuovo.primo, nuovo.quanti));
+    gruppi_.push_back(std::move(nuovo));
+}
+
+void IndiceRiquadriCrescente::incontrati(const DocumentRect& regione,
+                                         std::vector<std::uint32_t>& trovati) const {
+    std::vector<std::uint32_t> nel_gruppo;
+    for (const auto& gruppo : gruppi_) {
+        nel_gruppo.clear();
+        gruppo.indice.incontrati(regione, nel_gruppo);
+        for (const auto k : nel_gruppo) trovati.push_back(numeri_[gruppo.primo + k]);
+    }
+}
+
 }  // namespace velocarta::testo

@@ -39,4 +39,26 @@ class IndiceRiquadri {
     std::vector<std::uint32_t> a_parte_;
 };
 
+// An index that boxes are added to as a pass finds them: a few static indexes of sizes that are
+// powers of two, two of one size merged into one of the next as boxes come (each box is packed
+// again about log n times), so adding costs about log² n and a question log² n plus what it finds.
+class IndiceRiquadriCrescente {
+  public:
+    // Box `riquadro` under the caller's number `numero` (several boxes may share one).
+    void aggiungi(const DocumentRect& riquadro, std::uint32_t numero);
+    // Appends the number of every box that meets `regione`, as IndiceRiquadri::incontrati; a
+    // number comes once for each of its boxes found.
+    void incontrati(const DocumentRect& regione, std::vector<std::uint32_t>& trovati) const;
+
+  private:
+    struct Gruppo {
+        std::size_t primo = 0;  // its boxes are riquadri_[primo, primo + quanti)
+        std::size_t quanti = 0;
+        IndiceRiquadri indice;
+    };
+    std::vector<DocumentRect> riquadri_;
+    std::vector<std::uint32_t> numeri_;
+    std::vector<Gruppo> gruppi_;  // largest first
+};
+
 }  // namespace velocarta::testo

@@ -67,5 +67,29 @@ TEST(IndiceRiquadriTest, NoBoxesFindNothing) {
     EXPECT_TRUE(trovati.empty());
 }
 
+// Boxes added one by one are found as a walk over all of them finds them, after every step.
+TEST(IndiceRiquadriCrescente, FindsEveryBoxAddedSoFar) {
+    std::mt19937 caso(4);
+    std::uniform_real_distribution<double> posizione(0, 300);
+    IndiceRiquadriCrescente indice;
+    std::vector<DocumentRect> riquadri;
+    for (std::uint32_t i = 0; i < 700; ++i) {
+        const double x = posizione(caso);
+        const double y = posizione(caso);
+        riquadri.push_back({x, y, x + 8, y + 5});
+        indice.aggiungi(riquadri.back(), i / 2);  // two boxes a number
+        const DocumentRect regione{posizione(caso), posizione(caso), 0, 0};
+        const DocumentRect ordinata =
+            ordinato({regione.x0, regione.y0, regione.x0 + 40, regione.y0 + 20});
+        std::vector<std::uint32_t> trovati;
+        indice.incontrati(ordinata, trovati);
+        std::multiset<std::uint32_t> attesi;
+        for (std::uint32_t k = 0; k < riquadri.size(); ++k) {
+            if (si_toccano(riquadri[k], ordinata)) attesi.insert(k / 2);
+        }
+        EXPECT_EQ(std::multiset<std::uint32_t>(trovati.begin(), trovati.end()), attesi) << i;
+    }
+}
+
 }  // namespace
 }  // namespace velocarta::testo
