@@ -159,4 +159,20 @@ void IndiceRiquadriCrescente::incontrati(const DocumentRect& regione,
     }
 }
 
+void RiquadriInOrdine::aggiungi(const DocumentRect& riquadro) {
+    indice_.aggiungi(riquadro, static_cast<std::uint32_t>(riquadri_.size()));
+    riquadri_.push_back(riquadro);
+}
+
+std::vector<DocumentRect> RiquadriInOrdine::incontrati(const DocumentRect& regione) const {
+    std::vector<std::uint32_t> numeri;
+    indice_.incontrati(regione, numeri);
+    std::sort(numeri.begin(), numeri.end());
+    numeri.erase(std::unique(numeri.begin(), numeri.end()), numeri.end());
+    std::vector<DocumentRect> trovati;
+    trovati.reserve(numeri.size());
+    for (const auto n : numeri) trovati.push_back(riquadri_[n]);
+    return trovati;
+}
+
 }  // namespace velocarta::testo

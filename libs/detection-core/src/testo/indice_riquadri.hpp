@@ -61,4 +61,17 @@ class IndiceRiquadriCrescente {
     std::vector<Gruppo> gruppi_;  // largest first
 };
 
+// Boxes kept in the order they came, with a growing index: the boxes that meet a region, in
+// that order, as a walk over all of them would list them.
+class RiquadriInOrdine {
+  public:
+    void aggiungi(const DocumentRect& riquadro);
+    bool vuoto() const { return riquadri_.empty(); }
+    std::vector<DocumentRect> incontrati(const DocumentRect& regione) const;
+
+  private:
+    std::vector<DocumentRect> riquadri_;
+    IndiceRiquadriCrescente indice_;  // numbered as riquadri_
+};
+
 }  // namespace velocarta::testo
