@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/analyze_document.hpp"
@@ -138,7 +141,22 @@ std::string contenuto_di_un_gigabyte() {
     return costruttore.costruisci(1);
 }
 
-// velocarta-analizza on one tiny file in a process of its own: its peak resident memory.
+// The peak resident memory of a running process as its status tells it, in KiB; 0 when gone.
+long picco_di(pid_t pid) {
+    std::FILE* stato = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (stato == nullptr) return 0;
+    long kib = 0;
+    char riga[256];
+    while (std::fgets(riga, sizeof riga, stato) != nullptr) {
+        if (std::sscanf(riga, "VmHWM: %ld kB", &kib) == 1) break;
+    }
+    std::fclose(stato);
+    return kib;
+}
+
+// velocarta-analizza on one tiny file in a process of its own: its peak resident memory. The
+// process's own high-water mark is read while it runs: the one wait4 reports counts the pages of
+// this process, which the child shares between fork and exec.
 void BM_PiccoFileMinuscolo(benchmark::State& stato, std::string (*pdf)()) {
     const Variabile tesseract("VELOCARTA_TESSERACT", VELOCARTA_TESSERACT_FINTO);
     const fixture::CartellaTemporanea cartella;
@@ -157,10 +175,13 @@ void BM_PiccoFileMinuscolo(benchmark::State& stato, std::string (*pdf)()) {
             ::_exit(127);
         }
         int esito = 0;
-        rusage uso{};
-        ::wait4(figlio, &esito, 0, &uso);
+        // Read only once the program runs: before its exec the child is a copy of this process.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (::waitpid(figlio, &esito, WNOHANG) == 0) {
+            picco_kib = std::max(picco_kib, picco_di(figlio));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         secondi += std::chrono::duration<double>(Orologio::now() - inizio).count();
-        picco_kib = std::max(picco_kib, uso.ru_maxrss);
     }
     stato.counters["picco_MiB"] = static_cast<double>(picco_kib) / 1024;
     stato.counters["s"] = secondi / static_cast<double>(stato.iterations());
