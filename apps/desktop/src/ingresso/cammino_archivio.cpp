@@ -144,16 +144,25 @@ std::expected<Copia, FallimentoIngresso> copia_in_file(LavoroIngresso& lavoro,
     return copia;
 }
 
-EsitoEstrazione estrai_pdf(LavoroIngresso& lavoro, const LettoreVoce& lettore,
-                           std::span<const std::uint8_t> inizio, std::string_view origine,
-                           std::string_view nome_base, Conteggio& conteggio) {
-    auto copia = copia_in_file(lavoro, lettore, inizio, "pdf", conteggio);
+// When the copy did not give a whole file: what the extraction answers (a fatal failure, the
+// limit signal, or the damaged entry recorded); none when it did.
+std::optional<EsitoEstrazione> copia_non_riuscita(
+    LavoroIngresso& lavoro, const std::expected<Copia, FallimentoIngresso>& copia,
+    std::string_view origine) {
     if (!copia) return std::unexpected(copia.error());
     if (copia->esito == EsitoCopia::limite) return Estrazione::limite;
     if (copia->esito == EsitoCopia::danneggiata) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
         return Estrazione::fatta;
     }
+    return std::nullopt;
+}
+
+EsitoEstrazione estrai_pdf(LavoroIngresso& lavoro, const LettoreVoce& lettore,
+                           std::span<const std::uint8_t> inizio, std::string_view origine,
+                           std::string_view nome_base, Conteggio& conteggio) {
+    const auto copia = copia_in_file(lavoro, lettore, inizio, "pdf", conteggio);
+    if (auto fine = copia_non_riuscita(lavoro, copia, origine)) return *fine;
     const std::string chiave = content_key_text(copia->digest);
     if (auto prima = check_duplicate(lavoro, chiave, origine)) {
         ::unlink(copia->percorso.c_str());
@@ -173,13 +182,8 @@ EsitoEstrazione estrai_pdf(LavoroIngresso& lavoro, const LettoreVoce& lettore,
 EsitoEstrazione estrai_zip(LavoroIngresso& lavoro, const LettoreVoce& lettore,
                            std::span<const std::uint8_t> inizio, std::string_view origine,
                            std::uint32_t profondita, Conteggio& conteggio) {
-    auto copia = copia_in_file(lavoro, lettore, inizio, "zip", conteggio);
-    if (!copia) return std::unexpected(copia.error());
-    if (copia->esito == EsitoCopia::limite) return Estrazione::limite;
-    if (copia->esito == EsitoCopia::danneggiata) {
-        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
-        return Estrazione::fatta;
-    }
+    const auto copia = copia_in_file(lavoro, lettore, inizio, "zip", conteggio);
+    if (auto fine = copia_non_riuscita(lavoro, copia, origine)) return *fine;
     sistema::Descrittore file(::open(copia->percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.aperto()) {
         const int errore = errno;

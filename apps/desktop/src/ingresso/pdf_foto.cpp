@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -17,20 +16,14 @@ namespace velocarta::ingresso {
 namespace {
 
 constexpr std::string_view INTESTAZIONE{"%PDF-1.7\n%\x80\x80\x80\x80\n\n", 16};
-// Photos are noisy: higher levels cost several times the time for a few per cent.
+// Photos are noisy: on a 24-megapixel photo levels 3 and 6 took 13 and 35 per cent longer for
+// at most 3 per cent less; run-length or Huffman-only coding is faster but twice the size.
 constexpr int LIVELLO_FLATE = 1;
 // Output rows turned upright per pass: the columns of a turned photo are read in runs this long.
 constexpr std::uint32_t RIGHE_BLOCCO = 64;
 constexpr std::size_t USCITA_ZLIB = 256 * 1024;
 // The image's /Length is written once the stream is done, into room kept for ten digits.
 constexpr std::size_t CIFRE_LUNGHEZZA = 10;
-
-void aggiungi_intero(std::string& testo, std::uint64_t valore) {
-    char cifre[24];
-    const int n =
-        std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(valore));
-    testo.append(cifre, static_cast<std::size_t>(n));
-}
 
 std::string punti(std::uint32_t pixel) {
     std::string testo;
@@ -91,7 +84,7 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
     std::array<std::uint64_t, 5> posizioni{};
     const auto apri = [&](int numero) {
         posizioni[static_cast<std::size_t>(numero - 1)] = pdf.size();
-        aggiungi_intero(pdf, static_cast<std::uint64_t>(numero));
+        esportazione::aggiungi_intero(pdf, static_cast<std::uint64_t>(numero));
         pdf += " 0 obj\n";
     };
 
@@ -109,7 +102,7 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
     const std::string contenuto = "q\n" + w + " 0 0 " + h + " 0 0 cm\n/Foto Do\nQ";
     apri(4);
     pdf += "<< /Length ";
-    aggiungi_intero(pdf, contenuto.size());
+    esportazione::aggiungi_intero(pdf, contenuto.size());
     pdf += " >>\nstream\n" + contenuto + "\nendstream\nendobj\n";
 
     apri(5);
@@ -117,9 +110,9 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
     const std::size_t posto_lunghezza = pdf.size();
     pdf.append(CIFRE_LUNGHEZZA, ' ');
     pdf += " /Type /XObject /Subtype /Image /Filter /FlateDecode /Width ";
-    aggiungi_intero(pdf, larghezza);
+    esportazione::aggiungi_intero(pdf, larghezza);
     pdf += " /Height ";
-    aggiungi_intero(pdf, altezza);
+    esportazione::aggiungi_intero(pdf, altezza);
     pdf += " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>\nstream\n";
 
     Compressore compressore;
@@ -137,23 +130,13 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
     }
     const std::uint64_t lunghezza = pdf.size() - inizio_dati;
     std::string cifre;
-    aggiungi_intero(cifre, lunghezza);
+    esportazione::aggiungi_intero(cifre, lunghezza);
     if (cifre.size() > CIFRE_LUNGHEZZA)
         return std::unexpected(std::string("immagine troppo grande"));
     pdf.replace(posto_lunghezza, cifre.size(), cifre);
     pdf += "\nendstream\nendobj\n";
 
-    const std::uint64_t tabella = pdf.size();
-    pdf += "xref\n0 6\n0000000000 65535 f \n";
-    for (const std::uint64_t posizione : posizioni) {
-        char riga[24];
-        std::snprintf(riga, sizeof riga, "%010llu 00000 n \n",
-                      static_cast<unsigned long long>(posizione));
-        pdf += riga;
-    }
-    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n";
-    aggiungi_intero(pdf, tabella);
-    pdf += "\n%%EOF\n";
+    esportazione::aggiungi_coda(pdf, posizioni, pdf.size());
     return pdf;
 }
 
