@@ -1,5 +1,5 @@
 // The orientation tag of an EXIF block, read with libexif. The block is loaded as it stands:
-// libexif's option to follow the specification would add missing tags and convert formats
+// libexif's FOLLOW_SPECIFICATION option would add missing tags and convert formats
 // before we see them, and a tag that is not exactly one SHORT of 1 to 8 is bad data.
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
