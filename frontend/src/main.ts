@@ -8,9 +8,10 @@ if (!radice) throw new Error("Elemento #root non trovato.");
 
 mount(App, { target: radice });
 
-// Every close request of the window ends in the command that destroys it; a failure leaves the
-// window open.
-void intercettaChiusura(() => {
-  invoca("chiudi_finestra").catch(() => {});
+// Nothing on this page can be lost yet: every close request ends in the command that destroys
+// the window. Should the command fail, the request goes unacknowledged and the shell closes the
+// window itself.
+void intercettaChiusura(async () => {
+  await invoca("chiudi_finestra");
 });
 invoca("ingresso_schermata", { schermata: "iniziale" }).catch(() => {});

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { EVENTO_CHIUSURA, ascolta, intercettaChiusura, invoca } from "./ponte";
+import { EVENTO_CHIUSURA, ascolta, invoca } from "./ponte";
 
 interface Chiamata {
   url: string;
@@ -113,21 +113,40 @@ describe("ascolta", () => {
 });
 
 describe("intercettaChiusura", () => {
-  it("registers with the shell, then acknowledges each close request before handling it", async () => {
+  // Each case takes a fresh copy of the module, so no handler of an earlier case still listens.
+  async function ponteNuovo() {
+    vi.resetModules();
+    return import("./ponte");
+  }
+  const finito = () => new Promise((fatto) => setTimeout(fatto, 0));
+
+  it("registers with the shell, then acknowledges each close request its handler took", async () => {
+    const { intercettaChiusura } = await ponteNuovo();
     const chiamate = shell(() => json(200, null));
-    const ordine: string[] = [];
-    await expect(intercettaChiusura(() => ordine.push(`gestore dopo ${chiamate.length}`))).resolves.toBe(
-      true,
-    );
+    const gestiti: string[] = [];
+    await expect(intercettaChiusura(() => void gestiti.push("gestito"))).resolves.toBe(true);
     evento(EVENTO_CHIUSURA, { id: 7 });
+    await finito();
+    expect(gestiti).toEqual(["gestito"]);
     expect(chiamate).toEqual([
       { url: "/__shell/chiusura/registra", corpo: {} },
       { url: "/__shell/chiusura/ricevuta", corpo: { id: 7 } },
     ]);
-    expect(ordine).toEqual(["gestore dopo 2"]);
+  });
+
+  it("leaves a request unacknowledged when its handler fails, so the shell closes the window", async () => {
+    const { intercettaChiusura } = await ponteNuovo();
+    const errori = vi.spyOn(console, "error").mockImplementation(() => {});
+    const chiamate = shell(() => json(200, null));
+    await intercettaChiusura(() => Promise.reject("Command chiudi_finestra not found"));
+    evento(EVENTO_CHIUSURA, { id: 8 });
+    await finito();
+    errori.mockRestore();
+    expect(chiamate).toEqual([{ url: "/__shell/chiusura/registra", corpo: {} }]);
   });
 
   it("says so when the shell refuses the registration", async () => {
+    const { intercettaChiusura } = await ponteNuovo();
     shell(() => testo(403, "not the main view"));
     await expect(intercettaChiusura(() => {})).resolves.toBe(false);
   });

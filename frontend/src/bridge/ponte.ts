@@ -115,16 +115,20 @@ async function avvisaShell(azione: string, corpo: unknown): Promise<boolean> {
 }
 
 // Takes over the window's close requests: the shell holds each one back and tells the page,
-// which acknowledges it at once and then runs `gestore` (which closes the window through the
-// `chiudi_finestra` command, after asking the user if need be). A close request the page does
-// not acknowledge within about two seconds closes the window anyway, so a page that hangs never
-// makes the window unclosable. Resolves with false when the shell refused the registration; its
-// own close then goes ahead.
-export async function intercettaChiusura(gestore: () => void): Promise<boolean> {
+// which runs `gestore` (it closes the window through the `chiudi_finestra` command, or asks the
+// user first) and acknowledges the request once `gestore` has done its part. A request that is
+// not acknowledged within about two seconds closes the window anyway: a page that hangs, or
+// whose `gestore` fails, never makes the window unclosable. Resolves with false when the shell
+// refused the registration; its own close then goes ahead.
+export async function intercettaChiusura(gestore: () => void | Promise<void>): Promise<boolean> {
   ascolta(EVENTO_CHIUSURA, (dati) => {
     const id = (dati as { id?: unknown } | null)?.id;
-    void avvisaShell("ricevuta", { id });
-    gestore();
+    Promise.resolve()
+      .then(gestore)
+      .then(
+        () => avvisaShell("ricevuta", { id }),
+        (errore) => console.error("chiusura della finestra:", errore),
+      );
   });
   return avvisaShell("registra", {});
 }

@@ -30,7 +30,10 @@ void BM_AvvioFinoAlPrimoComando(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(fine - inizio).count());
     }
 }
-BENCHMARK(BM_AvvioFinoAlPrimoComando)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AvvioFinoAlPrimoComando)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RispostaGrezza3MiB(benchmark::State& state) {
     auto sessione = SessioneWebDriver::avvia(ambiente());

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "avvio/app_main.hpp"
 #include "gtk/app_scheme.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "gtk/gtk_shell.hpp"
@@ -174,7 +175,7 @@ void Application::ensure_window() {
     if (!hooks_.setup) return;
     if (auto outcome = hooks_.setup(app_); !outcome) {
         std::fprintf(stderr, "Failed to setup app: %s\n", outcome.error().c_str());
-        exit_code_ = 1;
+        exit_code_ = avvio::PROCESS_FAILURE_CODE;
         window_->destroy();
     }
 }

@@ -279,6 +279,49 @@ TEST(SecondaIstanza, HandsItsArgumentsToTheFirstAndEndsWithZero) {
                                std::filesystem::current_path().string());
 }
 
+// The program itself, as a user starts it: its window, a second launch handed over to it, and
+// at exit an instance folder that keeps only its lock, which the next launch removes.
+TEST(Velocarta, OpensItsWindowAndLeavesOnlyItsLockAtExit) {
+    AmbienteFinestra ambiente;
+    const auto radice = ambiente.cartella() / "cache" / "velocarta" / "istanze";
+    const auto istanze = [&] {
+        std::vector<std::vector<std::string>> contenuti;
+        std::error_code errore;
+        for (const auto& cartella : std::filesystem::directory_iterator(radice, errore)) {
+            std::vector<std::string> nomi;
+            for (const auto& voce : std::filesystem::directory_iterator(cartella.path())) {
+                nomi.push_back(voce.path().filename().string());
+            }
+            contenuti.push_back(nomi);
+        }
+        return contenuti;
+    };
+    const auto avvia_e_chiudi = [&](const std::string& argomento) {
+        Processo velocarta({VELOCARTA_ESEGUIBILE, argomento}, ambiente.ambiente());
+        const auto finestra = trova_finestra(ambiente.display(), "Velocarta");
+        ASSERT_TRUE(finestra) << velocarta.errori();
+        EXPECT_EQ(std::pair(finestra->larghezza, finestra->altezza), std::pair(1280, 680));
+        Processo seconda({VELOCARTA_ESEGUIBILE, "b.pdf"}, ambiente.ambiente());
+        EXPECT_EQ(seconda.fine(), 0) << seconda.errori();
+        ASSERT_TRUE(chiedi_chiusura(ambiente.display(), finestra->id));
+        EXPECT_EQ(velocarta.fine(), 0) << velocarta.errori();
+    };
+
+    // The second launch made its folder before it found the first; it ends without clearing it,
+    // and like every ended launch's folder it goes at the next launch.
+    avvia_e_chiudi("a.pdf");
+    EXPECT_EQ(istanze(), (std::vector<std::vector<std::string>>{{".lock"}, {".lock"}}));
+    std::vector<std::filesystem::path> lasciate;
+    for (const auto& cartella : std::filesystem::directory_iterator(radice)) {
+        lasciate.push_back(cartella.path());
+    }
+    avvia_e_chiudi("c.pdf");
+    EXPECT_EQ(istanze().size(), 2U);
+    for (const auto& cartella : lasciate) {
+        EXPECT_FALSE(std::filesystem::exists(cartella)) << "the next launch removes " << cartella;
+    }
+}
+
 TEST(SenzaBus, RunsAsAnInstanceOfItsOwnAndSaysSoInOneLine) {
     AmbienteFinestra ambiente;
     const auto banco = ambiente.banco({}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=" +
