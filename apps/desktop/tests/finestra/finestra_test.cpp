@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -320,6 +321,31 @@ TEST(Velocarta, OpensItsWindowAndLeavesOnlyItsLockAtExit) {
     for (const auto& cartella : lasciate) {
         EXPECT_FALSE(std::filesystem::exists(cartella)) << "the next launch removes " << cartella;
     }
+}
+
+// The desktop opening files with the program (a file manager, a desktop entry started through
+// the bus) calls the application's Open method; the files become the "opened" run event.
+TEST(AperturaDalSistema, TheDesktopsOpenIsTheOpenedRunEvent) {
+    AmbienteFinestra ambiente;
+    const auto banco = ambiente.banco();
+    ASSERT_TRUE(banco->riga_che_inizia("pronto")) << banco->errori();
+    GError* errore = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        ambiente.indirizzo_bus().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &errore);
+    ASSERT_NE(bus, nullptr) << errore->message;
+    const char* file[] = {"file:///casa/atti/Atto%201.pdf", "file:///casa/atti/due.PDF", nullptr};
+    GVariant* risposta = g_dbus_connection_call_sync(
+        bus, "ch.velocarta.desktop", "/ch/velocarta/desktop", "org.freedesktop.Application", "Open",
+        g_variant_new("(^asa{sv})", file, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, 60000, nullptr,
+        &errore);
+    ASSERT_NE(risposta, nullptr) << errore->message;
+    g_variant_unref(risposta);
+    g_object_unref(bus);
+    EXPECT_EQ(banco->riga_che_inizia("evento: aperti "),
+              "evento: aperti file:///casa/atti/Atto%201.pdf|file:///casa/atti/due.PDF");
 }
 
 TEST(SenzaBus, RunsAsAnInstanceOfItsOwnAndSaysSoInOneLine) {
