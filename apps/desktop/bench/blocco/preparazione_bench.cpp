@@ -2,8 +2,9 @@
 // 5 scans of four pages. Each run prepares every row from its file (reading, analysis, selection,
 // preflight); the counters give the seconds per page, the share of the time spent in the OCR
 // (every Tesseract reading, the text pages' drawn-part readings included) and the peak resident
-// memory of the process and of the largest Tesseract child. Run one benchmark per process
-// (--benchmark_filter) for a peak that belongs to it alone.
+// memory of the process and of the largest Tesseract child. Every text page is read by OCR too
+// (its drawn parts), so one run takes minutes: each benchmark runs once. Run one benchmark per
+// process (--benchmark_filter) for a peak that belongs to it alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -22,25 +23,10 @@ namespace {
 using namespace velocarta;
 using Orologio = std::chrono::steady_clock;
 
-// A page of running text as a court writes it: 36 lines, with names, an address and dates.
-std::vector<prova::Riga> testo_denso(int righe = 36, double dimensione = 11) {
-    static const char* const frasi[] = {
-        "Der Beschwerdeführer Hans Muster, wohnhaft an der Bahnhofstrasse 12 in 8001 Zürich,",
-        "beantragt mit Eingabe vom 12. März 2024 die Aufhebung der angefochtenen Verfügung.",
-        "Die Vorinstanz hat die Frist zur Stellungnahme am 3. April 2024 unbenutzt verstreichen",
-        "lassen; die Akten des Verfahrens FE230045-L wurden dem Gericht vollständig übermittelt.",
-    };
-    std::vector<prova::Riga> r;
-    for (int i = 0; i < righe; ++i) {
-        r.push_back({56, 842 - 70 - (dimensione + 9) * i, frasi[i % 4], dimensione});
-    }
-    return r;
-}
-
 std::string documento_di_testo(int pagine) {
     std::vector<fixture::PaginaFixture> elenco;
     for (int i = 0; i < pagine; ++i) {
-        elenco.push_back({.contenuto = prova::contenuto(testo_denso())});
+        elenco.push_back({.contenuto = prova::contenuto(prova::testo_denso())});
     }
     return fixture::pdf_semplice(elenco);
 }
@@ -49,7 +35,7 @@ std::string documento_scansionato(int pagine) {
     auto costruttore = prova::costruttore_documento();
     std::vector<fixture::PaginaFixture> elenco;
     for (int i = 0; i < pagine; ++i) {
-        elenco.push_back(prova::pagina_scansionata(costruttore, testo_denso(30, 12)));
+        elenco.push_back(prova::pagina_scansionata(costruttore, prova::testo_denso(70, 30, 12)));
     }
     return fixture::pdf_semplice(elenco, "", std::move(costruttore));
 }
@@ -130,15 +116,10 @@ void BM_CinqueScansioniDiQuattroPagine(benchmark::State& stato) {
     prepara(stato, 5, 4, true);
 }
 
-BENCHMARK(BM_VentiDocumentiDiDieciPagine)
-    ->Unit(benchmark::kSecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(2);
+BENCHMARK(BM_VentiDocumentiDiDieciPagine)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_CinqueScansioniDiQuattroPagine)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(2);
+    ->Iterations(1);
 
 }  // namespace

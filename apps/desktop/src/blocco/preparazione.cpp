@@ -31,19 +31,26 @@ namespace velocarta::blocco {
 namespace {
 
 // Repairs the batch when the job leaves by an exception once it has claimed the batch: rows in
-// preparation are left unprepared and the batch is free again.
+// preparation are left unprepared and the batch is free again. The session opened for the row
+// goes too: no row links it any more, so nothing could ever close it.
 class RiparaSeInterrotto {
   public:
-    explicit RiparaSeInterrotto(Blocco& blocco)
-        : blocco_(blocco), eccezioni_(std::uncaught_exceptions()) {}
+    RiparaSeInterrotto(Blocco& blocco, state::AppState& stato)
+        : blocco_(blocco), stato_(stato), eccezioni_(std::uncaught_exceptions()) {}
     ~RiparaSeInterrotto() {
-        if (std::uncaught_exceptions() > eccezioni_) recover_batch_after_failure(blocco_);
+        if (std::uncaught_exceptions() <= eccezioni_) return;
+        recover_batch_after_failure(blocco_);
+        if (documento) state::remove_document_session(stato_, *documento);
     }
     RiparaSeInterrotto(const RiparaSeInterrotto&) = delete;
     RiparaSeInterrotto& operator=(const RiparaSeInterrotto&) = delete;
 
+    // The session of the row in preparation, once opened.
+    std::optional<testo::Uuid> documento;
+
   private:
     Blocco& blocco_;
+    state::AppState& stato_;
     int eccezioni_;
 };
 
@@ -138,7 +145,8 @@ bool prevolo_segnala(state::AppState& stato, const testo::Uuid& id) {
 
 Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
                         const state::Selezione& selezione,
-                        const analysis::AnalysisServices& services) {
+                        const analysis::AnalysisServices& services,
+                        std::optional<testo::Uuid>& aperto) {
     Esito esito;
     const auto lettura = leggi_sorgente(presa.percorso);
     if (!lettura) {
@@ -163,6 +171,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
         return esito;
     }
     const testo::Uuid id = *registrato;
+    aperto = id;
     esito.id_documento = id;
     esito.firmato = lettura->firma.firmato;
     con_sessione(stato, id, [&](state::DocumentSession& sessione) {
@@ -286,17 +295,17 @@ std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(
     if (auto iniziato = inizia(*blocco, stato, selezione); !iniziato) {
         return std::unexpected(iniziato.error());
     }
-    const RiparaSeInterrotto riparazione(*blocco);
+    RiparaSeInterrotto riparazione(*blocco, stato);
     // A stop asked for while no preparation ran is not meant for this one.
     blocco->richiesta_ferma.store(false);
 
     while (auto presa = prendi_riga(*blocco)) {
         emit_batch_row(app, presa->vista);
-        auto esito = prepara_documento(stato, *presa, selezione, services);
-        if (const auto vista =
-                registra_esito(*blocco, stato, presa->id, std::move(esito), selezione)) {
-            emit_batch_row(app, *vista);
-        }
+        auto esito = prepara_documento(stato, *presa, selezione, services, riparazione.documento);
+        const auto vista = registra_esito(*blocco, stato, presa->id, std::move(esito), selezione);
+        // The row links its session now (or the session went with a row that is gone).
+        riparazione.documento.reset();
+        if (vista) emit_batch_row(app, *vista);
         if (blocco->richiesta_ferma.load()) break;
     }
 

@@ -33,7 +33,8 @@ std::set<MotivoRiga> row_reasons(const state::DocumentSession& sessione);
 // progress of its document and when the row is done, and for each row left out; the page
 // progress goes out as "avanzamento" through the batch sink it installs. `occupato` when a job
 // runs already. An exception that ends the job once it has claimed the batch repairs the batch
-// (recover_batch_after_failure) on its way out; the caller turns it into the job's failure.
+// (recover_batch_after_failure) and closes the session it opened for the row on its way out; the
+// caller turns it into the job's failure.
 // `services` are the analysis's outside readers (a benchmark times them).
 std::expected<VistaBlocco, ErroreBlocco> batch_prepare_worker(
     const state::Selezione& selezione, const std::shared_ptr<Blocco>& blocco,

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "blocco/blocco_prova.hpp"
 #include "modello_nomi/impronta_file.hpp"
 #include "support/documenti_analisi.hpp"
@@ -249,6 +251,23 @@ TEST_F(PreparaTest, AFileOfTheWorkFolderShowsItsOwnNameAndOffersItsOriginFolder)
     EXPECT_EQ(state::document_file_name(*sessione), "Foto 1.pdf");
     EXPECT_TRUE(sessione->export_folder_given);
     EXPECT_EQ(sessione->export_folder, cartella_ / "Bilder");
+}
+
+TEST_F(PreparaTest, AJobThatThrowsLeavesTheBatchFreeAndTheRowUnprepared) {
+    aggiungi("a.pdf", prova::pdf_di_testo());
+    aggiungi("b.pdf", prova::pdf_di_testo());
+    auto servizi = analysis::real_analysis_services();
+    servizi.qr = [](auto&&...) -> std::vector<testo::Entita> {
+        throw std::runtime_error("lettore QR guasto");
+    };
+    EXPECT_THROW((void)batch_prepare_worker({}, blocco_, *stato_, app_, servizi),
+                 std::runtime_error);
+    EXPECT_EQ(riga(0).stato, StatoRiga::non_elaborato);
+    EXPECT_EQ(riga(1).stato, StatoRiga::in_attesa);
+    EXPECT_FALSE(blocco_->dati.in_corso);
+    EXPECT_EQ(prova::sessioni_aperte(*stato_), 0U) << "the row's session went with it";
+    // The next preparation starts as after a stop.
+    EXPECT_THAT(stati_righe(riuscito("blocco_prepara")), ElementsAre("pronto", "pronto"));
 }
 
 TEST(RowReasons, EachPageListOfTheSessionAddsItsReason) {
