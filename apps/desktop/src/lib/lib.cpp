@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "commands/detection_review.hpp"
+#include "commands/opening.hpp"
+#include "commands/page_view.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -62,6 +65,10 @@ CommandTable command_table() {
     CommandTable table;
     table.add(runtime::traccia_evento_command());
     table.add(info_app_command());
+    for (auto* gruppo : {commands::opening_commands, commands::page_view_commands,
+                         commands::detection_review_commands}) {
+        for (auto& command : gruppo()) table.add(std::move(command));
+    }
     return table;
 }
 

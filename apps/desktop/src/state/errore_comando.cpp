@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "pdfium/render.hpp"
+
 namespace velocarta::state {
 namespace {
 
@@ -103,6 +105,34 @@ ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error) {
         comando.params.insert_or_assign("languages", unisci_lingue(error.missing_languages));
     }
     return comando;
+}
+
+ErroreComando dpi_error(std::uint32_t dpi) {
+    return ErroreComando{pdf::invalid_dpi_message(dpi), "parametro", "dpi_non_valido", {}};
+}
+
+ErroreComando dialog_error(std::string reason) {
+    return ErroreComando{std::move(reason), "dialogo", "dialogo", {}};
+}
+
+ErroreComando rilevazione_in_corso_error() {
+    return ErroreComando{
+        "rilevazione in corso: aspetta che finisca", "rilevazione", "rilevazione_in_corso", {}};
+}
+
+ErroreComando error_password_richiesta() {
+    return ErroreComando{
+        "Questo PDF e' protetto da una password.", "password", "password_richiesta", {}};
+}
+
+ErroreComando error_password_errata() {
+    return ErroreComando{
+        "Password errata: il documento non si e' aperto.", "password", "password_errata", {}};
+}
+
+ErroreComando error_password_nessuna_attesa() {
+    return ErroreComando{
+        "Nessun documento sta aspettando una password.", "password", "password_nessuna_attesa", {}};
 }
 
 nlohmann::ordered_json serialize_command_error(const ErroreComando& error) {
