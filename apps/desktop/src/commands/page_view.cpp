@@ -1,7 +1,6 @@
 #include "commands/page_view.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "commands/session_access.hpp"
@@ -19,8 +18,8 @@ using runtime::CommandContext;
 
 constexpr std::size_t INTESTAZIONE = 8;
 
-void append_u32_le(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+void write_u32_le(std::uint8_t* target, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) target[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 BodyResult render_page_body(const CommandContext& context, testo::Uuid document_id,
@@ -28,15 +27,13 @@ BodyResult render_page_body(const CommandContext& context, testo::Uuid document_
     runtime::trace_command("render_page inizio");
     // Checked before the session is looked up: a wrong resolution is wrong for any document.
     if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) return std::unexpected(state::dpi_error(dpi));
-    auto raster = with_session(app_state(context), document_id, [&](state::DocumentSession& s) {
-        return pdf::render_pdf_page(s.pdf, page, dpi, pdf::RENDER_PLAIN);
+    auto bytes = with_session(app_state(context), document_id, [&](state::DocumentSession& s) {
+        return render_page_answer(s.pdf, page, dpi);
     });
-    if (!raster) return std::unexpected(std::move(raster.error()));
-    if (!*raster) return std::unexpected(state::command_error_from_pdf(raster->error()));
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    if (!*bytes) return std::unexpected(state::command_error_from_pdf(bytes->error()));
     runtime::trace_command("render_page fine-render");
-    auto bytes = render_page_answer(**raster);
-    if (!bytes) return std::unexpected(state::command_error_from_pdf(bytes.error()));
-    return runtime::BytesAnswer{std::move(*bytes)};
+    return runtime::BytesAnswer{std::move(**bytes)};
 }
 
 BodyResult page_words_body(const CommandContext& context, testo::Uuid document_id,
@@ -51,20 +48,23 @@ BodyResult page_words_body(const CommandContext& context, testo::Uuid document_i
 
 }  // namespace
 
+std::uint64_t render_page_answer_length(pdf::RasterSize size) {
+    return INTESTAZIONE + 3 * (std::uint64_t{size.width} * size.height);
+}
+
 std::expected<std::vector<std::uint8_t>, pdf::PdfEngineError> render_page_answer(
-    const pdf::PageRaster& raster) {
-    const std::uint64_t pixel = std::uint64_t{raster.width} * raster.height;
-    const bool coerente = pixel <= (std::numeric_limits<std::uint64_t>::max() - INTESTAZIONE) / 3 &&
-                          raster.pixels.size() == 3 * pixel;
-    if (!coerente) {
+    const pdf::PdfDocument& document, std::uint32_t page, std::uint32_t dpi) {
+    std::vector<std::uint8_t> bytes(INTESTAZIONE);
+    const auto size =
+        pdf::render_pdf_page_into(document, page, dpi, pdf::RENDER_PLAIN, bytes, INTESTAZIONE);
+    if (!size) return std::unexpected(size.error());
+    // A raster cut short is refused rather than sent with a header that promises more.
+    if (bytes.size() != render_page_answer_length(*size)) {
         return std::unexpected(
             pdf::text_error(pdf::PdfEngineErrorKind::RenderFailed, "ImageError"));
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(INTESTAZIONE + raster.pixels.size());
-    append_u32_le(bytes, raster.width);
-    append_u32_le(bytes, raster.height);
-    bytes.insert(bytes.end(), raster.pixels.begin(), raster.pixels.end());
+    write_u32_le(bytes.data(), size->width);
+    write_u32_le(bytes.data() + 4, size->height);
     return bytes;
 }
 

@@ -19,11 +19,15 @@
 
 namespace velocarta::commands {
 
-// The raster behind its 8-byte header, in one buffer allocated at its final size. The length is
-// worked out in 64 bits; a raster whose pixels do not match its size is refused as a render
-// failure instead of being sent cut short.
+// The length of the answer for a raster of this size, worked out in 64 bits:
+// 8 + 3 × width × height.
+std::uint64_t render_page_answer_length(pdf::RasterSize size);
+
+// The answer of `render_page` for one page of an open document: the header and the pixels in one
+// buffer allocated at its final size, the pixels rendered straight into it. The caller holds the
+// session mutex; the PDFium lock is taken inside.
 std::expected<std::vector<std::uint8_t>, pdf::PdfEngineError> render_page_answer(
-    const pdf::PageRaster& raster);
+    const pdf::PdfDocument& document, std::uint32_t page, std::uint32_t dpi);
 
 struct PageWordView {
     std::string text;  // one piece of a word, as it stands

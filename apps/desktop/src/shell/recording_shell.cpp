@@ -72,9 +72,11 @@ std::expected<void, std::string> RecordingShell::destroy_main_window() {
 
 DialogAnswer RecordingShell::next_answer() {
     const std::lock_guard lock(mutex_);
-    if (answers_.empty()) return std::nullopt;
-    DialogAnswer risposta = std::move(answers_.front());
-    answers_.pop_front();
+    DialogAnswer risposta;
+    if (!answers_.empty()) {
+        risposta.swap(answers_.front());
+        answers_.pop_front();
+    }
     return risposta;
 }
 

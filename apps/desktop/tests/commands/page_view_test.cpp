@@ -106,21 +106,11 @@ TEST_F(PageViewTest, APageTooLargeForTheRenderCapIsARenderFailure) {
     EXPECT_EQ(errore.code, "render_fallito");
 }
 
-TEST_F(PageViewTest, TheAnswersLengthIsWorkedOutIn64Bits) {
-    // 65,536² × 3 is 0 in 32 bits, the length of these (missing) pixels.
-    pdf::PageRaster finto;
-    finto.width = 65536;
-    finto.height = 65536;
-    const auto risposta = render_page_answer(finto);
-    ASSERT_FALSE(risposta.has_value());
-    EXPECT_EQ(risposta.error().kind, pdf::PdfEngineErrorKind::RenderFailed);
-
-    pdf::PageRaster piccolo;
-    piccolo.width = 2;
-    piccolo.height = 1;
-    piccolo.pixels = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(render_page_answer(piccolo).value(),
-              (std::vector<std::uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 4, 5, 6}));
+TEST(RenderPageAnswerLength, IsWorkedOutIn64Bits) {
+    // 65,536² × 3 is 0 in 32 bits: a header promising 8 bytes for four billion pixels.
+    EXPECT_EQ(render_page_answer_length({65536, 65536}), 8 + 3 * (std::uint64_t{1} << 32));
+    EXPECT_EQ(render_page_answer_length({2, 1}), 14U);
+    EXPECT_EQ(render_page_answer_length({0, 0}), 8U);
 }
 
 testo::ParolaPagina parola(std::string testo, testo::DocumentRect riquadro, bool visibile = true,
