@@ -9,7 +9,7 @@
 #include "commands/session_access.hpp"
 #include "review/doubt_review.hpp"
 #include "review/review_decisions.hpp"
-#include "runtime/event_emitter.hpp"
+#include "runtime/emit_event.hpp"
 #include "runtime/trace.hpp"
 #include "state/progresso.hpp"
 

@@ -12,7 +12,7 @@ namespace velocarta::tokenizer {
 namespace {
 
 const std::filesystem::path CARTELLA_FIXTURE =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    std::filesystem::path(VELOCARTA_TEST_DIR) / "fixtures";
 
 nlohmann::json file_oracolo() {
     std::ifstream file(CARTELLA_FIXTURE / "tokenizer.json", std::ios::binary);

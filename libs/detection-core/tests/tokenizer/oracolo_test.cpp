@@ -14,7 +14,7 @@ namespace velocarta::tokenizer {
 namespace {
 
 const std::filesystem::path CARTELLA_FIXTURE =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    std::filesystem::path(VELOCARTA_TEST_DIR) / "fixtures";
 
 std::string leggi(const std::filesystem::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
