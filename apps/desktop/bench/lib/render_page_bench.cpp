@@ -1,6 +1,8 @@
 // `render_page` on an A4 page of text at the viewer's three resolutions: the whole road of a
 // request (dispatch, task, session lock, render, the answer's bytes) against the engine's own
-// render of the same page, so that what the command adds to the render can be read off.
+// render of the same page, so that what the command adds to the render can be read off. The
+// frame alone (the same request run on the calling thread) tells the frame's own cost from the
+// hop to a worker thread and back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,7 +93,45 @@ void BM_RenderPageCommand(benchmark::State& bench) {
     bench.counters["byte"] = static_cast<double>(lunghezza);
 }
 
+void BM_RenderPageFrame(benchmark::State& bench) {
+    auto& p = pagina();
+    if (!p.aperta) return bench.SkipWithError("the page cannot be opened");
+    const runtime::ManagedStates stati{p.stato, nullptr, nullptr, nullptr};
+    const auto table = lib::command_table();
+    const runtime::CommandDefinition* comando = table.find("render_page");
+    const auto payload = nlohmann::json{
+        {"documentId", testo::testo_uuid(p.id)}, {"page", 0}, {"dpi", bench.range(0)}};
+    for (auto _ : bench) {
+        auto richiesta = prova::richiesta("render_page", payload, runtime::AppHandle{{}, stati});
+        runtime::run_request(*comando, stati, std::move(richiesta.request));
+        const auto risposta = richiesta.answer.get();
+        if (!std::holds_alternative<runtime::BytesAnswer>(risposta)) {
+            return bench.SkipWithError("render_page did not answer bytes");
+        }
+    }
+}
+
+// The hop alone: a command that does nothing, dispatched to a worker and waited for.
+void BM_DispatchHop(benchmark::State& bench) {
+    const runtime::ManagedStates stati{state::app_state_new(), nullptr, nullptr, nullptr};
+    lib::Dispatcher dispatcher(stati, lib::command_table());
+    for (auto _ : bench) {
+        auto richiesta = prova::richiesta("traccia_evento", nlohmann::json{{"nome", "battito"}},
+                                          runtime::AppHandle{{}, stati});
+        lib::invoke_handler(dispatcher, richiesta.request);
+        benchmark::DoNotOptimize(richiesta.answer.get());
+    }
+}
+
 BENCHMARK(BM_EngineRender)->Arg(150)->Arg(225)->Arg(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderPageCommand)->Arg(150)->Arg(225)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPageFrame)->Arg(150)->Arg(225)->Arg(300)->Unit(benchmark::kMillisecond);
+// The work runs on a command worker: the time that counts is the wall time of the request.
+BENCHMARK(BM_RenderPageCommand)
+    ->Arg(150)
+    ->Arg(225)
+    ->Arg(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchHop)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
