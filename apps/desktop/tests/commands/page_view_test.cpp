@@ -55,6 +55,29 @@ TEST_F(PageViewTest, AResolutionOutsideTheRangeIsRefusedForAnyDocument) {
               errore("documento non aperto", "sessione", "documento_sconosciuto"));
 }
 
+TEST_F(PageViewTest, KeysAreReadInOrderAndTheFirstUnreadableOneIsNamed) {
+    const std::string id = testo::testo_uuid(apri({{}}));
+    struct Caso {
+        const char* comando;
+        std::string payload;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"render_page", R"({"page":0,"dpi":72})",
+         "invalid args `documentId` for command `render_page`: command render_page missing "
+         "required key documentId"},
+        {"render_page", R"({"documentId":")" + id + R"(","page":-1,"dpi":"x"})",
+         "invalid args `page` for command `render_page`: invalid value: integer `-1`, expected "
+         "u32"},
+        {"page_words", R"({"documentId":")" + id + R"("})",
+         "invalid args `page` for command `page_words`: command page_words missing required key "
+         "page"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(prova::testo_fallimento(comandi.chiama(caso.comando, caso.payload)), caso.atteso);
+    }
+}
+
 TEST_F(PageViewTest, ThePageComesAsItsSizeThenItsRgbRows) {
     // 36 × 18 points: 36 × 18 pixels at 72 dpi, 600 × 300 at 1200; a black square at the bottom
     // left.
