@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "blocco/parametri_export.hpp"
 #include "commands/session_access.hpp"
 #include "estrazione_parole/extra_words.hpp"
 #include "passaggi/termini_utente.hpp"
@@ -26,7 +27,7 @@ BodyResult render_page_body(const CommandContext& context, testo::Uuid document_
                             std::uint32_t page, std::uint32_t dpi) {
     runtime::trace_command("render_page inizio");
     // Checked before the session is looked up: a wrong resolution is wrong for any document.
-    if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) return std::unexpected(state::dpi_error(dpi));
+    if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) return std::unexpected(blocco::dpi_error(dpi));
     auto bytes = with_session(app_state(context), document_id, [&](state::DocumentSession& s) {
         return render_page_answer(s.pdf, page, dpi);
     });

@@ -3,8 +3,6 @@
 #include <array>
 #include <limits>
 
-#include "pdfium/render.hpp"
-
 namespace velocarta::state {
 namespace {
 
@@ -105,10 +103,6 @@ ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error) {
         comando.params.insert_or_assign("languages", unisci_lingue(error.missing_languages));
     }
     return comando;
-}
-
-ErroreComando dpi_error(std::uint32_t dpi) {
-    return ErroreComando{pdf::invalid_dpi_message(dpi), "parametro", "dpi_non_valido", {}};
 }
 
 ErroreComando dialog_error(std::string reason) {

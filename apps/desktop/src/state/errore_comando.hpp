@@ -38,8 +38,6 @@ ErroreComando error_documento_non_aperto();
 ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error);
 
 // The records the document commands share, none with params:
-// {parametro, dpi_non_valido, "risoluzione non valida: {dpi} dpi (ammesso 72-1200)"}.
-ErroreComando dpi_error(std::uint32_t dpi);
 // {dialogo, dialogo, the dialog facility's reason}: a chosen entry that names no local file.
 ErroreComando dialog_error(std::string reason);
 // {rilevazione, rilevazione_in_corso, "rilevazione in corso: aspetta che finisca"}.
