@@ -136,7 +136,7 @@ BodyResult scegli_cartella(const CommandContext& context) {
     }
     auto scelta = scegli_una_cartella(context.app);
     if (!scelta) return runtime::json_answer(nullptr);
-    if (!*scelta) return std::unexpected(dialog_error(std::move(scelta->error())));
+    if (!*scelta) return std::unexpected(state::dialog_error(std::move(scelta->error())));
 
     std::expected<RiepilogoExport, ErroreBlocco> riepilogo;
     {
