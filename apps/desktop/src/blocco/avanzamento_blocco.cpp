@@ -13,20 +13,13 @@ namespace {
 class AvanzamentoBlocco {
   public:
     AvanzamentoBlocco(std::weak_ptr<shell::Shell> finestra, std::weak_ptr<Blocco> blocco)
-        : finestra_(std::move(finestra)), blocco_(std::move(blocco)) {}
+        : emettitore_(runtime::shell_event_emitter(finestra)),
+          finestra_(std::move(finestra)),
+          blocco_(std::move(blocco)) {}
 
     // batch_progress: one call per page report.
     void operator()(const state::Progresso& progresso) {
-        const runtime::AppHandle app{finestra_.lock(), {}};
-        (void)state::emit_progress(
-            [&app](std::string_view evento,
-                   const nlohmann::ordered_json& dati) -> std::expected<void, std::string> {
-                if (!runtime::emit_event(app, evento, dati)) {
-                    return std::unexpected(std::string("evento non consegnato"));
-                }
-                return {};
-            },
-            progresso);
+        (void)state::emit_progress(emettitore_, progresso);
         if (!nuovo_documento(progresso.id_documento)) return;
 
         const auto blocco = blocco_.lock();
@@ -44,7 +37,7 @@ class AvanzamentoBlocco {
         if (!vista) return;
         // Only the event carries the id: the row learns it when its preparation ends.
         vista->id_documento = progresso.id_documento;
-        emit_batch_row(app, *vista);
+        emit_batch_row(runtime::AppHandle{finestra_.lock(), {}}, *vista);
     }
 
   private:
@@ -55,6 +48,7 @@ class AvanzamentoBlocco {
         return nuovo;
     }
 
+    state::EventEmitter emettitore_;
     std::weak_ptr<shell::Shell> finestra_;
     std::weak_ptr<Blocco> blocco_;
     std::mutex mutex_;
