@@ -3,14 +3,29 @@ import { svelte } from "@sveltejs/vite-plugin-svelte";
 
 // The build is embedded in the program and served from its own scheme: one entry chunk, every
 // asset a file of its own (nothing inlined as data: URLs, which the page policy refuses), no
-// source maps.
+// source maps. The font files keep the names of their faces.
+const NOMI_CARATTERI: Record<string, string> = {
+  "archivo-latin-wdth-normal.woff2": "Archivo-Variable",
+  "ibm-plex-mono-latin-400-normal.woff2": "IBMPlexMono-400",
+  "ibm-plex-mono-latin-500-normal.woff2": "IBMPlexMono-500",
+};
+
 export default defineConfig({
   plugins: [svelte()],
   build: {
     assetsInlineLimit: 0,
     sourcemap: false,
     modulePreload: false,
-    rolldownOptions: { output: { codeSplitting: false } },
+    rolldownOptions: {
+      output: {
+        codeSplitting: false,
+        assetFileNames: (asset) => {
+          const nome = asset.names[0] ?? "";
+          const carattere = NOMI_CARATTERI[nome];
+          return `assets/${carattere ?? "[name]"}-[hash][extname]`;
+        },
+      },
+    },
   },
   test: {
     environment: "jsdom",
