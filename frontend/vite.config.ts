@@ -1,5 +1,6 @@
 import { defineConfig } from "vitest/config";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
+import { svelteTesting } from "@testing-library/svelte/vite";
 
 // The build is embedded in the program and served from its own scheme: one entry chunk, every
 // asset a file of its own (nothing inlined as data: URLs, which the page policy refuses), no
@@ -11,7 +12,8 @@ const NOMI_CARATTERI: Record<string, string> = {
 };
 
 export default defineConfig({
-  plugins: [svelte()],
+  // In tests: Svelte's browser build, and the DOM cleaned after each test.
+  plugins: [svelte(), svelteTesting()],
   build: {
     assetsInlineLimit: 0,
     sourcemap: false,

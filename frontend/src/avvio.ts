@@ -12,13 +12,15 @@ import { riportaSchermata } from "./state/schermata.svelte";
 import { impostaLingua, linguaIniziale } from "./testi/lingua.svelte";
 import { testo } from "./testi/testi";
 
-export function avviaPagina(): void {
+// Answers the mounted screens.
+export function avviaPagina(): ReturnType<typeof mount> {
   impostaLingua(linguaIniziale(), false);
   const radice = document.getElementById("root");
   if (!radice) throw new Error(testo("app.root_mancante"));
-  mount(App, { target: radice });
+  const app = mount(App, { target: radice });
   registraEventi();
   riportaSchermata();
   void intercettaChiusura(gestisciChiusura);
   void richiestaApertura();
+  return app;
 }

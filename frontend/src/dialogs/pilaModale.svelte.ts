@@ -1,3 +1,5 @@
+import { untrack } from "svelte";
+
 // The stack of open modal dialogs. The top one takes the keyboard first: Escape runs its cancel
 // action, Tab and Shift+Tab cycle through its focusable elements. Closing a dialog gives the
 // focus back to the element that had it before, or to the dialog now on top.
@@ -96,11 +98,16 @@ export function apriModale(
     ascoltando = true;
   }
   const voce: Voce = { elemento, annulla, precedente: document.activeElement };
-  voci = [...voci, voce];
+  // Called from a dialog's effect: reading the stack there must not make the effect depend on it.
+  untrack(() => {
+    voci = [...voci, voce];
+  });
   elementoIniziale(elemento)?.focus();
   return () => {
-    if (!voci.includes(voce)) return;
-    voci = voci.filter((v) => v !== voce);
+    if (!untrack(() => voci.includes(voce))) return;
+    untrack(() => {
+      voci = voci.filter((v) => v !== voce);
+    });
     const precedente = voce.precedente;
     if (precedente instanceof HTMLElement && precedente.isConnected && precedente !== document.body) {
       precedente.focus();
