@@ -59,7 +59,7 @@ describe("avanzamento", () => {
 
 describe("blocco-riga", () => {
   it("replaces the row with its id and forgets the progress of a row no longer preparing", () => {
-    blocco.vistaBlocco.blocco = { righe: [riga(1, "in_attesa"), riga(2, "in_attesa")] } as never;
+    blocco.vistaBlocco.blocco = { righe: [riga(1, "in_attesa"), riga(2, "in_attesa")] } as unknown as typeof blocco.vistaBlocco.blocco;
     ponte.emetti("avanzamento", { id_documento: "d1", fase: "lettura", pagina: 0, pagine: 2 });
     ponte.emetti("blocco-riga", riga(1, "in_preparazione", "d1"));
     expect(avanzamenti.avanzamentoDi("d1")).toBeDefined();
