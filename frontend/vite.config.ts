@@ -31,6 +31,10 @@ export default defineConfig({
   },
   test: {
     environment: "jsdom",
+    // Generous: the first import of a screen compiles it, and the machine may be loaded by
+    // other builds; a deadline only turns a hang into a failure.
+    testTimeout: 30000,
+    hookTimeout: 30000,
     include: ["src/**/*.test.ts"],
   },
 });
