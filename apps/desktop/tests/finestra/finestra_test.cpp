@@ -83,7 +83,7 @@ TEST_F(Finestra, OpensTitledAtItsSizeShowingThePageFromTheAppScheme) {
     EXPECT_EQ(finestra->larghezza_minima, 640);
     EXPECT_EQ(finestra->altezza_minima, 540);
     const auto titolo =
-        sessione().esegui("return document.querySelector('#root h1')?.textContent;");
+        sessione().esegui("return document.querySelector('#root .nome-prodotto')?.textContent;");
     EXPECT_EQ(titolo, json("Velocarta")) << "the page mounted into #root";
 
     // Kept in the build tree for a person to look at.
