@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "blocco/commands_blocco.hpp"
+#include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -64,6 +65,7 @@ CommandTable command_table() {
     table.add(runtime::traccia_evento_command());
     table.add(info_app_command());
     for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
+    for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));
     return table;
 }
 
