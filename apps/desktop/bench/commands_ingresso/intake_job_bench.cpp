@@ -4,8 +4,6 @@
 // mark holds only the job's own work), beside that of a child that does nothing. The files are
 // read from the page cache: they were just written.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +17,7 @@
 
 #include "blocco/blocco.hpp"
 #include "commands_ingresso/intake_job.hpp"
+#include "comune/cartella_bench.hpp"
 #include "ingresso/cartella_istanza.hpp"
 #include "ingresso/percorsi.hpp"
 #include "ingresso/stato_ingresso.hpp"
@@ -32,32 +31,9 @@ namespace fs = std::filesystem;
 
 constexpr int DOCUMENTI = 200;
 
-// The benchmark's folder, made at start and removed at exit with everything in it.
-struct CartellaBench {
-    CartellaBench() {
-        const char* base = std::getenv("TMPDIR");
-        percorso = fs::path(base != nullptr && *base != '\0' ? base : "/tmp") /
-                   ("velocarta-bench-lavoro-" + std::to_string(::getpid()));
-        fs::create_directories(percorso);
-    }
-    ~CartellaBench() { ingresso::remove_path(percorso); }
-    fs::path percorso;
-};
-const CartellaBench cartella;
+const bench::CartellaBench cartella("velocarta-bench-lavoro-");
 
-// Runs `lavoro` in a child process and answers the child's peak resident memory in MiB.
-template <typename Lavoro>
-double picco_in_figlio(Lavoro lavoro) {
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        lavoro();
-        std::_Exit(0);
-    }
-    int stato = 0;
-    rusage uso{};
-    ::wait4(figlio, &stato, 0, &uso);
-    return static_cast<double>(uso.ru_maxrss) / 1024.0;
-}
+using bench::picco_in_figlio;
 
 // Each PDF holds one stream of random bytes (as a scan's image data would be) of its size.
 struct Documenti {
