@@ -27,11 +27,6 @@ shell::OpenDialog dialogo_ingresso() {
                              shell::Choice::many};
 }
 
-// {dialogo, dialogo, the text}: the dialog chose an entry that is no local path.
-state::ErroreComando errore_dialogo(std::string testo) {
-    return state::ErroreComando{std::move(testo), "dialogo", "dialogo", {}};
-}
-
 // The chosen entries; none when the dialog was cancelled, chose nothing or no shell shows one.
 std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& app) {
     if (!app.shell) return std::nullopt;
@@ -50,7 +45,7 @@ BodyResult prendi(const CommandContext& context, ingresso::ModoIngresso modo, co
     std::vector<fs::path> percorsi;
     percorsi.reserve(scelte->size());
     for (auto& scelta : *scelte) {
-        if (!scelta) return std::unexpected(errore_dialogo(std::move(scelta.error())));
+        if (!scelta) return std::unexpected(state::dialog_error(std::move(scelta.error())));
         percorsi.push_back(std::move(*scelta));
     }
     auto& blocco = *context.states.blocco;

@@ -91,7 +91,7 @@ EsitoLavoro apri_singolo(ingresso::StatoIngresso& ingresso, state::AppState& sta
         ingresso::remove_path(lavoro.cartella_lavoro);
         if (id.error().kind == pdf::PdfEngineErrorKind::Protected) {
             state::set_pending_password(stato, documento.percorso);
-            return std::unexpected(error_password_richiesta());
+            return std::unexpected(state::error_password_richiesta());
         }
         return std::unexpected(state::command_error_from_pdf(id.error()));
     }
@@ -142,11 +142,6 @@ EsitoIngresso nessuno(const LavoroIngresso& lavoro, std::string_view lingua) {
 }
 
 }  // namespace
-
-state::ErroreComando error_password_richiesta() {
-    return state::ErroreComando{
-        "Questo PDF e' protetto da una password.", "password", "password_richiesta", {}};
-}
 
 state::ErroreComando error_troppi_documenti(std::uint64_t scelti, std::uint64_t totale) {
     state::ErroreComando errore{"troppi documenti", "ingresso", INGRESSO_TROPPI_DOCUMENTI, {}};

@@ -26,9 +26,6 @@ inline constexpr std::string_view INGRESSO_TROPPI_DOCUMENTI = "ingresso_troppi_d
 
 using EsitoLavoro = std::expected<EsitoIngresso, state::ErroreComando>;
 
-// {password, password_richiesta, "Questo PDF e' protetto da una password."}, no params.
-state::ErroreComando error_password_richiesta();
-
 // {ingresso, ingresso_troppi_documenti, "troppi documenti"} with the params `scelti`, `totale`
 // and `max` (200).
 state::ErroreComando error_troppi_documenti(std::uint64_t scelti, std::uint64_t totale);
