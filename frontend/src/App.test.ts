@@ -152,12 +152,13 @@ describe("the document screen", () => {
 
   it("the batch notice offers the way back while the document's row is not exported", async () => {
     vista.vistaDocumento.document = documento();
-    blocco.vistaBlocco.blocco = { righe: [{ id: 1, stato: "fermo", id_documento: "d" }] } as never;
+    const riga = (stato: string) => ({ id: 1, nome: "a.pdf", stato, motivi: [], errore: null, id_documento: "d", firmato: false, uscita: null, origine: "a.pdf", da_foto: false });
+    blocco.vistaBlocco.blocco = { righe: [riga("fermo")], non_trattati: [], residui: 0 } as never;
     await mostra();
     expect(screen.getByText("Documento del gruppo: controlla le pagine, poi premi Esporta.")).toBeTruthy();
     await fireEvent.click(screen.getByRole("button", { name: "Torna al gruppo" }));
     expect(ponte.chiamate).toEqual([{ comando: "blocco_stato", argomenti: { lingua: "it" } }]);
-    blocco.vistaBlocco.blocco = { righe: [{ id: 1, stato: "esportato_a_mano", id_documento: "d" }] } as never;
+    blocco.vistaBlocco.blocco = { righe: [riga("esportato_a_mano")], non_trattati: [], residui: 0 } as never;
     flushSync();
     expect(screen.queryByText("Torna al gruppo")).toBeNull();
   });

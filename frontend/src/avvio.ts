@@ -8,6 +8,7 @@ import { intercettaChiusura } from "./bridge/ponte";
 import { richiestaApertura } from "./state/aperture";
 import { gestisciChiusura } from "./state/chiusura";
 import { registraEventi } from "./state/eventi";
+import { sorvegliaDocumento } from "./state/guardiaBlocco.svelte";
 import { riportaSchermata } from "./state/schermata.svelte";
 import { impostaLingua, linguaIniziale } from "./testi/lingua.svelte";
 import { testo } from "./testi/testi";
@@ -19,6 +20,7 @@ export function avviaPagina(): ReturnType<typeof mount> {
   if (!radice) throw new Error(testo("app.root_mancante"));
   const app = mount(App, { target: radice });
   registraEventi();
+  sorvegliaDocumento();
   riportaSchermata();
   void intercettaChiusura(gestisciChiusura);
   void richiestaApertura();

@@ -147,6 +147,14 @@ export interface EsitoIngresso {
   residui: number;
 }
 
+// The export summary of `blocco_scegli_cartella`: what the chosen folder will receive.
+export interface RiepilogoExport {
+  pronti: number;
+  da_controllare: number;
+  selezione: Selezione;
+  ids_pronti: number[];
+}
+
 // The review hand-over of a batch row (answer of `blocco_rivedi`).
 export interface ConsegnaRevisione {
   riassunto: DocumentSummary | null;

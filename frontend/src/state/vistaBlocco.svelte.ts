@@ -1,9 +1,22 @@
-// The batch screen's state. The frame uses whether the screen is shown, the batch view with its
-// rows and the row updates; the batch screen adds its own actions beside these.
+// The batch screen's state and its actions. Every batch command answers the batch as the backend
+// has it, which replaces what the screen holds; the screen never changes a row by itself.
 import { invoca } from "../bridge/ponte";
+import { eErroreComando } from "../testi/testi";
+import { apriRevisione } from "./aperture";
+import { chiediConferma } from "./modifiche.svelte";
 import type { Lingua } from "../testi/lingua.svelte";
+import {
+  chiaveCodici,
+  conteggi,
+  identitaBlocco,
+  righeDisegnate,
+  stesseSelezioni,
+} from "./righeBlocco";
 import type {
   Casella,
+  ConsegnaRevisione,
+  EsitoIngresso,
+  RiepilogoExport,
   RigaBlocco,
   Selezione,
   StatoBlocco,
@@ -21,6 +34,8 @@ export interface IngressoNessuno {
   residui: number;
 }
 
+export type SceltaDisegnate = "controllo" | "comunque" | null;
+
 class VistaBlocco {
   aperto = $state(false);
   blocco = $state.raw<VistaBloccoRicevuta | null>(null);
@@ -29,22 +44,66 @@ class VistaBlocco {
   bozza = $state.raw<Bozza | null>(null);
   selezioneCambiata = $state(false);
   occupato = $state(false);
-  riepilogo = $state.raw<unknown>(null);
+  riepilogo = $state.raw<RiepilogoExport | null>(null);
   errore = $state.raw<unknown>(null);
   esportaComunque = $state(false);
   ingressoNessuno = $state.raw<IngressoNessuno | null>(null);
+  // The drawn-data prompt's answer, kept here so hiding the screen does not forget it, and the
+  // drawn-data rows it was given for.
+  sceltaDisegnate = $state<SceltaDisegnate>(null);
+  chiaveDisegnate = "";
 }
 
 export const vistaBlocco = new VistaBlocco();
 
-function identita(blocco: VistaBloccoRicevuta | null): string {
-  return blocco ? blocco.righe.map((riga) => riga.id).join(",") : "";
+// Every new batch view comes through here: a change of the drawn-data rows asks the user again.
+function mettiBlocco(blocco: VistaBloccoRicevuta | null): void {
+  vistaBlocco.blocco = blocco;
+  const chiave = righeDisegnate(blocco?.righe ?? [])
+    .map((r) => r.id)
+    .join(",");
+  if (chiave !== vistaBlocco.chiaveDisegnate) {
+    vistaBlocco.chiaveDisegnate = chiave;
+    vistaBlocco.sceltaDisegnate = null;
+    vistaBlocco.esportaComunque = false;
+  }
 }
 
-function stesseSelezioni(a: Selezione | null, b: Selezione | null): boolean {
-  if (!a || !b) return a === b;
-  const ordinate = (s: Selezione) => [...s.caselle_disattivate].sort().join(",");
-  return a.privacy_massima === b.privacy_massima && ordinate(a) === ordinate(b);
+function mettiStato(stato: StatoBlocco): void {
+  mettiBlocco(stato.blocco);
+  vistaBlocco.selezione = stato.selezione;
+  vistaBlocco.caselle = stato.caselle;
+}
+
+export function occupato(): boolean {
+  return vistaBlocco.occupato || (vistaBlocco.blocco?.in_corso ?? false);
+}
+
+export function righe(): RigaBlocco[] {
+  return vistaBlocco.blocco?.righe ?? [];
+}
+
+export function valoriModificati(): Bozza {
+  if (vistaBlocco.bozza) return vistaBlocco.bozza;
+  const salvata = vistaBlocco.selezione;
+  return {
+    disattivate: salvata ? [...salvata.caselle_disattivate] : [],
+    privacyMassima: salvata?.privacy_massima ?? false,
+  };
+}
+
+export function modificaDiversa(): boolean {
+  const salvata = vistaBlocco.selezione;
+  if (!salvata) return false;
+  const modificati = valoriModificati();
+  return (
+    modificati.privacyMassima !== salvata.privacy_massima ||
+    chiaveCodici(modificati.disattivate) !== chiaveCodici(salvata.caselle_disattivate)
+  );
+}
+
+function eSelezioneCambiata(fallimento: unknown): boolean {
+  return eErroreComando(fallimento) && fallimento.code === "blocco_selezione_cambiata";
 }
 
 // Shows the screen and asks the backend for the batch as it is now.
@@ -59,12 +118,25 @@ export async function apri(linguaScelta?: Lingua): Promise<void> {
     return;
   }
   const resta =
-    identita(vistaBlocco.blocco) === identita(stato.blocco) &&
+    identitaBlocco(vistaBlocco.blocco) === identitaBlocco(stato.blocco) &&
     stesseSelezioni(vistaBlocco.selezione, stato.selezione);
-  vistaBlocco.blocco = stato.blocco;
-  vistaBlocco.selezione = stato.selezione;
-  vistaBlocco.caselle = stato.caselle;
+  mettiStato(stato);
   if (!resta) vistaBlocco.bozza = null;
+}
+
+// The batch as the backend has it, after a step it refused because the selection changed.
+export async function riallinea(): Promise<void> {
+  let stato: StatoBlocco;
+  try {
+    stato = (await invoca("blocco_stato")) as StatoBlocco;
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  mettiStato(stato);
+  vistaBlocco.selezioneCambiata = false;
+  vistaBlocco.bozza = null;
+  vistaBlocco.riepilogo = null;
 }
 
 export function nascondi(): void {
@@ -72,8 +144,193 @@ export function nascondi(): void {
   vistaBlocco.riepilogo = null;
 }
 
+export async function scegliFile(linguaScelta: Lingua): Promise<void> {
+  vistaBlocco.errore = null;
+  let esito: EsitoIngresso | null;
+  try {
+    esito = (await invoca("blocco_scegli_file", { lingua: linguaScelta })) as EsitoIngresso | null;
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  if (esito === null || esito === undefined) return;
+  if (esito.esito === "blocco" && esito.blocco) {
+    mettiBlocco(esito.blocco);
+    vistaBlocco.selezioneCambiata = false;
+    vistaBlocco.bozza = null;
+    vistaBlocco.riepilogo = null;
+    vistaBlocco.esportaComunque = false;
+    return;
+  }
+  vistaBlocco.ingressoNessuno = {
+    non_trattati: esito.non_trattati ?? [],
+    residui: esito.residui ?? 0,
+  };
+}
+
+export function impostaBozza(bozza: Bozza): void {
+  vistaBlocco.bozza = bozza;
+}
+
 export function scartaBozza(): void {
   vistaBlocco.bozza = null;
+}
+
+// Ticking a box takes its code off the disabled ones; unticking puts it there.
+export function cambiaCasella(codice: string, spuntata: boolean): void {
+  const modificati = valoriModificati();
+  const senza = modificati.disattivate.filter((c) => c !== codice);
+  impostaBozza({
+    disattivate: spuntata ? senza : [...senza, codice],
+    privacyMassima: modificati.privacyMassima,
+  });
+}
+
+export function cambiaPrivacy(): void {
+  const modificati = valoriModificati();
+  impostaBozza({
+    disattivate: modificati.disattivate,
+    privacyMassima: !modificati.privacyMassima,
+  });
+}
+
+export async function salvaSelezione(disattivate: string[], privacyMassima: boolean): Promise<void> {
+  const preparato = righe().some(
+    (r) => r.stato !== "in_attesa" && r.stato !== "esportato" && r.stato !== "esportato_a_mano",
+  );
+  const congelata = vistaBlocco.blocco?.selezione_congelata ?? null;
+  const congelataDiversa =
+    congelata !== null &&
+    (congelata.privacy_massima !== privacyMassima ||
+      chiaveCodici(congelata.caselle_disattivate) !== chiaveCodici(disattivate));
+  vistaBlocco.errore = null;
+  let stato: StatoBlocco;
+  try {
+    stato = (await invoca("blocco_salva_selezione", {
+      caselleDisattivate: disattivate,
+      privacyMassima,
+    })) as StatoBlocco;
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  const uguale = stesseSelezioni(vistaBlocco.selezione, stato.selezione);
+  mettiStato(stato);
+  vistaBlocco.selezioneCambiata = preparato && congelataDiversa;
+  if (!uguale) vistaBlocco.bozza = null;
+  vistaBlocco.riepilogo = null;
+}
+
+// The call lasts until the preparation stops; rows come in through "blocco-riga" meanwhile.
+export async function prepara(): Promise<void> {
+  vistaBlocco.occupato = true;
+  vistaBlocco.errore = null;
+  vistaBlocco.selezioneCambiata = false;
+  vistaBlocco.riepilogo = null;
+  try {
+    mettiBlocco((await invoca("blocco_prepara")) as VistaBloccoRicevuta);
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+  } finally {
+    vistaBlocco.occupato = false;
+  }
+}
+
+export async function ferma(): Promise<void> {
+  try {
+    await invoca("blocco_ferma");
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+  }
+}
+
+// The row's document goes on the document screen, once the user agreed to leave the open one;
+// the batch screen hides meanwhile.
+export async function rivedi(id: number): Promise<void> {
+  vistaBlocco.errore = null;
+  let consegna: ConsegnaRevisione;
+  try {
+    consegna = (await invoca("blocco_rivedi", { id })) as ConsegnaRevisione;
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  chiediConferma(() => {
+    nascondi();
+    apriRevisione(consegna);
+  });
+}
+
+export async function iniziaEsportazione(): Promise<void> {
+  vistaBlocco.errore = null;
+  let riepilogo: RiepilogoExport | null;
+  try {
+    riepilogo = (await invoca("blocco_scegli_cartella")) as RiepilogoExport | null;
+  } catch (fallimento) {
+    if (eSelezioneCambiata(fallimento)) await riallinea();
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  if (riepilogo === null || riepilogo === undefined) return;
+  vistaBlocco.riepilogo = riepilogo;
+}
+
+export function annullaConferma(): void {
+  vistaBlocco.riepilogo = null;
+}
+
+export async function confermaEsportazione(
+  dpi: number,
+  suffisso: string,
+  linguaScelta: Lingua,
+  ora: string,
+): Promise<void> {
+  const riepilogo = vistaBlocco.riepilogo;
+  if (!riepilogo) return;
+  vistaBlocco.occupato = true;
+  vistaBlocco.errore = null;
+  const idsAvviso = vistaBlocco.esportaComunque ? righeDisegnate(righe()).map((r) => r.id) : [];
+  let blocco: VistaBloccoRicevuta;
+  try {
+    blocco = (await invoca("blocco_esporta", {
+      ids: riepilogo.ids_pronti,
+      idsAvviso,
+      dpi,
+      suffisso,
+      lingua: linguaScelta,
+      oraLocale: ora,
+    })) as VistaBloccoRicevuta;
+  } catch (fallimento) {
+    if (eSelezioneCambiata(fallimento)) await riallinea();
+    vistaBlocco.occupato = false;
+    vistaBlocco.riepilogo = null;
+    vistaBlocco.errore = fallimento;
+    return;
+  }
+  mettiBlocco(blocco);
+  vistaBlocco.occupato = false;
+  vistaBlocco.riepilogo = null;
+  vistaBlocco.esportaComunque = false;
+}
+
+export async function salvaRapporto(linguaScelta: Lingua): Promise<void> {
+  vistaBlocco.errore = null;
+  try {
+    mettiBlocco(
+      (await invoca("blocco_salva_rapporto", { lingua: linguaScelta })) as VistaBloccoRicevuta,
+    );
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+  }
+}
+
+export async function mostraCartella(): Promise<void> {
+  vistaBlocco.errore = null;
+  try {
+    await invoca("blocco_mostra_cartella");
+  } catch (fallimento) {
+    vistaBlocco.errore = fallimento;
+  }
 }
 
 export function aggiornaRiga(riga: RigaBlocco): void {
@@ -81,9 +338,29 @@ export function aggiornaRiga(riga: RigaBlocco): void {
   if (!blocco) return;
   const posto = blocco.righe.findIndex((r) => r.id === riga.id);
   if (posto < 0) return;
-  const righe = [...blocco.righe];
-  righe[posto] = riga;
-  vistaBlocco.blocco = { ...blocco, righe };
+  const nuove = [...blocco.righe];
+  nuove[posto] = riga;
+  mettiBlocco({ ...blocco, righe: nuove });
+}
+
+export function scegliEsportaComunque(comunque: boolean): void {
+  vistaBlocco.sceltaDisegnate = comunque ? "comunque" : "controllo";
+  vistaBlocco.esportaComunque = comunque;
+}
+
+// The prompt is asked once every row is prepared and nothing runs.
+export function mostraDomandaDisegnate(): boolean {
+  const elenco = righe();
+  return (
+    conteggi(elenco).inAttesa === 0 &&
+    !occupato() &&
+    righeDisegnate(elenco).length > 0 &&
+    vistaBlocco.sceltaDisegnate === null
+  );
+}
+
+export function chiudiErrore(): void {
+  vistaBlocco.errore = null;
 }
 
 export function chiudiNessuno(): void {

@@ -9,19 +9,28 @@ import { apriPassword, mostraErrore, vistaDocumento } from "./vistaDocumento.sve
 
 export const vistaIngresso = $state({ trascinando: false, inCorso: false });
 
-// The open button: the backend's file dialog for PDFs, photos and ZIP archives, then the
-// intake of what was chosen. A cancelled dialog answers null and changes nothing.
-export async function apri(): Promise<void> {
+async function prendi(comando: "apri_ingresso" | "blocco_aggiungi_file"): Promise<void> {
   vistaBlocco.ingressoNessuno = null;
   vistaIngresso.inCorso = true;
   try {
-    const esito = (await invoca("apri_ingresso", { lingua: lingua.corrente })) as EsitoIngresso | null;
+    const esito = (await invoca(comando, { lingua: lingua.corrente })) as EsitoIngresso | null;
     if (esito !== null && esito !== undefined) applica(esito);
   } catch (fallimento) {
     errore(fallimento);
   } finally {
     vistaIngresso.inCorso = false;
   }
+}
+
+// The open button: the backend's file dialog for PDFs, photos and ZIP archives, then the
+// intake of what was chosen. A cancelled dialog answers null and changes nothing.
+export function apri(): Promise<void> {
+  return prendi("apri_ingresso");
+}
+
+// The batch screen's "add more": the same dialog and intake, the files joining the batch.
+export function aggiungi(): Promise<void> {
+  return prendi("blocco_aggiungi_file");
 }
 
 export function applica(esito: EsitoIngresso): void {

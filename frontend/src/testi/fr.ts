@@ -47,11 +47,141 @@ const scritti: Record<Chiave, string> = {
   "perdi.torna": "Revenir au document",
   "perdi.chiudi": "Fermer sans exporter",
 
+  // Export options, the export confirmation and the export report.
+  "export.suffisso": "-caviardé",
+  "export.opzioni": "Options d'export",
+  "export.opzioni_dpi":
+    "Plus de DPI = image plus nette et fichier plus lourd. 200 convient presque toujours.",
+  "conf.titolo": "Certaines parties n'ont pas été lues",
+  "conf.corpo":
+    "N'ont pas été lus : {cosa}. N'exportez que si vous les avez contrôlés et couverts à la main.",
+  "conf.fallita": "la recherche des données a échoué",
+  "conf.tutto": "tout le document",
+  "conf.senza_testo_uno": "la page {elenco}, sans texte lisible",
+  "conf.senza_testo_altro": "{n} pages sans texte lisible ({elenco})",
+  "conf.non_analizzate_uno": "{n} page non analysée",
+  "conf.non_analizzate_altro": "{n} pages non analysées",
+  "conf.titolo_ocr": "Pages lues par la reconnaissance de texte",
+  "conf.ocr_uno":
+    "La page {elenco} est une numérisation lue par la reconnaissance de texte (OCR), qui peut se tromper : vérifiez que les données sont couvertes.",
+  "conf.ocr_altro":
+    "{n} pages ({elenco}) sont des numérisations lues par la reconnaissance de texte (OCR), qui peut se tromper : vérifiez que les données sont couvertes.",
+  "conf.ocr_incompleta_uno":
+    "Sur la page {elenco}, une partie n'a pas été lue entièrement : contrôlez-la et couvrez à la main ce qu'il faut.",
+  "conf.ocr_incompleta_altro":
+    "Sur {n} pages ({elenco}), une partie n'a pas été lue entièrement : contrôlez-les et couvrez à la main ce qu'il faut.",
+  "conf.titolo_densita": "Beaucoup de détections du même type",
+  "conf.densita":
+    "Page {pagina} : {n} éléments de type « {tipo} » reconnus — contrôlez avant d'exporter.",
+  "conf.torna": "Retour au document",
+  "conf.esporta_comunque": "Exporter quand même",
+  "rep.aria": "Rapport d'export",
+  "rep.ok": "PDF exporté",
+  "rep.ko": "Vérification structurelle échouée",
+  "rep.file": "Fichier",
+  "rep.cartella": "Enregistré dans",
+  "rep.pagine": "Pages",
+  "rep.dimensione": "Taille",
+  "rep.dettagli": "Détails techniques",
+  "rep.redazioni": "Caviardages",
+  "rep.redazioni_dett": "{richieste} caviardages demandés, {dipinte} peints",
+  "rep.dpi": "DPI",
+  "rep.verifica": "Vérification structurelle",
+  "rep.chiudi": "Fermer",
+  "mostra.cartella": "Afficher dans le dossier",
+  "ver.has_document_info": "Informations du document",
+  "ver.has_xmp_metadata": "Métadonnées XMP",
+  "ver.has_annotations": "Annotations",
+  "ver.has_forms": "Formulaires",
+  "ver.has_attachments": "Pièces jointes",
+  "ver.has_javascript": "JavaScript",
+  "ver.has_optional_content": "Contenu optionnel",
+  "ver.has_outlines": "Signets",
+  "ver.has_incremental_update": "Mise à jour incrémentielle",
+  "ver.has_forbidden_structure": "Structure interdite",
+
   "pan.ricerca": "Recherche en cours…",
 
   "blocco.apri": "Plusieurs documents…",
   "blocco.titolo": "Plusieurs documents à la fois",
   "blocco.chiudi": "Fermer",
+
+  // Batch screen: the intro, the selection, the rows, the preparation, the export and its report.
+  "blocco.intro":
+    "Choisissez les PDF (au plus {max}) : ils sont préparés l'un après l'autre avec la sélection enregistrée. Les documents à contrôler restent arrêtés et vous les revoyez à la main ; pour les autres, une confirmation suffit.",
+  "blocco.scegli": "Choisir les documents…",
+  "blocco.nuovo": "Nouveau lot",
+  "blocco.selezione_titolo": "Quoi caviarder (sélection enregistrée)",
+  "blocco.selezione_privacy":
+    "Confidentialité maximale : les barres vont jusqu'au bout de la ligne",
+  "blocco.selezione_assente":
+    "Aucune sélection enregistrée : toutes les cases sont cochées et la confidentialité maximale est désactivée.",
+  "blocco.selezione_illeggibile":
+    "La sélection enregistrée n'a pas pu être lue : toutes les cases sont cochées et la confidentialité maximale est désactivée.",
+  "blocco.selezione_cambiata":
+    "La sélection a changé : les documents déjà préparés repassent en attente et doivent être préparés à nouveau.",
+  "blocco.selezione_da_salvare":
+    "Cases modifiées : enregistrez la sélection pour l'appliquer. Tant qu'elle n'est pas enregistrée, « Préparer » et « Exporter » restent désactivés.",
+  "blocco.salva_selezione": "Enregistrer la sélection",
+  "blocco.prepara": "Préparer les documents",
+  "blocco.ferma": "Arrêter après ce document",
+  "blocco.stato.in_attesa": "En attente",
+  "blocco.stato.in_preparazione": "En préparation…",
+  "blocco.stato.pronto": "Prêt pour l'export",
+  "blocco.stato.fermo": "À contrôler",
+  "blocco.stato.errore": "Erreur",
+  "blocco.stato.non_elaborato": "Non traité (arrêté)",
+  "blocco.stato.in_esportazione": "En cours d'export…",
+  "blocco.stato.esportato": "Exporté",
+  "blocco.stato.esportato_a_mano": "Exporté à la main",
+  "blocco.motivo.rilevazione": "la recherche des données n'est pas allée jusqu'au bout",
+  "blocco.motivo.densita": "trop d'éléments du même type sur une page",
+  "blocco.motivo.senza_testo": "pages sans texte lisible",
+  "blocco.motivo.ocr": "numérisation lue par la reconnaissance de texte (peut se tromper)",
+  "blocco.motivo.ocr_incompleta": "lecture OCR restée incomplète",
+  "blocco.motivo.modulo": "champs de formulaire remplis",
+  "blocco.motivo.disegnata": "données lues dans la partie dessinée (images, graphiques)",
+  "blocco.motivo.disegnata_non_letta": "partie dessinée non lue ou lue en partie seulement",
+  "blocco.motivo.prevolo": "zone couverte avec du texte lisible dessous",
+  "blocco.motivo.troncato": "le fichier semble incomplet ou endommagé",
+  "blocco.motivo.password": "protégé par un mot de passe",
+  "blocco.motivo.modificato":
+    "modifié après le contrôle : exportez-le depuis le document (« Revoir à la main »)",
+  "blocco.firmato": "signature numérique (l'export la retire)",
+  "blocco.rivedi": "Revoir à la main",
+  "blocco.controlla": "Contrôler",
+  "blocco.esporta": "Exporter les documents prêts…",
+  "blocco.conferma_titolo": "Exporter le lot ?",
+  "blocco.conferma_esporta_uno": "{n} document prêt sera exporté.",
+  "blocco.conferma_esporta_altro": "{n} documents prêts seront exportés.",
+  "blocco.conferma_restano_uno": "{n} document à contrôler reste de côté.",
+  "blocco.conferma_restano_altro": "{n} documents à contrôler restent de côté.",
+  "blocco.conferma_cartella":
+    "Les fichiers vont dans un nouveau dossier à l'intérieur de celui choisi, avec le rapport ; aucun fichier existant n'est écrasé.",
+  "blocco.conferma_selezione": "Sélection appliquée : {selezione}",
+  "blocco.selezione_tutti": "tous les types",
+  "blocco.selezione_esclusi": "types exclus : {elenco}",
+  "blocco.selezione_privacy_si": "confidentialité maximale activée",
+  "blocco.selezione_privacy_no": "confidentialité maximale désactivée",
+  "blocco.conferma_limite":
+    "La détection automatique ne garantit pas de tout trouver : une donnée non reconnue reste lisible. « Prêt » ne veut pas dire sans données personnelles.",
+  "blocco.conferma_si": "Exporter",
+  "blocco.annulla": "Annuler",
+  "blocco.sottocartella": "Enregistrés dans le sous-dossier « {nome} » du dossier choisi.",
+  "blocco.rapporto_salvato": "Rapport enregistré : {nome} (dans le dossier de l'export).",
+  "blocco.rapporto_da_risalvare":
+    "Le rapport enregistré ne comprend pas les derniers exports à la main : enregistrez-le à nouveau (l'ancien fichier reste, le nouveau prend un autre nom).",
+  "blocco.rapporto_non_salvato":
+    "Le rapport n'a pas été enregistré : les résultats restent ci-dessous.",
+  "blocco.rapporto_riprova": "Enregistrer à nouveau le rapport",
+  "blocco.n_pronti_uno": "{n} prêt",
+  "blocco.n_pronti_altro": "{n} prêts",
+  "blocco.n_fermi_uno": "{n} à contrôler",
+  "blocco.n_fermi_altro": "{n} à contrôler",
+  "blocco.n_errori_uno": "{n} erreur",
+  "blocco.n_errori_altro": "{n} erreurs",
+  "blocco.n_attesa_uno": "{n} à préparer",
+  "blocco.n_attesa_altro": "{n} à préparer",
 
   "gruppo.nota": "Document du lot : contrôlez les pages, puis cliquez sur « Exporter ».",
   "gruppo.torna": "Revenir au lot",
@@ -64,6 +194,48 @@ const scritti: Record<Chiave, string> = {
   "ingresso.zona_blocco": "Déposez ici pour les ajouter au lot",
   "ingresso.in_corso": "Ouverture des fichiers…",
   "ingresso.ferma": "Arrêter",
+
+  // Intake: adding to a batch, what was not taken in, the drawn-data prompt, cleaned names.
+  "ingresso.aggiungi": "En ajouter d'autres…",
+  "ingresso.contatore": "{n} sur {max}",
+  "ingresso.nomi_cambiati_uno": "{n} nom de fichier nettoyé des données personnelles",
+  "ingresso.nomi_cambiati_altro": "{n} noms de fichier nettoyés des données personnelles",
+  "ingresso.nt_titolo": "Non traités",
+  "ingresso.nt_residui_uno": "{n} fichier système ignoré (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_residui_altro": "{n} fichiers système ignorés (.DS_Store, Thumbs.db…)",
+  "ingresso.motivo.tipo_non_supportato":
+    "{dettaglio} : type de fichier non traité dans cette version",
+  "ingresso.motivo.archivio_con_password":
+    "archive protégée par un mot de passe : extrayez-la et glissez les fichiers",
+  "ingresso.motivo.cifratura_non_supportata":
+    "archive avec un chiffrement non pris en charge : extrayez-la et glissez les fichiers",
+  "ingresso.motivo.archivio_danneggiato": "archive endommagée ou incomplète",
+  "ingresso.motivo.archivio_troppo_grande": "archive trop grande ou suspecte : non ouverte",
+  "ingresso.motivo.cartella_troppo_grande":
+    "dossier trop grand ou trop profond : pas exploré jusqu'au bout",
+  "ingresso.motivo.voce_pericolosa": "nom dangereux dans l'archive : non extrait",
+  "ingresso.motivo.link_simbolico": "lien symbolique : non suivi",
+  "ingresso.motivo.doppione": "doublon de {dettaglio}",
+  "ingresso.motivo.tipo_non_riconosciuto": "type de fichier non reconnu",
+  "ingresso.motivo.foto_troppo_grande": "photo trop grande (plus de 100 mégapixels)",
+  "ingresso.motivo.foto_non_leggibile": "photo illisible",
+  "ingresso.motivo.cartella_illeggibile": "illisible (droits d'accès ou fichier déplacé)",
+  "ingresso.nessuno_titolo": "Aucun document à traiter",
+  "ingresso.nessuno_corpo": "Je n'ai rien ouvert. Voici ce que je n'ai pas traité et pourquoi :",
+  "ingresso.chiudi": "Fermer",
+  "ingresso.foto": "photo",
+  "ingresso.disegnate_corpo_uno":
+    "{n} document est arrêté uniquement parce que des données ont été lues dans la partie dessinée (images, graphiques). Contrôlez-le vous-même, ou exportez-le quand même avec un avertissement dans le rapport.",
+  "ingresso.disegnate_corpo_altro":
+    "{n} documents sont arrêtés uniquement parce que des données ont été lues dans la partie dessinée (images, graphiques). Contrôlez-les vous-même, ou exportez-les quand même avec un avertissement dans le rapport.",
+  "ingresso.disegnate_controllo": "Je les contrôle",
+  "ingresso.disegnate_comunque": "Exporter quand même",
+  "ingresso.disegnate_scelto_uno":
+    "{n} document avec des données de la partie dessinée sera exporté avec un avertissement dans le rapport.",
+  "ingresso.disegnate_scelto_altro":
+    "{n} documents avec des données de la partie dessinée seront exportés avec un avertissement dans le rapport.",
+  "ingresso.nome_ripulito":
+    "Le nom du fichier contenait des données personnelles : je les ai remplacées.",
 
   "motivo.email_forma":
     "forme d'adresse électronique valable (pas de somme de contrôle : la forme est la seule preuve)",

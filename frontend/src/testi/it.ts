@@ -51,6 +51,59 @@ export const it = {
   "perdi.torna": "Torna al documento",
   "perdi.chiudi": "Chiudi senza esportare",
 
+  // Export options, the export confirmation and the export report.
+  "export.suffisso": "-redatto",
+  "export.opzioni": "Opzioni di export",
+  "export.opzioni_dpi":
+    "Più DPI = immagine più nitida e file più grande. 200 va bene quasi sempre.",
+  "conf.titolo": "Alcune parti non sono state lette",
+  "conf.corpo":
+    "Non sono state lette: {cosa}. Esporta solo se le hai controllate e coperte a mano.",
+  "conf.fallita": "la ricerca dei dati non è riuscita",
+  "conf.tutto": "tutto il documento",
+  "conf.senza_testo_uno": "la pagina {elenco}, senza testo leggibile",
+  "conf.senza_testo_altro": "{n} pagine senza testo leggibile ({elenco})",
+  "conf.non_analizzate_uno": "{n} pagina non analizzata",
+  "conf.non_analizzate_altro": "{n} pagine non analizzate",
+  "conf.titolo_ocr": "Pagine lette con il riconoscimento del testo",
+  "conf.ocr_uno":
+    "La pagina {elenco} è una scansione letta con il riconoscimento del testo (OCR), che può sbagliare: controlla che i dati siano coperti.",
+  "conf.ocr_altro":
+    "{n} pagine ({elenco}) sono scansioni lette con il riconoscimento del testo (OCR), che può sbagliare: controlla che i dati siano coperti.",
+  "conf.ocr_incompleta_uno":
+    "Sulla pagina {elenco} una parte non è stata letta del tutto: controllala e copri a mano ciò che serve.",
+  "conf.ocr_incompleta_altro":
+    "Su {n} pagine ({elenco}) una parte non è stata letta del tutto: controllale e copri a mano ciò che serve.",
+  "conf.titolo_densita": "Molte rilevazioni dello stesso tipo",
+  "conf.densita":
+    "Pagina {pagina}: {n} elementi di tipo «{tipo}» riconosciuti — controlla prima di esportare.",
+  "conf.torna": "Torna al documento",
+  "conf.esporta_comunque": "Esporta comunque",
+  "rep.aria": "Report dell'export",
+  "rep.ok": "PDF esportato",
+  "rep.ko": "Verifica strutturale fallita",
+  "rep.file": "File",
+  "rep.cartella": "Salvato in",
+  "rep.pagine": "Pagine",
+  "rep.dimensione": "Dimensione",
+  "rep.dettagli": "Dettagli tecnici",
+  "rep.redazioni": "Redazioni",
+  "rep.redazioni_dett": "{richieste} redazioni richieste, {dipinte} dipinte",
+  "rep.dpi": "DPI",
+  "rep.verifica": "Verifica strutturale",
+  "rep.chiudi": "Chiudi",
+  "mostra.cartella": "Mostra nella cartella",
+  "ver.has_document_info": "Informazioni documento",
+  "ver.has_xmp_metadata": "Metadati XMP",
+  "ver.has_annotations": "Annotazioni",
+  "ver.has_forms": "Moduli",
+  "ver.has_attachments": "Allegati",
+  "ver.has_javascript": "JavaScript",
+  "ver.has_optional_content": "Contenuto opzionale",
+  "ver.has_outlines": "Segnalibri",
+  "ver.has_incremental_update": "Aggiornamento incrementale",
+  "ver.has_forbidden_structure": "Struttura vietata",
+
   // Review panel: the progress line's resting text.
   "pan.ricerca": "Ricerca in corso…",
 
@@ -58,6 +111,81 @@ export const it = {
   "blocco.apri": "Più documenti…",
   "blocco.titolo": "Più documenti in una volta",
   "blocco.chiudi": "Chiudi",
+
+  // Batch screen: the intro, the selection, the rows, the preparation, the export and its report.
+  "blocco.intro":
+    "Scegli i PDF (al massimo {max}): vengono preparati uno alla volta con la selezione salvata. I documenti da controllare restano fermi e li rivedi a mano; per gli altri basta una conferma.",
+  "blocco.scegli": "Scegli i documenti…",
+  "blocco.nuovo": "Nuovo blocco",
+  "blocco.selezione_titolo": "Cosa oscurare (selezione salvata)",
+  "blocco.selezione_privacy": "Privacy massima: le barre arrivano a fine riga",
+  "blocco.selezione_assente":
+    "Nessuna selezione salvata: sono spuntate tutte le caselle e la privacy massima è spenta.",
+  "blocco.selezione_illeggibile":
+    "La selezione salvata non si è potuta leggere: sono spuntate tutte le caselle e la privacy massima è spenta.",
+  "blocco.selezione_cambiata":
+    "La selezione è cambiata: i documenti già preparati tornano in attesa e vanno preparati di nuovo.",
+  "blocco.selezione_da_salvare":
+    "Caselle cambiate: salva la selezione per applicarla. Finché non la salvi, «Prepara» ed «Esporta» restano spenti.",
+  "blocco.salva_selezione": "Salva la selezione",
+  "blocco.prepara": "Prepara i documenti",
+  "blocco.ferma": "Ferma dopo questo documento",
+  "blocco.stato.in_attesa": "In attesa",
+  "blocco.stato.in_preparazione": "In preparazione…",
+  "blocco.stato.pronto": "Pronto per l'esportazione",
+  "blocco.stato.fermo": "Da controllare",
+  "blocco.stato.errore": "Errore",
+  "blocco.stato.non_elaborato": "Non elaborato (fermato)",
+  "blocco.stato.in_esportazione": "In esportazione…",
+  "blocco.stato.esportato": "Esportato",
+  "blocco.stato.esportato_a_mano": "Esportato a mano",
+  "blocco.motivo.rilevazione": "la ricerca dei dati non è arrivata in fondo",
+  "blocco.motivo.densita": "troppi elementi dello stesso tipo su una pagina",
+  "blocco.motivo.senza_testo": "pagine senza testo leggibile",
+  "blocco.motivo.ocr": "scansione letta con il riconoscimento del testo (può sbagliare)",
+  "blocco.motivo.ocr_incompleta": "lettura OCR rimasta incompleta",
+  "blocco.motivo.modulo": "campi di modulo compilati",
+  "blocco.motivo.disegnata": "dati letti dalla parte disegnata (immagini, grafica)",
+  "blocco.motivo.disegnata_non_letta": "parte disegnata non letta o letta solo in parte",
+  "blocco.motivo.prevolo": "area coperta con del testo leggibile sotto",
+  "blocco.motivo.troncato": "il file sembra incompleto o danneggiato",
+  "blocco.motivo.password": "protetto da una password",
+  "blocco.motivo.modificato":
+    "modificato dopo il controllo: esportalo dal documento («Rivedi a mano»)",
+  "blocco.firmato": "firma digitale (l'export la rimuove)",
+  "blocco.rivedi": "Rivedi a mano",
+  "blocco.controlla": "Controlla",
+  "blocco.esporta": "Esporta i documenti pronti…",
+  "blocco.conferma_titolo": "Esportare il blocco?",
+  "blocco.conferma_esporta_uno": "Verrà esportato {n} documento pronto.",
+  "blocco.conferma_esporta_altro": "Verranno esportati {n} documenti pronti.",
+  "blocco.conferma_restano_uno": "{n} documento da controllare resta fuori.",
+  "blocco.conferma_restano_altro": "{n} documenti da controllare restano fuori.",
+  "blocco.conferma_cartella":
+    "I file vanno in una cartella nuova dentro quella scelta, con il rapporto; nessun file esistente viene sovrascritto.",
+  "blocco.conferma_selezione": "Selezione applicata: {selezione}",
+  "blocco.selezione_tutti": "tutti i tipi",
+  "blocco.selezione_esclusi": "tipi esclusi: {elenco}",
+  "blocco.selezione_privacy_si": "privacy massima accesa",
+  "blocco.selezione_privacy_no": "privacy massima spenta",
+  "blocco.conferma_limite":
+    "Il rilevamento automatico non garantisce di trovare tutto: un dato non riconosciuto resta leggibile. «Pronto» non vuol dire privo di dati personali.",
+  "blocco.conferma_si": "Esporta",
+  "blocco.annulla": "Annulla",
+  "blocco.sottocartella": "Salvati nella sottocartella «{nome}» della cartella scelta.",
+  "blocco.rapporto_salvato": "Rapporto salvato: {nome} (nella cartella dell'export).",
+  "blocco.rapporto_da_risalvare":
+    "Il rapporto salvato non comprende gli ultimi export a mano: salvalo di nuovo (il file vecchio resta, il nuovo prende un altro nome).",
+  "blocco.rapporto_non_salvato": "Il rapporto non si è salvato: gli esiti restano qui sotto.",
+  "blocco.rapporto_riprova": "Salva di nuovo il rapporto",
+  "blocco.n_pronti_uno": "{n} pronto",
+  "blocco.n_pronti_altro": "{n} pronti",
+  "blocco.n_fermi_uno": "{n} da controllare",
+  "blocco.n_fermi_altro": "{n} da controllare",
+  "blocco.n_errori_uno": "{n} errore",
+  "blocco.n_errori_altro": "{n} errori",
+  "blocco.n_attesa_uno": "{n} da preparare",
+  "blocco.n_attesa_altro": "{n} da preparare",
 
   // Note on a document opened from the batch.
   "gruppo.nota": "Documento del gruppo: controlla le pagine, poi premi Esporta.",
@@ -73,6 +201,47 @@ export const it = {
   "ingresso.zona_blocco": "Rilascia qui per aggiungerli al blocco",
   "ingresso.in_corso": "Sto aprendo i file…",
   "ingresso.ferma": "Ferma",
+
+  // Intake: adding to a batch, what was not taken in, the drawn-data prompt, cleaned names.
+  "ingresso.aggiungi": "Aggiungi altri…",
+  "ingresso.contatore": "{n} di {max}",
+  "ingresso.nomi_cambiati_uno": "{n} nome di file ripulito dai dati personali",
+  "ingresso.nomi_cambiati_altro": "{n} nomi di file ripuliti dai dati personali",
+  "ingresso.nt_titolo": "Non trattati",
+  "ingresso.nt_residui_uno": "{n} file di sistema ignorato (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_residui_altro": "{n} file di sistema ignorati (.DS_Store, Thumbs.db…)",
+  "ingresso.motivo.tipo_non_supportato":
+    "{dettaglio}: tipo di file non trattato in questa versione",
+  "ingresso.motivo.archivio_con_password":
+    "archivio protetto da password: estrailo e trascina i file",
+  "ingresso.motivo.cifratura_non_supportata":
+    "archivio con una cifratura non supportata: estrailo e trascina i file",
+  "ingresso.motivo.archivio_danneggiato": "archivio danneggiato o incompleto",
+  "ingresso.motivo.archivio_troppo_grande": "archivio troppo grande o sospetto: non aperto",
+  "ingresso.motivo.cartella_troppo_grande":
+    "cartella troppo grande o troppo profonda: non esplorata fino in fondo",
+  "ingresso.motivo.voce_pericolosa": "nome pericoloso nell'archivio: non estratto",
+  "ingresso.motivo.link_simbolico": "collegamento simbolico: non seguito",
+  "ingresso.motivo.doppione": "doppione di {dettaglio}",
+  "ingresso.motivo.tipo_non_riconosciuto": "tipo di file non riconosciuto",
+  "ingresso.motivo.foto_troppo_grande": "foto troppo grande (oltre 100 megapixel)",
+  "ingresso.motivo.foto_non_leggibile": "foto non leggibile",
+  "ingresso.motivo.cartella_illeggibile": "non leggibile (permessi o file spostato)",
+  "ingresso.nessuno_titolo": "Nessun documento da trattare",
+  "ingresso.nessuno_corpo": "Non ho aperto niente. Ecco cosa non ho trattato e perché:",
+  "ingresso.chiudi": "Chiudi",
+  "ingresso.foto": "foto",
+  "ingresso.disegnate_corpo_uno":
+    "{n} documento è fermo solo perché ha dati letti dalla parte disegnata (immagini, grafica). Controllalo tu, oppure esportalo comunque con un avviso nel rapporto.",
+  "ingresso.disegnate_corpo_altro":
+    "{n} documenti sono fermi solo perché hanno dati letti dalla parte disegnata (immagini, grafica). Controllali tu, oppure esportali comunque con un avviso nel rapporto.",
+  "ingresso.disegnate_controllo": "Li controllo io",
+  "ingresso.disegnate_comunque": "Esporta comunque",
+  "ingresso.disegnate_scelto_uno":
+    "{n} documento con dati dalla parte disegnata verrà esportato con un avviso nel rapporto.",
+  "ingresso.disegnate_scelto_altro":
+    "{n} documenti con dati dalla parte disegnata verranno esportati con un avviso nel rapporto.",
+  "ingresso.nome_ripulito": "Il nome del file conteneva dati personali: li ho sostituiti.",
 
   // Reasons of findings, in the order of the backend's reasons table.
   "motivo.email_forma":
