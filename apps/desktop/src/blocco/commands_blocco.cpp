@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "blocco/azzeramento.hpp"
+#include "blocco/comandi_esporta.hpp"
 #include "blocco/errore_blocco.hpp"
 #include "blocco/selezione_salvata.hpp"
 #include "blocco/vista_selezione.hpp"
@@ -57,6 +58,8 @@ runtime::CommandDefinition blocco_salva_selezione_command() {
 std::vector<runtime::CommandDefinition> commands_blocco() {
     std::vector<runtime::CommandDefinition> comandi;
     comandi.push_back(blocco_salva_selezione_command());
+    comandi.push_back(blocco_esporta_command());
+    comandi.push_back(blocco_salva_rapporto_command());
     return comandi;
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// A batch as the preparation leaves it, for the export and report tests: each row's PDF written
+// by the fixture builder, opened with the real PDFium, analysed by the real analysis, switched
+// to the frozen selection and fingerprinted, then `pronto` or `fermo` by its reasons. The user's
+// folders point into the test's own folder, and the dispatch holds the batch, the sessions and a
+// recording shell that keeps every event.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "blocco/blocco.hpp"
+#include "lib/lib.hpp"
+#include "runtime/request.hpp"
+#include "shell/recording_shell.hpp"
+#include "state/selezione.hpp"
+#include "state/state.hpp"
+#include "support/pdf_fixture.hpp"
+#include "support/variabile_ambiente.hpp"
+
+namespace velocarta::blocco::prova {
+
+namespace fs = std::filesystem;
+
+// A text document of `pagine` A4 pages, each with a person's name after a title, an e-mail
+// address and an IBAN on it: findings the analysis covers by itself.
+std::string documento_di_testo(int pagine = 1);
+// A text page and a second page whose stamp alone carries a case number and a name: the
+// analysis reads them in the drawn part (reason `disegnata`, nothing else).
+std::string documento_con_timbro();
+
+// The text of a file, or empty when it cannot be read.
+std::string leggi(const fs::path& percorso);
+
+// What poppler reads in an exported file: its text and its images per page.
+struct LetturaPoppler {
+    std::string testo;                    // pdftotext, the whole document
+    std::vector<std::uint32_t> immagini;  // pdfimages -list: the images of pages 1, 2, ...
+    bool letto = false;                   // both programs ended with 0
+};
+LetturaPoppler leggi_con_poppler(const fs::path& pdf);
+
+// Expects what every export must be, read by poppler: no text at all and exactly one image on
+// each of its `pagine` pages.
+void atteso_solo_immagini(const fs::path& pdf, std::uint32_t pagine);
+
+// The entries of a folder by name, in byte order.
+std::vector<std::string> voci(const fs::path& cartella);
+
+class ProvaEsportazione : public ::testing::Test {
+  protected:
+    ProvaEsportazione();
+
+    // The folder the user chose for the export (made), and where the rows' files come from.
+    fs::path destinazione() const { return cartella_ / "scelta"; }
+    fs::path sorgenti() const { return cartella_ / "sorgenti"; }
+
+    // Freezes `selezione` as the preparation would and saves it as the user's selection.
+    void congela(const state::Selezione& selezione);
+
+    // Writes the PDF as sorgenti()/`nome`, opens and analyses it and adds its row as prepared
+    // with the frozen selection; answers the row id.
+    std::uint32_t riga_preparata(const std::string& nome, const std::string& pdf);
+
+    RigaBlocco& riga(std::uint32_t id);
+    testo::Uuid documento(std::uint32_t id) { return *riga(id).id_documento; }
+
+    // A command through the dispatch, as the page calls it; the answer within two minutes.
+    runtime::Answer invoca(std::string_view comando, std::string_view argomenti);
+    // The JSON of a success, a test failure otherwise.
+    static nlohmann::ordered_json vista(const runtime::Answer& risposta);
+    // The code of a command error, a test failure otherwise.
+    static std::string codice(const runtime::Answer& risposta);
+
+    // The payloads of the "blocco-riga" events sent so far.
+    std::vector<nlohmann::ordered_json> eventi_riga() const;
+
+    fixture::CartellaTemporanea cartella_;
+    fixture::VariabileAmbiente home_{"HOME", (cartella_ / "home").string()};
+    fixture::VariabileAmbiente config_{"XDG_CONFIG_HOME", (cartella_ / "config").string()};
+    fixture::VariabileAmbiente cache_{"XDG_CACHE_HOME", (cartella_ / "cache").string()};
+    fixture::VariabileAmbiente tmpdir_{"TMPDIR", cartella_.percorso().string()};
+    std::shared_ptr<state::AppState> stato_ = state::app_state_new();
+    std::shared_ptr<Blocco> blocco_ = std::make_shared<Blocco>();
+    std::shared_ptr<shell::RecordingShell> shell_ = std::make_shared<shell::RecordingShell>();
+    runtime::AppHandle app_;
+    lib::Dispatcher dispatcher_;
+};
+
+}  // namespace velocarta::blocco::prova
