@@ -10,6 +10,7 @@
 
 #include "blocco/comandi_esporta.hpp"
 #include "prova_esportazione.hpp"
+#include "support/documenti_analisi.hpp"
 #include "support/sessione_prova.hpp"
 #include "testo/uuid.hpp"
 
@@ -105,7 +106,7 @@ TEST_F(EsportazioneTest, ChecksTheRequestInOrderAndChangesNothing) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.perche);
-        const auto risposta = invoca("blocco_esporta", caso.argomenti);
+        const auto risposta = comando("blocco_esporta", caso.argomenti);
         EXPECT_EQ(codice(risposta), caso.codice);
         if (caso.codice == "dpi_non_valido" && caso.perche.starts_with("71")) {
             EXPECT_EQ(std::get<runtime::ErrorAnswer>(risposta).error.message,
@@ -114,19 +115,19 @@ TEST_F(EsportazioneTest, ChecksTheRequestInOrderAndChangesNothing) {
     }
 
     blocco_->dati.in_corso = true;
-    EXPECT_EQ(codice(invoca("blocco_esporta", argomenti("[0]"))), "blocco_occupato");
+    EXPECT_EQ(codice(comando("blocco_esporta", argomenti("[0]"))), "blocco_occupato");
     blocco_->dati.in_corso = false;
     blocco_->dati.selezione_congelata.reset();
-    EXPECT_EQ(codice(invoca("blocco_esporta", argomenti("[]"))), "blocco_nessuna_preparazione");
+    EXPECT_EQ(codice(comando("blocco_esporta", argomenti("[]"))), "blocco_nessuna_preparazione");
     blocco_->dati.cartella.reset();
-    EXPECT_EQ(codice(invoca("blocco_esporta", argomenti("[]"))), "blocco_nessuna_cartella");
+    EXPECT_EQ(codice(comando("blocco_esporta", argomenti("[]"))), "blocco_nessuna_cartella");
 
     for (std::size_t i = 0; i < prima.size(); ++i) {
         EXPECT_EQ(blocco_->dati.righe[i].stato, prima[i].stato) << i;
         EXPECT_FALSE(blocco_->dati.righe[i].errore.has_value()) << i;
     }
     EXPECT_TRUE(voci(destinazione()).empty());
-    EXPECT_TRUE(eventi_riga().empty());
+    EXPECT_TRUE(eventi(EVENTO_RIGA).empty());
 }
 
 // A saved selection other than the frozen one is found before the time is even read.
@@ -134,7 +135,7 @@ TEST_F(EsportazioneTest, AChangedSelectionResetsTheBatchFirst) {
     const auto id = riga_preparata("a.pdf", prova::documento_di_testo());
     congela({{"iban"}, false, {}});
     blocco_->dati.selezione_congelata = state::Selezione{};
-    EXPECT_EQ(codice(invoca("blocco_esporta", argomenti("[0]", "[]", "x"))),
+    EXPECT_EQ(codice(comando("blocco_esporta", argomenti("[0]", "[]", "x"))),
               "blocco_selezione_cambiata");
     EXPECT_EQ(riga(id).stato, StatoRiga::in_attesa);
     EXPECT_EQ(velocarta::prova::sessioni_aperte(*stato_), 0U);
@@ -145,7 +146,7 @@ TEST_F(EsportazioneTest, AChangedSelectionResetsTheBatchFirst) {
 TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
     const auto a = riga_preparata("Urteil.pdf", prova::documento_di_testo(2));
     const auto b = riga_preparata("Verfuegung.pdf", prova::documento_di_testo());
-    const auto c = riga_preparata("Timbro.pdf", prova::documento_con_timbro());
+    const auto c = riga_preparata("Timbro.pdf", velocarta::prova::documento_con_timbro());
     ASSERT_EQ(riga(a).stato, StatoRiga::pronto);
     ASSERT_EQ(riga(c).stato, StatoRiga::fermo);
     ASSERT_EQ(riga(c).motivi, std::set<MotivoRiga>{MotivoRiga::disegnata});
@@ -153,13 +154,14 @@ TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
     fs::create_directory(sottocartella("Velocarta 2026-03-05 0907 (2)"));
     fixture::scrivi_file(sottocartella() / "Urteil-redatto.pdf", "di un altro export");
 
-    const auto json = vista(invoca("blocco_esporta", argomenti("[0, 1]", "[2]")));
+    const auto json = riuscito("blocco_esporta", argomenti("[0, 1]", "[2]"));
     const auto cartella = sottocartella("Velocarta 2026-03-05 0907 (3)");
     EXPECT_EQ(json["sottocartella"], "Velocarta 2026-03-05 0907 (3)");
     EXPECT_EQ(json["in_corso"], false);
     EXPECT_EQ(json["rapporto"], "salvato");
     EXPECT_EQ(json["nome_rapporto"], "rapporto-velocarta.csv");
-    EXPECT_EQ(prova::leggi(sottocartella() / "Urteil-redatto.pdf"), "di un altro export");
+    EXPECT_EQ(velocarta::prova::contenuto(sottocartella() / "Urteil-redatto.pdf"),
+              "di un altro export");
 
     const std::string uscite[] = {"Urteil-redatto.pdf", "Verfuegung-redatto.pdf",
                                   "Timbro-redatto.pdf"};
@@ -189,13 +191,13 @@ TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
                                         "Verfuegung-redatto.pdf", "rapporto-velocarta.csv"}));
     EXPECT_EQ(velocarta::prova::sessioni_aperte(*stato_), 0U);
 
-    const auto eventi = eventi_riga();
-    ASSERT_EQ(eventi.size(), 6U);
+    const auto inviati = eventi(EVENTO_RIGA);
+    ASSERT_EQ(inviati.size(), 6U);
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(eventi[i]["id"], i / 2) << i;
-        EXPECT_EQ(eventi[i]["stato"], i % 2 == 0 ? "in_esportazione" : "esportato") << i;
+        EXPECT_EQ(inviati[i]["id"], i / 2) << i;
+        EXPECT_EQ(inviati[i]["stato"], i % 2 == 0 ? "in_esportazione" : "esportato") << i;
     }
-    const auto rapporto = prova::leggi(cartella / "rapporto-velocarta.csv");
+    const auto rapporto = velocarta::prova::contenuto(cartella / "rapporto-velocarta.csv");
     EXPECT_NE(rapporto.find(";Timbro-redatto.pdf;esportato_con_avviso;disegnata;"),
               std::string::npos)
         << rapporto;
@@ -207,9 +209,11 @@ TEST_F(EsportazioneTest, NamesDifferingInCaseGetTheNextNumber) {
     congela({{"nomi_file"}, false, {}});
     riga_preparata("Brief.pdf", prova::documento_di_testo());
     riga_preparata("brief.pdf", prova::documento_di_testo());
-    const auto json = vista(invoca("blocco_esporta", argomenti("[0, 1]")));
+    const auto json = riuscito("blocco_esporta", argomenti("[0, 1]"));
     EXPECT_EQ(json["righe"][0]["uscita"], "Brief-redatto.pdf");
     EXPECT_EQ(json["righe"][1]["uscita"], "brief-redatto (2).pdf");
+    prova::atteso_solo_immagini(sottocartella() / "Brief-redatto.pdf", 1);
+    prova::atteso_solo_immagini(sottocartella() / "brief-redatto (2).pdf", 1);
     EXPECT_EQ(riga(1).selezione_usata, (state::Selezione{{"nomi_file"}, false, {}}));
 }
 
@@ -231,8 +235,9 @@ TEST_F(EsportazioneTest, NamesTakenMeanwhileAreSkippedAndLeftAlone) {
     EXPECT_EQ(riga(0).stato, StatoRiga::esportato);
     EXPECT_EQ(riga(0).uscita, "Atto-redatto (4).pdf");
     EXPECT_EQ(destinazioni.front(), cartella / "Atto-redatto.pdf");
-    EXPECT_EQ(prova::leggi(cartella / "Atto-redatto.pdf"), "preso all'ultimo momento");
-    EXPECT_EQ(prova::leggi(cartella / "Atto-redatto (2).pdf"), "un altro file");
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "Atto-redatto.pdf"),
+              "preso all'ultimo momento");
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "Atto-redatto (2).pdf"), "un altro file");
     EXPECT_EQ(fs::read_symlink(cartella / "Atto-redatto (3).pdf"), cartella / "altrove.pdf");
     EXPECT_FALSE(fs::exists(cartella / "altrove.pdf"));
     prova::atteso_solo_immagini(cartella / "Atto-redatto (4).pdf", 1);
@@ -276,7 +281,7 @@ TEST_F(EsportazioneTest, RowsChangedSincePreparationFailAndTheOthersGoOn) {
     fixture::scrivi_file(riga(sostituita).percorso, prova::documento_di_testo(2));
     state::remove_document_session(*stato_, documento(chiusa));
 
-    const auto json = vista(invoca("blocco_esporta", argomenti("[0, 1, 2, 3, 4, 5]")));
+    const auto json = riuscito("blocco_esporta", argomenti("[0, 1, 2, 3, 4, 5]"));
     const std::pair<std::uint32_t, std::string_view> attesi[] = {
         {modificata, "blocco_non_piu_pronto"},      {sostituita, "originale_cambiato"},
         {chiusa, "documento_sconosciuto"},          {spenta, "blocco_non_piu_pronto"},
@@ -294,7 +299,7 @@ TEST_F(EsportazioneTest, RowsChangedSincePreparationFailAndTheOthersGoOn) {
               4U);  // the failed rows' but the closed one
     EXPECT_EQ(voci(sottocartella()),
               (std::vector<std::string>{"buona-redatto.pdf", "rapporto-velocarta.csv"}));
-    EXPECT_EQ(eventi_riga().size(), 12U);
+    EXPECT_EQ(eventi(EVENTO_RIGA).size(), 12U);
 }
 
 // The issue's own case: esportato, errore, esportato, two events a row, and the report.
@@ -303,18 +308,18 @@ TEST_F(EsportazioneTest, AFailingMiddleRowStopsNeitherTheOthersNorTheReport) {
     riga_preparata("due.pdf", prova::documento_di_testo());
     riga_preparata("tre.pdf", prova::documento_di_testo());
     fixture::scrivi_file(riga(1).percorso, "sostituito");
-    const auto json = vista(invoca("blocco_esporta", argomenti("[0, 1, 2]")));
+    const auto json = riuscito("blocco_esporta", argomenti("[0, 1, 2]"));
     std::vector<std::string> stati;
     for (const auto& r : json["righe"]) stati.push_back(r["stato"]);
     EXPECT_EQ(stati, (std::vector<std::string>{"esportato", "errore", "esportato"}));
-    std::vector<std::string> eventi;
-    for (const auto& e : eventi_riga()) {
-        eventi.push_back(fmt::format("{} {}", e["id"].get<int>(), e["stato"].get<std::string>()));
+    std::vector<std::string> inviati;
+    for (const auto& e : eventi(EVENTO_RIGA)) {
+        inviati.push_back(fmt::format("{} {}", e["id"].get<int>(), e["stato"].get<std::string>()));
     }
-    EXPECT_EQ(eventi,
+    EXPECT_EQ(inviati,
               (std::vector<std::string>{"0 in_esportazione", "0 esportato", "1 in_esportazione",
                                         "1 errore", "2 in_esportazione", "2 esportato"}));
-    const auto rapporto = prova::leggi(sottocartella() / "rapporto-velocarta.csv");
+    const auto rapporto = velocarta::prova::contenuto(sottocartella() / "rapporto-velocarta.csv");
     EXPECT_NE(
         rapporto.find("pratiche/due.pdf;;errore;;;;1;non_eseguita;"
                       "privacy_massima=no caselle_disattivate=nessuna;originale_cambiato\r\n"),
@@ -326,10 +331,10 @@ TEST_F(EsportazioneTest, AFailingMiddleRowStopsNeitherTheOthersNorTheReport) {
 TEST_F(EsportazioneTest, TheSubFolderCannotBeMadeAndNoRowChanges) {
     riga_preparata("a.pdf", prova::documento_di_testo());
     blocco_->dati.cartella = destinazione() / "non esiste";
-    EXPECT_EQ(codice(invoca("blocco_esporta", argomenti("[0]"))), "blocco_sottocartella");
+    EXPECT_EQ(codice(comando("blocco_esporta", argomenti("[0]"))), "blocco_sottocartella");
     EXPECT_EQ(riga(0).stato, StatoRiga::pronto);
     EXPECT_FALSE(blocco_->dati.in_corso);
-    EXPECT_TRUE(eventi_riga().empty());
+    EXPECT_TRUE(eventi(EVENTO_RIGA).empty());
 }
 
 // A failure inside the job (here thrown by the hook while the row is in export) leaves the

@@ -1,10 +1,6 @@
 #include "prova_esportazione.hpp"
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <future>
-#include <mutex>
 #include <sstream>
 
 #include "analysis/analyze_document.hpp"
@@ -12,69 +8,25 @@
 #include "blocco/preparazione.hpp"
 #include "blocco/selezione_salvata.hpp"
 #include "ingresso/documento_ingresso.hpp"
-#include "ingresso/stato_ingresso.hpp"
 #include "review/review_decisions.hpp"
 #include "support/comando.hpp"
 #include "support/documenti_analisi.hpp"
-#include "support/richiesta_prova.hpp"
 #include "support/sessione_prova.hpp"
 
 namespace velocarta::blocco::prova {
-namespace {
-
-using velocarta::prova::Riga;
-
-// Lines from the top of an A4 page, 16 points apart, at the left margin.
-std::vector<Riga> righe(std::initializer_list<const char*> testi) {
-    std::vector<Riga> r;
-    double y = 762;
-    for (const char* t : testi) {
-        r.push_back({72, y, t});
-        y -= 16;
-    }
-    return r;
-}
-
-fixture::PaginaFixture pagina(const std::vector<Riga>& testo) {
-    return {.contenuto = velocarta::prova::contenuto(testo)};
-}
-
-}  // namespace
+using velocarta::prova::pagina_di_righe;
+using velocarta::prova::righe_di_testo;
 
 std::string documento_di_testo(int pagine) {
     std::vector<fixture::PaginaFixture> elenco;
     for (int p = 0; p < pagine; ++p) {
-        elenco.push_back(
-            pagina(righe({"Bezirksgericht Zürich", "", "Der Kläger Herr Hans Muster ist erreichbar",
-                          "per E-Mail an hans.muster@example.ch.",
-                          "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
-                          "Der Gerichtsschreiber"})));
+        elenco.push_back(pagina_di_righe(righe_di_testo(
+            {"Bezirksgericht Zürich", "", "Der Kläger Herr Hans Muster ist erreichbar",
+             "per E-Mail an hans.muster@example.ch.",
+             "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
+             "Der Gerichtsschreiber"})));
     }
     return fixture::pdf_semplice(elenco);
-}
-
-std::string documento_con_timbro() {
-    auto costruttore = velocarta::prova::costruttore_documento();
-    auto seconda = velocarta::prova::pagina_con_timbro(
-        costruttore,
-        righe({"Die Eingabe ist fristgerecht eingegangen und wird",
-               "der Gegenpartei zur Kenntnis zugestellt.", "", "Herr Bernasconi erhält eine Kopie.",
-               "", "Der Präsident"}),
-        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
-        300, 700, 200, 70);
-    return fixture::pdf_semplice(
-        {pagina(righe({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
-                       "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
-                       "ersucht um Fristerstreckung bis zum 30. April 2024."})),
-         seconda},
-        "", std::move(costruttore));
-}
-
-std::string leggi(const fs::path& percorso) {
-    std::ifstream file(percorso, std::ios::binary);
-    std::ostringstream testo;
-    testo << file.rdbuf();
-    return testo.str();
 }
 
 LetturaPoppler leggi_con_poppler(const fs::path& pdf) {
@@ -106,12 +58,7 @@ void atteso_solo_immagini(const fs::path& pdf, std::uint32_t pagine) {
     EXPECT_EQ(lettura.immagini, std::vector<std::uint32_t>(pagine, 1));
 }
 
-ProvaEsportazione::ProvaEsportazione()
-    : app_{shell_,
-           runtime::ManagedStates{stato_, blocco_,
-                                  std::make_shared<ingresso::StatoIngresso>(std::string("nessuna")),
-                                  std::make_shared<runtime::CodaApertura>()}},
-      dispatcher_(app_.states, lib::command_table()) {
+ProvaEsportazione::ProvaEsportazione() {
     fs::create_directories(destinazione());
     fs::create_directories(sorgenti());
     blocco_->dati.cartella = destinazione();
@@ -169,26 +116,6 @@ RigaBlocco& ProvaEsportazione::riga(std::uint32_t id) {
     return blocco_->dati.righe.at(id);
 }
 
-runtime::Answer ProvaEsportazione::invoca(std::string_view comando, std::string_view argomenti) {
-    auto prova =
-        velocarta::prova::richiesta(std::string(comando), velocarta::prova::json(argomenti), app_);
-    EXPECT_TRUE(lib::invoke_handler(dispatcher_, prova.request));
-    if (prova.answer.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
-        ADD_FAILURE() << comando << ": nessuna risposta";
-        return runtime::FrameFailure{"nessuna risposta"};
-    }
-    return prova.answer.get();
-}
-
-nlohmann::ordered_json ProvaEsportazione::vista(const runtime::Answer& risposta) {
-    const auto* json = std::get_if<runtime::JsonAnswer>(&risposta);
-    if (json == nullptr) {
-        ADD_FAILURE() << runtime::answer_json(risposta).value_or("byte");
-        return nullptr;
-    }
-    return nlohmann::ordered_json::parse(json->json);
-}
-
 std::string ProvaEsportazione::codice(const runtime::Answer& risposta) {
     const auto* errore = std::get_if<runtime::ErrorAnswer>(&risposta);
     if (errore == nullptr) {
@@ -196,16 +123,6 @@ std::string ProvaEsportazione::codice(const runtime::Answer& risposta) {
         return {};
     }
     return std::string(errore->error.code);
-}
-
-std::vector<nlohmann::ordered_json> ProvaEsportazione::eventi_riga() const {
-    std::vector<nlohmann::ordered_json> eventi;
-    for (const auto& evento : shell_->events()) {
-        if (evento.event == "blocco-riga") {
-            eventi.push_back(nlohmann::ordered_json::parse(evento.payload_json));
-        }
-    }
-    return eventi;
 }
 
 std::vector<std::string> voci(const fs::path& cartella) {

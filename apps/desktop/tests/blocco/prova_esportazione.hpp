@@ -2,8 +2,7 @@
 // A batch as the preparation leaves it, for the export and report tests: each row's PDF written
 // by the fixture builder, opened with the real PDFium, analysed by the real analysis, switched
 // to the frozen selection and fingerprinted, then `pronto` or `fermo` by its reasons. The user's
-// folders point into the test's own folder, and the dispatch holds the batch, the sessions and a
-// recording shell that keeps every event.
+// folders point into the test's own folder (the batch fixture of the command tests).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,13 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "blocco/blocco.hpp"
-#include "lib/lib.hpp"
+#include "blocco_prova.hpp"
 #include "runtime/request.hpp"
-#include "shell/recording_shell.hpp"
 #include "state/selezione.hpp"
 #include "state/state.hpp"
-#include "support/pdf_fixture.hpp"
-#include "support/variabile_ambiente.hpp"
 
 namespace velocarta::blocco::prova {
 
@@ -31,13 +27,6 @@ namespace fs = std::filesystem;
 // A text document of `pagine` A4 pages, each with a person's name after a title, an e-mail
 // address and an IBAN on it: findings the analysis covers by itself.
 std::string documento_di_testo(int pagine = 1);
-// A text page and a second page whose stamp alone carries a case number and a name: the
-// analysis reads them in the drawn part (reason `disegnata`, nothing else).
-std::string documento_con_timbro();
-
-// The text of a file, or empty when it cannot be read.
-std::string leggi(const fs::path& percorso);
-
 // What poppler reads in an exported file: its text and its images per page.
 struct LetturaPoppler {
     std::string testo;                    // pdftotext, the whole document
@@ -53,7 +42,7 @@ void atteso_solo_immagini(const fs::path& pdf, std::uint32_t pagine);
 // The entries of a folder by name, in byte order.
 std::vector<std::string> voci(const fs::path& cartella);
 
-class ProvaEsportazione : public ::testing::Test {
+class ProvaEsportazione : public velocarta::prova::BloccoProva {
   protected:
     ProvaEsportazione();
 
@@ -71,26 +60,8 @@ class ProvaEsportazione : public ::testing::Test {
     RigaBlocco& riga(std::uint32_t id);
     testo::Uuid documento(std::uint32_t id) { return *riga(id).id_documento; }
 
-    // A command through the dispatch, as the page calls it; the answer within two minutes.
-    runtime::Answer invoca(std::string_view comando, std::string_view argomenti);
-    // The JSON of a success, a test failure otherwise.
-    static nlohmann::ordered_json vista(const runtime::Answer& risposta);
     // The code of a command error, a test failure otherwise.
     static std::string codice(const runtime::Answer& risposta);
-
-    // The payloads of the "blocco-riga" events sent so far.
-    std::vector<nlohmann::ordered_json> eventi_riga() const;
-
-    fixture::CartellaTemporanea cartella_;
-    fixture::VariabileAmbiente home_{"HOME", (cartella_ / "home").string()};
-    fixture::VariabileAmbiente config_{"XDG_CONFIG_HOME", (cartella_ / "config").string()};
-    fixture::VariabileAmbiente cache_{"XDG_CACHE_HOME", (cartella_ / "cache").string()};
-    fixture::VariabileAmbiente tmpdir_{"TMPDIR", cartella_.percorso().string()};
-    std::shared_ptr<state::AppState> stato_ = state::app_state_new();
-    std::shared_ptr<Blocco> blocco_ = std::make_shared<Blocco>();
-    std::shared_ptr<shell::RecordingShell> shell_ = std::make_shared<shell::RecordingShell>();
-    runtime::AppHandle app_;
-    lib::Dispatcher dispatcher_;
 };
 
 }  // namespace velocarta::blocco::prova

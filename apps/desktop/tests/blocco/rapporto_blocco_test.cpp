@@ -203,9 +203,9 @@ TEST(PublishReport, TakesTheFirstFreeNameAndLeavesEveryOtherFileAlone) {
     const auto nome = publish_report(cartella.percorso(), "terzo");
     ASSERT_TRUE(nome.has_value());
     EXPECT_EQ(*nome, "rapporto-velocarta (3).csv");
-    EXPECT_EQ(prova::leggi(cartella / "rapporto-velocarta.csv"), "primo");
-    EXPECT_EQ(prova::leggi(cartella / "rapporto-velocarta (2).csv"), "secondo");
-    EXPECT_EQ(prova::leggi(cartella / "rapporto-velocarta (3).csv"), "terzo");
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta.csv"), "primo");
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta (2).csv"), "secondo");
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta (3).csv"), "terzo");
     EXPECT_EQ(voci(cartella.percorso()).size(), 3U);
 }
 
@@ -219,6 +219,13 @@ TEST(PublishReport, AllNamesTakenLeavesNoTemporaryFile) {
     EXPECT_EQ(nome.error().codice, std::errc::file_exists);
     EXPECT_EQ(nome.error().testo, "nessun nome libero");
     EXPECT_EQ(voci(cartella.percorso()).size(), NOMI_TENTATI);
+
+    Blocco blocco;
+    blocco.dati = batch_di_prova();
+    write_batch_report(blocco, "it", cartella.percorso());
+    ASSERT_TRUE(blocco.dati.rapporto.has_value());
+    EXPECT_EQ(blocco.dati.rapporto->stato, StatoRapporto::non_salvato);
+    EXPECT_EQ(voci(cartella.percorso()).size(), NOMI_TENTATI);
 }
 
 TEST(WriteBatchReport, RecordsWhetherTheReportStillSaysWhatTheBatchSays) {
@@ -230,7 +237,7 @@ TEST(WriteBatchReport, RecordsWhetherTheReportStillSaysWhatTheBatchSays) {
     ASSERT_TRUE(blocco.dati.rapporto.has_value());
     EXPECT_EQ(blocco.dati.rapporto->stato, StatoRapporto::salvato);
     EXPECT_EQ(blocco.dati.rapporto->nome, "rapporto-velocarta.csv");
-    EXPECT_EQ(prova::leggi(cartella / "rapporto-velocarta.csv"),
+    EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta.csv"),
               batch_report_text(batch_report_rows(blocco.dati, "it"), "it"));
 
     // A row exported from the document screen while the file was being written.
@@ -249,11 +256,11 @@ TEST(WriteBatchReport, RecordsWhetherTheReportStillSaysWhatTheBatchSays) {
 class SalvaRapportoTest : public prova::ProvaEsportazione {};
 
 TEST_F(SalvaRapportoTest, RefusedBeforeAnyExportAndWhileAJobRuns) {
-    EXPECT_EQ(codice(invoca("blocco_salva_rapporto", R"({"lingua":"it"})")),
+    EXPECT_EQ(codice(comando("blocco_salva_rapporto", R"({"lingua":"it"})")),
               "blocco_nessun_export");
     blocco_->dati.sottocartella = destinazione();
     blocco_->dati.in_corso = true;
-    EXPECT_EQ(codice(invoca("blocco_salva_rapporto", R"({"lingua":"it"})")), "blocco_occupato");
+    EXPECT_EQ(codice(comando("blocco_salva_rapporto", R"({"lingua":"it"})")), "blocco_occupato");
     EXPECT_TRUE(voci(destinazione()).empty());
 }
 
@@ -269,22 +276,22 @@ TEST_F(SalvaRapportoTest, RechecksReadyRowsAndPublishesANewFileEachTime) {
     }
     state::remove_document_session(*stato_, documento(chiusa));
 
-    const auto primo = vista(invoca("blocco_salva_rapporto", R"({"lingua":"de"})"));
+    const auto primo = riuscito("blocco_salva_rapporto", R"({"lingua":"de"})");
     EXPECT_EQ(primo["rapporto"], "salvato");
     EXPECT_EQ(primo["nome_rapporto"], "rapporto-velocarta.csv");
     EXPECT_EQ(primo["righe"][modificata]["stato"], "fermo");
     EXPECT_EQ(primo["righe"][modificata]["motivi"], nlohmann::ordered_json::array({"modificato"}));
     EXPECT_EQ(primo["righe"][chiusa]["stato"], "in_attesa");
-    const auto testo = prova::leggi(destinazione() / "rapporto-velocarta.csv");
+    const auto testo = velocarta::prova::contenuto(destinazione() / "rapporto-velocarta.csv");
     EXPECT_TRUE(
         testo.starts_with("\xEF\xBB\xBF"
                           "dokument;ausgabedatei;"));
     EXPECT_NE(testo.find("pratiche/modificata.pdf;;fermo;modificato;"), std::string::npos) << testo;
     EXPECT_NE(testo.find("pratiche/chiusa.pdf;;in_attesa;;;;0;"), std::string::npos) << testo;
 
-    const auto secondo = vista(invoca("blocco_salva_rapporto", R"({"lingua":"de"})"));
+    const auto secondo = riuscito("blocco_salva_rapporto", R"({"lingua":"de"})");
     EXPECT_EQ(secondo["nome_rapporto"], "rapporto-velocarta (2).csv");
-    EXPECT_EQ(prova::leggi(destinazione() / "rapporto-velocarta.csv"), testo);
+    EXPECT_EQ(velocarta::prova::contenuto(destinazione() / "rapporto-velocarta.csv"), testo);
     EXPECT_EQ(voci(destinazione()),
               (std::vector<std::string>{"rapporto-velocarta (2).csv", "rapporto-velocarta.csv"}));
 }

@@ -9,6 +9,20 @@
 
 namespace velocarta::prova {
 
+std::vector<Riga> testo_denso(double dall_alto, int righe, double dimensione) {
+    static const char* const frasi[] = {
+        "Der Beschwerdeführer Hans Muster, wohnhaft an der Bahnhofstrasse 12 in 8001 Zürich,",
+        "beantragt mit Eingabe vom 12. März 2024 die Aufhebung der angefochtenen Verfügung.",
+        "Die Vorinstanz hat die Frist zur Stellungnahme am 3. April 2024 unbenutzt verstreichen",
+        "lassen; die Akten des Verfahrens FE230045-L wurden dem Gericht vollständig übermittelt.",
+    };
+    std::vector<Riga> r;
+    for (int i = 0; i < righe; ++i) {
+        r.push_back({56, 842 - dall_alto - (dimensione + 9) * i, frasi[i % 4], dimensione});
+    }
+    return r;
+}
+
 std::string contenuto(const std::vector<Riga>& righe) {
     std::string testo;
     for (const auto& riga : righe)
@@ -104,6 +118,37 @@ Modulo modulo(fixture::CostruttorePdf& costruttore, const std::vector<Campo>& ca
     const int forma = costruttore.aggiungi("<< /Fields [" + riferimenti +
                                            "] /DA (/Helv 10 Tf 0 g) /DR " + risorse + " >>");
     return {"/Annots [" + riferimenti + "]", "/AcroForm " + std::to_string(forma) + " 0 R"};
+}
+
+std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, double dall_alto) {
+    std::vector<Riga> r;
+    double y = 842 - dall_alto;
+    for (const char* t : testi) {
+        r.push_back({72, y, t});
+        y -= 16;
+    }
+    return r;
+}
+
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe) {
+    return {.contenuto = contenuto(righe)};
+}
+
+std::string documento_con_timbro() {
+    auto costruttore = costruttore_documento();
+    auto seconda = pagina_con_timbro(
+        costruttore,
+        righe_di_testo({"Die Eingabe ist fristgerecht eingegangen und wird",
+                        "der Gegenpartei zur Kenntnis zugestellt.", "",
+                        "Herr Bernasconi erhält eine Kopie.", "", "Der Präsident"}),
+        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
+        300, 700, 200, 70);
+    return fixture::pdf_semplice(
+        {pagina_di_righe(righe_di_testo({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
+                                         "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
+                                         "ersucht um Fristerstreckung bis zum 30. April 2024."})),
+         seconda},
+        "", std::move(costruttore));
 }
 
 fixture::CostruttorePdf costruttore_documento() {
