@@ -24,8 +24,8 @@ const a4 = { index: 0, width_pt: 595, height_pt: 842 };
 const riquadro = { left: 100, top: 50, width: 595, height: 842 };
 
 // Points as the backend would store them, free of the last float digit.
-const arrotonda = (r: Record<string, number> | null) =>
-  r && Object.fromEntries(Object.entries(r).map(([k, n]) => [k, Math.round(n * 1e6) / 1e6]));
+const arrotonda = (r: object | null) =>
+  r && Object.fromEntries(Object.entries(r).map(([k, n]) => [k, Math.round((n as number) * 1e6) / 1e6]));
 
 describe("zoom", () => {
   it.each([
