@@ -150,6 +150,20 @@ describe("the page pixels", () => {
     expect([...lunga.rgba]).toEqual([1, 2, 3, 255]);
   });
 
+  it("gives every pixel its own triplet, whether the bytes start on a word boundary or not", () => {
+    // 7 × 3 pixels: five groups of four and one left over, and a last triplet cut short.
+    const corpo = Array.from({ length: 7 * 3 * 3 - 2 }, (_, i) => (i * 37 + 11) % 256);
+    const atteso: number[] = [];
+    for (let p = 0; p < 21; p++) {
+      const s = p * 3;
+      atteso.push(corpo[s], corpo[s + 1] ?? 0, corpo[s + 2] ?? 0, s < corpo.length ? 255 : 0);
+    }
+    const allineati = Uint8Array.from([...intestazione(7, 3), ...corpo]);
+    const spostati = Uint8Array.from([0, ...intestazione(7, 3), ...corpo]).subarray(1);
+    expect([...immagineDaRgb(allineati).rgba]).toEqual(atteso);
+    expect([...immagineDaRgb(spostati).rgba]).toEqual(atteso);
+  });
+
   it("reads a width of more than one byte, little-endian", () => {
     const larga = immagineDaRgb(Uint8Array.from([0x2c, 0x01, 0, 0, 1, 0, 0, 0]));
     expect([larga.width, larga.height, larga.rgba.length]).toEqual([300, 1, 1200]);

@@ -197,6 +197,8 @@ function descriviForma(valore: unknown): string {
   return typeof valore;
 }
 
+const PICCOLO_ENDIAN = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+
 // The page raster: width and height as little-endian u32, then RGB triplets row by row. Each
 // triplet becomes an opaque pixel; pixels the bytes do not reach stay transparent, and a
 // component missing at the very end counts as 0.
@@ -207,8 +209,32 @@ export function immagineDaRgb(byte: Uint8Array): ImmaginePagina {
   const pixel = width * height;
   const rgba = new Uint8ClampedArray(pixel * 4);
   const dati = byte.subarray(Math.min(8, byte.byteLength));
-  const arrivati = Math.min(pixel, Math.ceil(dati.length / 3));
-  for (let i = 0, s = 0, d = 0; i < arrivati; i++, s += 3, d += 4) {
+  const completi = Math.min(pixel, Math.floor(dati.length / 3));
+  let i = 0;
+  if (PICCOLO_ENDIAN) {
+    // Word by word: a 300 dpi page has nine million pixels. Where the triplets start on a word
+    // boundary, three words of them make four pixels.
+    const uscita = new Uint32Array(rgba.buffer, 0, pixel);
+    if (dati.byteOffset % 4 === 0) {
+      const entrata = new Uint32Array(dati.buffer, dati.byteOffset, Math.floor(dati.length / 4));
+      const gruppi = Math.floor(completi / 4);
+      for (let g = 0, w = 0; g < gruppi; g++, w += 3, i += 4) {
+        const w0 = entrata[w];
+        const w1 = entrata[w + 1];
+        const w2 = entrata[w + 2];
+        uscita[i] = 0xff000000 | (w0 & 0xffffff);
+        uscita[i + 1] = 0xff000000 | (w0 >>> 24) | ((w1 & 0xffff) << 8);
+        uscita[i + 2] = 0xff000000 | (w1 >>> 16) | ((w2 & 0xff) << 16);
+        uscita[i + 3] = 0xff000000 | (w2 >>> 8);
+      }
+    }
+    for (let s = i * 3; i < completi; i++, s += 3) {
+      uscita[i] = 0xff000000 | (dati[s + 2] << 16) | (dati[s + 1] << 8) | dati[s];
+    }
+  }
+  for (; i < Math.min(pixel, Math.ceil(dati.length / 3)); i++) {
+    const s = i * 3;
+    const d = i * 4;
     rgba[d] = dati[s];
     rgba[d + 1] = s + 1 < dati.length ? dati[s + 1] : 0;
     rgba[d + 2] = s + 2 < dati.length ? dati[s + 2] : 0;
