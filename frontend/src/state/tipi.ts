@@ -63,7 +63,26 @@ export interface TypeBox {
   enabled: boolean;
 }
 
-export type DenseKind = unknown;
+// A page with many findings of one kind, which the export asks the user to look at first.
+export interface DenseKind {
+  page: number;
+  kind: string;
+  kind_code: string;
+  count: number;
+}
+
+// What `export_document` answers: the published file, what it holds and how it was checked.
+export interface ExportReport {
+  file_name: string;
+  directory: string;
+  pages: number;
+  redactions_requested: number;
+  redactions_painted: number;
+  dpi: number;
+  bytes: number;
+  verification: Record<string, boolean | number>;
+  nome_ripulito: boolean;
+}
 
 export interface ReviewState {
   entities: EntityView[];

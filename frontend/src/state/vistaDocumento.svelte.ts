@@ -7,6 +7,7 @@ import type {
   DenseKind,
   DocumentSummary,
   EntityView,
+  ExportReport,
   PrevoloEsito,
   RedactionView,
   ReviewState,
@@ -71,7 +72,7 @@ class VistaDocumento {
   errorSource = $state.raw<unknown>(null);
   passwordPrompt = $state<string | null>(null);
   passwordSource = $state.raw<unknown>(null);
-  exportReport = $state.raw<unknown>(null);
+  exportReport = $state.raw<ExportReport | null>(null);
   modificheNonEsportate = $state(false);
   confermaPendente = $state.raw<(() => void) | null>(null);
 }
