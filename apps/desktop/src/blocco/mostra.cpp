@@ -9,10 +9,6 @@
 
 namespace velocarta::blocco {
 
-state::ErroreComando dialog_error(std::string failure) {
-    return state::ErroreComando{std::move(failure), "dialogo", "dialogo", {}};
-}
-
 state::ErroreComando mostra_error(const ErroreMostra& errore) {
     switch (errore.motivo) {
         case MotivoMostra::nessun_export:

@@ -1,7 +1,6 @@
 #pragma once
-// Showing an export in the file manager, and the errors of the two things a command can ask of
-// the desktop beside its work: a chosen dialog entry that names no local file, a file manager
-// that cannot show what was exported. The batch and the single-document export share them.
+// Showing an export in the file manager, and the error of a file manager that cannot show what
+// was exported. The batch and the single-document export share them.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -23,9 +22,6 @@ struct ErroreMostra {
     std::string testo;  // for gestore_file
     friend bool operator==(const ErroreMostra&, const ErroreMostra&) = default;
 };
-
-// {dialogo, dialogo, the failure's text}: the dialog answered an entry that is no local path.
-state::ErroreComando dialog_error(std::string failure);
 
 // Category "mostra": mostra_nessun_export, mostra_non_trovato, mostra_gestore_file (its message
 // carrying the reason).
