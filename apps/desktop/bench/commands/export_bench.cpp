@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "blocco/blocco.hpp"
+#include "commands/export_naming.hpp"
+#include "esportazione/ispezione_struttura.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
 #include "pdfium/document.hpp"
@@ -163,6 +165,41 @@ void BM_ExportDocumentCommand(benchmark::State& bench) {
                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExportDocumentCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of the command around the core, each alone: the second inspection of a published
+// file of the ten pages, and the proposal (the batch terms of 200 rows, the name cleaned of them
+// and of the document's findings).
+void BM_SecondInspection(benchmark::State& bench) {
+    auto& d = documento();
+    if (!d.aperto) return bench.SkipWithError("the document cannot be opened");
+    const auto pubblicato = d.cartella / "ispezionato.pdf";
+    {
+        state::SessionLock sessioni(*d.stato);
+        const auto& sessione = *sessioni.data().find(d.id);
+        if (!redazione::export_redacted_pdf(sessione.pdf, sessione.ocr_words, sessione.path,
+                                            sessione.redactions, DPI, {}, pubblicato)) {
+            return bench.SkipWithError("the export failed");
+        }
+    }
+    for (auto _ : bench) {
+        auto rapporto = esportazione::inspect_pdf_structure(pubblicato);
+        if (!rapporto) return bench.SkipWithError("the inspection failed");
+        benchmark::DoNotOptimize(rapporto);
+    }
+}
+BENCHMARK(BM_SecondInspection)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Proposal(benchmark::State& bench) {
+    auto& d = documento();
+    if (!d.aperto) return bench.SkipWithError("the document cannot be opened");
+    for (auto _ : bench) {
+        const auto termini = commands::batch_name_terms(*d.blocco);
+        auto proposta = commands::export_default_name(*d.stato, d.id, "-redatto", "it", termini);
+        if (!proposta) return bench.SkipWithError("no proposal");
+        benchmark::DoNotOptimize(proposta);
+    }
+}
+BENCHMARK(BM_Proposal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Rendering with poppler and wrapping the page images into a PDF: a raster-only PDF made by
 // common tools, without redactions or checks.
