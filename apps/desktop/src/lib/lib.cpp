@@ -13,6 +13,7 @@
 #include "commands/opening.hpp"
 #include "commands/page_view.hpp"
 #include "commands/search.hpp"
+#include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -75,6 +76,7 @@ CommandTable command_table() {
                          commands::search_commands, commands::closing_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
+    for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));
     return table;
 }
 
