@@ -218,7 +218,9 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})},
                                {.contenuto = prova::contenuto({{72, 700, "Seite 2"}})}}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     {
         const fixture::VariabileAmbiente senza("VELOCARTA_TESSERACT",
                                                "/nessuna/cartella/tesseract");
@@ -302,7 +304,9 @@ TEST_F(AnalyzeDocumentTest, ASecondCallWhileOneRunsIsRefusedAndChangesNothing) {
 TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})}}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     CorsaTrattenuta vecchia(*stato, id);
     // Whatever ended the old run's hold of the session (a reset, say), a new run starts.
     con_sessione(
@@ -393,7 +397,7 @@ TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesA
                                    .page = 0,
                                    .source = redazione::OrigineRedazione::manuale};
     con_sessione(id, [&](state::DocumentSession& s) {
-        s.search_terms = {"Muster"};
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
         s.redactions = {manuale};
     });
     const auto automatiche = [&] {
