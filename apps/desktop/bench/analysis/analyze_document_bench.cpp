@@ -10,6 +10,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/analyze_document.hpp"
@@ -237,9 +238,29 @@ analysis::AnalysisServices ocr_muta() {
     return servizi;
 }
 
+// What the machine gives side by side at the moment: the time of one raw Tesseract reading of
+// the page against as many readings at once as pages go in flight, as a throughput gain (the
+// number of readings when nothing else runs, less on a loaded machine).
+double guadagno_tesseract(const ocr::OcrInput& input, std::size_t insieme) {
+    auto inizio = Orologio::now();
+    benchmark::DoNotOptimize(ocr::run_tesseract(input.pgm, input.dpi, ocr::psm_pagina));
+    const double uno = secondi(Orologio::now() - inizio);
+    inizio = Orologio::now();
+    {
+        std::vector<std::jthread> letture;
+        for (std::size_t i = 0; i < insieme; ++i) {
+            letture.emplace_back([&] {
+                benchmark::DoNotOptimize(ocr::run_tesseract(input.pgm, input.dpi, ocr::psm_pagina));
+            });
+        }
+    }
+    return static_cast<double>(insieme) * uno / secondi(Orologio::now() - inizio);
+}
+
 // Args: the document (0 the 20-page text document, 1 six scanned pages) and the OCR (0 real, 1
 // muted). Each iteration analyses it with one page in flight, then with as many as the machine
-// gives, and compares the two review states.
+// gives, compares the two review states, and measures what raw Tesseract readings gain side by
+// side at that moment, to read the speed-up against.
 void BM_PagineInVolo(benchmark::State& stato) {
     Documento d;
     auto costruttore = prova::costruttore_documento();
@@ -256,6 +277,12 @@ void BM_PagineInVolo(benchmark::State& stato) {
     }
     const std::size_t in_volo[2] = {1, sistema::lavoratori_predefiniti()};
     const auto servizi = stato.range(1) == 1 ? ocr_muta() : analysis::real_analysis_services();
+    const auto input = rendi(d.pdf);
+    if (!input) {
+        stato.SkipWithError("the page does not render");
+        return;
+    }
+    double guadagno = 0;
     double tempi[2] = {};
     fixture::Picchi picchi[2];
     bool identici = true;
@@ -278,6 +305,7 @@ void BM_PagineInVolo(benchmark::State& stato) {
             stati[i] = stato_senza_id(*d.stato, d.id);
         }
         identici = identici && stati[0] == stati[1];
+        guadagno += guadagno_tesseract(*input, in_volo[1]);
     }
     const auto n = static_cast<double>(stato.iterations());
     const auto pagine_documento = static_cast<double>(pagine.size());
@@ -294,6 +322,7 @@ void BM_PagineInVolo(benchmark::State& stato) {
     stato.counters["tesseract_1_MiB"] = picchi[0].tesseract_mib;
     stato.counters["tesseract_in_volo_MiB"] = picchi[1].tesseract_mib;
     stato.counters["identici"] = identici ? 1 : 0;
+    stato.counters["guadagno_tesseract"] = guadagno / n;
 }
 
 BENCHMARK(BM_PagineInVolo)
