@@ -13,6 +13,8 @@
 
 #include "analysis/analyze_document.hpp"
 #include "analysis/finish_document_analysis.hpp"
+#include "estrazione_parole/text_extraction.hpp"
+#include "pdfium/document.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/golden.hpp"
 #include "support/pdf_fixture.hpp"
@@ -182,19 +184,39 @@ TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
     if (documento.verifica != nullptr) documento.verifica(*sessione);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documenti, DocumentiCompletiTest,
-    ::testing::Combine(::testing::Values(Documento{"sentenza_de", sentenza_de},
-                                         Documento{"timbro_de", timbro_de, ritrovato_nel_timbro},
-                                         Documento{"scansione_fr", scansione_fr},
-                                         Documento{"modulo_it", modulo_it},
-                                         Documento{"decisione_fr", decisione_fr},
-                                         Documento{"decreto_it", decreto_it}),
-                       ::testing::Values(std::size_t{1}, std::size_t{4})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).nome) + "_" +
-               std::to_string(std::get<1>(info.param)) + "_in_volo";
-    });
+const Documento documenti[] = {
+    {"sentenza_de", sentenza_de},   {"timbro_de", timbro_de, ritrovato_nel_timbro},
+    {"scansione_fr", scansione_fr}, {"modulo_it", modulo_it},
+    {"decisione_fr", decisione_fr}, {"decreto_it", decreto_it},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
+                         ::testing::Combine(::testing::ValuesIn(documenti),
+                                            ::testing::Values(std::size_t{1}, std::size_t{4})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).nome) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "_in_volo";
+                         });
+
+class TestoDocumentiTest : public ::testing::TestWithParam<Documento> {};
+
+// The text of every page as the program reads it, from the page's character index, is the
+// reading that asks PDFium each question, word for word.
+TEST_P(TestoDocumentiTest, TheTwoTextReadingsAgree) {
+    const fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "documento.pdf", GetParam().pdf());
+    const auto documento = pdf::open_pdf_file(cartella / "documento.pdf");
+    ASSERT_TRUE(documento.has_value());
+    for (std::uint32_t p = 0; p < pdf::pdf_page_count(*documento); ++p) {
+        using estrazione_parole::CharLookup;
+        EXPECT_EQ(estrazione_parole::extract_page_text(*documento, p, CharLookup::page_index),
+                  estrazione_parole::extract_page_text(*documento, p, CharLookup::pdfium_scan))
+            << "page " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documenti, TestoDocumentiTest, ::testing::ValuesIn(documenti),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace velocarta::analysis
