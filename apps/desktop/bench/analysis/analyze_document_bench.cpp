@@ -255,9 +255,9 @@ void BM_PagineInVolo(benchmark::State& stato) {
     std::vector<fixture::PaginaFixture> pagine;
     const bool scansione = stato.range(0) == 1;
     for (int i = 0; i < (scansione ? 6 : 20); ++i) {
-        pagine.push_back(
-            scansione ? prova::pagina_scansionata(costruttore, prova::testo_denso())
-                      : fixture::PaginaFixture{.contenuto = prova::contenuto(prova::testo_denso())});
+        pagine.push_back(scansione ? prova::pagina_scansionata(costruttore, prova::testo_denso())
+                                   : fixture::PaginaFixture{
+                                         .contenuto = prova::contenuto(prova::testo_denso())});
     }
     if (!apri(d, fixture::pdf_semplice(pagine, "", std::move(costruttore)))) {
         stato.SkipWithError("the document does not open");
