@@ -51,6 +51,7 @@ struct Accumulatori {
     std::optional<pdf::PdfEngineError> first_error;
     // Each page's text layer as the loop read it, for the document-wide end.
     merging::TextLayers text_layers;
+    TermSearches term_searches;
 };
 
 std::unexpected<ErroreAnalisi> sconosciuto() {
@@ -430,7 +431,7 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
             varianti.reserve(modello.varianti.size());
             for (const auto& [parole, risultato] : modello.varianti) varianti.push_back(parole);
             trovate = page_findings(rilevazione, std::move(*pagina.qr_findings),
-                                    sessione->search_terms, varianti);
+                                    sessione->search_terms, varianti, acc.term_searches);
             senza_testo = pagina_senza_testo(rilevazione);
             acc.form_fields += static_cast<std::uint64_t>(
                 std::count_if(rilevazione.begin(), rilevazione.end(),
@@ -466,6 +467,13 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     sessione->ocr_checks = std::move(acc.ocr_checks);
     sessione->pages_failed_without_text = std::move(acc.pages_failed_without_text);
     sessione->ner_state = acc.ner_state;
+    // No term was added while the run went on (a cover everywhere waits for the analysis), so
+    // the lists line up with the terms.
+    for (std::size_t i = 0; i < acc.term_searches.size() && i < sessione->search_terms.size();
+         ++i) {
+        auto& ids = sessione->search_terms[i].search_ids;
+        ids.insert(ids.end(), acc.term_searches[i].begin(), acc.term_searches[i].end());
+    }
     finish_document_analysis(*sessione, std::move(acc.findings), acc.form_fields, acc.failed_pages,
                              std::move(acc.pages_without_text), std::move(acc.ocr_words),
                              std::move(acc.pages_ocr_incomplete), acc.text_layers);

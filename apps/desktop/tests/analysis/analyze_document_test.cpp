@@ -273,7 +273,9 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})},
                                {.contenuto = prova::contenuto({{72, 700, "Seite 2"}})}}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     {
         const fixture::VariabileAmbiente senza("VELOCARTA_TESSERACT",
                                                "/nessuna/cartella/tesseract");
@@ -360,7 +362,9 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
     const auto id =
         registra(con_pagine({"Herr Hans Muster", "Frau Anna Muster", "Seite drei ohne Namen",
                              "Muster AG in Bern", "Herr Peter Muster"}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     CorsaTrattenuta vecchia(*stato, id, 4);
     // Whatever ended the old run's hold of the session (a reset, say), a new run starts.
     con_sessione(
@@ -486,7 +490,9 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
         const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
         ASSERT_TRUE(analyze_document(*stato, id, false, servizi, in_volo).has_value()) << in_volo;
@@ -574,7 +580,9 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
         const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
         ASSERT_TRUE(
             analyze_document(*stato, id, false, real_analysis_services(), in_volo).has_value());
         stati.push_back(stato_revisione_senza_id(*stato, id));
@@ -592,7 +600,7 @@ TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesA
                                    .page = 0,
                                    .source = redazione::OrigineRedazione::manuale};
     con_sessione(id, [&](state::DocumentSession& s) {
-        s.search_terms = {"Muster"};
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
         s.redactions = {manuale};
     });
     const auto automatiche = [&] {
