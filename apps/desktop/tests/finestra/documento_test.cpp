@@ -106,15 +106,6 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     ASSERT_TRUE(accettata) << accettata.error();
     EXPECT_EQ((*accettata)["titolo"], tutte);
 
-    // The covering commands may not be registered yet: the shell answers 404 for a name that is
-    // no command, and 422 here for the missing arguments.
-    const auto stato = s.esegui(R"js(
-        const risposta = await fetch("/__ipc/add_redaction", {method: "POST", body: "{}"});
-        return risposta.status;
-    )js");
-    ASSERT_TRUE(stato) << stato.error();
-    if (*stato == 404) GTEST_SKIP() << "add_redaction is not registered yet";
-
     // Area mode by its key, then a drag under the text, where the window shows the page.
     const auto disegnata = s.esegui(R"js(
         document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
