@@ -116,12 +116,12 @@ int main(int argc, char** argv) {
     stato.ner = stato_ner();
     auto documento = pdf::open_pdf_file(percorso);
     if (!documento) {
-        fmt::print(stderr, "apertura: {}\n", pdf::pdf_engine_error_display(documento.error()));
+        fmt::print(stderr, "apertura: {}\n", pdf::messaggio(documento.error()));
         return 1;
     }
     const auto id = state::register_document_session(stato, std::move(*documento), percorso);
     if (!id) {
-        fmt::print(stderr, "apertura: {}\n", pdf::pdf_engine_error_display(id.error()));
+        fmt::print(stderr, "apertura: {}\n", pdf::messaggio(id.error()));
         return 1;
     }
 

@@ -220,7 +220,7 @@ std::string messaggio(const ErroreAnalisi& errore) {
         case CodiceErroreAnalisi::RilevazioneInCorso:
             return "rilevazione in corso: aspetta che finisca";
         case CodiceErroreAnalisi::Motore:
-            return pdf::pdf_engine_error_display(errore.motore);
+            return pdf::messaggio(errore.motore);
     }
     return {};
 }

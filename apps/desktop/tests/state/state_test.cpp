@@ -38,7 +38,7 @@ TEST_F(StateTest, ANewStateIsEmptyWithADefaultModelHolder) {
 TEST_F(StateTest, AZeroPageDocumentIsRefusedAndClosed) {
     fixture::scrivi_file(cartella / "vuoto.pdf", fixture::pdf_semplice({}));
     auto documento = pdf::open_pdf_file(cartella / "vuoto.pdf");
-    ASSERT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    ASSERT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     const auto id =
         register_document_session(*stato, std::move(*documento), cartella / "vuoto.pdf");
     ASSERT_FALSE(id.has_value());

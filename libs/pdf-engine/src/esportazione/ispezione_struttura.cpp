@@ -128,7 +128,7 @@ std::expected<StructureReport, InspectError> inspect_pdf_structure(
     const std::filesystem::path& percorso) {
     // Declared before qpdf's object, so it is closed after qpdf has finished reading it.
     const auto flusso = apri_flusso(percorso);
-    if (!flusso) return std::unexpected(illeggibile(percorso, testo_errore_io(flusso.error())));
+    if (!flusso) return std::unexpected(illeggibile(percorso, messaggio(flusso.error())));
 
     // Every exception of qpdf stops here; none is absorbed into a report.
     try {

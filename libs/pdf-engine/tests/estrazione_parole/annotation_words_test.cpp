@@ -61,7 +61,7 @@ std::vector<ParolaPagina> parole_di(const std::string& pdf) {
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, pdf);
     auto parole = extract_page_text(documento, 0);
-    EXPECT_TRUE(parole.has_value()) << pdf::pdf_engine_error_display(parole.error());
+    EXPECT_TRUE(parole.has_value()) << pdf::messaggio(parole.error());
     return parole ? std::move(*parole) : std::vector<ParolaPagina>{};
 }
 

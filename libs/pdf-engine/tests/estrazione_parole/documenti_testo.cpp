@@ -19,11 +19,11 @@ int conta_voci(std::string_view voci) {
 
 pdf::PdfDocument apri(const fixture::CartellaTemporanea& cartella, const std::string& pdf) {
     const auto caricata = pdf::load_pdfium_library();
-    EXPECT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
+    EXPECT_TRUE(caricata.has_value()) << pdf::messaggio(caricata.error());
     const auto percorso = cartella / "prova.pdf";
     fixture::scrivi_file(percorso, pdf);
     auto documento = pdf::open_pdf_file(percorso);
-    EXPECT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    EXPECT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     return documento ? std::move(*documento) : pdf::PdfDocument{};
 }
 

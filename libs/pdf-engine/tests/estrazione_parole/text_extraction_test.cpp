@@ -22,7 +22,7 @@ std::vector<ParolaPagina> parole_di(const std::string& pdf, std::uint32_t pagina
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, pdf);
     auto parole = extract_page_text(documento, pagina);
-    EXPECT_TRUE(parole.has_value()) << pdf::pdf_engine_error_display(parole.error());
+    EXPECT_TRUE(parole.has_value()) << pdf::messaggio(parole.error());
     return parole ? std::move(*parole) : std::vector<ParolaPagina>{};
 }
 
@@ -278,14 +278,13 @@ TEST(ExtractPageTextTest, PageErrorsAsTheEngineGivesThem) {
     auto documento = prova::apri(cartella, prova::pagina_con(testo_in(72, 700, "Uno")));
     const auto fuori = extract_page_text(documento, 1);
     ASSERT_FALSE(fuori.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(fuori.error()),
+    EXPECT_EQ(pdf::messaggio(fuori.error()),
               "pagina PageIndex(1) fuori intervallo: il documento ne ha 1");
 
     pdf::close_pdf_document(documento);
     const auto chiuso = extract_page_text(documento, 0);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(chiuso.error()),
-              "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(pdf::messaggio(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
 }
 
 }  // namespace
