@@ -113,8 +113,8 @@ bool contesto_non_indirizzo(std::optional<std::string_view> precedente, std::str
         if (!precedente) return false;
         const std::string_view p = *precedente;
         if (p.empty()) return true;
-        if (testo::numero_civico(p) && !p.ends_with('.') && ha_lettera_o_cifra(p)) return false;
-        if (!ha_lettera_o_cifra(p) || ha_cifra_ascii(p)) return true;
+        if (testo::numero_civico(p) && !p.ends_with('.') && ha_alfanumerico(p)) return false;
+        if (!ha_alfanumerico(p) || ha_cifra_ascii(p)) return true;
         const std::string_view q = testo::senza_finali(p, U"])");
         return q.ends_with(',') || q.ends_with('.');
     }

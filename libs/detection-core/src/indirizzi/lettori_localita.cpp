@@ -231,7 +231,7 @@ std::size_t collegamento_localita(Token token, std::size_t posizione) {
 void registra_localita(std::vector<LocalitaForte>& localita, Parole parole, Token token,
                        std::size_t da, std::size_t a) {
     if (da >= a || a > token.size()) return;
-    while (a > da && !ha_lettera_o_cifra(token[a - 1].testo)) --a;
+    while (a > da && !ha_alfanumerico(token[a - 1].testo)) --a;
     if (a > da && localita::sigla_cantone(testo::pulisci_bordi(token[a - 1].testo))) --a;
     if (a == da) return;
     LocalitaForte nuova;

@@ -124,7 +124,7 @@ std::vector<Corsa> corse_token(const Pagina& p, Intervallo nome) {
             continue;
         const auto testo_token = p.token[pos.indice_riga][pos.indice_token].testo;
         // A number beside a name (a house number, a date) is not part of it.
-        if (ha_cifra(testo_token) && !testo::ha_lettera(testo_token)) continue;
+        if (testo::ha_numerico(testo_token) && !testo::ha_lettera(testo_token)) continue;
         if (!corse.empty() && corse.back().riga == pos.indice_riga &&
             corse.back().fine == pos.indice_token) {
             ++corse.back().fine;
@@ -194,7 +194,7 @@ void ricorda_candidato(EsitoNomiModello& record, std::span<const ParolaSpan> lav
     candidato.punteggio = punteggio;
     for (const auto& parola : lavoro) {
         auto forma = testo::minuscolo(testo::pulisci_bordi(parola.testo));
-        if (!testo::ha_lettera(forma) || ha_cifra(forma)) return;
+        if (!testo::ha_lettera(forma) || testo::ha_numerico(forma)) return;
         candidato.parole.push_back(std::move(forma));
         if (parola.fine <= stretto.inizio) ++candidato.a;
         if (parola.inizio < stretto.fine) ++candidato.b;

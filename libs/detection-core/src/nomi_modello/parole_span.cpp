@@ -73,13 +73,6 @@ std::u32string caratteri_di(std::string_view testo) {
     return c;
 }
 
-bool ha_cifra(std::string_view parola) {
-    for (std::size_t pos = 0; pos < parola.size();) {
-        if (testo::e_numerico(testo::prossimo_carattere(parola, pos))) return true;
-    }
-    return false;
-}
-
 SenzaElisione senza_elisione(std::string_view parola) {
     std::size_t inizio = std::string_view::npos;
     std::size_t fine = 0;
@@ -205,7 +198,8 @@ bool prova_forma(std::span<const std::string_view> parole, float punteggio) {
     for (const auto p : parole) {
         const auto parola = testo::togli_ai_bordi(p, U"", CHIUSURA_ELENCO);
         if (parola.empty()) return false;
-        if (ha_cifra(parola) || parola.find_first_of("_/") != std::string_view::npos) return false;
+        if (testo::ha_numerico(parola) || parola.find_first_of("_/") != std::string_view::npos)
+            return false;
         const bool iniziale = testo::conta_caratteri(parola) == caratteri_iniziale &&
                               parola.ends_with('.') && testo::ha_lettera(parola);
         if (parola.find('.') != std::string_view::npos && !iniziale) return false;
@@ -238,7 +232,7 @@ bool solo_etichette_nome(std::span<const std::string_view> parole) {
     bool qualcuna = false;
     for (const auto p : parole) {
         const std::string n = testo::minuscolo_senza_accenti(testo::chiave_alfanumerica(p));
-        if (n.empty() || ha_cifra(p)) continue;
+        if (n.empty() || testo::ha_numerico(p)) continue;
         if (!testo::etichette_nome().contains(n)) return false;
         qualcuna = true;
     }

@@ -26,8 +26,6 @@ inline constexpr float PUNTEGGIO_FORMA = 0.95F;
 // The text as Unicode characters (an ill-formed byte reads as U+FFFD, as in every count of
 // characters), so that the model's character offsets index it.
 std::u32string caratteri_di(std::string_view testo);
-// Some character is a digit (Unicode).
-bool ha_cifra(std::string_view parola);
 
 // An Italian or French elided article or preposition (l', d', dell', sull' ...) before the
 // last apostrophe is cut off; `elisa` says whether it was.

@@ -203,8 +203,11 @@ bool primo_che(std::string_view testo, Prova prova) {
 bool ha_lettera(std::string_view testo) {
     return qualche_carattere(testo, e_alfabetico);
 }
-bool ha_lettera_o_cifra(std::string_view testo) {
+bool ha_alfanumerico(std::string_view testo) {
     return qualche_carattere(testo, e_alfanumerico);
+}
+bool ha_numerico(std::string_view testo) {
+    return qualche_carattere(testo, e_numerico);
 }
 bool ha_minuscola(std::string_view testo) {
     return qualche_carattere(testo, e_minuscola);

@@ -1,26 +1,29 @@
 #pragma once
-// The character classes of the reference rules. Numbers, groups and labels are read byte by
-// byte: a digit, a capital or a letter here is always the ASCII one, so "²" or "É" never count.
+// The ASCII character classes. Numbers, codes and labels are read byte by byte: a digit, a
+// capital or a letter here is always the ASCII one, so "²" or "É" never count. The tests take a
+// char32_t, so a byte and a decoded character both pass (a byte of a multi-byte character never
+// does). Their Unicode counterparts are in testo/unicode.hpp (e_alfabetico, e_numerico,
+// ha_lettera ...); a text test here that has one there carries `_ascii` in its name.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace velocarta::riferimenti {
+namespace velocarta::testo {
 
-constexpr bool cifra(char c) {
+constexpr bool cifra(char32_t c) {
     return c >= '0' && c <= '9';
 }
-constexpr bool maiuscola(char c) {
+constexpr bool maiuscola(char32_t c) {
     return c >= 'A' && c <= 'Z';
 }
-constexpr bool minuscola(char c) {
+constexpr bool minuscola(char32_t c) {
     return c >= 'a' && c <= 'z';
 }
-constexpr bool lettera(char c) {
+constexpr bool lettera(char32_t c) {
     return maiuscola(c) || minuscola(c);
 }
-constexpr bool alfanumerico(char c) {
+constexpr bool alfanumerico(char32_t c) {
     return cifra(c) || lettera(c);
 }
 constexpr char in_maiuscolo(char c) {
@@ -31,10 +34,10 @@ constexpr char in_maiuscolo(char c) {
 constexpr bool solo_cifre(std::string_view testo) {
     return !testo.empty() && std::ranges::all_of(testo, cifra);
 }
-constexpr bool ha_cifra(std::string_view testo) {
+constexpr bool ha_cifra_ascii(std::string_view testo) {
     return std::ranges::any_of(testo, cifra);
 }
-constexpr bool ha_lettera(std::string_view testo) {
+constexpr bool ha_lettera_ascii(std::string_view testo) {
     return std::ranges::any_of(testo, lettera);
 }
 constexpr std::size_t conta_cifre(std::string_view testo) {
@@ -61,4 +64,4 @@ constexpr bool anno_moderno(std::string_view testo) {
     return numero_tra(testo, 4, 1900, 2099);
 }
 
-}  // namespace velocarta::riferimenti
+}  // namespace velocarta::testo
