@@ -13,8 +13,7 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE = std::filesystem::path(__FILE__).parent_path() /
-                                               ".." / ".." / "tests" / "tokenizer" / "fixtures";
+const std::filesystem::path CARTELLA_FIXTURE = VELOCARTA_FIXTURE_TOKENIZER;
 
 std::string leggi(const std::filesystem::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);

@@ -15,7 +15,7 @@
 namespace velocarta::modello_nomi::prova {
 
 inline std::filesystem::path cartella_fixture() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    return VELOCARTA_FIXTURE_MODELLI;
 }
 
 inline std::filesystem::path modello_buono() {

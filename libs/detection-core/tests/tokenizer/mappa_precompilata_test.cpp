@@ -11,8 +11,7 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path CARTELLA_FIXTURE = VELOCARTA_FIXTURE_TOKENIZER;
 
 nlohmann::json file_oracolo() {
     std::ifstream file(CARTELLA_FIXTURE / "tokenizer.json", std::ios::binary);
