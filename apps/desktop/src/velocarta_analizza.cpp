@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
                 resoconti.push_back({Orologio::now(), progresso});
             }));
     const auto inizio = Orologio::now();
-    const auto esito = analysis::analyze_document(stato, *id, false);
+    const auto esito =
+        analysis::analyze_document(stato, *id, analysis::ProgressSlot::document_screen);
     const auto fine = Orologio::now();
     if (!esito) {
         fmt::print(stderr, "rilevazione: {}\n", analysis::messaggio(esito.error()));

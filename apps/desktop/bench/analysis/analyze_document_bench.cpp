@@ -96,7 +96,8 @@ analysis::AnalysisServices cronometrati(Tempi& tempi) {
 double analizza(Documento& d, benchmark::State& stato, Tempi& tempi) {
     const auto servizi = cronometrati(tempi);
     const auto inizio = Orologio::now();
-    const auto esito = analysis::analyze_document(*d.stato, d.id, false, servizi);
+    const auto esito = analysis::analyze_document(*d.stato, d.id,
+                                                  analysis::ProgressSlot::document_screen, servizi);
     const double tempo = secondi(Orologio::now() - inizio);
     if (!esito) stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
     return tempo;

@@ -42,12 +42,15 @@ bool page_needs_ocr(const std::vector<testo::ParolaPagina>& words);
 // 72..300 and truncated, so the longer side has about 3,600 pixels; 300 for a side not above 0.
 std::uint32_t render_resolution(double width, double height);
 
+// Whose progress sink hears the analysis: the document screen's or the batch's.
+enum class ProgressSlot : bool { document_screen, batch };
+
 // Analyses the document and leaves its findings, decisions and automatic redactions in its
-// session. `batch` chooses the batch's progress sink instead of the document screen's. An
+// session, reporting to the sink in `slot`. An
 // exception from inside the run (no entropy for an id) passes on to the caller, after the run has
 // been marked failed.
 std::expected<void, ErroreAnalisi> analyze_document(
-    state::AppState& stato, const testo::Uuid& id, bool batch,
+    state::AppState& stato, const testo::Uuid& id, ProgressSlot slot,
     const AnalysisServices& services = real_analysis_services());
 
 // Marks the run failed when it still owns the session and has not ended; runs at every exit of

@@ -124,7 +124,7 @@ std::string con_pagine_rotte(std::size_t buone, std::size_t rotte) {
 
 TEST_F(AnalyzeDocumentTest, ADocumentWithoutPagesConcludesAtOnce) {
     const auto id = prova::registra_senza_pagine(*stato);
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_THAT(s.entities, IsEmpty());
@@ -135,7 +135,8 @@ TEST_F(AnalyzeDocumentTest, ADocumentWithoutPagesConcludesAtOnce) {
 }
 
 TEST_F(AnalyzeDocumentTest, AnUnknownDocumentIsRefused) {
-    const auto esito = analyze_document(*stato, testo::nuovo_uuid_v4(), false);
+    const auto esito =
+        analyze_document(*stato, testo::nuovo_uuid_v4(), ProgressSlot::document_screen);
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, CodiceErroreAnalisi::DocumentoSconosciuto);
     EXPECT_EQ(messaggio(esito.error()), "documento non aperto");
@@ -167,7 +168,7 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     }));
     prova::Registro registro;
     stato->document_sink.install(registro.sink());
-    ASSERT_TRUE(analyze_document(*stato, id, false, servizi).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi).has_value());
 
     EXPECT_THAT(registro.ricevuti(), ElementsAre(Progresso{id, state::FASE_OCR, 0, 3},
                                                  Progresso{id, state::FASE_LETTURA, 1, 3},
@@ -190,7 +191,7 @@ TEST_F(AnalyzeDocumentTest, EveryPageFailingIsTheFirstPagesError) {
     const auto id = registra(con_pagine_rotte(0, 2));
     prova::Registro registro;
     stato->batch_sink.install(registro.sink());
-    const auto esito = analyze_document(*stato, id, true);
+    const auto esito = analyze_document(*stato, id, ProgressSlot::batch);
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, CodiceErroreAnalisi::Motore);
     EXPECT_EQ(esito.error().motore, pdf::page_index_error(0, 2));
@@ -203,7 +204,7 @@ TEST_F(AnalyzeDocumentTest, EveryPageFailingIsTheFirstPagesError) {
 
 TEST_F(AnalyzeDocumentTest, SomePagesFailingStillConcludes) {
     const auto id = registra(con_pagine_rotte(1, 1));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_EQ(s.pages_not_analyzed, 1U);
@@ -222,7 +223,7 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
     {
         const fixture::VariabileAmbiente senza("VELOCARTA_TESSERACT",
                                                "/nessuna/cartella/tesseract");
-        ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     }
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
@@ -253,7 +254,7 @@ class CorsaTrattenuta {
             return ocr::ocr_page(input);
         };
         corsa_ = std::async(std::launch::async, [this, &stato, id] {
-            return analyze_document(stato, id, false, servizi_);
+            return analyze_document(stato, id, ProgressSlot::document_screen, servizi_);
         });
         dentro_.wait();
     }
@@ -289,7 +290,7 @@ TEST_F(AnalyzeDocumentTest, ASecondCallWhileOneRunsIsRefusedAndChangesNothing) {
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})}}));
     CorsaTrattenuta prima(*stato, id);
-    const auto seconda = analyze_document(*stato, id, false);
+    const auto seconda = analyze_document(*stato, id, ProgressSlot::document_screen);
     ASSERT_FALSE(seconda.has_value());
     EXPECT_EQ(seconda.error().codice, CodiceErroreAnalisi::RilevazioneInCorso);
     EXPECT_EQ(messaggio(seconda.error()), "rilevazione in corso: aspetta che finisca");
@@ -307,7 +308,7 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
     // Whatever ended the old run's hold of the session (a reset, say), a new run starts.
     con_sessione(
         id, [](state::DocumentSession& s) { s.detection_state = StatoRilevazione::non_eseguita; });
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     const auto nuove = con_sessione(id, [](auto& s) { return ids(s.entities); });
     ASSERT_FALSE(nuove.empty());
 
@@ -347,7 +348,7 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
         viste[pagina] = std::move(immagini);
         return std::vector<testo::Entita>{};
     };
-    ASSERT_TRUE(analyze_document(*stato, id, false, servizi).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi).has_value());
 
     fixture::scrivi_file(cartella / "copia.pdf", pdf);
     const auto copia = pdf::open_pdf_file(cartella / "copia.pdf");
@@ -376,11 +377,12 @@ TEST_F(AnalyzeDocumentTest, AnExceptionInsideTheLoopLeavesTheRunFailed) {
                     double) -> std::vector<testo::Entita> {
         throw std::runtime_error("lettore guasto");
     };
-    EXPECT_THROW((void)analyze_document(*stato, id, false, servizi), std::runtime_error);
+    EXPECT_THROW((void)analyze_document(*stato, id, ProgressSlot::document_screen, servizi),
+                 std::runtime_error);
     EXPECT_EQ(stato_di(id), StatoRilevazione::fallita);
     EXPECT_EQ(stato->pending_requests.load(), 0U);
     // A failed run may be started again.
-    EXPECT_TRUE(analyze_document(*stato, id, false).has_value());
+    EXPECT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     EXPECT_EQ(stato_di(id), StatoRilevazione::conclusa);
 }
 
@@ -409,9 +411,9 @@ TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesA
             return collegate;
         });
     };
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     const auto prime = automatiche();
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     const auto seconde = automatiche();
 
     const auto redazioni = con_sessione(id, [](auto& s) { return s.redactions; });
@@ -437,7 +439,7 @@ TEST_F(AnalyzeDocumentTest, TheModelsNamesAreConfirmedAcrossTheDocument) {
     stato->ner = modello_in(modello_nomi::prova::modello_buono());
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Maria ha firmato"}})}}));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.ner_state, modello_nomi::StatoPagina::letto);
         EXPECT_THAT(s.ner_pages, IsEmpty()) << "the run's model results are used up at the end";
@@ -458,7 +460,7 @@ TEST_F(AnalyzeDocumentTest, WithoutModelFilesTheModelIsRecordedAsNotLoadable) {
     stato->ner = modello_in(vuota.percorso());
     const auto id = registra(fixture::pdf_semplice(
         {{.contenuto = prova::contenuto({{72, 700, "il signor Anna Rossi"}})}}));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_EQ(s.ner_state, modello_nomi::StatoPagina::non_disponibile);

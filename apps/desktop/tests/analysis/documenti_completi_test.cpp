@@ -168,7 +168,7 @@ TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
     const fixture::CartellaTemporanea cartella;
     const auto id = velocarta::prova::registra_pdf(
         *stato, cartella, std::string(GetParam().nome) + ".pdf", GetParam().pdf());
-    const auto esito = analyze_document(*stato, id, false);
+    const auto esito = analyze_document(*stato, id, ProgressSlot::document_screen);
     ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     state::SessionLock blocco(*stato);
     const state::DocumentSession* sessione = blocco.data().find(id);
