@@ -72,10 +72,15 @@ bool blocco_indirizzo(std::string_view reason) {
 // only (the first source wins).
 class Forme {
   public:
-    void aggiungi(std::vector<std::string> parole, std::size_t indice, bool dubbio,
-                  bool da_cognome) {
+    void aggiungi(std::vector<std::string> parole, std::size_t indice, bool dubbio) {
         if (!fatte_.insert(parole).second) return;
-        forme_.push_back({std::move(parole), indice, dubbio, da_cognome});
+        forme_.push_back({std::move(parole), indice, dubbio, false});
+    }
+    // A surname alone is always a doubtful form.
+    void aggiungi_cognome(std::string nucleo, std::size_t indice) {
+        std::vector<std::string> parole{std::move(nucleo)};
+        if (!fatte_.insert(parole).second) return;
+        forme_.push_back({std::move(parole), indice, true, true});
     }
     std::vector<FormaNome> prendi() { return std::move(forme_); }
 
@@ -185,16 +190,15 @@ std::vector<FormaNome> forme_nomi(std::span<const testo::Entita> entita) {
                                  [](const std::string& p) { return lettere_senza_cifre(p); }))
             continue;
         if (c == 2) {
-            forme.aggiungi(parole, i, e.needs_confirmation, false);
-            forme.aggiungi({parole[1], parole[0]}, i, e.needs_confirmation, false);
+            forme.aggiungi(parole, i, e.needs_confirmation);
+            forme.aggiungi({parole[1], parole[0]}, i, e.needs_confirmation);
         } else {
-            forme.aggiungi(std::move(parole), i, e.needs_confirmation, false);
+            forme.aggiungi(std::move(parole), i, e.needs_confirmation);
         }
         if (e.needs_confirmation || !intero) continue;
         cognomi_di(senza_titoli, i, cognomi);
     }
-    for (auto& cognome : cognomi)
-        forme.aggiungi({std::move(cognome.nucleo)}, cognome.indice, true, true);
+    for (auto& cognome : cognomi) forme.aggiungi_cognome(std::move(cognome.nucleo), cognome.indice);
     return forme.prendi();
 }
 

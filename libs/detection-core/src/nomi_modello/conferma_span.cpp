@@ -67,8 +67,11 @@ std::optional<Intervallo> rifila(std::u32string_view caratteri, Intervallo r, Ri
     const auto parole = parole_intervallo(caratteri, r);
     std::size_t primo = 0;
     std::size_t fine = parole.size();
-    while (primo < fine && da_rifilare(parole[primo].testo, primo + 1 == fine, modo)) ++primo;
-    while (fine > primo && da_rifilare(parole[fine - 1].testo, true, modo)) --fine;
+    while (primo < fine &&
+           da_rifilare(parole[primo].testo, primo + 1 == fine ? UltimaParola::si : UltimaParola::no,
+                       modo))
+        ++primo;
+    while (fine > primo && da_rifilare(parole[fine - 1].testo, UltimaParola::si, modo)) --fine;
     if (primo == fine) return std::nullopt;
     return Intervallo{parole[primo].inizio, parole[fine - 1].fine};
 }

@@ -113,14 +113,14 @@ bool nome_di_ruolo(std::string_view parola) {
     });
 }
 
-bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
+bool da_rifilare(std::string_view parola, UltimaParola ultima, Rifilatura modo) {
     const std::string n = testo::chiave_alfanumerica(parola);
     if (n.empty() || !testo::ha_lettera(parola)) return true;
     if (testo::titoli().contains(n) || testo::professioni().contains(n) ||
         testo::parole_funzione_de().contains(n))
         return true;
     // A particle begins a surname (von Arx) but cannot end one.
-    if (ultima && testo::particelle_nome().contains(n)) return true;
+    if (ultima == UltimaParola::si && testo::particelle_nome().contains(n)) return true;
     if (modo == Rifilatura::larga) return false;
     if (nome_di_ruolo(parola)) return true;
     const auto resto = senza_elisione(parola).resto;

@@ -18,13 +18,16 @@ static_assert(std::ranges::all_of(LUNGHEZZE_IBAN,
                                   [](const LunghezzaIban& riga) { return riga.lunghezza > 4; }));
 static_assert(std::ranges::is_sorted(LUNGHEZZE_IBAN, {}, &LunghezzaIban::paese));
 
+enum class Paese : bool { qualsiasi, svizzera };
+
 // The compact form begins with two ASCII letters ("CH" for the Swiss form, in either case) and
 // two digits.
-bool inizio_iban(std::string_view testo, bool svizzero) {
+bool inizio_iban(std::string_view testo, Paese paese) {
     const auto iniziali = caratteri_iniziali<4>(testo);
     if (iniziali.numero < 4) return false;
     const auto& [a, b, c, d] = iniziali.caratteri;
-    if (svizzero && !((a == 'C' || a == 'c') && (b == 'H' || b == 'h'))) return false;
+    if (paese == Paese::svizzera && !((a == 'C' || a == 'c') && (b == 'H' || b == 'h')))
+        return false;
     return testo::lettera(a) && testo::lettera(b) && testo::cifra(c) && testo::cifra(d);
 }
 
@@ -55,7 +58,7 @@ std::optional<std::uint32_t> mod97_iban(std::string_view testo) {
 }
 
 bool iban_valido(std::string_view testo) {
-    if (!inizio_iban(testo, false)) return false;
+    if (!inizio_iban(testo, Paese::qualsiasi)) return false;
     const auto compatto = Compatto<IBAN_MASSIMO>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();
@@ -69,7 +72,7 @@ bool iban_valido(std::string_view testo) {
 }
 
 bool iban_ch_valido(std::string_view testo) {
-    if (!inizio_iban(testo, true)) return false;
+    if (!inizio_iban(testo, Paese::svizzera)) return false;
     const auto compatto = Compatto<IBAN_CH>::da(testo);
     if (!compatto) return false;
     const auto iban = compatto->testo();
