@@ -213,7 +213,7 @@ bool parola_minuscola_o_cifre(std::string_view token) {
            });
 }
 
-bool parola_corpo_via(std::string_view parola, bool maiuscola) {
+bool parola_corpo_nazionalita(std::string_view parola, bool maiuscola) {
     if (conta_lettere(parola) <= 3 || ha_parentesi(parola)) return false;
     if (in_elenco(PREPOSIZIONI_CORPO, parola)) return false;
     return !maiuscola || parola == "schweizer";

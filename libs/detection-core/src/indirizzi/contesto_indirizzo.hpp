@@ -46,7 +46,7 @@ bool parola_minuscola_o_cifre(std::string_view token);
 
 // `parola` (lower case) can stand in the body of a nationality clause; `maiuscola`: as written it
 // begins with a capital and holds no digit.
-bool parola_corpo_via(std::string_view parola, bool maiuscola);
+bool parola_corpo_nazionalita(std::string_view parola, bool maiuscola);
 
 // 1-4 digits, "/", 3-4 digits (12/345).
 bool numero_con_barra(std::string_view token);

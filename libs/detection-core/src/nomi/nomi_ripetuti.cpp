@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "nomi/cerca_localita_mappa.hpp"
+#include "localita/cerca_localita_mappa.hpp"
 #include "nomi/nomi_testo.hpp"
 #include "nomi/parole_nome.hpp"
 #include "nomi/vocabolari_nome.hpp"
@@ -112,7 +112,7 @@ void cognomi_di(std::string_view senza_titoli, std::size_t indice, std::vector<C
         if (k > 0 && (parole[k - 1].first.ends_with(',') || parole[k - 1].first.ends_with(';')))
             continue;
         const std::string_view solo[] = {nucleo};
-        if (cerca_localita_mappa(solo, 1) != 0) continue;  // Bern is never a surname
+        if (localita::cerca_localita_mappa(solo, 1) != 0) continue;  // Bern is never a surname
         cognomi.push_back({minuscolo, indice});
     }
 }
