@@ -190,7 +190,7 @@ TEST_F(IspezioneStruttura, UnOggettoDellaXrefCheNonSiCaricaRendeIlFileNonIspezio
     EXPECT_EQ(errore(lungo),
               "il PDF non e' interamente ispezionabile: l'oggetto 4 0 dichiarato nella xref non e' "
               "stato caricato");
-    // A cross-reference table that is not as written is not rebuilt from the objects.
+    // A cross-reference table that does not match the objects is not rebuilt from them.
     EXPECT_EQ(errore(sostituisci(completo, "xref\n0 8\n", "xref\n0 9\n")).substr(0, 27),
               "impossibile leggere il PDF ");
 }
