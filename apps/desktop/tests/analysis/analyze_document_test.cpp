@@ -242,13 +242,13 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 
 // An analysis on a thread of its own whose first OCR reading waits until the test lets it go
 // on; it is let go at the latest when the object goes, so a failed assertion never leaves the
-// thread waiting.
+// thread waiting. A run that never reaches its OCR fails the test after a generous deadline.
 class CorsaTrattenuta {
   public:
     CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id) {
         servizi_.ocr = [this](const ocr::OcrInput& input) {
             if (primo_.exchange(false)) {
-                dentro_.count_down();
+                dentro_.set_value();
                 via_.wait();
             }
             return ocr::ocr_page(input);
@@ -256,7 +256,8 @@ class CorsaTrattenuta {
         corsa_ = std::async(std::launch::async, [this, &stato, id] {
             return analyze_document(stato, id, ProgressSlot::document_screen, servizi_);
         });
-        dentro_.wait();
+        if (dentro_.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            ADD_FAILURE() << "the analysis never reached its first OCR reading";
     }
     ~CorsaTrattenuta() { lascia(); }
     CorsaTrattenuta(const CorsaTrattenuta&) = delete;
@@ -272,7 +273,7 @@ class CorsaTrattenuta {
         if (!lasciata_.exchange(true)) via_.count_down();
     }
 
-    std::latch dentro_{1};
+    std::promise<void> dentro_;
     std::latch via_{1};
     std::atomic<bool> primo_{true};
     std::atomic<bool> lasciata_{false};

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "pdfium/documenti_prova.hpp"
 #include "pdfium/library.hpp"
@@ -89,7 +91,13 @@ TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
 struct CasoCifrato {
     prova::Cifratura cifratura;
     const char* perche;
+    const char* nome;  // of the test case, so that ctest -R can pick it
 };
+// Printed by its name: the bytes GoogleTest prints otherwise hold pointers, which differ from
+// build to build and end up in the CTest name.
+void PrintTo(const CasoCifrato& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class PdfEncryptedTest : public PdfDocumentTest,
                          public ::testing::WithParamInterface<CasoCifrato> {};
@@ -115,9 +123,11 @@ TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cifrature, PdfEncryptedTest,
-                         ::testing::Values(CasoCifrato{prova::Cifratura::aes256, "AES-256"},
-                                           CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cifrature, PdfEncryptedTest,
+    ::testing::Values(CasoCifrato{prova::Cifratura::aes256, "AES-256", "aes256"},
+                      CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit", "rc4_128"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(PdfDocumentTest, PagesOutOfRange) {
     auto documento = open_pdf_file(tre_pagine());
