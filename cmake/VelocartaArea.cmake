@@ -35,6 +35,9 @@ function(velocarta_area target)
       target_include_directories(${target}_tests PRIVATE "${AREA_ROOT}/tests")
       target_link_libraries(${target}_tests PRIVATE ${target} ${AREA_TEST_LINK} GTest::gmock
                             GTest::gtest_main velocarta_warnings)
+      # The area's test folder, for fixtures kept beside the tests (__FILE__ may be relative).
+      target_compile_definitions(${target}_tests PRIVATE
+                                 VELOCARTA_TEST_DIR="${AREA_ROOT}/tests/${AREA_AREA}")
       gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
                            WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     endif()
@@ -47,6 +50,8 @@ function(velocarta_area target)
       target_include_directories(${target}_bench PRIVATE "${AREA_ROOT}/bench" "${AREA_ROOT}/tests")
       target_link_libraries(${target}_bench PRIVATE ${target} ${AREA_TEST_LINK}
                             benchmark::benchmark_main velocarta_warnings)
+      target_compile_definitions(${target}_bench PRIVATE
+                                 VELOCARTA_TEST_DIR="${AREA_ROOT}/tests/${AREA_AREA}")
     endif()
   endif()
 endfunction()

@@ -1,10 +1,9 @@
-// Velocarta's entry point. The window and its commands come with the shell; until then the
-// program says plainly what it cannot do yet.
-#include <cstdio>
+// Velocarta's entry point. Until the desktop shell is built, the start-up runs without a window
+// and says so.
+#include "avvio/app_main.hpp"
+#include "avvio/headless_launcher.hpp"
 
-int main() {
-    std::puts(
-        "Velocarta: the detection and export libraries are being built; the application window, "
-        "document review and export are not available yet.");
-    return 0;
+int main(int argc, char** argv) {
+    velocarta::avvio::HeadlessLauncher launcher;
+    return velocarta::avvio::app_main(velocarta::avvio::process_arguments(argc, argv), launcher);
 }

@@ -3,6 +3,7 @@
 // below and gives them to a ShellLauncher, which builds the real shell (GTK in the program, a
 // recording launcher in tests) and runs its event loop. The shell calls each handler with the
 // running application's handle: its own services and the managed states.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>

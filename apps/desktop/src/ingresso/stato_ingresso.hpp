@@ -16,8 +16,17 @@
 namespace velocarta::ingresso {
 
 // The launch's instance folder and its ".lock" file, locked exclusively for as long as the
-// record lives.
+// record lives. Releasing the record removes the folder and only then closes the lock, so no
+// other launch's clean-up can take the folder while it is still being emptied (defined with
+// the folder's operations in cartella_istanza.cpp).
 struct RegistroIstanza {
+    RegistroIstanza(std::filesystem::path percorso, sistema::Descrittore lucchetto);
+    RegistroIstanza(RegistroIstanza&& altro) noexcept = default;  // the moved-from one is closed
+    RegistroIstanza& operator=(RegistroIstanza&& altro) noexcept;
+    RegistroIstanza(const RegistroIstanza&) = delete;
+    RegistroIstanza& operator=(const RegistroIstanza&) = delete;
+    ~RegistroIstanza();
+
     std::filesystem::path percorso;
     sistema::Descrittore lucchetto;
 };

@@ -92,16 +92,21 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
     const std::span<const IntervalloToken> token = memoria.token;
     const std::size_t n = token.size();
     for (std::size_t i = 0; i < n;) {
-        // The longest window from i whose tokens are parted by single blanks.
+        // The longest window from i whose tokens are parted by single blanks; only one that
+        // begins like an IBAN may hold more than six.
+        const std::size_t limite =
+            n - i > finestra_massima
+                ? finestra_da(t.substr(token[i].first, token[i].second - token[i].first))
+                : finestra_massima;
         std::size_t lunghezza = 1;
-        while (lunghezza < std::min(n - i, finestra_massima) &&
-               spazio_singolo(t, token, i + lunghezza - 1))
+        while (lunghezza < std::min(n - i, limite) && spazio_singolo(t, token, i + lunghezza - 1))
             ++lunghezza;
         bool trovato = false;
         for (; lunghezza >= 1 && !trovato; --lunghezza) {
             const std::size_t ultimo = i + lunghezza - 1;
             const auto candidato =
                 pulisci_candidato(t.substr(token[i].first, token[ultimo].second - token[i].first));
+            if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::riconosci_con_contesto(t, token, i, candidato);
             if (!r) continue;
             // A postcode outside an address context is a number like any other; a shorter
@@ -121,6 +126,15 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
 }
 
 }  // namespace
+
+std::size_t finestra_da(std::string_view primo) {
+    return validators::comincia_come_iban(pulisci_candidato(primo)) ? finestra_iban
+                                                                    : finestra_massima;
+}
+
+bool da_classificare(std::string_view candidato, std::size_t lunghezza) {
+    return lunghezza <= finestra_massima || validators::iban_valido(candidato);
+}
 
 void finestre_parole(std::span<const testo::ParolaPagina> parole,
                      std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita) {

@@ -183,9 +183,11 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
     const std::size_t n = s.segmenti.size();
     std::string unito;
     for (std::size_t inizio = 0; inizio < n;) {
+        const std::size_t limite = n - inizio > finestra_massima
+                                       ? finestra_da(s.segmenti[inizio].testo)
+                                       : finestra_massima;
         std::size_t lunghezza = 1;
-        while (lunghezza < std::min(n - inizio, finestra_massima) &&
-               s.morbidi[inizio + lunghezza - 1])
+        while (lunghezza < std::min(n - inizio, limite) && s.morbidi[inizio + lunghezza - 1])
             ++lunghezza;
         bool consumata = false;
         for (; lunghezza >= 1 && !consumata; --lunghezza) {
@@ -195,6 +197,7 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
                 unito += s.segmenti[k].testo;
             }
             const auto candidato = pulisci_candidato(unito);
+            if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::validate_patterns(candidato);
             if (!r) continue;
             consumata = true;

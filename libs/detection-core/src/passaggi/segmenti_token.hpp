@@ -2,9 +2,9 @@
 // The fourth stage of the identifier pass: each line rebuilt token by token. Tokens of
 // neighbouring words whose boxes touch are glued into one segment, and between segments the
 // separation says whether the two may still belong to one value (one blank, or a gap of at most
-// one and a half heights). Runs of up to six segments then give the e-mail addresses, phone
-// numbers, IBANs and UIDs that span two or more page words: glued from pieces, written in
-// groups over several words, or both.
+// one and a half heights). Runs of up to six segments, or nine from one that begins like an
+// IBAN (finestra_da), then give the e-mail addresses, phone numbers, IBANs and UIDs that span two
+// or more page words: glued from pieces, written in groups over several words, or both.
 #include <vector>
 
 #include "testo/entita.hpp"

@@ -81,4 +81,8 @@ bool iban_ch_valido(std::string_view testo) {
     return mod97_iban(iban) == 1U;
 }
 
+bool comincia_come_iban(std::string_view testo) {
+    return inizio_iban(testo, Paese::qualsiasi);
+}
+
 }  // namespace velocarta::validators

@@ -37,5 +37,7 @@ std::optional<std::uint32_t> mod97_iban(std::string_view testo);
 bool iban_valido(std::string_view testo);
 // A valid Swiss IBAN (21 characters, "CH"; Liechtenstein's "LI" passes only iban_valido).
 bool iban_ch_valido(std::string_view testo);
+// The text begins, outside white space, as every IBAN does: two ASCII letters, two digits.
+bool comincia_come_iban(std::string_view testo);
 
 }  // namespace velocarta::validators

@@ -14,8 +14,9 @@
 
 namespace velocarta::modello_nomi::prova {
 
+// The model fixtures; every target that includes this header defines the folder.
 inline std::filesystem::path cartella_fixture() {
-    return VELOCARTA_FIXTURE_MODELLI;
+    return std::filesystem::path(VELOCARTA_FIXTURE_MODELLI);
 }
 
 inline std::filesystem::path modello_buono() {

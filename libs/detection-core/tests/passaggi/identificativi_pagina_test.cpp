@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "prova_passaggi.hpp"
 #include "support/golden.hpp"
 #include "support/pagina_prova.hpp"
+#include "testo/motivi.hpp"
 
 namespace velocarta::passaggi {
 namespace {
 
 using prova::PaginaProva;
 using prova::Parola;
+using testo::DocumentRect;
 
 TEST(IdentificativiPagina, EmptyPage) {
     EXPECT_TRUE(detect_page_text({}).empty());
@@ -32,6 +36,180 @@ TEST(IdentificativiPagina, EachValueOnce) {
                                             {"ch_iban", "CH9300762011623852957"},
                                             {"ch_iban", "CH93 0076 2011 6238 5295 7"}}));
     for (const auto& e : entita) EXPECT_FALSE(e.needs_confirmation) << e.text;
+}
+
+// The compact form in groups of four, as IBANs are written.
+std::string in_gruppi(std::string_view compatto) {
+    std::string t;
+    for (std::size_t k = 0; k < compatto.size(); k += 4) {
+        if (k > 0) t += ' ';
+        t += compatto.substr(k, 4);
+    }
+    return t;
+}
+
+// Three ways a producer lays out "IBAN <groups>,": one run holding it all, one word per group,
+// and two groups a word (the label in the first word with two groups), the words a height apart
+// so that no glue tolerance joins them.
+enum class Scrittura { una_parola, gruppo_per_gruppo, due_gruppi };
+constexpr std::array SCRITTURE{Scrittura::una_parola, Scrittura::gruppo_per_gruppo,
+                               Scrittura::due_gruppi};
+
+PaginaProva pagina_iban(std::string_view gruppi, Scrittura scrittura) {
+    const std::string testo = "IBAN " + std::string(gruppi) + ",";
+    PaginaProva p;
+    switch (scrittura) {
+        case Scrittura::una_parola:
+            p.riga({run(testo)});
+            break;
+        case Scrittura::gruppo_per_gruppo:
+            p.riga(testo);
+            break;
+        case Scrittura::due_gruppi: {
+            std::vector<Parola> parole;
+            std::size_t inizio = 0;
+            std::size_t blank = 0;
+            for (std::size_t k = 0; k <= testo.size(); ++k) {
+                if (k < testo.size() && (testo[k] != ' ' || ++blank < 3 || blank % 2 == 0))
+                    continue;
+                auto parola = run(std::string_view(testo).substr(inizio, k - inizio));
+                parole.push_back(parole.empty() ? parola : parola.spazio(1.0));
+                inizio = k + 1;
+            }
+            p.riga(std::move(parole));
+            break;
+        }
+    }
+    return p;
+}
+
+// What the pass gives for an IBAN laid out as `scrittura`: the label stays outside the boxes,
+// and a value in several words says in how many.
+struct IbanAtteso {
+    std::vector<DocumentRect> riquadri;
+    std::string testo;
+    std::string motivo;
+};
+
+IbanAtteso iban_atteso(const PaginaProva& p, Scrittura scrittura, std::string_view valore,
+                       std::string_view motivo) {
+    const auto& parole = p.parole();
+    const auto& prima = parole[0].riquadri_pezzi;
+    IbanAtteso atteso{{}, in_gruppi(valore), std::string(motivo)};
+    switch (scrittura) {
+        case Scrittura::una_parola:
+            atteso.riquadri = {testo::unione(prima[1], prima.back())};
+            return atteso;
+        case Scrittura::gruppo_per_gruppo:
+            for (std::size_t w = 1; w < parole.size(); ++w)
+                atteso.riquadri.push_back(parole[w].riquadro);
+            atteso.testo = valore;  // the words glued
+            break;
+        case Scrittura::due_gruppi:
+            atteso.riquadri = {testo::unione(prima[1], prima[2])};
+            for (std::size_t w = 1; w < parole.size(); ++w)
+                atteso.riquadri.push_back(parole[w].riquadro);
+            break;
+    }
+    atteso.motivo +=
+        " — scritto in " + std::to_string(atteso.riquadri.size()) + " pezzi di testo separati";
+    return atteso;
+}
+
+TEST(IdentificativiPagina, IbansOfEveryLength) {
+    struct Caso {
+        std::string_view valore;
+        testo::Tipo tipo;
+        std::string_view codice;
+        std::string_view motivo;
+        std::string_view perche;
+    };
+    constexpr Caso casi[] = {
+        {"FR7630006000011234567890189", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "27 characters, seven groups"},
+        {"IT60X0542811101000000123456", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "27, with the check letter"},
+        {"MC5811222000010123456789030", testo::Tipo::iban, "iban_internazionale", "iban_int", "27"},
+        {"MT87MALT011000000000MTLCAST001S", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "31, eight groups with letters"},
+        {"LC55HEMM000100010012001200023015", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "32, eight full groups"},
+        {"RU0204452560040702810412345678901", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "33, the longest: nine groups"},
+        {"CH9300762011623852957", testo::Tipo::iban_ch, "ch_iban", "iban_ch",
+         "the Swiss form, six groups, as before"},
+        {"DE89370400440532013000", testo::Tipo::iban, "iban_internazionale", "iban_int",
+         "22, six groups, as before"},
+    };
+    for (const auto& c : casi) {
+        for (const auto scrittura : SCRITTURE) {
+            SCOPED_TRACE(::testing::Message() << c.valore << " (" << c.perche << "), layout "
+                                              << static_cast<int>(scrittura));
+            const auto p = pagina_iban(in_gruppi(c.valore), scrittura);
+            const auto entita = detect_page_text(p.parole());
+            if (entita.size() != 1) {
+                ADD_FAILURE() << "one IBAN expected:\n" << prova::elenco_entita(entita);
+                continue;
+            }
+            const auto& e = entita[0];
+            const auto atteso = iban_atteso(p, scrittura, c.valore, testo::testo_motivo(c.motivo));
+            EXPECT_EQ(e.kind, c.tipo);
+            EXPECT_EQ(e.rule_code, c.codice);
+            EXPECT_EQ(e.text, atteso.testo);
+            EXPECT_EQ(e.normalized_value, c.valore);
+            EXPECT_EQ(e.reason, atteso.motivo);
+            EXPECT_EQ(e.rects, atteso.riquadri);
+            EXPECT_TRUE(e.visible);
+        }
+    }
+}
+
+TEST(IdentificativiPagina, LongRunsThatAreNoIban) {
+    struct Caso {
+        std::string_view testo;
+        Attesi attesi;
+        std::string_view perche;
+    };
+    const Caso casi[] = {
+        {"FR77 3000 6000 0112 3456 7890 189", {}, "seven groups, check digits wrong"},
+        {"RU03 0445 2560 0407 0281 0412 3456 7890 1", {}, "nine groups, check digits wrong"},
+        {"CH70 75 12 34 56 9 0", {}, "seven pieces of an EGRID: no IBAN, so no longer window"},
+    };
+    for (const auto& c : casi) {
+        for (const auto scrittura : SCRITTURE) {
+            SCOPED_TRACE(::testing::Message() << c.testo << " (" << c.perche << "), layout "
+                                              << static_cast<int>(scrittura));
+            const auto p = pagina_iban(c.testo, scrittura);
+            EXPECT_EQ(regole_testi(detect_page_text(p.parole())), c.attesi);
+        }
+    }
+    // A phone number or a number run of seven groups gives what the six-token windows give.
+    EXPECT_EQ(regole_testi(detect_page_text(pagina_run("Tel. 079 123 45 67 12 34 56").parole())),
+              (Attesi{{"ch_telefono", "079 123 45 67"}}));
+    EXPECT_EQ(regole_testi(
+                  detect_page_text(pagina_run("Nr. 4111 1111 1111 1111 2222 3333 4444").parole())),
+              (Attesi{{"carta_luhn", "4111 1111 1111 1111"}}));
+}
+
+// A police report whose text layer gives one word per line: the French IBAN of seven groups in
+// the running text was missed while the German one of six on the next line was found.
+TEST(IdentificativiPagina, LongIbanInALineOfRunningText) {
+    PaginaProva p;
+    righe_pdf(p, {"banque française d'Annemasse, IBAN FR76 3000 4013 2800 0102 9384 777, qui a "
+                  "été débité",
+                  "IBAN DE89 3704 0044 0532 0130 00 sur le compte allemand"});
+    const auto entita = detect_page_text(p.parole());
+    ASSERT_EQ(regole_testi(entita),
+              (Attesi{{"iban_internazionale", "FR76 3000 4013 2800 0102 9384 777"},
+                      {"iban_internazionale", "DE89 3704 0044 0532 0130 00"}}));
+    EXPECT_EQ(entita[0].kind, testo::Tipo::iban);
+    EXPECT_EQ(entita[0].normalized_value, "FR7630004013280001029384777");
+    EXPECT_EQ(entita[0].reason, testo::testo_motivo("iban_int"));
+    // No wide gap parts the run, and the words around the value are no labels: the box covers
+    // the run as for any value inside a word.
+    EXPECT_EQ(entita[0].rects, (std::vector<DocumentRect>{p.parole()[0].riquadro}));
+    const auto& pezzi = p.parole()[1].riquadri_pezzi;
+    EXPECT_EQ(entita[1].rects, (std::vector<DocumentRect>{testo::unione(pezzi[1], pezzi.back())}));
 }
 
 // Whole pages, each listing every identifier finding with its boxes.

@@ -11,7 +11,8 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE = VELOCARTA_FIXTURE_TOKENIZER;
+const std::filesystem::path CARTELLA_FIXTURE =
+    std::filesystem::path(VELOCARTA_TEST_DIR) / "fixtures";
 
 nlohmann::json file_oracolo() {
     std::ifstream file(CARTELLA_FIXTURE / "tokenizer.json", std::ios::binary);

@@ -13,7 +13,8 @@
 namespace velocarta::tokenizer {
 namespace {
 
-const std::filesystem::path CARTELLA_FIXTURE = VELOCARTA_FIXTURE_TOKENIZER;
+const std::filesystem::path CARTELLA_FIXTURE =
+    std::filesystem::path(VELOCARTA_TEST_DIR) / "fixtures";
 
 std::string leggi(const std::filesystem::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
