@@ -21,6 +21,8 @@ struct SenzaMappa {
 
 // A lower-case letter of German, French or Italian and its folded spellings: with ä ö ü as a o u
 // and as ae oe ue; every other letter has one spelling. No other character changes.
+// Unlike the word and locality folds (testo/normalizza.cpp, localita/normalizza_localita.cpp),
+// a file name's terms are matched in both umlaut spellings, so ß, æ and œ become two letters.
 struct Piegatura {
     char32_t lettera;
     std::u32string_view semplice;

@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "localita/sigle_cantoni.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 #include "validators/iban.hpp"
 
 namespace velocarta::blocco {
 namespace {
-
-constexpr bool cifra(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
-constexpr bool minuscola_ascii(char32_t c) {
-    return c >= U'a' && c <= U'z';
-}
 
 // The value of the digits [inizio, fine).
 std::uint32_t valore(std::u32string_view cifre) {
@@ -88,7 +82,7 @@ std::uint8_t lunghezza_paese(char32_t a, char32_t b) {
 
 // The 26 canton codes are ASCII capitals; a lower-cased word's first two characters are one.
 bool sigla(char32_t a, char32_t b) {
-    if (!minuscola_ascii(a) || !minuscola_ascii(b)) return false;
+    if (!testo::minuscola(a) || !testo::minuscola(b)) return false;
     const std::array<char, 2> codice{static_cast<char>(a - U'a' + U'A'),
                                      static_cast<char>(b - U'a' + U'A')};
     return localita::sigla_cantone(std::string_view(codice.data(), codice.size()));
@@ -96,7 +90,8 @@ bool sigla(char32_t a, char32_t b) {
 
 // 3 to 6 digits, but not a four-digit year: "ZH 2019" names a year of Zurich files.
 bool numero_targa(std::u32string_view testo) {
-    if (testo.size() < 3 || testo.size() > 6 || !std::ranges::all_of(testo, cifra)) return false;
+    if (testo.size() < 3 || testo.size() > 6 || !std::ranges::all_of(testo, testo::cifra))
+        return false;
     if (testo.size() != 4) return true;
     const auto anno = valore(testo);
     return anno < 1900 || anno > 2100;
@@ -138,12 +133,12 @@ bool carattere_dominio(char32_t c) {
 void rileva_numeri(const NomePiegato& piegato, std::vector<IntervalloNome>& trovati) {
     const std::u32string_view c = piegato.caratteri;
     for (std::size_t i = 0; i < c.size();) {
-        if (!cifra(c[i])) {
+        if (!testo::cifra(c[i])) {
             ++i;
             continue;
         }
         std::size_t fine = i;
-        while (fine < c.size() && cifra(c[fine])) ++fine;
+        while (fine < c.size() && testo::cifra(c[fine])) ++fine;
         if (const auto classe = classe_cifre(c.substr(i, fine - i)))
             trovati.push_back(intervallo_nel_nome(piegato, i, fine, *classe));
         i = fine;
@@ -154,16 +149,16 @@ void rileva_iban(const NomePiegato& piegato, std::vector<IntervalloNome>& trovat
     const std::u32string_view c = piegato.caratteri;
     std::array<char, IBAN_PIU_LUNGO> iban{};
     for (std::size_t i = 0; i + 4 <= c.size(); ++i) {
-        if (!minuscola_ascii(c[i]) || !minuscola_ascii(c[i + 1]) || !cifra(c[i + 2]) ||
-            !cifra(c[i + 3]))
+        if (!testo::minuscola(c[i]) || !testo::minuscola(c[i + 1]) || !testo::cifra(c[i + 2]) ||
+            !testo::cifra(c[i + 3]))
             continue;
         const std::size_t lunghezza = lunghezza_paese(c[i], c[i + 1]);
         if (lunghezza == 0 || i + lunghezza > c.size()) continue;
         bool ascii = true;
         for (std::size_t k = 0; k < lunghezza && ascii; ++k) {
             const char32_t x = c[i + k];
-            ascii = cifra(x) || minuscola_ascii(x);
-            iban[k] = static_cast<char>(minuscola_ascii(x) ? x - U'a' + U'A' : x);
+            ascii = testo::cifra(x) || testo::minuscola(x);
+            iban[k] = static_cast<char>(testo::minuscola(x) ? x - U'a' + U'A' : x);
         }
         if (!ascii) continue;
         if (validators::mod97_iban(std::string_view(iban.data(), lunghezza)) == 1U)
@@ -177,8 +172,8 @@ void rileva_uid(const NomePiegato& piegato, std::vector<IntervalloNome>& trovati
     for (std::size_t i = c.find(U"che"); i != std::u32string_view::npos;
          i = c.find(U"che", i + 1)) {
         if (i + lunghezza > c.size()) break;
-        if (!std::ranges::all_of(c.substr(i + 3, 9), cifra)) continue;
-        if (i + lunghezza < c.size() && cifra(c[i + lunghezza])) continue;
+        if (!std::ranges::all_of(c.substr(i + 3, 9), testo::cifra)) continue;
+        if (i + lunghezza < c.size() && testo::cifra(c[i + lunghezza])) continue;
         trovati.push_back(intervallo_nel_nome(piegato, i, i + lunghezza, CLASSE_UID));
     }
 }

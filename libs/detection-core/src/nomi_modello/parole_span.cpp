@@ -132,10 +132,10 @@ bool da_rifilare(std::string_view parola, UltimaParola ultima, Rifilatura modo) 
 bool segnaposto(std::string_view parola) {
     if (parola.find("___") != std::string_view::npos) return true;
     std::u32string c = caratteri_di(parola);
-    const auto lettera = [](char32_t x) {
+    const auto lettera_latin1 = [](char32_t x) {
         return (x >= U'A' && x <= U'Z') || (x >= U'a' && x <= U'z') || (x >= 0xC0 && x <= 0xFF);
     };
-    if (c.size() >= minimo_segnaposto && lettera(c.front()) &&
+    if (c.size() >= minimo_segnaposto && lettera_latin1(c.front()) &&
         std::all_of(c.begin() + 1, c.end(), [](char32_t x) { return x == U'_' || x == U'.'; }))
         return true;
     if (!c.empty() && c.back() == U'.') c.pop_back();
