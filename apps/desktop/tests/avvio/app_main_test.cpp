@@ -36,9 +36,13 @@ using namespace std::chrono_literals;
 // are cleared.
 class AppMainTest : public ::testing::Test {
   protected:
-    static constexpr std::array<const char*, 6> VARIABILI{
-        "HOME",   "XDG_CACHE_HOME",    "XDG_CONFIG_HOME",
-        "TMPDIR", "VELOCARTA_NER_DIR", "VELOCARTA_TRACCIA_COMANDI"};
+    static constexpr std::array<const char*, 7> VARIABILI{"HOME",
+                                                          "XDG_CACHE_HOME",
+                                                          "XDG_CONFIG_HOME",
+                                                          "TMPDIR",
+                                                          "VELOCARTA_NER_DIR",
+                                                          "VELOCARTA_TRACCIA_COMANDI",
+                                                          "VELOCARTA_PDFIUM_LIB"};
 
     void SetUp() override {
         for (const char* nome : VARIABILI) {
@@ -57,6 +61,7 @@ class AppMainTest : public ::testing::Test {
         ::setenv("TMPDIR", (base_ / "tmp").c_str(), 1);
         ::unsetenv("VELOCARTA_NER_DIR");
         ::unsetenv("VELOCARTA_TRACCIA_COMANDI");
+        ::unsetenv("VELOCARTA_PDFIUM_LIB");
     }
     void TearDown() override {
         for (std::size_t i = 0; i < VARIABILI.size(); ++i) {
@@ -183,13 +188,22 @@ TEST_F(AppMainTest, StartUpFailuresEndTheProcessWithTheirTexts) {
     }
 }
 
+// The self-check's output when the library it is pointed at is missing: it stops at once, before
+// it makes any folder or loads anything.
+std::string verifica_senza_libreria() {
+    return "libreria PDFium: /non/esiste/libpdfium.so\n"
+           "VERIFICA_INSTALLAZIONE: FALLITA pdfium assente dal pacchetto: nessuna libreria in "
+           "/non/esiste/libpdfium.so\n";
+}
+
 TEST_F(AppMainTest, TheSelfCheckSwitchRunsOnlyTheSelfCheck) {
+    ::setenv("VELOCARTA_PDFIUM_LIB", "/non/esiste/libpdfium.so", 1);
     prova::RecordingLauncher launcher;
     ::testing::internal::CaptureStdout();
     const int codice = app_main({"velocarta", "a.pdf", "--verifica-installazione"}, launcher);
     const std::string uscita = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(codice, 1);
-    EXPECT_TRUE(uscita.starts_with("VERIFICA_INSTALLAZIONE: FALLITA ")) << uscita;
+    EXPECT_EQ(uscita, verifica_senza_libreria());
     EXPECT_TRUE(launcher.passi.empty());
     EXPECT_FALSE(fs::exists(base_ / "cache")) << "nothing of the application is built";
 }
@@ -294,9 +308,10 @@ TEST_F(AppMainTest, TheProgramStartsWithoutItsWindowAndSaysSo) {
     EXPECT_EQ(istanze().size(), 1U);
     EXPECT_FALSE(fs::exists(lasciata)) << "the next launch removes the ended one's folder";
 
+    ::setenv("VELOCARTA_PDFIUM_LIB", "/non/esiste/libpdfium.so", 1);
     const Esecuzione verifica = esegui("--verifica-installazione x.pdf");
     EXPECT_EQ(verifica.codice, 1);
-    EXPECT_TRUE(verifica.uscita.starts_with("VERIFICA_INSTALLAZIONE: FALLITA ")) << verifica.uscita;
+    EXPECT_EQ(verifica.uscita, verifica_senza_libreria());
 }
 
 }  // namespace
