@@ -1,9 +1,9 @@
-// Velocarta's entry point. Until the desktop shell is built, the start-up runs without a window
-// and says so.
+// Velocarta's entry point: the start-up, with the desktop shell on GTK and WebKitGTK.
 #include "avvio/app_main.hpp"
-#include "avvio/headless_launcher.hpp"
+#include "gtk/gtk_launcher.hpp"
 
 int main(int argc, char** argv) {
-    velocarta::avvio::HeadlessLauncher launcher;
-    return velocarta::avvio::app_main(velocarta::avvio::process_arguments(argc, argv), launcher);
+    auto argomenti = velocarta::avvio::process_arguments(argc, argv);
+    velocarta::gtk::GtkLauncher launcher(argomenti);
+    return velocarta::avvio::app_main(std::move(argomenti), launcher);
 }

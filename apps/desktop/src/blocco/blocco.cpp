@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, 12> CODICI_MOTIVO{
     "prevolo",        "troncato", "password",    "modificato",
 };
 
+constexpr std::array<std::string_view, 3> CODICI_RAPPORTO{"salvato", "da_risalvare", "non_salvato"};
+
 }  // namespace
 
 std::string_view codice_stato_riga(StatoRiga stato) {
@@ -24,6 +26,23 @@ std::string_view codice_stato_riga(StatoRiga stato) {
 
 std::string_view codice_motivo_riga(MotivoRiga motivo) {
     return CODICI_MOTIVO.at(static_cast<std::size_t>(motivo));
+}
+
+std::string_view codice_stato_rapporto(StatoRapporto stato) {
+    return CODICI_RAPPORTO.at(static_cast<std::size_t>(stato));
+}
+
+RigaBlocco new_batch_row(const ingresso::DocumentoIngresso& documento, std::uint32_t id) {
+    RigaBlocco riga;
+    riga.id = id;
+    riga.nome = documento.nome;
+    riga.origine = documento.origine;
+    riga.percorso = documento.percorso;
+    riga.chiave_doppione = documento.chiave_doppione;
+    riga.cartella_origine = documento.cartella_origine;
+    riga.usa_cartella_origine = documento.usa_cartella_origine;
+    riga.da_foto = documento.da_foto;
+    return riga;
 }
 
 }  // namespace velocarta::blocco

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ingresso/documento_ingresso.hpp"
 #include "ingresso/voce_non_trattata.hpp"
 #include "review/review_decisions.hpp"
 #include "state/selezione.hpp"
@@ -85,7 +86,13 @@ struct RigaBlocco {
     std::optional<state::Selezione> selezione_usata;
 };
 
+// A new row of the intake's document: waiting, nothing prepared, nothing exported.
+RigaBlocco new_batch_row(const ingresso::DocumentoIngresso& documento, std::uint32_t id);
+
 enum class StatoRapporto : std::uint8_t { salvato, da_risalvare, non_salvato };
+
+// "salvato", "da_risalvare", "non_salvato".
+std::string_view codice_stato_rapporto(StatoRapporto stato);
 
 struct Rapporto {
     StatoRapporto stato = StatoRapporto::non_salvato;

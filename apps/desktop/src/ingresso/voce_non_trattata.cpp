@@ -19,4 +19,16 @@ std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo) {
     return CODICI.at(static_cast<std::size_t>(motivo));
 }
 
+nlohmann::ordered_json serialize_not_handled(const std::vector<VoceNonTrattata>& voci) {
+    auto elenco = nlohmann::ordered_json::array();
+    for (const auto& voce : voci) {
+        nlohmann::ordered_json oggetto;
+        oggetto["origine"] = voce.origine;
+        oggetto["motivo"] = codice_motivo_non_trattato(voce.motivo);
+        oggetto["dettaglio"] = voce.dettaglio ? nlohmann::ordered_json(*voce.dettaglio) : nullptr;
+        elenco.push_back(std::move(oggetto));
+    }
+    return elenco;
+}
+
 }  // namespace velocarta::ingresso

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace velocarta::ingresso {
 
@@ -33,5 +36,9 @@ struct VoceNonTrattata {
     std::optional<std::string> dettaglio;
     friend bool operator==(const VoceNonTrattata&, const VoceNonTrattata&) = default;
 };
+
+// The items as the interface receives them, in order: {origine, motivo (its code), dettaglio
+// (text or null)}.
+nlohmann::ordered_json serialize_not_handled(const std::vector<VoceNonTrattata>& voci);
 
 }  // namespace velocarta::ingresso

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "blocco/commands_blocco.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -62,6 +63,7 @@ CommandTable command_table() {
     CommandTable table;
     table.add(runtime::traccia_evento_command());
     table.add(info_app_command());
+    for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
     return table;
 }
 

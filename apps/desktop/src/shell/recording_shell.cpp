@@ -72,9 +72,13 @@ std::expected<void, std::string> RecordingShell::destroy_main_window() {
 
 DialogAnswer RecordingShell::next_answer() {
     const std::lock_guard lock(mutex_);
-    if (answers_.empty()) return std::nullopt;
-    DialogAnswer risposta = std::move(answers_.front());
-    answers_.pop_front();
+    // Swapped out rather than move-constructed: g++ 12 at -O2 and above reports the moved
+    // optional vector as maybe uninitialized (a false alarm), which stops the release build.
+    DialogAnswer risposta;
+    if (!answers_.empty()) {
+        risposta.swap(answers_.front());
+        answers_.pop_front();
+    }
     return risposta;
 }
 

@@ -294,20 +294,9 @@ Esecuzione esegui(const std::string& argomenti) {
     return esecuzione;
 }
 
-TEST_F(AppMainTest, TheProgramStartsWithoutItsWindowAndSaysSo) {
-    const Esecuzione prima = esegui("a.pdf");
-    EXPECT_EQ(prima.codice, 0) << prima.uscita;
-    EXPECT_NE(prima.uscita.find("the application window is not built yet"), std::string::npos)
-        << prima.uscita;
-    EXPECT_EQ(istanze(), std::vector<std::vector<std::string>>{{".lock"}})
-        << "emptied at exit, left for the next launch";
-    const auto lasciata = fs::directory_iterator(radice())->path();
-
-    const Esecuzione seconda = esegui("");
-    EXPECT_EQ(seconda.codice, 0) << seconda.uscita;
-    EXPECT_EQ(istanze().size(), 1U);
-    EXPECT_FALSE(fs::exists(lasciata)) << "the next launch removes the ended one's folder";
-
+// The program's window and its instance folder are checked by the window tests, which give it
+// a display; the self-check needs none.
+TEST_F(AppMainTest, TheSelfCheckRunsWithoutTheWindow) {
     ::setenv("VELOCARTA_PDFIUM_LIB", "/non/esiste/libpdfium.so", 1);
     const Esecuzione verifica = esegui("--verifica-installazione x.pdf");
     EXPECT_EQ(verifica.codice, 1);

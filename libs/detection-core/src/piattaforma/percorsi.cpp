@@ -95,6 +95,13 @@ std::optional<std::filesystem::path> cartella_configurazione(const VariabiliAmbi
     return *configurazione / "velocarta";
 }
 
+std::optional<CartelleWeb> cartelle_web(const VariabiliAmbiente& variabili) {
+    auto configurazione = cartella_configurazione(variabili);
+    auto cache = cartella_xdg(variabili.xdg_cache_home, variabili.home, ".cache");
+    if (!configurazione || !cache) return std::nullopt;
+    return CartelleWeb{*configurazione / "web", *cache / "velocarta" / "web"};
+}
+
 std::filesystem::path cartella_temporanea(const VariabiliAmbiente& variabili) {
     if (variabili.tmpdir && !variabili.tmpdir->empty()) return *variabili.tmpdir;
     return "/tmp";

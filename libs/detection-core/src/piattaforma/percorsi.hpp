@@ -45,6 +45,15 @@ std::optional<std::filesystem::path> cartella_istanze(
 std::optional<std::filesystem::path> cartella_configurazione(
     const VariabiliAmbiente& variabili = variabili_correnti());
 
+// The web view's own folders: what the page stores (its local storage) under the configuration
+// folder, "<configuration>/web", and the view's caches under "<cache>/velocarta/web"; none
+// without a home.
+struct CartelleWeb {
+    std::filesystem::path dati;
+    std::filesystem::path cache;
+};
+std::optional<CartelleWeb> cartelle_web(const VariabiliAmbiente& variabili = variabili_correnti());
+
 // TMPDIR, else "/tmp".
 std::filesystem::path cartella_temporanea(
     const VariabiliAmbiente& variabili = variabili_correnti());

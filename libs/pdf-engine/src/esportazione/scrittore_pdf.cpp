@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -54,13 +53,6 @@ namespace {
 
 bool punti_rappresentabili(double punti) {
     return punti > MINIMO_PUNTI && punti < MASSIMO_PUNTI;
-}
-
-void aggiungi_intero(std::string& testo, std::uint64_t valore) {
-    char cifre[24];
-    const int n =
-        std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(valore));
-    testo.append(cifre, static_cast<std::size_t>(n));
 }
 
 void aggiungi_riferimento(std::string& testo, std::uint64_t numero) {
@@ -142,21 +134,8 @@ class ScrittoreRaster {
 
     std::expected<std::uint64_t, ExportError> concludi() {
         const std::uint64_t tabella = scritti_;
-        const std::size_t oggetti = posizioni_.size() + 1;
-        std::string testo = "xref\n0 ";
-        aggiungi_intero(testo, oggetti);
-        testo += "\n0000000000 65535 f \n";
-        for (const auto posizione : posizioni_) {
-            char riga[24];
-            std::snprintf(riga, sizeof riga, "%010llu 00000 n \n",
-                          static_cast<unsigned long long>(posizione));
-            testo += riga;
-        }
-        testo += "trailer\n<< /Size ";
-        aggiungi_intero(testo, oggetti);
-        testo += " /Root 1 0 R >>\nstartxref\n";
-        aggiungi_intero(testo, tabella);
-        testo += "\n%%EOF\n";
+        std::string testo;
+        aggiungi_coda(testo, posizioni_, tabella);
         auto esito = scrivi(testo);
         if (!esito) return std::unexpected(esito.error());
         return scritti_;

@@ -1,0 +1,209 @@
+// The intake's two heavy inputs. A 24-megapixel camera JPEG (6000 x 4000, 4:2:0, quality 90,
+// a smooth scene with sensor noise) turned into its one-page PDF: time per photo and the peak
+// memory of a process that converts one (measured in a child, whose high-water mark holds
+// only the photo's own work). A ZIP of 200 PDFs of 1 MB walked and extracted into a work
+// folder, against unzip extracting the same file into a folder.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+
+#include "ingresso/cammino_archivio.hpp"
+#include "ingresso/foto.hpp"
+#include "ingresso/percorsi.hpp"
+
+namespace {
+
+using namespace velocarta;
+namespace fs = std::filesystem;
+
+constexpr int LARGHEZZA = 6000;
+constexpr int ALTEZZA = 4000;
+constexpr int DOCUMENTI = 200;
+constexpr std::size_t BYTE_DOCUMENTO = 1'000'000;
+
+// The benchmark's folder, made at start and removed at exit with everything in it.
+struct CartellaBench {
+    CartellaBench() {
+        const char* base = std::getenv("TMPDIR");
+        percorso = fs::path(base != nullptr && *base != '\0' ? base : "/tmp") /
+                   ("velocarta-bench-ingresso-" + std::to_string(::getpid()));
+        fs::create_directories(percorso);
+    }
+    ~CartellaBench() { ingresso::remove_path(percorso); }
+    fs::path percorso;
+};
+const CartellaBench cartella;
+
+const fs::path& cartella_bench() {
+    return cartella.percorso;
+}
+
+std::string leggi(const fs::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    std::ostringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+// Runs `lavoro` in a child process and answers the child's peak resident memory in MiB.
+template <typename Lavoro>
+double picco_in_figlio(Lavoro lavoro) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        lavoro();
+        std::_Exit(0);
+    }
+    int stato = 0;
+    rusage uso{};
+    ::wait4(figlio, &stato, 0, &uso);
+    return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// Made in a child, so this process never holds the 72 MB of pixels the encoder reads.
+const fs::path& foto_24mp() {
+    static const fs::path percorso = [] {
+        const fs::path file = cartella_bench() / "foto.jpg";
+        picco_in_figlio([&file] {
+            std::vector<unsigned char> rgb(3 * std::size_t{LARGHEZZA} * ALTEZZA);
+            std::mt19937 caso(11);
+            for (int y = 0; y < ALTEZZA; ++y) {
+                for (int x = 0; x < LARGHEZZA; ++x) {
+                    unsigned char* p = rgb.data() + 3 * (std::size_t(y) * LARGHEZZA + x);
+                    const int rumore = static_cast<int>(caso() % 17) - 8;
+                    p[0] = static_cast<unsigned char>(std::clamp(60 + x / 40 + rumore, 0, 255));
+                    p[1] = static_cast<unsigned char>(std::clamp(90 + y / 30 + rumore, 0, 255));
+                    p[2] =
+                        static_cast<unsigned char>(std::clamp(140 + (x + y) / 90 + rumore, 0, 255));
+                }
+            }
+            tjhandle compressore = tjInitCompress();
+            unsigned char* jpeg = nullptr;
+            unsigned long lunghezza = 0;
+            tjCompress2(compressore, rgb.data(), LARGHEZZA, 0, ALTEZZA, TJPF_RGB, &jpeg, &lunghezza,
+                        TJSAMP_420, 90, 0);
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<char*>(jpeg), static_cast<std::streamsize>(lunghezza));
+        });
+        return file;
+    }();
+    return percorso;
+}
+
+// 200 PDFs of 1 MB, each mostly compressed-looking bytes with some text, deflated.
+const fs::path& zip_200() {
+    static const fs::path percorso = [] {
+        const fs::path file = cartella_bench() / "documenti.zip";
+        picco_in_figlio([&file] {
+            std::vector<std::string> documenti;
+            std::mt19937 caso(13);
+            for (int i = 0; i < DOCUMENTI; ++i) {
+                std::string pdf = "%PDF-1.7\n% documento " + std::to_string(i) + "\n";
+                while (pdf.size() < BYTE_DOCUMENTO * 3 / 4)
+                    pdf.push_back(static_cast<char>(caso()));
+                while (pdf.size() < BYTE_DOCUMENTO)
+                    pdf += "BT /F1 10 Tf 72 700 Td (Sentenza) Tj ET\n";
+                pdf.resize(BYTE_DOCUMENTO);
+                documenti.push_back(std::move(pdf));
+            }
+            int errore = 0;
+            zip_t* archivio = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            for (int i = 0; i < DOCUMENTI; ++i) {
+                zip_source_t* sorgente =
+                    zip_source_buffer(archivio, documenti[i].data(), documenti[i].size(), 0);
+                const auto indice = zip_file_add(
+                    archivio, ("fascicolo/documento-" + std::to_string(i) + ".pdf").c_str(),
+                    sorgente, 0);
+                zip_set_file_compression(archivio, static_cast<zip_uint64_t>(indice),
+                                         ZIP_CM_DEFLATE, 6);
+            }
+            zip_close(archivio);
+        });
+        return file;
+    }();
+    return percorso;
+}
+
+fs::path cartella_lavoro() {
+    const fs::path cartella = cartella_bench() / "g00000";
+    ingresso::remove_path(cartella);
+    fs::create_directory(cartella);
+    return cartella;
+}
+
+void BM_FotoInPdf(benchmark::State& stato) {
+    const std::string jpeg = leggi(foto_24mp());
+    const std::vector<std::uint8_t> byte(jpeg.begin(), jpeg.end());
+    std::atomic<bool> ferma{false};
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        std::vector<std::uint8_t> copia = byte;
+        stato.ResumeTiming();
+        const auto esito =
+            ingresso::photo_intake(lavoro, std::move(copia), "foto.jpg", "foto.jpg", {});
+        if (!esito || lavoro.documenti.size() != 1) stato.SkipWithError("foto non convertita");
+    }
+    stato.counters["jpeg_MB"] = static_cast<double>(byte.size()) / 1e6;
+    stato.counters["pdf_MB"] =
+        static_cast<double>(fs::file_size(cartella_bench() / "g00000" / "000001.pdf")) / 1e6;
+    stato.counters["picco_MiB"] = picco_in_figlio([&byte, &ferma] {
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        (void)ingresso::photo_intake(lavoro, std::vector<std::uint8_t>(byte), "foto.jpg",
+                                     "foto.jpg", {});
+    });
+    stato.counters["picco_processo_vuoto_MiB"] = picco_in_figlio([] {});
+}
+BENCHMARK(BM_FotoInPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ZipCammino(benchmark::State& stato) {
+    const fs::path zip = zip_200();
+    std::atomic<bool> ferma{false};
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        stato.ResumeTiming();
+        sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
+        const auto esito =
+            ingresso::walk_intake_archive(lavoro, std::move(file), "documenti.zip", 1);
+        if (!esito || lavoro.documenti.size() != DOCUMENTI)
+            stato.SkipWithError("archivio non estratto");
+    }
+    stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
+    stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        (void)ingresso::walk_intake_archive(
+            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "d.zip", 1);
+    });
+}
+BENCHMARK(BM_ZipCammino)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ZipUnzip(benchmark::State& stato) {
+    const fs::path zip = zip_200();
+    const std::string comando =
+        "unzip -qq -o '" + zip.string() + "' -d '" + (cartella_bench() / "g00000").string() + "'";
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        cartella_lavoro();
+        stato.ResumeTiming();
+        if (std::system(comando.c_str()) != 0) stato.SkipWithError("unzip fallito");
+    }
+}
+BENCHMARK(BM_ZipUnzip)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The ZIP reader of the intake, over libzip: an archive opened read-only from a file the caller
+// holds open, its central records by index, and its entries read as uncompressed bytes. libzip
+// checks each entry's CRC when its end is read, and an encrypted entry can only be opened with a
+// password, which the intake never gives.
+#include <zip.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velocarta::ingresso {
+
+// An entry's central record, as the intake judges it.
+struct RecordVoce {
+    // UTF-8 when the entry is marked so, otherwise decoded from code page 437.
+    std::string nome;
+    std::uint64_t dimensione_compressa = 0;
+    // The system that made the entry (ZIP_OPSYS_*) and the external attributes; on Unix the
+    // upper 16 bits are the file's mode.
+    std::uint8_t sistema = 0;
+    std::uint32_t attributi_esterni = 0;
+    bool cifrata = false;
+    bool aes = false;  // WinZip AES (compression method 99)
+};
+
+enum class ErroreVoce {
+    password,  // the entry asks for a password, or the one given is wrong
+    altro,
+};
+
+// One entry open for reading its uncompressed bytes.
+class FileVoce {
+  public:
+    explicit FileVoce(zip_file_t* file) : file_(file) {}
+    FileVoce(FileVoce&& altro) noexcept;
+    FileVoce& operator=(FileVoce&& altro) noexcept;
+    FileVoce(const FileVoce&) = delete;
+    FileVoce& operator=(const FileVoce&) = delete;
+    ~FileVoce();
+
+    // Fills `destinazione` unless the entry ends first; the count read, or libzip's text (a
+    // damaged stream, a wrong CRC at the end).
+    std::expected<std::size_t, std::string> leggi(std::span<std::uint8_t> destinazione);
+
+  private:
+    zip_file_t* file_ = nullptr;
+};
+
+class ArchivioZip {
+  public:
+    // Reads the central directory of the archive in the open file `fd`, from the file's start;
+    // the caller keeps `fd` (libzip reads through a duplicate). The error is libzip's code.
+    static std::expected<ArchivioZip, int> apri(int fd);
+
+    ArchivioZip(ArchivioZip&& altro) noexcept;
+    ArchivioZip& operator=(ArchivioZip&& altro) noexcept;
+    ArchivioZip(const ArchivioZip&) = delete;
+    ArchivioZip& operator=(const ArchivioZip&) = delete;
+    ~ArchivioZip();
+
+    // Entries in the central directory, folders included.
+    std::uint64_t voci() const;
+    // None when the record cannot be read.
+    std::optional<RecordVoce> record(std::uint64_t indice) const;
+    // The entry named exactly `nome`.
+    std::optional<std::uint64_t> trova(std::string_view nome) const;
+    std::expected<FileVoce, ErroreVoce> apri_voce(std::uint64_t indice);
+
+  private:
+    explicit ArchivioZip(zip_t* archivio) : archivio_(archivio) {}
+    zip_t* archivio_ = nullptr;
+};
+
+}  // namespace velocarta::ingresso

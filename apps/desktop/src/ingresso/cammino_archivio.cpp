@@ -1,0 +1,368 @@
+#include "ingresso/cammino_archivio.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "ingresso/archivio_zip.hpp"
+#include "ingresso/chiave_contenuto.hpp"
+#include "ingresso/contenitore_office.hpp"
+#include "ingresso/decodifica_foto.hpp"
+#include "ingresso/file_lavoro.hpp"
+#include "ingresso/foto.hpp"
+#include "ingresso/nome_voce.hpp"
+#include "ingresso/tipo_file.hpp"
+
+namespace velocarta::ingresso {
+namespace {
+
+// Entries are streamed through one chunk of this size; the limits are checked after each.
+constexpr std::size_t BYTE_BLOCCO = 64 * 1024;
+
+constexpr std::uint64_t MASSIMO = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t somma_satura(std::uint64_t a, std::uint64_t b) {
+    return b > MASSIMO - a ? MASSIMO : a + b;
+}
+
+// What an archive's walk may have to take back: the lengths of the job's lists and its junk
+// count when the walk began.
+struct Istantanea {
+    std::size_t documenti = 0;
+    std::size_t non_trattati = 0;
+    std::size_t chiavi = 0;
+    std::uint64_t residui = 0;
+};
+
+Istantanea scatta(const LavoroIngresso& lavoro) {
+    return {lavoro.documenti.size(), lavoro.non_trattati.size(), lavoro.chiavi_contenuto.size(),
+            lavoro.residui};
+}
+
+bool nella_cartella_lavoro(const LavoroIngresso& lavoro, const std::filesystem::path& percorso) {
+    return percorso.parent_path() == lavoro.cartella_lavoro;
+}
+
+// The archive broke a limit: its documents (and their files), its items not taken and its
+// content keys go, the junk count returns; the byte and entry counters stay as they are.
+void annulla(LavoroIngresso& lavoro, const Istantanea& istantanea, std::string_view origine) {
+    for (std::size_t i = istantanea.documenti; i < lavoro.documenti.size(); ++i) {
+        const auto& percorso = lavoro.documenti[i].percorso;
+        if (nella_cartella_lavoro(lavoro, percorso)) ::unlink(percorso.c_str());
+    }
+    lavoro.documenti.resize(istantanea.documenti);
+    lavoro.non_trattati.resize(istantanea.non_trattati);
+    for (std::size_t i = istantanea.chiavi; i < lavoro.chiavi_contenuto.size(); ++i) {
+        lavoro.prime_origini.erase(lavoro.chiavi_contenuto[i]);
+    }
+    lavoro.chiavi_contenuto.resize(istantanea.chiavi);
+    lavoro.residui = istantanea.residui;
+    record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_troppo_grande);
+}
+
+// Counts bytes read out of an entry against the job's total and the entry's allowance.
+struct Conteggio {
+    LavoroIngresso& lavoro;
+    std::uint64_t consentiti;
+    std::uint64_t voce = 0;
+
+    // False once the job or the entry is past its bound.
+    bool aggiungi(std::size_t letti) {
+        lavoro.byte_estratti = somma_satura(lavoro.byte_estratti, letti);
+        voce = somma_satura(voce, letti);
+        return lavoro.byte_estratti <= lavoro.limiti.byte_estratti && voce <= consentiti;
+    }
+};
+
+enum class EsitoCopia : std::uint8_t { copiata, danneggiata, limite };
+
+struct Copia {
+    EsitoCopia esito = EsitoCopia::copiata;
+    std::filesystem::path percorso;
+    DigestSha256 digest{};
+};
+
+// Copies the entry into a new numbered file of the work folder: the first bytes already read,
+// then the rest chunk by chunk, each counted and checked before it is written. The file stays
+// only when the whole entry was copied. A file that cannot be created or written is fatal: the
+// work folder itself is failing.
+std::expected<Copia, FallimentoIngresso> copia_in_file(LavoroIngresso& lavoro,
+                                                       const LettoreVoce& lettore,
+                                                       std::span<const std::uint8_t> inizio,
+                                                       std::string_view estensione,
+                                                       Conteggio& conteggio) {
+    Copia copia;
+    copia.percorso = prossimo_file_lavoro(lavoro, estensione);
+    auto file = crea_file_nuovo(copia.percorso);
+    if (!file) return std::unexpected(FallimentoIngresso::errore(file.error()));
+    const auto scarta = [&copia] { ::unlink(copia.percorso.c_str()); };
+
+    Sha256 digest;
+    digest.aggiungi(inizio);
+    if (auto scritto = scrivi_tutto(file->fd(), inizio); !scritto) {
+        scarta();
+        return std::unexpected(FallimentoIngresso::errore(scritto.error()));
+    }
+    std::vector<std::uint8_t> blocco(BYTE_BLOCCO);
+    while (true) {
+        const auto letti = lettore(blocco);
+        if (!letti) {
+            scarta();
+            copia.esito = EsitoCopia::danneggiata;
+            return copia;
+        }
+        if (*letti == 0) break;
+        if (!conteggio.aggiungi(*letti)) {
+            scarta();
+            copia.esito = EsitoCopia::limite;
+            return copia;
+        }
+        const std::span<const std::uint8_t> parte(blocco.data(), *letti);
+        digest.aggiungi(parte);
+        if (auto scritto = scrivi_tutto(file->fd(), parte); !scritto) {
+            scarta();
+            return std::unexpected(FallimentoIngresso::errore(scritto.error()));
+        }
+        if (lavoro.fermato()) {
+            scarta();
+            return std::unexpected(FallimentoIngresso::interrotto());
+        }
+    }
+    if (const int errore = file->chiudi(); errore != 0) {
+        scarta();
+        return std::unexpected(FallimentoIngresso::errore(std::strerror(errore)));
+    }
+    copia.digest = digest.concludi();
+    return copia;
+}
+
+// When the copy did not give a whole file: what the extraction answers (a fatal failure, the
+// limit signal, or the damaged entry recorded); none when it did.
+std::optional<EsitoEstrazione> copia_non_riuscita(
+    LavoroIngresso& lavoro, const std::expected<Copia, FallimentoIngresso>& copia,
+    std::string_view origine) {
+    if (!copia) return std::unexpected(copia.error());
+    if (copia->esito == EsitoCopia::limite) return Estrazione::limite;
+    if (copia->esito == EsitoCopia::danneggiata) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+        return Estrazione::fatta;
+    }
+    return std::nullopt;
+}
+
+EsitoEstrazione estrai_pdf(LavoroIngresso& lavoro, const LettoreVoce& lettore,
+                           std::span<const std::uint8_t> inizio, std::string_view origine,
+                           std::string_view nome_base, Conteggio& conteggio) {
+    const auto copia = copia_in_file(lavoro, lettore, inizio, "pdf", conteggio);
+    if (auto fine = copia_non_riuscita(lavoro, copia, origine)) return *fine;
+    const std::string chiave = content_key_text(copia->digest);
+    if (auto prima = check_duplicate(lavoro, chiave, origine)) {
+        ::unlink(copia->percorso.c_str());
+        record_not_handled(lavoro, origine, MotivoNonTrattato::doppione, std::move(prima));
+        return Estrazione::fatta;
+    }
+    add_document(lavoro, DocumentoIngresso{.percorso = copia->percorso,
+                                           .origine = std::string(origine),
+                                           .nome = std::string(nome_base),
+                                           .chiave_doppione = chiave,
+                                           .cartella_origine = lavoro.cartella_archivio,
+                                           .usa_cartella_origine = true,
+                                           .da_foto = false});
+    return Estrazione::fatta;
+}
+
+EsitoEstrazione estrai_zip(LavoroIngresso& lavoro, const LettoreVoce& lettore,
+                           std::span<const std::uint8_t> inizio, std::string_view origine,
+                           std::uint32_t profondita, Conteggio& conteggio) {
+    const auto copia = copia_in_file(lavoro, lettore, inizio, "zip", conteggio);
+    if (auto fine = copia_non_riuscita(lavoro, copia, origine)) return *fine;
+    sistema::Descrittore file(::open(copia->percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.aperto()) {
+        const int errore = errno;
+        ::unlink(copia->percorso.c_str());
+        return std::unexpected(FallimentoIngresso::errore(std::strerror(errore)));
+    }
+    // The copy lives only while it is walked.
+    auto esito = walk_intake_archive(lavoro, std::move(file), origine, profondita + 1);
+    ::unlink(copia->percorso.c_str());
+    if (!esito) return std::unexpected(esito.error());
+    return Estrazione::fatta;
+}
+
+EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
+                            std::span<const std::uint8_t> inizio, std::string_view origine,
+                            std::string_view nome_base, Conteggio& conteggio) {
+    const std::uint64_t tetto = std::min(conteggio.consentiti, LimitiFoto{}.byte);
+    std::vector<std::uint8_t> byte(inizio.begin(), inizio.end());
+    std::vector<std::uint8_t> blocco(BYTE_BLOCCO);
+    while (!lavoro.fermato()) {
+        const auto letti = lettore(blocco);
+        if (!letti) {
+            record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+            return Estrazione::fatta;
+        }
+        if (*letti == 0) {
+            auto esito =
+                photo_intake(lavoro, std::move(byte), origine, nome_base, lavoro.cartella_archivio);
+            if (!esito) return std::unexpected(esito.error());
+            return Estrazione::fatta;
+        }
+        lavoro.byte_estratti = somma_satura(lavoro.byte_estratti, *letti);
+        conteggio.voce = somma_satura(conteggio.voce, *letti);
+        const bool oltre_lavoro = lavoro.byte_estratti > lavoro.limiti.byte_estratti;
+        if (oltre_lavoro || conteggio.voce > tetto) {
+            // Past the allowance the archive is the problem; within it, the photo is too big.
+            if (oltre_lavoro || conteggio.voce > conteggio.consentiti) return Estrazione::limite;
+            record_not_handled(lavoro, origine, MotivoNonTrattato::foto_troppo_grande);
+            return Estrazione::fatta;
+        }
+        byte.insert(byte.end(), blocco.begin(),
+                    blocco.begin() + static_cast<std::ptrdiff_t>(*letti));
+    }
+    return std::unexpected(FallimentoIngresso::interrotto());
+}
+
+// The Unix file type of an entry made on Unix; 0 when the entry names none.
+unsigned tipo_unix(const RecordVoce& record) {
+    if (record.sistema != ZIP_OPSYS_UNIX) return 0;
+    return (record.attributi_esterni >> 16) & S_IFMT;
+}
+
+}  // namespace
+
+std::uint64_t byte_consentiti(const LavoroIngresso& lavoro, std::uint64_t compressi) {
+    const auto& limiti = lavoro.limiti;
+    const std::uint64_t per_rapporto =
+        limiti.rapporto_espansione != 0 && compressi > MASSIMO / limiti.rapporto_espansione
+            ? MASSIMO
+            : compressi * limiti.rapporto_espansione;
+    const std::uint64_t rimasti = lavoro.byte_estratti >= limiti.byte_estratti
+                                      ? 0
+                                      : limiti.byte_estratti - lavoro.byte_estratti;
+    return std::min(std::max(per_rapporto, limiti.minimo_voce), rimasti);
+}
+
+EsitoEstrazione extract_archive_entry(LavoroIngresso& lavoro, const LettoreVoce& lettore,
+                                      std::string_view origine, std::string_view nome_base,
+                                      std::uint64_t consentiti, std::uint32_t profondita) {
+    std::array<std::uint8_t, BYTE_RICONOSCIMENTO> inizio{};
+    const auto letti = lettore(inizio);
+    if (!letti) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+        return Estrazione::fatta;
+    }
+    Conteggio conteggio{lavoro, consentiti};
+    if (!conteggio.aggiungi(*letti)) return Estrazione::limite;
+    const std::span<const std::uint8_t> primi(inizio.data(), *letti);
+
+    TipoFile tipo = sniff_file_kind(primi);
+    switch (tipo.genere) {
+        case GenereFile::jpeg:
+        case GenereFile::png:
+            return estrai_foto(lavoro, lettore, primi, origine, nome_base, conteggio);
+        case GenereFile::pdf:
+            return estrai_pdf(lavoro, lettore, primi, origine, nome_base, conteggio);
+        case GenereFile::zip:
+            return estrai_zip(lavoro, lettore, primi, origine, profondita, conteggio);
+        case GenereFile::non_supportato:
+            record_not_handled(lavoro, origine, MotivoNonTrattato::tipo_non_supportato,
+                               std::move(tipo.etichetta));
+            return Estrazione::fatta;
+        case GenereFile::non_riconosciuto:
+            break;
+    }
+    record_not_handled(lavoro, origine, MotivoNonTrattato::tipo_non_riconosciuto);
+    return Estrazione::fatta;
+}
+
+EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore file,
+                                 std::string_view origine, std::uint32_t profondita) {
+    const Istantanea istantanea = scatta(lavoro);
+    if (profondita > lavoro.limiti.annidamento_archivi) {
+        file.chiudi();
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_troppo_grande);
+        return {};
+    }
+    auto archivio = ArchivioZip::apri(file.fd());
+    if (!archivio) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+        return {};
+    }
+    if (auto etichetta = detect_office_container(*archivio)) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::tipo_non_supportato,
+                           std::move(etichetta));
+        return {};
+    }
+    const std::uint64_t voci = archivio->voci();
+    lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
+    if (lavoro.voci_archivio > lavoro.limiti.voci_archivio) {
+        annulla(lavoro, istantanea, origine);
+        return {};
+    }
+
+    bool password = false;
+    bool aes = false;
+    for (std::uint64_t i = 0; i < voci; ++i) {
+        if (lavoro.fermato()) return std::unexpected(FallimentoIngresso::interrotto());
+        const auto record = archivio->record(i);
+        if (!record) {
+            record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+            continue;
+        }
+        const std::string& nome = record->nome;
+        if (voce_cartella(nome)) continue;
+        if (voce_residua(nome)) {
+            ++lavoro.residui;
+            continue;
+        }
+        const std::string origine_entrata = origine_voce(origine, nome);
+        const unsigned tipo = tipo_unix(*record);
+        if (tipo == S_IFLNK) {
+            record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::link_simbolico);
+            continue;
+        }
+        const bool speciale = tipo != 0 && tipo != S_IFREG && tipo != S_IFDIR;
+        if (speciale || dangerous_entry_name(nome)) {
+            record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::voce_pericolosa);
+            continue;
+        }
+        if (record->cifrata) {
+            (record->aes ? aes : password) = true;
+            continue;
+        }
+        const std::uint64_t consentiti = byte_consentiti(lavoro, record->dimensione_compressa);
+        auto voce = archivio->apri_voce(i);
+        if (!voce) {
+            if (voce.error() == ErroreVoce::password) {
+                password = true;
+            } else {
+                record_not_handled(lavoro, origine_entrata,
+                                   MotivoNonTrattato::archivio_danneggiato);
+            }
+            continue;
+        }
+        const LettoreVoce lettore = [&voce](std::span<std::uint8_t> destinazione) {
+            return voce->leggi(destinazione);
+        };
+        const auto esito = extract_archive_entry(lavoro, lettore, origine_entrata,
+                                                 nome_base_voce(nome), consentiti, profondita);
+        if (!esito) return std::unexpected(esito.error());
+        if (*esito == Estrazione::limite) {
+            annulla(lavoro, istantanea, origine);
+            return {};
+        }
+    }
+    if (password) record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_con_password);
+    if (aes) record_not_handled(lavoro, origine, MotivoNonTrattato::cifratura_non_supportata);
+    return {};
+}
+
+}  // namespace velocarta::ingresso

@@ -1,0 +1,50 @@
+#include "ingresso/nome_voce.hpp"
+
+#include "ingresso/tipo_file.hpp"
+
+namespace velocarta::ingresso {
+namespace {
+
+constexpr std::string_view SEPARATORI = "/\\";
+
+// Calls `prova` on each component, empty ones included; true as soon as one passes.
+template <typename Prova>
+bool qualche_componente(std::string_view nome, Prova prova) {
+    while (true) {
+        const std::size_t fine = nome.find_first_of(SEPARATORI);
+        if (prova(nome.substr(0, fine))) return true;
+        if (fine == std::string_view::npos) return false;
+        nome.remove_prefix(fine + 1);
+    }
+}
+
+}  // namespace
+
+std::string origine_voce(std::string_view origine_archivio, std::string_view nome) {
+    std::string origine(origine_archivio);
+    origine += " \u203A ";
+    for (const char c : nome) origine.push_back(c == '\\' ? '/' : c);
+    return origine;
+}
+
+std::string_view nome_base_voce(std::string_view nome) {
+    const std::size_t ultimo = nome.find_last_of(SEPARATORI);
+    return ultimo == std::string_view::npos ? nome : nome.substr(ultimo + 1);
+}
+
+bool voce_cartella(std::string_view nome) {
+    return nome.ends_with('/') || nome.ends_with('\\');
+}
+
+bool voce_residua(std::string_view nome) {
+    return qualche_componente(nome, [](std::string_view parte) { return junk_file_name(parte); });
+}
+
+bool dangerous_entry_name(std::string_view nome) {
+    if (nome.find('\0') != std::string_view::npos) return true;
+    if (nome.starts_with('/') || nome.starts_with('\\')) return true;
+    if (nome.find(':') != std::string_view::npos) return true;
+    return qualche_componente(nome, [](std::string_view parte) { return parte == ".."; });
+}
+
+}  // namespace velocarta::ingresso

@@ -1,0 +1,109 @@
+#include "finestra/ambiente_finestra.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "piattaforma/percorsi.hpp"
+
+namespace velocarta::prova {
+namespace {
+
+// A bus that listens in the test's folder, lets every client own any name and activates no
+// service: nothing from the machine (a file manager, a portal) answers on it.
+constexpr std::string_view CONFIGURAZIONE_BUS = R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=@CARTELLA@</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+std::filesystem::path cartella_temporanea_nuova() {
+    std::string modello =
+        (piattaforma::cartella_temporanea() / "velocarta-finestra-XXXXXX").string();
+    if (::mkdtemp(modello.data()) == nullptr) throw std::runtime_error("mkdtemp: " + modello);
+    return modello;
+}
+
+}  // namespace
+
+std::filesystem::path percorso_banco() {
+    return piattaforma::cartella_eseguibile().value_or(".") / "velocarta-banco-finestra";
+}
+
+AmbienteFinestra::AmbienteFinestra() : cartella_(cartella_temporanea_nuova()) {
+    for (const char* sotto : {"home", "cache", "config", "data", "runtime", "tmp", "bus"}) {
+        std::filesystem::create_directories(cartella_ / sotto);
+    }
+    ::chmod((cartella_ / "runtime").c_str(), 0700);  // as XDG_RUNTIME_DIR must be
+
+    // -displayfd: Xvfb picks a free display and writes its number on standard output.
+    xvfb_ = std::make_unique<Processo>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24",
+                                 "-nolisten", "tcp", "-noreset"},
+        ambiente_con({}));
+    const auto numero = xvfb_->riga([](const std::string&) { return true; });
+    if (!numero) throw std::runtime_error("Xvfb did not start: " + xvfb_->errori());
+    display_ = ":" + *numero;
+
+    std::string configurazione(CONFIGURAZIONE_BUS);
+    configurazione.replace(configurazione.find("@CARTELLA@"), 10, (cartella_ / "bus").string());
+    std::ofstream(cartella_ / "bus.conf") << configurazione;
+    dbus_ = std::make_unique<Processo>(
+        std::vector<std::string>{"dbus-daemon", "--nofork", "--print-address=1",
+                                 "--config-file=" + (cartella_ / "bus.conf").string()},
+        ambiente_con({}));
+    const auto indirizzo = dbus_->riga([](const std::string&) { return true; });
+    if (!indirizzo) throw std::runtime_error("dbus-daemon did not start: " + dbus_->errori());
+    bus_ = *indirizzo;
+}
+
+AmbienteFinestra::~AmbienteFinestra() {
+    dbus_.reset();
+    xvfb_.reset();
+    std::error_code ignorato;
+    std::filesystem::remove_all(cartella_, ignorato);
+}
+
+std::vector<std::string> AmbienteFinestra::ambiente(const std::vector<std::string>& altro) const {
+    std::vector<std::string> variabili{
+        "DISPLAY=" + display_,
+        "DBUS_SESSION_BUS_ADDRESS=" + bus_,
+        "HOME=" + (cartella_ / "home").string(),
+        "XDG_CACHE_HOME=" + (cartella_ / "cache").string(),
+        "XDG_CONFIG_HOME=" + (cartella_ / "config").string(),
+        "XDG_DATA_HOME=" + (cartella_ / "data").string(),
+        "XDG_RUNTIME_DIR=" + (cartella_ / "runtime").string(),
+        "TMPDIR=" + (cartella_ / "tmp").string(),
+        "GDK_BACKEND=x11",
+        // No accessibility bus: it would be started on the private bus for nothing.
+        "NO_AT_BRIDGE=1",
+        // GTK's own dialogs, not a desktop portal (there is none on the private bus).
+        "GTK_USE_PORTAL=0",
+        // Leaks of GTK and WebKit at exit are theirs; the program's own code is checked by the
+        // unit tests.
+        "ASAN_OPTIONS=detect_leaks=0",
+    };
+    variabili.insert(variabili.end(), altro.begin(), altro.end());
+    return ambiente_con(variabili);
+}
+
+std::unique_ptr<Processo> AmbienteFinestra::banco(const std::vector<std::string>& argomenti,
+                                                  const std::vector<std::string>& altro) const {
+    std::vector<std::string> comando{percorso_banco().string()};
+    comando.insert(comando.end(), argomenti.begin(), argomenti.end());
+    return std::make_unique<Processo>(comando, ambiente(altro));
+}
+
+}  // namespace velocarta::prova

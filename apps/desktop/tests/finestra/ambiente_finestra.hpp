@@ -1,0 +1,45 @@
+#pragma once
+// What a window test runs in: a temporary folder of its own as HOME and XDG folders, a private
+// X server (Xvfb) and a private session bus (dbus-daemon) that knows no services, so a test
+// never meets the user's instance, settings or file manager, nor another test's.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finestra/processo.hpp"
+
+namespace velocarta::prova {
+
+class AmbienteFinestra {
+  public:
+    AmbienteFinestra();
+    ~AmbienteFinestra();
+    AmbienteFinestra(const AmbienteFinestra&) = delete;
+    AmbienteFinestra& operator=(const AmbienteFinestra&) = delete;
+
+    const std::filesystem::path& cartella() const { return cartella_; }
+    const std::string& display() const { return display_; }
+    const std::string& indirizzo_bus() const { return bus_; }
+
+    // The environment of a program the test starts: the current one with the test's folders,
+    // display and bus, plus `altro` ("NAME=value").
+    std::vector<std::string> ambiente(const std::vector<std::string>& altro = {}) const;
+
+    // Starts the window bench (velocarta-banco-finestra) with `argomenti` after its path.
+    std::unique_ptr<Processo> banco(const std::vector<std::string>& argomenti = {},
+                                    const std::vector<std::string>& altro = {}) const;
+
+  private:
+    std::filesystem::path cartella_;
+    std::unique_ptr<Processo> xvfb_;
+    std::unique_ptr<Processo> dbus_;
+    std::string display_;
+    std::string bus_;
+};
+
+// The bench's path, next to the test executable.
+std::filesystem::path percorso_banco();
+
+}  // namespace velocarta::prova

@@ -1,0 +1,146 @@
+#include "finestra/webdriver.hpp"
+
+#include <thread>
+
+#include <libsoup/soup.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace velocarta::prova {
+namespace {
+
+// A port the system had free a moment ago; WebKitWebDriver takes it at once.
+int porta_libera() {
+    const int presa = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in indirizzo{};
+    indirizzo.sin_family = AF_INET;
+    indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    indirizzo.sin_port = 0;
+    ::bind(presa, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo);
+    socklen_t lunghezza = sizeof indirizzo;
+    ::getsockname(presa, reinterpret_cast<sockaddr*>(&indirizzo), &lunghezza);
+    ::close(presa);
+    return ntohs(indirizzo.sin_port);
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver::avvia(
+    const AmbienteFinestra& ambiente, const std::vector<std::string>& altro) {
+    std::unique_ptr<SessioneWebDriver> sessione(new SessioneWebDriver());
+    const int porta = porta_libera();
+    sessione->driver_ = std::make_unique<Processo>(
+        std::vector<std::string>{"WebKitWebDriver", fmt::format("--port={}", porta)},
+        ambiente.ambiente(altro));
+    sessione->base_ = fmt::format("http://127.0.0.1:{}", porta);
+    sessione->http_ = soup_session_new_with_options("timeout", 120, nullptr);
+
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    for (;;) {
+        if (sessione->richiesta("GET", "/status", nullptr)) break;
+        if (std::chrono::steady_clock::now() > scadenza || sessione->driver_->fine(0ms)) {
+            return std::unexpected("WebKitWebDriver did not start: " + sessione->driver_->errori());
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const nlohmann::json capacita = {
+        {"capabilities",
+         {{"alwaysMatch",
+           {{"webkitgtk:browserOptions",
+             {{"binary", percorso_banco().string()}, {"args", {"--automazione"}}}}}}}}};
+    const auto creata = sessione->richiesta("POST", "/session", &capacita);
+    if (!creata) return std::unexpected("no WebDriver session: " + creata.error());
+    sessione->sessione_ = (*creata)["sessionId"].get<std::string>();
+    const nlohmann::json tempi = {{"script", 120000}};
+    sessione->richiesta("POST", "/session/" + sessione->sessione_ + "/timeouts", &tempi);
+    return sessione;
+}
+
+SessioneWebDriver::~SessioneWebDriver() {
+    chiudi();
+    if (http_ != nullptr) g_object_unref(http_);
+}
+
+void SessioneWebDriver::chiudi() {
+    if (sessione_.empty()) return;
+    richiesta("DELETE", "/session/" + sessione_, nullptr);
+    sessione_.clear();
+}
+
+std::expected<nlohmann::json, std::string> SessioneWebDriver::richiesta(
+    const char* metodo, const std::string& percorso, const nlohmann::json* corpo) {
+    SoupMessage* messaggio = soup_message_new(metodo, (base_ + percorso).c_str());
+    if (corpo != nullptr) {
+        const std::string testo = corpo->dump();
+        GBytes* byte = g_bytes_new(testo.data(), testo.size());
+        soup_message_set_request_body_from_bytes(messaggio, "application/json", byte);
+        g_bytes_unref(byte);
+    }
+    GError* errore = nullptr;
+    GBytes* risposta = soup_session_send_and_read(http_, messaggio, nullptr, &errore);
+    const guint stato = soup_message_get_status(messaggio);
+    g_object_unref(messaggio);
+    if (risposta == nullptr) {
+        std::string testo = errore != nullptr ? errore->message : "no answer";
+        if (errore != nullptr) g_error_free(errore);
+        return std::unexpected(testo);
+    }
+    gsize lunghezza = 0;
+    const auto* dati = static_cast<const char*>(g_bytes_get_data(risposta, &lunghezza));
+    auto json = nlohmann::json::parse(dati, dati + lunghezza, nullptr, false);
+    g_bytes_unref(risposta);
+    if (json.is_discarded() || !json.contains("value")) {
+        return std::unexpected(fmt::format("unreadable WebDriver answer ({})", stato));
+    }
+    if (stato != 200) return std::unexpected(json["value"].dump());
+    return json["value"];
+}
+
+std::expected<nlohmann::json, std::string> SessioneWebDriver::esegui(const std::string& corpo,
+                                                                     nlohmann::json argomenti) {
+    // The last argument of an async script is its call-back; the page's promise settles it.
+    const std::string script =
+        "const fatto = arguments[arguments.length - 1];"
+        "(async (...argomenti) => {" +
+        corpo +
+        "})(...Array.prototype.slice.call(arguments, 0, -1))"
+        ".then(valore => fatto({valore}), errore => fatto({errore: String(errore)}));";
+    const nlohmann::json richiesta_script = {{"script", script}, {"args", std::move(argomenti)}};
+    const auto risposta =
+        richiesta("POST", "/session/" + sessione_ + "/execute/async", &richiesta_script);
+    if (!risposta) return std::unexpected(risposta.error());
+    if (risposta->contains("errore"))
+        return std::unexpected((*risposta)["errore"].get<std::string>());
+    return risposta->value("valore", nlohmann::json());
+}
+
+std::expected<std::string, std::string> SessioneWebDriver::url() {
+    const auto risposta = richiesta("GET", "/session/" + sessione_ + "/url", nullptr);
+    if (!risposta) return std::unexpected(risposta.error());
+    return risposta->get<std::string>();
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> SessioneWebDriver::schermata() {
+    const auto risposta = richiesta("GET", "/session/" + sessione_ + "/screenshot", nullptr);
+    if (!risposta) return std::unexpected(risposta.error());
+    gsize lunghezza = 0;
+    guchar* png = g_base64_decode(risposta->get<std::string>().c_str(), &lunghezza);
+    std::vector<std::uint8_t> byte(png, png + lunghezza);
+    g_free(png);
+    return byte;
+}
+
+std::string sha256_hex(const std::vector<std::uint8_t>& byte) {
+    unsigned char impronta[EVP_MAX_MD_SIZE];
+    unsigned int lunghezza = 0;
+    EVP_Digest(byte.data(), byte.size(), impronta, &lunghezza, EVP_sha256(), nullptr);
+    std::string testo;
+    for (unsigned int i = 0; i < lunghezza; ++i) testo += fmt::format("{:02x}", impronta[i]);
+    return testo;
+}
+
+}  // namespace velocarta::prova

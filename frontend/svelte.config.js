@@ -1,0 +1,2 @@
+// Svelte compiles TypeScript in components itself; nothing to preprocess.
+export default {};
