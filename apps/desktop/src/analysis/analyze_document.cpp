@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "analysis/accoda.hpp"
 #include "analysis/analysis_page.hpp"
 #include "analysis/finish_document_analysis.hpp"
@@ -67,6 +69,10 @@ class GuardiaAnalisi {
     std::uint64_t run_;
 };
 
+bool entro_i_pixel(const pdf::RasterSize& lati) {
+    return std::uint64_t{lati.width} * lati.height <= MAX_ANALYSIS_PIXELS;
+}
+
 // The page rendered for the OCR, with its annotations, and the grey image Tesseract reads.
 struct ResaPerOcr {
     pdf::PageRaster raster;
@@ -83,6 +89,11 @@ std::expected<ResaPerOcr, pdf::PdfEngineError> rendi_per_ocr(const DocumentSessi
     if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) {
         return std::unexpected(
             pdf::text_error(pdf::PdfEngineErrorKind::RenderFailed, pdf::invalid_dpi_message(dpi)));
+    }
+    const auto lati = pdf::raster_size(*geometria, dpi);
+    if (!entro_i_pixel(lati)) {
+        return std::unexpected(pdf::text_error(pdf::PdfEngineErrorKind::RenderFailed,
+                                               page_too_large_message(lati, dpi)));
     }
     auto raster = pdf::render_pdf_page(sessione.pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);
     if (!raster) return std::unexpected(raster.error());
@@ -107,6 +118,7 @@ void immagini_qr(const DocumentSession& sessione, AnalysisPage& pagina,
         if (!annotazioni || *annotazioni) resa_ocr = nullptr;
     }
     const auto aggiungi = [&](std::uint32_t risoluzione) {
+        if (!entro_i_pixel(pdf::raster_size(*geometria, risoluzione))) return;
         if (risoluzione == dpi && resa_ocr != nullptr) {
             pagina.qr_images.push_back(
                 testo::rgb_in_grigio(resa_ocr->width, resa_ocr->height, resa_ocr->pixels));
@@ -235,6 +247,13 @@ bool page_needs_ocr(const std::vector<ParolaPagina>& words) {
         }
     }
     return true;
+}
+
+std::string page_too_large_message(const pdf::RasterSize& size, std::uint32_t dpi) {
+    return fmt::format(
+        "pagina troppo grande da leggere: {} x {} pixel a {} dpi (al massimo {} "
+        "milioni di pixel)",
+        size.width, size.height, dpi, MAX_ANALYSIS_PIXELS / 1'000'000);
 }
 
 std::uint32_t render_resolution(double width, double height) {

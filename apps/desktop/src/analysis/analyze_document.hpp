@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_services.hpp"
 #include "pdfium/engine_error.hpp"
+#include "pdfium/render.hpp"
 #include "state/state.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/uuid.hpp"
@@ -41,6 +42,16 @@ bool page_needs_ocr(const std::vector<testo::ParolaPagina>& words);
 // The resolution a page is rendered at for OCR: 259200 / its longer side in points, held within
 // 72..300 and truncated, so the longer side has about 3,600 pixels; 300 for a side not above 0.
 std::uint32_t render_resolution(double width, double height);
+
+// The most pixels a page is rendered with for the analysis (a 5,792-pixel square). At the
+// analysis's resolution an A0 plan has 9 million; only a page more than two metres across at
+// 72 dpi has more, and its renderings (four bytes a pixel, then three, then the grey image)
+// would take the memory of several pages in flight: it is read from its text layer alone.
+inline constexpr std::uint64_t MAX_ANALYSIS_PIXELS = std::uint64_t{1} << 25;
+
+// "pagina troppo grande da leggere: {w} x {h} pixel a {dpi} dpi (al massimo 33 milioni di
+// pixel)": the rendering that failed such a page.
+std::string page_too_large_message(const pdf::RasterSize& size, std::uint32_t dpi);
 
 // Whose progress sink hears the analysis: the document screen's or the batch's.
 enum class ProgressSlot : bool { document_screen, batch };

@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 
 #include "blocco/commands_blocco.hpp"
+#include "commands/detection_review.hpp"
+#include "commands/opening.hpp"
+#include "commands/page_view.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -64,6 +67,10 @@ CommandTable command_table() {
     table.add(runtime::traccia_evento_command());
     table.add(info_app_command());
     for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
+    for (auto* gruppo : {commands::opening_commands, commands::page_view_commands,
+                         commands::detection_review_commands}) {
+        for (auto& command : gruppo()) table.add(std::move(command));
+    }
     return table;
 }
 

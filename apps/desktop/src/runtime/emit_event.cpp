@@ -1,5 +1,8 @@
 #include "runtime/emit_event.hpp"
 
+#include <string>
+#include <utility>
+
 namespace velocarta::runtime {
 
 bool emit_event(const AppHandle& app, std::string_view event,
@@ -9,6 +12,17 @@ bool emit_event(const AppHandle& app, std::string_view event,
     // than dropping the event.
     return app.shell->emit(
         event, payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+state::EventEmitter shell_event_emitter(std::weak_ptr<shell::Shell> shell) {
+    return [shell = std::move(shell)](
+               std::string_view event,
+               const nlohmann::ordered_json& payload) -> std::expected<void, std::string> {
+        if (!emit_event(AppHandle{shell.lock(), {}}, event, payload)) {
+            return std::unexpected(std::string("evento non consegnato"));
+        }
+        return {};
+    };
 }
 
 }  // namespace velocarta::runtime

@@ -105,6 +105,30 @@ ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error) {
     return comando;
 }
 
+ErroreComando dialog_error(std::string reason) {
+    return ErroreComando{std::move(reason), "dialogo", "dialogo", {}};
+}
+
+ErroreComando rilevazione_in_corso_error() {
+    return ErroreComando{
+        "rilevazione in corso: aspetta che finisca", "rilevazione", "rilevazione_in_corso", {}};
+}
+
+ErroreComando error_password_richiesta() {
+    return ErroreComando{
+        "Questo PDF e' protetto da una password.", "password", "password_richiesta", {}};
+}
+
+ErroreComando error_password_errata() {
+    return ErroreComando{
+        "Password errata: il documento non si e' aperto.", "password", "password_errata", {}};
+}
+
+ErroreComando error_password_nessuna_attesa() {
+    return ErroreComando{
+        "Nessun documento sta aspettando una password.", "password", "password_nessuna_attesa", {}};
+}
+
 nlohmann::ordered_json serialize_command_error(const ErroreComando& error) {
     nlohmann::ordered_json json;
     json["category"] = error.category;

@@ -37,6 +37,16 @@ ErroreComando error_documento_non_aperto();
 // The engine's variants with their codes and params, category "motore".
 ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error);
 
+// The records the document commands share, none with params:
+// {dialogo, dialogo, the dialog facility's reason}: a chosen entry that names no local file.
+ErroreComando dialog_error(std::string reason);
+// {rilevazione, rilevazione_in_corso, "rilevazione in corso: aspetta che finisca"}.
+ErroreComando rilevazione_in_corso_error();
+// Category "password": password_richiesta, password_errata, password_nessuna_attesa.
+ErroreComando error_password_richiesta();
+ErroreComando error_password_errata();
+ErroreComando error_password_nessuna_attesa();
+
 // {category, code, message[, params]}: keys in byte order, params only when there are any.
 nlohmann::ordered_json serialize_command_error(const ErroreComando& error);
 

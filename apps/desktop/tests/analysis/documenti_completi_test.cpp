@@ -11,6 +11,8 @@
 
 #include "analysis/analyze_document.hpp"
 #include "analysis/finish_document_analysis.hpp"
+#include "estrazione_parole/text_extraction.hpp"
+#include "pdfium/document.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/golden.hpp"
 #include "support/pdf_fixture.hpp"
@@ -176,6 +178,21 @@ TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
     EXPECT_TRUE(velocarta::prova::uguale_al_golden_in(
         VELOCARTA_GOLDEN_ANALISI, std::string(GetParam().nome) + ".txt", elenco(*sessione)));
     if (GetParam().verifica != nullptr) GetParam().verifica(*sessione);
+}
+
+// The text of every page as the program reads it, from the page's character index, is the
+// reading that asks PDFium each question, word for word.
+TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
+    const fixture::CartellaTemporanea cartella;
+    fixture::scrivi_file(cartella / "documento.pdf", GetParam().pdf());
+    const auto documento = pdf::open_pdf_file(cartella / "documento.pdf");
+    ASSERT_TRUE(documento.has_value());
+    for (std::uint32_t p = 0; p < pdf::pdf_page_count(*documento); ++p) {
+        using estrazione_parole::CharLookup;
+        EXPECT_EQ(estrazione_parole::extract_page_text(*documento, p, CharLookup::page_index),
+                  estrazione_parole::extract_page_text(*documento, p, CharLookup::pdfium_scan))
+            << "page " << p;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,

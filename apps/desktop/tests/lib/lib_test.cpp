@@ -68,7 +68,7 @@ TEST_F(LibTest, NamesAreMatchedWholeAsBytesAndAnUnknownOneIsNotFound) {
 }
 
 TEST_F(LibTest, ATableNameWithoutItsBodyIsNotHandledYet) {
-    Dispatcher dispatcher(stati, command_table());
+    Dispatcher dispatcher(stati, CommandTable{});
     auto prova = prova::richiesta("list_entities", json("{}"));
     EXPECT_FALSE(invoke_handler(dispatcher, prova.request));
 }

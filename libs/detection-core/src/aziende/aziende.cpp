@@ -316,13 +316,14 @@ bool nome_sotto(Parole parole, Token token) {
 void nomi_su_due_righe(std::span<const testo::RigaTesto> righe,
                        std::span<const std::vector<testo::TokenParola>> token,
                        std::vector<std::vector<CandidatoAzienda>>& candidati) {
+    const testo::GeometriaRighe geometria(righe);
     for (std::size_t l = 0; l < righe.size(); ++l) {
         const Token riga = token[l];
         auto& lista = candidati[l];
         // The line above is looked for only when a rule needs it.
         std::optional<std::optional<std::size_t>> cercata;
         const auto riga_sopra = [&] {
-            if (!cercata) cercata = testo::colonna_tabella(righe, l, testo::Direzione::sopra);
+            if (!cercata) cercata = geometria.colonna(l, testo::Direzione::sopra);
             return *cercata;
         };
 
@@ -359,7 +360,7 @@ void nomi_su_due_righe(std::span<const testo::RigaTesto> righe,
 
         // A leading form alone on its line, the name on the line below.
         if (riga.size() == 1 && forma_iniziale(senza_chiusura(riga[0].testo))) {
-            const auto sotto = testo::colonna_tabella(righe, l, testo::Direzione::sotto);
+            const auto sotto = geometria.colonna(l, testo::Direzione::sotto);
             if (sotto && nome_sotto(righe[*sotto].parole, token[*sotto])) {
                 const std::size_t n = token[*sotto].size();
                 lista.push_back({AltraRiga{*sotto, 0, n, false}, 0, 1, n, true});

@@ -74,8 +74,9 @@ std::vector<ParolaData> parole_data_riga(const RigaTesto& riga, std::span<const 
 
 // Where the value of a line may continue: the cell to its right, else the next line when it
 // starts between half a height and three heights lower on the same page.
-std::optional<std::size_t> riga_vicina(std::span<const RigaTesto> righe, std::size_t i) {
-    if (auto cella = testo::righe_stessa_altezza(righe, i)) return cella;
+std::optional<std::size_t> riga_vicina(std::span<const RigaTesto> righe,
+                                       const testo::GeometriaRighe& geometria, std::size_t i) {
+    if (auto cella = geometria.stessa_altezza(i)) return cella;
     if (i + 1 >= righe.size() || righe[i].parole.empty() || righe[i + 1].parole.empty())
         return std::nullopt;
     const ParolaPagina& a = *righe[i].parole.front();
@@ -222,7 +223,7 @@ class Ricerca {
   public:
     Ricerca(std::span<const RigaTesto> righe, testo::TokenRighe token,
             std::vector<testo::Entita>& entita)
-        : righe_(righe), token_(token), entita_(entita) {
+        : righe_(righe), geometria_(righe), token_(token), entita_(entita) {
         parole_.reserve(righe_.size());
         for (std::size_t i = 0; i < righe_.size(); ++i)
             parole_.push_back(parole_data_riga(righe_[i], token_[i], i));
@@ -234,7 +235,7 @@ class Ricerca {
         in_uso_.clear();
         testi_.clear();
         for (const auto& p : proprie) usa(p);
-        vicina_ = riga_vicina(righe_, i);
+        vicina_ = riga_vicina(righe_, geometria_, i);
         if (vicina_) {
             const auto& altre = parole_[*vicina_];
             for (std::size_t k = 0; k < std::min(parole_vicina, altre.size()); ++k) usa(altre[k]);
@@ -301,6 +302,7 @@ class Ricerca {
     }
 
     std::span<const RigaTesto> righe_;
+    testo::GeometriaRighe geometria_;
     testo::TokenRighe token_;
     std::vector<std::vector<ParolaData>> parole_;
     std::vector<testo::Entita>& entita_;

@@ -164,11 +164,11 @@ std::vector<AncoraNpa> npa_nel_registro(Parole parole, Token token) {
     return ancore;
 }
 
-std::optional<PosizioneRiga> posizione_npa_riga(std::span<const testo::RigaTesto> righe,
+std::optional<PosizioneRiga> posizione_npa_riga(const testo::GeometriaRighe& geometria,
                                                 std::size_t indice) {
-    const auto sinistra = cella_a_sinistra(righe, indice);
+    const auto sinistra = geometria.a_sinistra(indice);
     if (!sinistra) return std::nullopt;
-    const auto& parole = righe[*sinistra].parole;
+    const auto& parole = geometria.righe()[*sinistra].parole;
     const auto token = testo::token_parole(parole);
     const auto inizio = inizio_via(parole, token, token.size());
     if (!inizio) return std::nullopt;
@@ -182,11 +182,12 @@ std::optional<PosizioneRiga> posizione_npa_riga(std::span<const testo::RigaTesto
     return PosizioneRiga{*sinistra, *inizio};
 }
 
-std::optional<LocalitaCella> localita_registro(std::span<const testo::RigaTesto> righe,
+std::optional<LocalitaCella> localita_registro(const testo::GeometriaRighe& geometria,
                                                std::size_t indice, std::uint16_t npa,
                                                CivicoPrima civico, VirgolaDopo virgola) {
+    const auto righe = geometria.righe();
     if (indice >= righe.size()) return std::nullopt;
-    const bool via_a_sinistra = posizione_npa_riga(righe, indice).has_value();
+    const bool via_a_sinistra = posizione_npa_riga(geometria, indice).has_value();
     const bool senza_virgola = virgola == VirgolaDopo::no;
 
     const auto per_nome = [&](std::size_t riga, Token token) -> std::optional<LocalitaCella> {
@@ -197,7 +198,7 @@ std::optional<LocalitaCella> localita_registro(std::span<const testo::RigaTesto>
         return LocalitaCella{riga, n, false};
     };
 
-    if (const auto riga = testo::righe_stessa_altezza(righe, indice)) {
+    if (const auto riga = geometria.stessa_altezza(indice)) {
         const auto& parole = righe[*riga].parole;
         const auto token = testo::token_parole(parole);
         const std::size_t m = localita_del_registro(npa, token, 0);
@@ -212,7 +213,7 @@ std::optional<LocalitaCella> localita_registro(std::span<const testo::RigaTesto>
             if (auto trovata = per_nome(*riga, token)) return trovata;
         }
     }
-    if (const auto riga = testo::colonna_tabella(righe, indice, testo::Direzione::sotto)) {
+    if (const auto riga = geometria.colonna(indice, testo::Direzione::sotto)) {
         const auto token = testo::token_parole(righe[*riga].parole);
         const std::size_t m = localita_del_registro(npa, token, 0);
         if (m > 0) return LocalitaCella{*riga, m, true};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "indirizzi/salto_token.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/righe_testo.hpp"
 
 namespace velocarta::indirizzi {
@@ -40,7 +41,7 @@ void PrintTo(const PosizioneRiga& posizione, std::ostream* os);
 
 // The start of the street in the cell to the left of line `indice` (Bahnhofstrasse 12 | 8000
 // Zürich), when that cell holds one that can be boxed without cutting a word.
-std::optional<PosizioneRiga> posizione_npa_riga(std::span<const testo::RigaTesto> righe,
+std::optional<PosizioneRiga> posizione_npa_riga(const testo::GeometriaRighe& righe,
                                                 std::size_t indice);
 
 // The locality of a postcode that closes its line, in the cell to the right or on the line below.
@@ -55,7 +56,7 @@ void PrintTo(const LocalitaCella& localita, std::ostream* os);
 enum class CivicoPrima : bool { no, si };  // a house number stands before the postcode
 enum class VirgolaDopo : bool { no, si };  // the postcode token ends with "," or ";"
 
-std::optional<LocalitaCella> localita_registro(std::span<const testo::RigaTesto> righe,
+std::optional<LocalitaCella> localita_registro(const testo::GeometriaRighe& geometria,
                                                std::size_t indice, std::uint16_t npa,
                                                CivicoPrima civico, VirgolaDopo virgola);
 

@@ -27,12 +27,12 @@ bool numero_casella(std::string_view token) {
 // The line or one of its neighbours (below, above, beside, to the left) holds a postcode anchor.
 bool blocco_indirizzo(const PaginaIndirizzi& pagina, const RigaIndirizzi& riga) {
     if (!riga.ancore.empty()) return true;
-    const auto& righe = pagina.righe;
+    const auto& geometria = pagina.geometria;
     const std::optional<std::size_t> vicine[] = {
-        testo::colonna_tabella(righe, riga.indice, testo::Direzione::sotto),
-        testo::colonna_tabella(righe, riga.indice, testo::Direzione::sopra),
-        testo::righe_stessa_altezza(righe, riga.indice),
-        cella_a_sinistra(righe, riga.indice),
+        geometria.colonna(riga.indice, testo::Direzione::sotto),
+        geometria.colonna(riga.indice, testo::Direzione::sopra),
+        geometria.stessa_altezza(riga.indice),
+        geometria.a_sinistra(riga.indice),
     };
     for (const auto& vicina : vicine) {
         if (vicina && !pagina.ancore[*vicina].empty()) return true;
@@ -75,7 +75,7 @@ void caselle_postali(PaginaIndirizzi& pagina, const RigaIndirizzi& riga) {
     }
     if (caselle.empty() || !blocco_indirizzo(pagina, riga)) return;
     for (const auto& [inizio, fine] : caselle)
-        emetti(CASELLA_POSTALE, riga.parole, token, inizio, fine, Dubbio::no, pagina.entita);
+        emetti(CASELLA_POSTALE, riga.parole, token, inizio, fine, Dubbio::no, pagina.emessi);
 }
 
 }  // namespace velocarta::indirizzi

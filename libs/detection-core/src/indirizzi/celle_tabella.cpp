@@ -43,8 +43,8 @@ std::size_t cifre(std::string_view testo) {
 
 CellaSinistra cella_sinistra(PaginaIndirizzi& pagina, std::size_t indice) {
     const auto leggi = [&] {
-        return CellaSinistra{cella_a_sinistra(pagina.righe, indice),
-                             posizione_npa_riga(pagina.righe, indice)};
+        return CellaSinistra{pagina.geometria.a_sinistra(indice),
+                             posizione_npa_riga(pagina.geometria, indice)};
     };
     if (indice >= pagina.celle_sinistre.size()) return leggi();
     auto& letta = pagina.celle_sinistre[indice];
@@ -57,7 +57,7 @@ bool emetti_via_a_sinistra(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     if (!via || via->riga >= pagina.righe.size()) return false;
     const auto& parole = pagina.righe[via->riga].parole;
     const auto& token = pagina.token[via->riga];
-    emetti(VIA_RIGA_LOGICA, parole, token, via->token, token.size(), Dubbio::no, pagina.entita);
+    emetti(VIA_RIGA_LOGICA, parole, token, via->token, token.size(), Dubbio::no, pagina.emessi);
     riga.via = true;
     return true;
 }
@@ -100,7 +100,7 @@ void via_colonna(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
         if (sinistra.via) ++righe_via;
     }
     if (righe_tabella < righe_colonna_minime || 10 * righe_via < 6 * righe_tabella) return;
-    emetti(VIA_COLONNA, parole, token, 0, token.size(), Dubbio::no, pagina.entita);
+    emetti(VIA_COLONNA, parole, token, 0, token.size(), Dubbio::no, pagina.emessi);
     riga.via = true;
 }
 
@@ -119,7 +119,7 @@ void npa_fine_riga(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     if (!npa) return;
     const bool civico = token.size() >= 2 && civico_senza_parentesi(token[token.size() - 2].testo);
     const auto localita = localita_registro(
-        pagina.righe, riga.indice, *npa, civico ? CivicoPrima::si : CivicoPrima::no,
+        pagina.geometria, riga.indice, *npa, civico ? CivicoPrima::si : CivicoPrima::no,
         finisce_con_virgola(ultimo) ? VirgolaDopo::si : VirgolaDopo::no);
     if (!localita || localita->riga >= pagina.righe.size()) return;
 
@@ -129,9 +129,9 @@ void npa_fine_riga(PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
         registra_localita(pagina.localita_forti, parole, token_l, 0, localita->token);
         const std::size_t fine =
             localita->token + estensione_localita(parole, token_l, localita->token);
-        emetti(LOCALITA_CELLA_NPA, parole, token_l, 0, fine, Dubbio::no, pagina.entita);
+        emetti(LOCALITA_CELLA_NPA, parole, token_l, 0, fine, Dubbio::no, pagina.emessi);
     } else {
-        emetti(LOCALITA_A_CAPO_NPA, parole, token_l, 0, localita->token, Dubbio::no, pagina.entita);
+        emetti(LOCALITA_A_CAPO_NPA, parole, token_l, 0, localita->token, Dubbio::no, pagina.emessi);
     }
     riga.localita_fine_riga = true;
 

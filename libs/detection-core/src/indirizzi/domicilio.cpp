@@ -91,7 +91,7 @@ class Domicilio {
                                         parti_fuori_massime)
                 continue;
             emetti(LOCALITA_DOPO_DOMICILIO, riga_.parole, token_, r.inizio, r.fine,
-                   r.dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+                   r.dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
         }
     }
 
@@ -169,7 +169,7 @@ class Domicilio {
 
     // "Wohnort:" closing its cell, the place in the cell beside it.
     void cella_accanto() {
-        const auto cella = testo::righe_stessa_altezza(pagina_.righe, riga_.indice);
+        const auto cella = pagina_.geometria.stessa_altezza(riga_.indice);
         if (!cella) return;
         const Parole parole = pagina_.righe[*cella].parole;
         const Token token = pagina_.token[*cella];
@@ -178,10 +178,10 @@ class Domicilio {
         if (cella_origine_) {
             for (const auto& altra : elenco_dopo(parole, token, primo->fine))
                 emetti(LOCALITA_DOPO_DOMICILIO_CELLA, parole, token, altra.inizio, altra.fine,
-                       altra.dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+                       altra.dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
         }
         emetti(LOCALITA_DOPO_DOMICILIO_CELLA, parole, token, primo->inizio, primo->fine,
-               primo->dubbio ? Dubbio::si : Dubbio::no, pagina_.entita);
+               primo->dubbio ? Dubbio::si : Dubbio::no, pagina_.emessi);
     }
 
     struct Voce {
@@ -267,12 +267,11 @@ class Domicilio {
         std::vector<Voce> finestra;
         const auto segno = pagina_.segni_colonna[riga_.indice];
         if (segno) {
-            if (const auto sopra =
-                    testo::colonna_tabella(pagina_.righe, *segno, testo::Direzione::sopra))
+            if (const auto sopra = pagina_.geometria.colonna(*segno, testo::Direzione::sopra))
                 aggiungi_ultime(finestra, *sopra);
             aggiungi_ultime(finestra, *segno);
-        } else if (const auto sopra = testo::colonna_tabella(pagina_.righe, riga_.indice,
-                                                             testo::Direzione::sopra)) {
+        } else if (const auto sopra =
+                       pagina_.geometria.colonna(riga_.indice, testo::Direzione::sopra)) {
             aggiungi_ultime(finestra, *sopra);
         }
         const std::size_t sopra = finestra.size();

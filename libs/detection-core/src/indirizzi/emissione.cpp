@@ -1,6 +1,8 @@
 #include "indirizzi/emissione.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -54,6 +56,12 @@ bool contenuto(const testo::DocumentRect& nuovo, const testo::DocumentRect& r) {
 
 void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& rilevamento,
                       std::vector<testo::Entita>& entita) {
+    IndirizziEmessi emessi(entita);
+    emetti_indirizzo(parole, token, rilevamento, emessi);
+}
+
+void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& rilevamento,
+                      IndirizziEmessi& emessi) {
     std::size_t inizio = rilevamento.inizio;
     if (!token.empty() && rilevamento.inizio == 0 && rilevamento.fine >= 2 &&
         etichetta_iniziale(token[0].testo))
@@ -62,7 +70,7 @@ void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& ri
     if (!intervallo) return;
     const std::uint32_t pagina = parole.empty() ? 0 : parole.front()->pagina;
 
-    auto coincidenza = riquadri_coincidenti(entita, pagina, intervallo->riquadri);
+    auto coincidenza = emessi.coincidenti(pagina, intervallo->riquadri);
     if (coincidenza.esito == Coincidenza::Esito::nessuna) {
         std::string motivo(rilevamento.motivo);
         if (!intervallo->visibile) motivo += testo::testo_motivo("invisibile");
@@ -71,13 +79,13 @@ void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& ri
             intervallo->testo, std::string(rilevamento.codice), std::move(motivo),
             rilevamento.forte ? 0.6F : 0.45F, intervallo->visibile);
         nuova.needs_confirmation = rilevamento.da_confermare;
-        entita.push_back(std::move(nuova));
+        emessi.aggiungi(std::move(nuova));
         return;
     }
     if (coincidenza.esito == Coincidenza::Esito::allargata)
-        unisci_in_entita(entita, coincidenza.indice, std::move(coincidenza.riquadri));
+        emessi.unisci(coincidenza.indice, std::move(coincidenza.riquadri));
     // A sure finding clears the doubt of the entity it folds into; a doubtful one never sets it.
-    if (!rilevamento.da_confermare) entita[coincidenza.indice].needs_confirmation = false;
+    if (!rilevamento.da_confermare) emessi.entita()[coincidenza.indice].needs_confirmation = false;
 }
 
 void unisci_in_entita(std::vector<testo::Entita>& entita, std::size_t indice,
@@ -91,43 +99,116 @@ void unisci_in_entita(std::vector<testo::Entita>& entita, std::size_t indice,
     entita[indice] = std::move(nuova);
 }
 
+namespace {
+
+bool indirizzo_della_pagina(const testo::Entita& e, std::uint32_t pagina) {
+    return e.kind.valore == testo::Tipo::indirizzo && e.page == pagina;
+}
+
+// How the new boxes meet the boxes of one address entity: each must lie in one of them.
+Coincidenza coincidenza_con(const testo::Entita& e, std::size_t indice,
+                            std::span<const testo::DocumentRect> riquadri) {
+    const auto& propri = e.rects;
+    std::vector<testo::DocumentRect> uniti;
+    bool allargata = false;
+    for (const auto& nuovo : riquadri) {
+        const double cy = (nuovo.y0 + nuovo.y1) * 0.5;
+        std::size_t k = 0;
+        while (k < propri.size() && !dentro(nuovo, propri[k], cy)) ++k;
+        if (k == propri.size()) return {};
+        if (contenuto(nuovo, propri[k])) continue;
+        if (!allargata) uniti.assign(propri.begin(), propri.end());
+        allargata = true;
+        uniti[k] = testo::unione(uniti[k], nuovo);
+    }
+    if (!allargata) return {Coincidenza::Esito::coperta, indice, {}};
+    return {Coincidenza::Esito::allargata, indice, std::move(uniti)};
+}
+
+}  // namespace
+
 Coincidenza riquadri_coincidenti(std::span<const testo::Entita> entita, std::uint32_t pagina,
                                  std::span<const testo::DocumentRect> riquadri) {
-    const auto indirizzo_della_pagina = [&](const testo::Entita& e) {
-        return e.kind.valore == testo::Tipo::indirizzo && e.page == pagina;
-    };
     if (riquadri.empty()) {
         for (std::size_t i = 0; i < entita.size(); ++i) {
-            if (indirizzo_della_pagina(entita[i])) return {Coincidenza::Esito::coperta, i, {}};
+            if (indirizzo_della_pagina(entita[i], pagina))
+                return {Coincidenza::Esito::coperta, i, {}};
         }
         return {};
     }
     Coincidenza candidata;
     for (std::size_t i = 0; i < entita.size(); ++i) {
-        if (!indirizzo_della_pagina(entita[i])) continue;
-        const auto& propri = entita[i].rects;
-        std::vector<testo::DocumentRect> uniti;
-        bool corrisponde = true;
-        bool allargata = false;
-        for (const auto& nuovo : riquadri) {
-            const double cy = (nuovo.y0 + nuovo.y1) * 0.5;
-            std::size_t k = 0;
-            while (k < propri.size() && !dentro(nuovo, propri[k], cy)) ++k;
-            if (k == propri.size()) {
-                corrisponde = false;
-                break;
-            }
-            if (contenuto(nuovo, propri[k])) continue;
-            if (!allargata) uniti.assign(propri.begin(), propri.end());
-            allargata = true;
-            uniti[k] = testo::unione(uniti[k], nuovo);
-        }
-        if (!corrisponde) continue;
-        if (!allargata) return {Coincidenza::Esito::coperta, i, {}};
-        if (candidata.esito == Coincidenza::Esito::nessuna)
-            candidata = {Coincidenza::Esito::allargata, i, std::move(uniti)};
+        if (!indirizzo_della_pagina(entita[i], pagina)) continue;
+        auto coincidenza = coincidenza_con(entita[i], i, riquadri);
+        if (coincidenza.esito == Coincidenza::Esito::coperta) return coincidenza;
+        if (coincidenza.esito == Coincidenza::Esito::allargata &&
+            candidata.esito == Coincidenza::Esito::nessuna)
+            candidata = std::move(coincidenza);
     }
     return candidata;
+}
+
+IndirizziEmessi::IndirizziEmessi(std::vector<testo::Entita>& entita) : entita_(entita) {
+    aggiorna();
+}
+
+void IndirizziEmessi::indicizza(std::size_t indice) {
+    const auto& e = entita_[indice];
+    if (e.kind.valore != testo::Tipo::indirizzo) return;
+    prima_per_pagina_.try_emplace(e.page, indice);
+    for (const auto& r : e.rects) riquadri_.aggiungi(r, static_cast<std::uint32_t>(indice));
+}
+
+void IndirizziEmessi::aggiorna() {
+    for (; indicizzate_ < entita_.size(); ++indicizzate_) indicizza(indicizzate_);
+}
+
+Coincidenza IndirizziEmessi::coincidenti(std::uint32_t pagina,
+                                         std::span<const testo::DocumentRect> riquadri) {
+    aggiorna();
+    if (riquadri.empty()) {
+        const auto prima = prima_per_pagina_.find(pagina);
+        if (prima == prima_per_pagina_.end()) return {};
+        return {Coincidenza::Esito::coperta, prima->second, {}};
+    }
+    // The first new box lies in a box of any entity that holds them all: only the entities with
+    // a box reaching it are looked at, in list order.
+    const auto& primo = riquadri.front();
+    const double cy = (primo.y0 + primo.y1) * 0.5;
+    const double p = (std::abs(primo.x0) + std::abs(primo.x1) + std::abs(cy)) * 1e-9 + 1e-9;
+    const double x0 = std::min(primo.x0 + margine, primo.x1 - margine);
+    const double x1 = std::max(primo.x0 + margine, primo.x1 - margine);
+    std::vector<std::uint32_t> trovate;
+    riquadri_.incontrati({x0 - p, cy - p, x1 + p, cy + p}, trovate);
+    std::sort(trovate.begin(), trovate.end());
+    trovate.erase(std::unique(trovate.begin(), trovate.end()), trovate.end());
+    Coincidenza candidata;
+    for (const auto i : trovate) {
+        if (!indirizzo_della_pagina(entita_[i], pagina)) continue;
+        auto coincidenza = coincidenza_con(entita_[i], i, riquadri);
+        if (coincidenza.esito == Coincidenza::Esito::coperta) return coincidenza;
+        if (coincidenza.esito == Coincidenza::Esito::allargata &&
+            candidata.esito == Coincidenza::Esito::nessuna)
+            candidata = std::move(coincidenza);
+    }
+    return candidata;
+}
+
+void IndirizziEmessi::aggiungi(testo::Entita entita) {
+    aggiorna();
+    entita_.push_back(std::move(entita));
+    aggiorna();
+}
+
+void IndirizziEmessi::unisci(std::size_t indice, std::vector<testo::DocumentRect> riquadri) {
+    aggiorna();
+    unisci_in_entita(entita_, indice, std::move(riquadri));
+    // The old boxes stay in the index: a question finds this entity by either, and the test
+    // reads its boxes as they are now.
+    if (indice < entita_.size()) {
+        for (const auto& r : entita_[indice].rects)
+            riquadri_.aggiungi(r, static_cast<std::uint32_t>(indice));
+    }
 }
 
 std::size_t parti_fuori_intervallo(Token token, Parole parole, std::size_t inizio,

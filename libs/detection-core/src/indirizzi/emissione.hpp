@@ -5,12 +5,14 @@
 // rules may fire on overlapping ranges without producing duplicates.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "indirizzi/salto_token.hpp"
 #include "testo/entita.hpp"
+#include "testo/indice_riquadri.hpp"
 
 namespace velocarta::indirizzi {
 
@@ -22,10 +24,6 @@ struct RilevamentoIndirizzo {
     bool forte = false;       // confidence 0.6, else 0.45
     bool da_confermare = false;
 };
-
-// A new entity, or the finding folded into the address entity that holds it.
-void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& rilevamento,
-                      std::vector<testo::Entita>& entita);
 
 // Rebuilds the entity at `indice` with the given boxes (and so a new id), in its place; an index
 // past the end changes nothing.
@@ -40,9 +38,43 @@ struct Coincidenza {
 };
 
 // The address entity of `pagina` whose boxes hold the new boxes (within 0.5 pt), or whose boxes
-// they stick out of only above or below.
+// they stick out of only above or below: the first that holds them, else the first they stick
+// out of.
 Coincidenza riquadri_coincidenti(std::span<const testo::Entita> entita, std::uint32_t pagina,
                                  std::span<const testo::DocumentRect> riquadri);
+
+// A page's entity list as the address rules add to it, with an index of the boxes its address
+// entities have had: every finding is matched against the address entities already there, and
+// a walk over all of them for each finding made a page of many addresses cost their square.
+// Entities appended to the list by others are indexed before the next question; entities are
+// changed through it only.
+class IndirizziEmessi {
+  public:
+    explicit IndirizziEmessi(std::vector<testo::Entita>& entita);
+    std::vector<testo::Entita>& entita() { return entita_; }
+
+    // riquadri_coincidenti of the list.
+    Coincidenza coincidenti(std::uint32_t pagina, std::span<const testo::DocumentRect> riquadri);
+    void aggiungi(testo::Entita entita);
+    // unisci_in_entita of the list.
+    void unisci(std::size_t indice, std::vector<testo::DocumentRect> riquadri);
+
+  private:
+    void indicizza(std::size_t indice);
+    void aggiorna();
+
+    std::vector<testo::Entita>& entita_;
+    std::size_t indicizzate_ = 0;
+    testo::IndiceRiquadriCrescente riquadri_;  // boxes numbered by entity
+    std::map<std::uint32_t, std::size_t> prima_per_pagina_;
+};
+
+// A new entity, or the finding folded into the address entity that holds it.
+void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& rilevamento,
+                      IndirizziEmessi& emessi);
+// The same for a list without its index.
+void emetti_indirizzo(Parole parole, Token token, const RilevamentoIndirizzo& rilevamento,
+                      std::vector<testo::Entita>& entita);
 
 // How many tokens the range [inizio, fine) leaves out of the words it touches, counted only for
 // words without one piece box per token (those cannot be boxed in part).

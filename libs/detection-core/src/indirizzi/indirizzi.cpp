@@ -35,7 +35,7 @@ void segna_colonne(PaginaIndirizzi& pagina) {
         if (token.size() < 2 || !token[token.size() - 2].testo.ends_with(',')) continue;
         const auto ultima = testo::pulisci_bordi_stretto(testo::pulisci_bordi(token.back().testo));
         if (ultima != "in" && ultima != "à") continue;
-        if (const auto sotto = testo::colonna_tabella(pagina.righe, i, testo::Direzione::sotto))
+        if (const auto sotto = pagina.geometria.colonna(i, testo::Direzione::sotto))
             pagina.segni_colonna[*sotto] = i;
     }
 }
@@ -62,10 +62,9 @@ void salva_anno(const PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     if (!v || *v < 1900 || *v > 2100 || !validators::npa_in_registro(*v)) return;
     // A year followed by a comma in an enumeration of years is no postcode.
     if (finisce_con_virgola(primo)) return;
-    bool indirizzo = posizione_npa_riga(pagina.righe, riga.indice).has_value();
+    bool indirizzo = posizione_npa_riga(pagina.geometria, riga.indice).has_value();
     if (!indirizzo) {
-        const auto sopra =
-            testo::colonna_tabella(pagina.righe, riga.indice, testo::Direzione::sopra);
+        const auto sopra = pagina.geometria.colonna(riga.indice, testo::Direzione::sopra);
         if (sopra) {
             const auto& token = pagina.token[*sopra];
             indirizzo =
@@ -146,11 +145,11 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
     const std::size_t p = ancora.token;
     const std::size_t fine = fine_localita(pagina, riga, ancora, RegistraLocalita::si);
     emetti(ancora.variante ? LOCALITA_VARIANTE_NPA : LOCALITA_DOPO_NPA, riga.parole, riga.token,
-           p + 1, fine, Dubbio::no, pagina.entita);
+           p + 1, fine, Dubbio::no, pagina.emessi);
 
     const auto via = inizio_via(riga.parole, riga.token, p);
     if (via) {
-        emetti(VIA_RIGA_NPA, riga.parole, riga.token, *via, p, Dubbio::no, pagina.entita);
+        emetti(VIA_RIGA_NPA, riga.parole, riga.token, *via, p, Dubbio::no, pagina.emessi);
         riga.via = true;
     }
 
@@ -158,7 +157,7 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
     const auto emetti_complemento = [&](const std::optional<Tratto>& complemento) {
         if (complemento)
             emetti(COMPLEMENTO, riga.parole, riga.token, complemento->inizio, complemento->fine,
-                   Dubbio::no, pagina.entita);
+                   Dubbio::no, pagina.emessi);
     };
     emetti_complemento(
         complemento_dopo(riga, p, fine_localita(pagina, riga, ancora, RegistraLocalita::no)));
@@ -174,7 +173,9 @@ PaginaIndirizzi::PaginaIndirizzi(std::span<const testo::RigaTesto> righe_pagina,
                                  testo::TokenRighe token_righe,
                                  std::vector<testo::Entita>& entita_pagina)
     : righe(righe_pagina),
+      geometria(righe_pagina),
       entita(entita_pagina),
+      emessi(entita_pagina),
       token(token_righe),
       segni_colonna(righe_pagina.size()),
       celle_sinistre(righe_pagina.size()) {

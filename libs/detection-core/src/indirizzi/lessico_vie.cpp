@@ -69,7 +69,7 @@ class Lessico {
             }
         }
         for (const auto& [inizio, fine] : vie)
-            emetti(VIA_LESSICO, parole_, token_, inizio, fine, Dubbio::no, pagina_.entita);
+            emetti(VIA_LESSICO, parole_, token_, inizio, fine, Dubbio::no, pagina_.emessi);
 
         std::vector<std::pair<std::size_t, std::size_t>> citate;
         for (std::size_t t = 0; t < token_.size();) {
@@ -82,7 +82,7 @@ class Lessico {
             }
         }
         for (const auto& [inizio, fine] : citate)
-            emetti(VIA_CITATA, parole_, token_, inizio, fine, Dubbio::si, pagina_.entita);
+            emetti(VIA_CITATA, parole_, token_, inizio, fine, Dubbio::si, pagina_.emessi);
     }
 
   private:

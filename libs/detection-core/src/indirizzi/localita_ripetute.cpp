@@ -143,7 +143,7 @@ class Ripetizioni {
             if (static_cast<std::size_t>(uguali) > limite) continue;
             const auto& riga = pagina_.righe[c.riga];
             emetti(LOCALITA_RIPETUTA, riga.parole, pagina_.token[c.riga], c.inizio,
-                   c.inizio + c.numero, Dubbio::no, pagina_.entita);
+                   c.inizio + c.numero, Dubbio::no, pagina_.emessi);
         }
     }
 
@@ -210,8 +210,7 @@ class Ripetizioni {
         const auto intervallo =
             testo::testo_riquadri_intervallo(parole, token, c.inizio, c.inizio + c.numero);
         if (!intervallo) return false;
-        const auto coincidenza =
-            riquadri_coincidenti(pagina_.entita, c.pagina, intervallo->riquadri);
+        const auto coincidenza = pagina_.emessi.coincidenti(c.pagina, intervallo->riquadri);
         if (coincidenza.esito == Coincidenza::Esito::coperta) return false;
         return parti_fuori_intervallo(token, parole, c.inizio, c.inizio + c.numero) <= 1;
     }

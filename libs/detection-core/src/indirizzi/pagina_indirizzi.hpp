@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "indirizzi/ancore_npa.hpp"
+#include "indirizzi/emissione.hpp"
 #include "indirizzi/lettori_localita.hpp"
 #include "testo/entita.hpp"
+#include "testo/geometria_righe.hpp"
 #include "testo/righe_testo.hpp"
 
 namespace velocarta::indirizzi {
@@ -25,7 +27,11 @@ struct PaginaIndirizzi {
                     std::vector<testo::Entita>& entita);
 
     std::span<const testo::RigaTesto> righe;
+    // The lines' neighbours (in the column, beside, the cell to the left), asked of many lines.
+    testo::GeometriaRighe geometria;
     std::vector<testo::Entita>& entita;
+    // The same list with the index of its address entities' boxes, through which the rules add.
+    IndirizziEmessi emessi;
     // Each line's tokens and its postcode anchors (npa_nel_registro), read once for the page.
     testo::TokenRighe token;
     std::vector<std::vector<AncoraNpa>> ancore;

@@ -50,10 +50,10 @@ inline constexpr Regola CASELLA_POSTALE{"ch_casella_postale",
 enum class Dubbio : bool { no, si };
 
 inline void emetti(const Regola& regola, Parole parole, Token token, std::size_t inizio,
-                   std::size_t fine, Dubbio dubbio, std::vector<testo::Entita>& entita) {
+                   std::size_t fine, Dubbio dubbio, IndirizziEmessi& emessi) {
     emetti_indirizzo(
         parole, token,
-        {regola.codice, regola.motivo, inizio, fine, regola.forte, dubbio == Dubbio::si}, entita);
+        {regola.codice, regola.motivo, inizio, fine, regola.forte, dubbio == Dubbio::si}, emessi);
 }
 
 }  // namespace velocarta::indirizzi

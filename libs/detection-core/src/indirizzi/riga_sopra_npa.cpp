@@ -82,18 +82,18 @@ void riga_sopra_npa(PaginaIndirizzi& pagina, const RigaIndirizzi& riga, double p
 
     if (ha_civico(token)) {
         const std::size_t inizio = inizio_via_sopra(token);
-        emetti(VIA_SOPRA_NPA, sopra.parole, token, inizio, token.size(), Dubbio::no, pagina.entita);
+        emetti(VIA_SOPRA_NPA, sopra.parole, token, inizio, token.size(), Dubbio::no, pagina.emessi);
         if (inizio == 0) return;
         // The locality of the postcode line repeated in the prefix: "Lugano, Via Motta 1".
         const auto localita = parole_dopo_npa(pagina.righe[riga.indice].testo);
         for (const auto w : parole_maiuscole(sopra.testo, inizio, localita))
-            emetti(LOCALITA_RIPETUTA, sopra.parole, token, w, w + 1, Dubbio::no, pagina.entita);
+            emetti(LOCALITA_RIPETUTA, sopra.parole, token, w, w + 1, Dubbio::no, pagina.emessi);
         return;
     }
-    const auto k = testo::colonna_tabella(pagina.righe, *j, testo::Direzione::sopra);
+    const auto k = pagina.geometria.colonna(*j, testo::Direzione::sopra);
     if (!k || !via_senza_civico(token)) return;
     const auto dubbio = nome_sopra(pagina, *k) ? Dubbio::no : Dubbio::si;
-    emetti(VIA_SOPRA_NPA_SENZA_CIVICO, sopra.parole, token, 0, token.size(), dubbio, pagina.entita);
+    emetti(VIA_SOPRA_NPA_SENZA_CIVICO, sopra.parole, token, 0, token.size(), dubbio, pagina.emessi);
 }
 
 }  // namespace velocarta::indirizzi

@@ -81,7 +81,7 @@ void vie_ancorate(PaginaIndirizzi& pagina, const RigaIndirizzi& riga) {
         if (ancorata) vie.emplace_back(inizio, fine);
     }
     for (const auto& [inizio, fine] : vie)
-        emetti(VIA_ANCORATA, parole, token, inizio, fine, Dubbio::no, pagina.entita);
+        emetti(VIA_ANCORATA, parole, token, inizio, fine, Dubbio::no, pagina.emessi);
 }
 
 }  // namespace velocarta::indirizzi

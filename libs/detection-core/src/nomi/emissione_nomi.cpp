@@ -22,34 +22,53 @@ std::uint32_t pagina_di(Parole parole) {
     return parole.empty() ? 0 : parole.front()->pagina;
 }
 
-std::vector<testo::DocumentRect> riquadri_nomi(const std::vector<testo::Entita>& entita,
-                                               std::uint32_t pagina) {
-    std::vector<testo::DocumentRect> riquadri;
-    for (const auto& e : entita) {
-        if (e.kind.valore != testo::Tipo::nome_persona || e.page != pagina) continue;
-        riquadri.insert(riquadri.end(), e.rects.begin(), e.rects.end());
-    }
-    return riquadri;
-}
-
 bool dentro(const testo::DocumentRect& r, double x, double y) {
     return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
 }
 
 }  // namespace
 
+void NomiNoti::aggiorna() {
+    for (; indicizzate_ < entita_.size(); ++indicizzate_) {
+        const auto& e = entita_[indicizzate_];
+        if (e.kind.valore != testo::Tipo::nome_persona) continue;
+        auto& pagina = pagine_[e.page];
+        for (const auto& r : e.rects) pagina.aggiungi(r);
+    }
+}
+
+bool NomiNoti::con_nomi(std::uint32_t pagina) {
+    aggiorna();
+    const auto trovata = pagine_.find(pagina);
+    return trovata != pagine_.end() && !trovata->second.vuoto();
+}
+
+std::vector<testo::DocumentRect> NomiNoti::vicini(std::uint32_t pagina,
+                                                  const testo::DocumentRect& regione) {
+    aggiorna();
+    const auto trovata = pagine_.find(pagina);
+    if (trovata == pagine_.end()) return {};
+    return trovata->second.incontrati(testo::ordinato(regione));
+}
+
 void emetti_nome(Parole parole, Token token, const CandidatoNome& candidato,
                  std::vector<testo::Entita>& entita) {
+    NomiNoti noti(entita);
+    emetti_nome(parole, token, candidato, entita, noti);
+}
+
+void emetti_nome(Parole parole, Token token, const CandidatoNome& candidato,
+                 std::vector<testo::Entita>& entita, NomiNoti& noti) {
     auto intervallo =
         testo::testo_riquadri_intervallo(parole, token, candidato.inizio, candidato.fine);
     if (!intervallo) return;
     const std::uint32_t pagina = pagina_di(parole);
     const auto riquadri = testo::token_intervallo(parole, token, candidato.inizio, candidato.fine);
-    const auto noti = riquadri_nomi(entita, pagina);
-    // With no person name on the page nothing is covered, not even a box of no extent.
-    if (!riquadri.empty() && !noti.empty() &&
+    // With no person name on the page nothing is covered, not even a box of no extent. Only the
+    // names' boxes that meet a token's box can cover any of it.
+    if (!riquadri.empty() && noti.con_nomi(pagina) &&
         std::ranges::all_of(riquadri, [&](const testo::RiquadroToken& r) {
-            return testo::quota_coperta(r, noti) >= quota_gia_nota;
+            return testo::quota_coperta(r, noti.vicini(pagina, r.riquadro)) >= quota_gia_nota;
         }))
         return;
     // A first name inside an authority's name (Comune di Bellinzona) is no person.
@@ -69,6 +88,12 @@ void emetti_nome(Parole parole, Token token, const CandidatoNome& candidato,
 
 void emetti_candidati(Parole parole, Token token, std::vector<CandidatoNome>& candidati,
                       std::vector<testo::Entita>& entita) {
+    NomiNoti noti(entita);
+    emetti_candidati(parole, token, candidati, entita, noti);
+}
+
+void emetti_candidati(Parole parole, Token token, std::vector<CandidatoNome>& candidati,
+                      std::vector<testo::Entita>& entita, NomiNoti& noti) {
     std::ranges::stable_sort(candidati, [](const CandidatoNome& a, const CandidatoNome& b) {
         if (a.inizio != b.inizio) return a.inizio < b.inizio;
         const std::size_t la = a.fine > a.inizio ? a.fine - a.inizio : 0;
@@ -81,7 +106,7 @@ void emetti_candidati(Parole parole, Token token, std::vector<CandidatoNome>& ca
         if (candidato.inizio < fine_tenuta) continue;
         // Müller AG, Studio Rossi: a company's or an office's name, not a person's.
         if (parola_organizzazione(token, candidato.inizio, candidato.fine)) continue;
-        emetti_nome(parole, token, candidato, entita);
+        emetti_nome(parole, token, candidato, entita, noti);
         fine_tenuta = candidato.fine;
     }
     candidati.clear();
@@ -89,13 +114,19 @@ void emetti_candidati(Parole parole, Token token, std::vector<CandidatoNome>& ca
 
 bool nome_gia_coperto(Parole parole, Token token, std::size_t inizio, std::size_t fine,
                       const std::vector<testo::Entita>& entita) {
+    NomiNoti noti(entita);
+    return nome_gia_coperto(parole, token, inizio, fine, noti);
+}
+
+bool nome_gia_coperto(Parole parole, Token token, std::size_t inizio, std::size_t fine,
+                      NomiNoti& noti) {
     const auto riquadri = testo::token_intervallo(parole, token, inizio, fine);
-    if (riquadri.empty() || entita.empty()) return false;
-    const auto noti = riquadri_nomi(entita, pagina_di(parole));
+    if (riquadri.empty() || noti.vuoto()) return false;
+    const std::uint32_t pagina = pagina_di(parole);
     return std::ranges::all_of(riquadri, [&](const testo::RiquadroToken& r) {
         const double x = testo::centro_x(r.riquadro);
         const double y = testo::centro_y(r.riquadro);
-        return std::ranges::any_of(noti,
+        return std::ranges::any_of(noti.vicini(pagina, {x, y, x, y}),
                                    [&](const testo::DocumentRect& n) { return dentro(n, x, y); });
     });
 }

@@ -38,12 +38,12 @@ bool numero_elenco(std::string_view t) {
 
 // The name after the label on line `riga` from token `inizio`, emitted unless already covered.
 bool emetti_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token, std::size_t riga,
-                  std::size_t inizio, std::vector<testo::Entita>& entita) {
+                  std::size_t inizio, std::vector<testo::Entita>& entita, NomiNoti& noti) {
     const auto& parole = righe[riga].parole;
     const auto candidato = delimita_nome(parole, token[riga], inizio);
     if (!candidato) return false;
-    if (!nome_gia_coperto(parole, token[riga], candidato->inizio, candidato->fine, entita))
-        emetti_nome(parole, token[riga], *candidato, entita);
+    if (!nome_gia_coperto(parole, token[riga], candidato->inizio, candidato->fine, noti))
+        emetti_nome(parole, token[riga], *candidato, entita, noti);
     return true;
 }
 
@@ -93,6 +93,13 @@ std::optional<CandidatoNome> delimita_nome(Parole parole, Token token, std::size
 
 void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
                      std::vector<testo::Entita>& entita) {
+    NomiNoti noti(entita);
+    etichette_ruolo(righe, token, entita, noti);
+}
+
+void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                     std::vector<testo::Entita>& entita, NomiNoti& noti) {
+    const testo::GeometriaRighe geometria(righe);
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const auto& t = token[i];
         const std::size_t limite = std::min(t.size(), token_prima_dei_due_punti);
@@ -106,22 +113,28 @@ void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
         if (c - p + 1 > token_etichetta_ruolo) continue;
         if (!testo::ruoli_parte().contains(piegata_pulita(t[p].testo))) continue;
         if (c + 1 < t.size()) {
-            emetti_ruolo(righe, token, i, c + 1, entita);
+            emetti_ruolo(righe, token, i, c + 1, entita, noti);
             continue;
         }
         // The label closes its line: the name stands below it or in the cell to its right.
         const auto sotto = riga_sotto(righe, i);
-        const auto destra = testo::righe_stessa_altezza(righe, i);
+        const auto destra = geometria.stessa_altezza(i);
         const auto prima = sotto ? sotto : destra;
         if (!prima || *prima >= righe.size()) continue;
-        if (emetti_ruolo(righe, token, *prima, 0, entita)) continue;
+        if (emetti_ruolo(righe, token, *prima, 0, entita, noti)) continue;
         if (sotto && destra && *destra < righe.size())
-            emetti_ruolo(righe, token, *destra, 0, entita);
+            emetti_ruolo(righe, token, *destra, 0, entita, noti);
     }
 }
 
 void etichette_fine_riga(std::span<const testo::RigaTesto> righe, TokenRighe token,
                          std::vector<testo::Entita>& entita) {
+    NomiNoti noti(entita);
+    etichette_fine_riga(righe, token, entita, noti);
+}
+
+void etichette_fine_riga(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                         std::vector<testo::Entita>& entita, NomiNoti& noti) {
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const auto& t = token[i];
         std::size_t fine = t.size();
@@ -161,7 +174,7 @@ void etichette_fine_riga(std::span<const testo::RigaTesto> righe, TokenRighe tok
         if (!candidato) continue;
         const auto& tv = token[riga_valore];
         if (parola_organizzazione(tv, candidato->inizio, candidato->fine)) continue;
-        emetti_nome(righe[riga_valore].parole, tv, *candidato, entita);
+        emetti_nome(righe[riga_valore].parole, tv, *candidato, entita, noti);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nomi/candidati_nome.hpp"
+#include "nomi/emissione_nomi.hpp"
 #include "nomi/estensione_nome.hpp"
 #include "testo/entita.hpp"
 #include "testo/righe_testo.hpp"
@@ -24,8 +25,12 @@ std::optional<CandidatoNome> delimita_nome(Parole parole, Token token, std::size
 // or in the cell to its right. `token` holds each line's tokens.
 void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
                      std::vector<testo::Entita>& entita);
+void etichette_ruolo(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                     std::vector<testo::Entita>& entita, NomiNoti& noti);
 // A name-field label at the end of a line, its value in the cell to the right or below.
 void etichette_fine_riga(std::span<const testo::RigaTesto> righe, TokenRighe token,
                          std::vector<testo::Entita>& entita);
+void etichette_fine_riga(std::span<const testo::RigaTesto> righe, TokenRighe token,
+                         std::vector<testo::Entita>& entita, NomiNoti& noti);
 
 }  // namespace velocarta::nomi

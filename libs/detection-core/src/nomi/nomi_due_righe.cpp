@@ -77,11 +77,13 @@ bool attraversa_bene(Token unite, std::size_t na, const CandidatoNome& c,
 
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
                     std::vector<testo::Entita>& entita) {
-    nomi_due_righe(righe, token, maiuscole_righe(token), entita);
+    NomiNoti noti(entita);
+    nomi_due_righe(righe, token, maiuscole_righe(token), entita, noti);
 }
 
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
-                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita) {
+                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita,
+                    NomiNoti& noti) {
     for (std::size_t i = 0; i < righe.size() && i < maiuscole.size(); ++i) {
         const auto sotto = riga_sotto(righe, i);
         if (!sotto) continue;
@@ -114,7 +116,7 @@ void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
                 return false;
             return !(c.inizio < na && na < c.fine && attraversa_bene(unite, na, c, cognomi));
         });
-        emetti_candidati(unita.parole, unite, candidati, entita);
+        emetti_candidati(unita.parole, unite, candidati, entita, noti);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "nomi/emissione_nomi.hpp"
 #include "nomi/etichette_riga.hpp"
 #include "testo/entita.hpp"
 #include "testo/righe_testo.hpp"
@@ -15,8 +16,9 @@ namespace velocarta::nomi {
 // `token` holds each line's tokens.
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
                     std::vector<testo::Entita>& entita);
-// The same with each line's MaiuscoleNome already read.
+// The same with each line's MaiuscoleNome already read, and the list's names indexed.
 void nomi_due_righe(std::span<const testo::RigaTesto> righe, TokenRighe token,
-                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita);
+                    std::span<const MaiuscoleNome> maiuscole, std::vector<testo::Entita>& entita,
+                    NomiNoti& noti);
 
 }  // namespace velocarta::nomi

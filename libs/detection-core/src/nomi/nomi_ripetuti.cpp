@@ -15,6 +15,7 @@
 #include "testo/copertura.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/geometria_righe.hpp"
+#include "testo/indice_riquadri.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
 #include "testo/normalizza.hpp"
@@ -259,7 +260,18 @@ std::vector<testo::Entita> nomi_ripetuti(Pagine pagine, std::span<const testo::E
         per_prima_parola[forme[k].parole.front()].push_back(k);
     std::map<std::uint32_t, std::vector<const testo::Entita*>> note_per_pagina;
     for (const auto& e : entita) note_per_pagina[e.page].push_back(&e);
-    std::map<std::uint32_t, std::vector<std::size_t>> nuove_per_pagina;
+    // The boxes of each page's person names, known and new, in the order the walk over them
+    // read them; made when the page's first occurrence is weighed.
+    std::map<std::uint32_t, testo::RiquadriInOrdine> nomi_per_pagina;
+    const auto nomi_della_pagina = [&](std::uint32_t numero) -> testo::RiquadriInOrdine& {
+        auto [voce, nuova] = nomi_per_pagina.try_emplace(numero);
+        if (nuova) {
+            for (const auto* e : entita_di_tipo_in_pagina(testo::Tipo::nome_persona, numero,
+                                                          note_per_pagina[numero], {}, {}))
+                for (const auto& r : e->rects) voce->second.aggiungi(r);
+        }
+        return voce->second;
+    };
 
     for (const auto& pagina : pagine) {
         const auto riparate = unisci_pezzi(pagina);
@@ -295,14 +307,13 @@ std::vector<testo::Entita> nomi_ripetuti(Pagine pagine, std::span<const testo::E
                     continue;
                 }
                 const auto riquadri = testo::token_intervallo(riga.parole, token, p, p + n);
-                std::vector<testo::DocumentRect> noti;
-                for (const auto* e : entita_di_tipo_in_pagina(testo::Tipo::nome_persona, numero,
-                                                              note_per_pagina[numero], nuove,
-                                                              nuove_per_pagina[numero]))
-                    noti.insert(noti.end(), e->rects.begin(), e->rects.end());
+                // Only the names' boxes that meet a token's box can cover any of it.
+                auto& noti = nomi_della_pagina(numero);
                 const bool coperta =
                     !riquadri.empty() && std::ranges::all_of(riquadri, [&](const auto& r) {
-                        return testo::quota_coperta(r, noti) >= quota_gia_nota;
+                        return testo::quota_coperta(r,
+                                                    noti.incontrati(testo::ordinato(r.riquadro))) >=
+                               quota_gia_nota;
                     });
                 if (!coperta) {
                     const auto& sorgente = entita[forma.indice_entita];
@@ -311,8 +322,8 @@ std::vector<testo::Entita> nomi_ripetuti(Pagine pagine, std::span<const testo::E
                         intervallo->testo, intervallo->testo, std::string(regola_ripetuto),
                         sorgente.reason, sorgente.confidence, intervallo->visibile);
                     nuova.needs_confirmation = forma.dubbio;
+                    for (const auto& r : nuova.rects) noti.aggiungi(r);
                     nuove.push_back(std::move(nuova));
-                    nuove_per_pagina[numero].push_back(nuove.size() - 1);
                 }
                 p += n;
             }

@@ -139,7 +139,8 @@ void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRigh
     if (righe.empty()) return;
     // The line rules and the joined lines ask the same tokens whether they are name words.
     const auto maiuscole = maiuscole_righe(token);
-    nomi_due_righe(righe, token, maiuscole, entita);
+    NomiNoti noti(entita);
+    nomi_due_righe(righe, token, maiuscole, entita, noti);
     const auto classi = classifica_righe(righe, token);
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const auto& t = token[i];
@@ -151,10 +152,10 @@ void rileva_nomi_testo(std::span<const testo::RigaTesto> righe, testo::TokenRigh
                                   : NotaDottrina::no;
         auto candidati = titoli_nome(righe[i].parole, t, maiuscole[i], classi.liste[i], dottrina);
         valori_di_etichette(righe, i, t, candidati);
-        emetti_candidati(righe[i].parole, t, candidati, entita);
+        emetti_candidati(righe[i].parole, t, candidati, entita, noti);
     }
-    etichette_ruolo(righe, token, entita);
-    etichette_fine_riga(righe, token, entita);
+    etichette_ruolo(righe, token, entita, noti);
+    etichette_fine_riga(righe, token, entita, noti);
 }
 
 }  // namespace velocarta::nomi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "indirizzi/forme_parola.hpp"
 #include "passaggi/conferma_npa.hpp"
@@ -83,6 +84,8 @@ testo::DocumentRect riquadro_finestra(const testo::ParolaPagina& parola,
 struct Memoria {
     std::vector<IntervalloToken> token;
     std::vector<double> altezze;
+    // Prepared for the first postcode candidate of the page.
+    std::optional<PaginaNpa> pagina_npa;
 };
 
 void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTesto> righe,
@@ -111,9 +114,11 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
             if (!r) continue;
             // A postcode outside an address context is a number like any other; a shorter
             // window of the same start may still hold something.
-            if (r->tipo.valore == testo::Tipo::npa_ch &&
-                !conferma_npa_in_parola(righe, parola, i, ultimo, candidato))
-                continue;
+            if (r->tipo.valore == testo::Tipo::npa_ch) {
+                if (!memoria.pagina_npa) memoria.pagina_npa.emplace(righe);
+                if (!conferma_npa_in_parola(*memoria.pagina_npa, parola, i, ultimo, candidato))
+                    continue;
+            }
             auto riquadro = riquadro_finestra(parola, token, i, ultimo, memoria.altezze);
             entita.push_back(entita_identificativo(
                 std::move(*r), parola.pagina, {riquadro}, candidato, 1,

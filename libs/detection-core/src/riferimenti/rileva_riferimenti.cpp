@@ -56,8 +56,9 @@ bool cifre_da(std::optional<std::string_view> nucleo, std::size_t massimo) {
 
 // A line that carries on line L: the line to its right at the same height, else the next line
 // when it starts under L, a little below it.
-std::optional<std::size_t> riga_seguente(std::span<const testo::RigaTesto> righe, std::size_t l) {
-    if (const auto accanto = testo::righe_stessa_altezza(righe, l)) return accanto;
+std::optional<std::size_t> riga_seguente(std::span<const testo::RigaTesto> righe,
+                                         const testo::GeometriaRighe& geometria, std::size_t l) {
+    if (const auto accanto = geometria.stessa_altezza(l)) return accanto;
     if (l + 1 >= righe.size() || righe[l].parole.empty() || righe[l + 1].parole.empty())
         return std::nullopt;
     const auto& a = righe[l].parole.front()->riquadro;
@@ -349,13 +350,14 @@ void rileva_riferimenti(std::span<const testo::RigaTesto> righe, testo::TokenRig
 
     InsiemeVisti visti;
     const PaginaRiferimenti pagina{righe, token, puntatori, &visti, &entita};
+    const testo::GeometriaRighe geometria(righe);
     std::vector<const TokenRiferimento*> unite;
     std::vector<std::string_view> testi_unite;
     std::vector<EtichettaTrovata> etichette;
     for (std::size_t l = 0; l < righe.size(); ++l) {
         unite.assign(puntatori[l].begin(), puntatori[l].end());
         testi_unite.assign(testi[l].begin(), testi[l].end());
-        if (const auto seguente = riga_seguente(righe, l)) {
+        if (const auto seguente = riga_seguente(righe, geometria, l)) {
             const std::size_t presi = std::min(RECORD_SEGUITO, puntatori[*seguente].size());
             unite.insert(unite.end(), puntatori[*seguente].begin(),
                          puntatori[*seguente].begin() + static_cast<std::ptrdiff_t>(presi));

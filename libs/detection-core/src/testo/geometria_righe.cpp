@@ -119,4 +119,145 @@ std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe
     return migliore;
 }
 
+namespace {
+
+// Room beyond the sums that place an index region, far more than their rounding, so a region
+// never leaves out a line the exact test below accepts.
+double margine(double a, double b, double c) {
+    return (std::abs(a) + std::abs(b) + std::abs(c)) * 1e-9 + 1e-9;
+}
+
+// The items the index regions found, each once, in ascending order.
+std::vector<std::uint32_t> in_ordine(std::vector<std::uint32_t> trovati) {
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
+    return trovati;
+}
+
+}  // namespace
+
+GeometriaRighe::GeometriaRighe(std::span<const RigaTesto> righe) : righe_(righe) {
+    std::vector<DocumentRect> punti;
+    std::vector<DocumentRect> aree;
+    std::vector<DocumentRect> prime;
+    std::vector<DocumentRect> fasce;
+    std::vector<DocumentRect> destre;
+    misure_.reserve(righe.size());
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const Misure m = misure(righe[i]);
+        double destra = -INFINITY;
+        for (const auto* parola : righe[i].parole) destra = std::max(destra, parola->riquadro.x1);
+        misure_.push_back({pagina_riga(righe[i]), m.centro, m.sinistra, m.altezza_massima, destra});
+        // A line may reach another within 3 of its heights sideways and 2.5 up or down.
+        const double l = m.altezza_massima;
+        const double p = margine(m.sinistra, m.centro, 3 * l);
+        punti.push_back({m.sinistra, m.centro, m.sinistra, m.centro});
+        aree.push_back({m.sinistra - 3 * l - p, m.centro - 2.5 * l - p, m.sinistra + 3 * l + p,
+                        m.centro + 2.5 * l + p});
+        if (righe[i].parole.empty()) continue;
+        const DocumentRect& b = righe[i].parole.front()->riquadro;
+        const double cy = centro_y(b);
+        const double h = altezza(b);
+        const double q = margine(cy, h, 0);
+        con_parole_.push_back(i);
+        prime.push_back({b.x0, cy, b.x0, cy});
+        fasce.push_back({b.x0, cy - h / 2 - q, b.x0, cy + h / 2 + q});
+        destre.push_back({destra, m.centro, destra, m.centro});
+    }
+    punti_colonna_ = IndiceRiquadri(punti);
+    aree_colonna_ = IndiceRiquadri(aree);
+    punti_prima_ = IndiceRiquadri(prime);
+    fasce_prima_ = IndiceRiquadri(fasce);
+    punti_destra_ = IndiceRiquadri(destre);
+}
+
+std::optional<std::size_t> GeometriaRighe::colonna(std::size_t indice, Direzione direzione) const {
+    if (indice >= righe_.size()) return std::nullopt;
+    const Riga& corrente = misure_[indice];
+    // A line no taller than this one lies within this one's reach; a taller one holds this one
+    // within its own.
+    const double l = corrente.altezza_massima;
+    const double p = margine(corrente.sinistra, corrente.centro, 3 * l);
+    std::vector<std::uint32_t> trovati;
+    punti_colonna_.incontrati({corrente.sinistra - 3 * l - p, corrente.centro - 2.5 * l - p,
+                               corrente.sinistra + 3 * l + p, corrente.centro + 2.5 * l + p},
+                              trovati);
+    aree_colonna_.incontrati(
+        {corrente.sinistra - p, corrente.centro - p, corrente.sinistra + p, corrente.centro + p},
+        trovati);
+    std::optional<std::size_t> migliore;
+    double distanza_migliore = 0.0;
+    for (const std::size_t k : in_ordine(std::move(trovati))) {
+        const Riga& altra = misure_[k];
+        if (k == indice || altra.pagina != corrente.pagina) continue;
+        const double m = std::max(corrente.altezza_massima, altra.altezza_massima);
+        const double d = direzione == Direzione::sopra ? corrente.centro - altra.centro
+                                                       : altra.centro - corrente.centro;
+        if (!(d > 0.4 * m && d <= 2.5 * m &&
+              std::abs(altra.sinistra - corrente.sinistra) <= 3.0 * m))
+            continue;
+        // Strictly nearer only: on equal distances the lower index stays.
+        if (!migliore || d < distanza_migliore) {
+            migliore = k;
+            distanza_migliore = d;
+        }
+    }
+    return migliore;
+}
+
+std::optional<std::size_t> GeometriaRighe::stessa_altezza(std::size_t indice) const {
+    if (indice >= righe_.size() || righe_[indice].parole.empty()) return std::nullopt;
+    const RigaTesto& riga = righe_[indice];
+    ContestoRiga contesto{indice, &riga, riga.parole.back(), -INFINITY};
+    for (const auto* parola : riga.parole)
+        contesto.destra = std::max(contesto.destra, parola->riquadro.x1);
+    // A candidate's first word stands right of the line at the height of its last word: within
+    // half the last word's height, or with the last word's centre within half its own.
+    const DocumentRect& ultima = contesto.ultima->riquadro;
+    const double cy = centro_y(ultima);
+    const double h = std::abs(altezza(ultima));
+    const double q = margine(cy, h, 0);
+    std::vector<std::uint32_t> trovati;
+    punti_prima_.incontrati({contesto.destra, cy - h / 2 - q, INFINITY, cy + h / 2 + q}, trovati);
+    fasce_prima_.incontrati({contesto.destra, cy - q, INFINITY, cy + q}, trovati);
+    std::optional<std::size_t> migliore;
+    double sinistra_migliore = 0.0;
+    for (const auto elemento : in_ordine(std::move(trovati))) {
+        const std::size_t j = con_parole_[elemento];
+        if (!testo::stessa_altezza(contesto, j, righe_[j])) continue;
+        const double sinistra = righe_[j].parole.front()->riquadro.x0;
+        if (!migliore || sinistra < sinistra_migliore) {
+            migliore = j;
+            sinistra_migliore = sinistra;
+        }
+    }
+    return migliore;
+}
+
+std::optional<std::size_t> GeometriaRighe::a_sinistra(std::size_t indice) const {
+    if (indice >= righe_.size() || righe_[indice].parole.empty()) return std::nullopt;
+    const Riga& corrente = misure_[indice];
+    const double alta = corrente.altezza_massima;
+    const double q = margine(corrente.centro, alta, 0);
+    std::vector<std::uint32_t> trovati;
+    punti_destra_.incontrati({-INFINITY, corrente.centro - alta / 2 - q, corrente.sinistra,
+                              corrente.centro + alta / 2 + q},
+                             trovati);
+    std::optional<std::size_t> migliore;
+    double destra_migliore = 0.0;
+    for (const auto elemento : in_ordine(std::move(trovati))) {
+        const std::size_t j = con_parole_[elemento];
+        const Riga& altra = misure_[j];
+        if (j == indice || altra.pagina != corrente.pagina) continue;
+        if (!(altra.destra <= corrente.sinistra) ||
+            !(std::abs(altra.centro - corrente.centro) <= 0.5 * alta))
+            continue;
+        if (!migliore || altra.destra >= destra_migliore) {
+            migliore = j;
+            destra_migliore = altra.destra;
+        }
+    }
+    return migliore;
+}
+
 }  // namespace velocarta::testo

@@ -56,9 +56,11 @@ TEST(PosizioneNpaRiga, TheStreetInTheCellToTheLeft) {
     p.riga("Postfach 8000").cella("8000 Zürich", 250);
     const auto righe = p.righe();
     ASSERT_EQ(righe.size(), 4U);
-    EXPECT_EQ(posizione_npa_riga(righe, 1), (PosizioneRiga{0, 0}));
-    EXPECT_EQ(posizione_npa_riga(righe, 3), std::nullopt) << "the cell ends in a postcode";
-    EXPECT_EQ(posizione_npa_riga(righe, 0), std::nullopt) << "nothing to the left";
+    EXPECT_EQ(posizione_npa_riga(testo::GeometriaRighe(righe), 1), (PosizioneRiga{0, 0}));
+    EXPECT_EQ(posizione_npa_riga(testo::GeometriaRighe(righe), 3), std::nullopt)
+        << "the cell ends in a postcode";
+    EXPECT_EQ(posizione_npa_riga(testo::GeometriaRighe(righe), 0), std::nullopt)
+        << "nothing to the left";
 }
 
 TEST(LocalitaRegistro, TheLocalityInTheNextCellOrOnTheLineBelow) {
@@ -66,29 +68,41 @@ TEST(LocalitaRegistro, TheLocalityInTheNextCellOrOnTheLineBelow) {
         PaginaProva p;
         p.riga("8001").cella("Zürich", 250);
         const auto righe = p.righe();
-        EXPECT_EQ(localita_registro(righe, 0, 8001, CivicoPrima::no, VirgolaDopo::no),
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 8001, CivicoPrima::no,
+                                    VirgolaDopo::no),
                   (LocalitaCella{1, 1, true}));
-        EXPECT_EQ(localita_registro(righe, 0, 8001, CivicoPrima::no, VirgolaDopo::si),
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 8001, CivicoPrima::no,
+                                    VirgolaDopo::si),
                   (LocalitaCella{1, 1, true}))
             << "a comma still lets the register answer";
-        EXPECT_EQ(localita_registro(righe, 0, 8000, CivicoPrima::no, VirgolaDopo::no),
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 8000, CivicoPrima::no,
+                                    VirgolaDopo::no),
                   (LocalitaCella{1, 1, false}))
             << "a nominal postcode: a known locality by name";
-        EXPECT_EQ(localita_registro(righe, 0, 8000, CivicoPrima::no, VirgolaDopo::si), std::nullopt)
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 8000, CivicoPrima::no,
+                                    VirgolaDopo::si),
+                  std::nullopt)
             << "with a comma only the register is asked";
-        EXPECT_EQ(localita_registro(righe, 0, 1000, CivicoPrima::no, VirgolaDopo::no), std::nullopt)
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 1000, CivicoPrima::no,
+                                    VirgolaDopo::no),
+                  std::nullopt)
             << "a registered postcode whose localities are not there";
     }
     {
         PaginaProva p;
         p.riga("Rue du Lac 5 1001").riga("Morges");
         const auto righe = p.righe();
-        EXPECT_EQ(localita_registro(righe, 0, 1001, CivicoPrima::si, VirgolaDopo::no),
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 1001, CivicoPrima::si,
+                                    VirgolaDopo::no),
                   (LocalitaCella{1, 1, false}))
             << "a known locality below a nominal postcode after a house number";
-        EXPECT_EQ(localita_registro(righe, 0, 1001, CivicoPrima::si, VirgolaDopo::si), std::nullopt)
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 1001, CivicoPrima::si,
+                                    VirgolaDopo::si),
+                  std::nullopt)
             << "with a comma only the register is asked";
-        EXPECT_EQ(localita_registro(righe, 0, 1001, CivicoPrima::no, VirgolaDopo::no), std::nullopt)
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 0, 1001, CivicoPrima::no,
+                                    VirgolaDopo::no),
+                  std::nullopt)
             << "below, by name only after a house number";
     }
     {
@@ -96,7 +110,8 @@ TEST(LocalitaRegistro, TheLocalityInTheNextCellOrOnTheLineBelow) {
         p.riga("Bahnhofstrasse 12").cella("1001", 250).cella("Unterdorf Nord", 300);
         const auto righe = p.righe();
         ASSERT_EQ(righe.size(), 3U);
-        EXPECT_EQ(localita_registro(righe, 1, 1001, CivicoPrima::no, VirgolaDopo::no),
+        EXPECT_EQ(localita_registro(testo::GeometriaRighe(righe), 1, 1001, CivicoPrima::no,
+                                    VirgolaDopo::no),
                   (LocalitaCella{2, 2, false}))
             << "with a street to the left the cell is read as a run";
     }

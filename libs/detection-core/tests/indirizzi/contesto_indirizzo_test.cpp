@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "indirizzi/linea_prova.hpp"
 #include "support/pagina_prova.hpp"
+#include "testo/geometria_righe.hpp"
 
 namespace velocarta::indirizzi {
 namespace {
@@ -64,6 +67,36 @@ TEST(CellaASinistra, TheCellEndingLeftOfTheLineOnItsRow) {
     EXPECT_EQ(cella_a_sinistra(righe, 2), std::nullopt) << "more than half a height lower";
     EXPECT_EQ(cella_a_sinistra(righe, 3), std::nullopt) << "another page";
     EXPECT_EQ(cella_a_sinistra(righe, 0), std::nullopt) << "nothing to the left";
+}
+
+// The page's line index finds the same cell as the walk over every line, on rows of cells set
+// close, with ties and rows of another page.
+TEST(CellaASinistra, TheLineIndexAgrees) {
+    std::mt19937 caso(3);
+    for (int prova = 0; prova < 40; ++prova) {
+        std::deque<testo::ParolaPagina> parole;
+        std::vector<testo::RigaTesto> righe;
+        const int quante = 20 + static_cast<int>(caso() % 50);
+        for (int r = 0; r < quante; ++r) {
+            std::vector<const testo::ParolaPagina*> riga;
+            double x = static_cast<double>(caso() % 10) * 15;
+            const double y = static_cast<double>(caso() % 12) * 5;
+            for (int w = 0; w < 1 + static_cast<int>(caso() % 2); ++w) {
+                testo::ParolaPagina parola;
+                parola.testo = "Wert";
+                parola.pagina = caso() % 6 == 0 ? 1 : 0;
+                const double h = 4 + static_cast<double>(caso() % 3) * 3;
+                parola.riquadro = {x, y, x + 10, y + h};
+                parole.push_back(std::move(parola));
+                riga.push_back(&parole.back());
+                x += 12;
+            }
+            righe.push_back(testo::nuova_riga(std::move(riga)));
+        }
+        const testo::GeometriaRighe geometria(righe);
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            EXPECT_EQ(geometria.a_sinistra(i), cella_a_sinistra(righe, i)) << i << " of " << prova;
+    }
 }
 
 TEST(RigaConNome, APersonsNameThatIsNoOrganisation) {

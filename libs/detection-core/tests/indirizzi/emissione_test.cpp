@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,47 @@ TEST(PartiFuoriIntervallo, TokensLeftOutOfWordsWithoutPieceBoxes) {
     EXPECT_EQ(parti_fuori_intervallo(riga.token(), riga.parole(), 3, 4), 0U)
         << "a word with a piece box per token can be cut";
     EXPECT_EQ(parti_fuori_intervallo(riga.token(), riga.parole(), 1, 9), 0U) << "out of range";
+}
+
+// The list's index answers as the walk over every entity while findings are added and folded
+// in: random address boxes, a few of another kind or page, new boxes near the old ones (inside,
+// sticking out, elsewhere).
+TEST(IndirizziEmessi, AnswersAsTheWalkWhileTheListGrows) {
+    std::mt19937 caso(9);
+    for (int prova = 0; prova < 20; ++prova) {
+        std::vector<testo::Entita> entita;
+        IndirizziEmessi emessi(entita);
+        for (int passo = 0; passo < 300; ++passo) {
+            const double x = static_cast<double>(caso() % 30) * 4;
+            const double y = static_cast<double>(caso() % 30) * 4;
+            std::vector<testo::DocumentRect> riquadri;
+            for (int k = 0; k < 1 + static_cast<int>(caso() % 2); ++k) {
+                const double dx = static_cast<double>(caso() % 3) * 0.4;
+                riquadri.push_back({x + dx + k * 12, y, x + 10 + dx + k * 12, y + 4 + caso() % 3});
+            }
+            const std::uint32_t pagina = caso() % 4 == 0 ? 1 : 0;
+            const auto attesa = riquadri_coincidenti(entita, pagina, riquadri);
+            const auto avuta = emessi.coincidenti(pagina, riquadri);
+            ASSERT_EQ(avuta.esito, attesa.esito) << "step " << passo;
+            ASSERT_EQ(avuta.indice, attesa.indice) << "step " << passo;
+            ASSERT_EQ(avuta.riquadri, attesa.riquadri) << "step " << passo;
+            if (attesa.esito == Coincidenza::Esito::allargata) {
+                emessi.unisci(attesa.indice, attesa.riquadri);
+            } else if (attesa.esito == Coincidenza::Esito::nessuna) {
+                const auto tipo =
+                    caso() % 5 == 0 ? testo::Tipo::nome_persona : testo::Tipo::indirizzo;
+                auto nuova =
+                    testo::nuova_entita(tipo, pagina, riquadri, "Bahnhofstrasse 12",
+                                        "Bahnhofstrasse 12", "ch_via", "motivo", 0.6F, true);
+                // Now and then an entity arrives by another way than the index's.
+                if (caso() % 7 == 0) {
+                    entita.push_back(std::move(nuova));
+                } else {
+                    emessi.aggiungi(std::move(nuova));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <random>
 
 namespace velocarta::testo {
 namespace {
@@ -113,6 +115,39 @@ TEST(RigheStessaAltezza, ComparesWithTheLastWordOfTheLine) {
     EXPECT_FALSE(stessa_altezza(contesto, 0, p.righe[1])) << "the line itself";
     const RigaTesto vuota;
     EXPECT_FALSE(stessa_altezza(contesto, 1, vuota));
+}
+
+// Pages of table cells on a coarse grid, so that ties, equal heights, lines of several words,
+// lines of another page and cells of punctuation abound: the indexed answers are the walks'.
+TEST(GeometriaRighe, AnswersAsAWalkOverEveryLine) {
+    std::mt19937 caso(5);
+    for (int prova = 0; prova < 40; ++prova) {
+        Pagina p;
+        const int righe = 30 + static_cast<int>(caso() % 60);
+        for (int r = 0; r < righe; ++r) {
+            std::vector<std::pair<std::string, DocumentRect>> celle;
+            const int parole = 1 + static_cast<int>(caso() % 3);
+            double x = static_cast<double>(caso() % 12) * 10;
+            const double y = static_cast<double>(caso() % 20) * 6;
+            for (int w = 0; w < parole; ++w) {
+                const double altezza_parola = 4 + static_cast<double>(caso() % 3) * 4;
+                const double alto = y + static_cast<double>(caso() % 3);
+                celle.push_back(
+                    {caso() % 5 == 0 ? "--" : "Wert", {x, alto, x + 8, alto + altezza_parola}});
+                x += 10;
+            }
+            p.riga(std::move(celle), caso() % 7 == 0 ? 1 : 0);
+        }
+        const GeometriaRighe geometria(p.righe);
+        for (std::size_t i = 0; i < p.righe.size(); ++i) {
+            for (const auto direzione : {Direzione::sopra, Direzione::sotto}) {
+                EXPECT_EQ(geometria.colonna(i, direzione), colonna_tabella(p.righe, i, direzione))
+                    << "line " << i << " of test " << prova;
+            }
+            EXPECT_EQ(geometria.stessa_altezza(i), righe_stessa_altezza(p.righe, i))
+                << "line " << i << " of test " << prova;
+        }
+    }
 }
 
 }  // namespace

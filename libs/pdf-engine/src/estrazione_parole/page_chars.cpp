@@ -24,14 +24,14 @@ void PrintTo(const UserSpaceBox& box, std::ostream* os) {
     *os << "{" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "}";
 }
 
+bool box_meets(const UserSpaceBox& box, const UserSpaceBox& rect) {
+    return box.x0 <= rect.x1 && box.x1 >= rect.x0 && box.y0 <= rect.y1 && box.y1 >= rect.y0;
+}
+
 std::vector<std::size_t> chars_in_rect(std::span<const PageChar> table, const UserSpaceBox& rect) {
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto& c = table[i];
-        if (!c.tight_ok) continue;
-        const auto& b = c.tight_box;
-        if (b.x0 <= rect.x1 && b.x1 >= rect.x0 && b.y0 <= rect.y1 && b.y1 >= rect.y0)
-            indices.push_back(i);
+        if (table[i].tight_ok && box_meets(table[i].tight_box, rect)) indices.push_back(i);
     }
     return indices;
 }

@@ -36,6 +36,9 @@ struct PageChar {
     std::uint32_t code = 0;  // after the ligature repair; NO_CODE when PDFium gave none
 };
 
+// `box` meets `rect`, edges included.
+bool box_meets(const UserSpaceBox& box, const UserSpaceBox& rect);
+
 // Ascending indices of the characters with a tight box that meets `rect`, edges included.
 std::vector<std::size_t> chars_in_rect(std::span<const PageChar> table, const UserSpaceBox& rect);
 

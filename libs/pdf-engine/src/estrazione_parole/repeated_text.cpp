@@ -48,14 +48,22 @@ std::string spelling(std::string_view text) {
 std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
                                               const UserSpaceBox& rect, std::string_view text,
                                               std::span<const UserSpaceBox> overlapping) {
-    const auto own = chars_in_rect(table, rect);
+    return thin_repeated_text(table, rect, text, overlapping,
+                              [table](const UserSpaceBox& r) { return chars_in_rect(table, r); });
+}
+
+std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
+                                              const UserSpaceBox& rect, std::string_view text,
+                                              std::span<const UserSpaceBox> overlapping,
+                                              const CharsInRect& in_rect) {
+    const auto own = in_rect(rect);
     // Characters that do not spell the text leave nothing to take out safely.
     if (spelling(text_of_chars(table, own)) != spelling(text)) return std::nullopt;
 
     // chars_in_rect answers ascending indices, so merging keeps the seen set sorted.
     std::vector<std::size_t> seen;
     for (const auto& other : overlapping) {
-        const auto theirs = chars_in_rect(table, other);
+        const auto theirs = in_rect(other);
         std::vector<std::size_t> merged;
         merged.reserve(seen.size() + theirs.size());
         std::set_union(seen.begin(), seen.end(), theirs.begin(), theirs.end(),

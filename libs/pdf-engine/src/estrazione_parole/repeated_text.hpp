@@ -6,6 +6,7 @@
 // text, since otherwise we cannot tell which characters the text is made of.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +37,17 @@ struct ThinnedText {
     std::vector<PageChar> chars;
 };
 
+// Ascending indices of the table's characters that meet a rectangle: chars_in_rect, or an
+// index's answer to the same question.
+using CharsInRect = std::function<std::vector<std::size_t>(const UserSpaceBox&)>;
+
 // The thinned text of `rect` (whose repaired text is `text`) against the overlapping recent
 // rectangles; none when the rectangle goes on unchanged.
+std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
+                                              const UserSpaceBox& rect, std::string_view text,
+                                              std::span<const UserSpaceBox> overlapping,
+                                              const CharsInRect& in_rect);
+// The same, finding the characters with chars_in_rect.
 std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
                                               const UserSpaceBox& rect, std::string_view text,
                                               std::span<const UserSpaceBox> overlapping);

@@ -11,6 +11,7 @@
 
 #include "estrazione_parole/annotation_words.hpp"
 #include "estrazione_parole/char_codes.hpp"
+#include "estrazione_parole/char_index.hpp"
 #include "estrazione_parole/ligature_repair.hpp"
 #include "estrazione_parole/page_chars.hpp"
 #include "estrazione_parole/repeated_text.hpp"
@@ -37,16 +38,30 @@ constexpr int RENDER_MODE_CLIP = 7;
 class PageReader {
   public:
     PageReader(const pdf::PdfiumLock& lock, api::FPDF_TEXTPAGE text_page,
-               const pdf::PageGeometry& geometry, std::uint32_t page)
-        : lock_(lock), text_page_(text_page), geometry_(geometry), page_(page) {}
+               const pdf::PageGeometry& geometry, std::uint32_t page, CharLookup lookup)
+        : lock_(lock), text_page_(text_page), geometry_(geometry), page_(page) {
+        // A page whose characters cannot all be read is asked of PDFium, which still answers.
+        if (lookup == CharLookup::page_index) index_ = PageCharIndex::read(lock, text_page);
+    }
 
     std::optional<testo::ParolaPagina> rect_word(const UserSpaceBox& rect);
 
   private:
     // Made the first time a rectangle needs it, then kept for the page.
     const std::vector<PageChar>& table() {
-        if (!table_) table_ = page_char_table(lock_, text_page_);
+        if (!table_)
+            table_ = index_ ? page_char_table(lock_, text_page_, *index_)
+                            : page_char_table(lock_, text_page_);
         return *table_;
+    }
+    std::vector<std::size_t> chars_in(const UserSpaceBox& rect) {
+        return index_ ? index_->chars_meeting(rect) : chars_in_rect(table(), rect);
+    }
+    std::optional<std::vector<int>> ends_of(const UserSpaceBox& rect) {
+        if (!index_) return chars_at_rect_ends(lock_, text_page_, rect);
+        const auto p = end_probes(rect);
+        return chars_between_ends(index_->char_at(p.left, p.mid, p.tolerance_x, p.tolerance_y),
+                                  index_->char_at(p.right, p.mid, p.tolerance_x, p.tolerance_y));
     }
     std::span<const api::FPDF_WCHAR> bounded_units(const UserSpaceBox& rect);
     std::string bounded_text(const UserSpaceBox& rect);
@@ -60,6 +75,7 @@ class PageReader {
     api::FPDF_TEXTPAGE text_page_;
     const pdf::PageGeometry& geometry_;
     std::uint32_t page_;
+    std::optional<PageCharIndex> index_;
     std::optional<std::vector<PageChar>> table_;
     std::vector<api::FPDF_WCHAR> units_;
     RecentRects window_;
@@ -74,6 +90,11 @@ constexpr std::size_t BOUNDED_TEXT_ROOM = 512;
 // only where a surrogate unit appears, and only then, or when the text fills the buffer, is the
 // length asked for first. Trailing U+0000 units are dropped by the decoding either way.
 std::span<const api::FPDF_WCHAR> PageReader::bounded_units(const UserSpaceBox& rect) {
+    if (index_) {
+        units_ = index_->bounded_text({static_cast<float>(rect.x0), static_cast<float>(rect.y0),
+                                       static_cast<float>(rect.x1), static_cast<float>(rect.y1)});
+        return units_;
+    }
     const auto& pdfium = pdf::pdfium_api();
     const auto ask = [&](api::FPDF_WCHAR* buffer, std::size_t room) {
         return pdfium.FPDFText_GetBoundedText(text_page_, rect.x0, rect.y1, rect.x1, rect.y0,
@@ -145,7 +166,7 @@ std::vector<UserSpaceBox> PageReader::token_boxes(const UserSpaceBox& rect, cons
         const auto& all = table();
         std::vector<PageChar> records;
         std::optional<std::size_t> previous;
-        for (const auto i : chars_in_rect(all, rect)) {
+        for (const auto i : chars_in(rect)) {
             if (previous && i != *previous + 1) {
                 PageChar separator;
                 separator.code = NO_CODE;
@@ -166,14 +187,17 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
     const auto overlapping = window_.overlapping(rect);
     window_.push(rect);
     std::optional<ThinnedText> thinned;
-    if (!overlapping.empty()) thinned = thin_repeated_text(table(), rect, text, overlapping);
+    if (!overlapping.empty()) {
+        thinned = thin_repeated_text(table(), rect, text, overlapping,
+                                     [this](const UserSpaceBox& r) { return chars_in(r); });
+    }
     if (thinned) {
         // Nothing new left in the rectangle: its text was all drawn before.
         if (testo::senza_spazi(thinned->text).empty()) return std::nullopt;
         text = thinned->text;
     }
 
-    const auto ends = chars_at_rect_ends(lock_, text_page_, rect);
+    const auto ends = ends_of(rect);
     std::vector<testo::DocumentRect> display_boxes;
     for (const auto& box : token_boxes(rect, text, thinned, ends)) {
         display_boxes.push_back(pdf::rotate_box(geometry_, box.x0, box.y0, box.x1, box.y1));
@@ -191,7 +215,7 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
 }  // namespace
 
 std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
-    const pdf::PdfDocument& document, std::uint32_t page) {
+    const pdf::PdfDocument& document, std::uint32_t page, CharLookup lookup) {
     // Declared first so it is released last, after the text page and the page are closed.
     const pdf::PdfiumLock lock;
     auto loaded = pdf::load_pdf_page(lock, document, page);
@@ -208,7 +232,7 @@ std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_pag
     const int char_count = pdfium.FPDFText_CountChars(text_page.get());
 
     std::vector<testo::ParolaPagina> words;
-    PageReader reader(lock, text_page.get(), *geometry, page);
+    PageReader reader(lock, text_page.get(), *geometry, page, lookup);
     // PDFium's rectangles are those of its last CountRects call, and counting lays them out again
     // over every character of the page. Nothing in the walk counts them anew, so one count holds
     // for all of it; a count per rectangle made pages of many small text objects quadratic.

@@ -16,10 +16,18 @@ namespace velocarta::estrazione_parole {
 // The text of a text page that PDFium cannot open.
 inline constexpr const char* TEXT_PAGE_FAILED = "PdfiumLibraryInternalError(Unknown)";
 
+// Where a rectangle's text and the characters at its ends are found. The program reads the
+// page's characters once into an index by position. Asking PDFium instead scans every
+// character of the page for each question, which makes a page of many small rectangles cost the
+// square of its characters; that way stays only as the reference the index is checked against.
+enum class CharLookup { page_index, pdfium_scan };
+
 // Takes and releases the global PDFium lock itself: the caller must not hold it. Errors are those
 // of loading the page and reading its geometry, or ExtractionFailed when there is no text page;
-// everything else PDFium fails at only costs a word, a box or a flag.
+// everything else PDFium fails at only costs a word, a box or a flag. Both lookups give the same
+// words.
 std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
-    const pdf::PdfDocument& document, std::uint32_t page);
+    const pdf::PdfDocument& document, std::uint32_t page,
+    CharLookup lookup = CharLookup::page_index);
 
 }  // namespace velocarta::estrazione_parole

@@ -56,21 +56,36 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEX
     return table;
 }
 
-std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
-                                                   pdf::api::FPDF_TEXTPAGE text_page,
-                                                   const UserSpaceBox& rect) {
+std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
+                                      const PageCharIndex& reading) {
+    std::vector<std::uint32_t> codes;
+    codes.reserve(reading.size());
+    for (std::size_t i = 0; i < reading.size(); ++i)
+        codes.push_back(code_of_unicode(reading.at(i).unicode));
+    codes = repair_ligature_codes(std::move(codes));
+    std::vector<PageChar> table(reading.size());
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        auto& c = table[i];
+        const auto& raw = reading.at(i);
+        c.code = codes[i];
+        read_loose_box(text_page, static_cast<int>(i), c);
+        c.tight_ok = true;
+        c.tight_box = normalised_box(raw.left, raw.bottom, raw.right, raw.top);
+    }
+    return table;
+}
+
+EndProbes end_probes(const UserSpaceBox& rect) {
     // The rectangle is held in single precision; the probe points are worked out in it too.
     const auto left = static_cast<float>(rect.x0);
     const auto bottom = static_cast<float>(rect.y0);
     const auto right = static_cast<float>(rect.x1);
     const auto top = static_cast<float>(rect.y1);
-    const float mid = bottom + (top - bottom) * 0.5f;
-    const float tx = (right - left) * 0.5f;
-    const float ty = (top - bottom) * 0.5f;
-    const auto& pdfium = pdf::pdfium_api();
-    // -1 is no character there, -3 an error; any negative answer is nothing found.
-    const int s = pdfium.FPDFText_GetCharIndexAtPos(text_page, left, mid, tx, ty);
-    const int e = pdfium.FPDFText_GetCharIndexAtPos(text_page, right, mid, tx, ty);
+    return {left, right, bottom + (top - bottom) * 0.5f, (right - left) * 0.5f,
+            (top - bottom) * 0.5f};
+}
+
+std::optional<std::vector<int>> chars_between_ends(int s, int e) {
     if (s < 0 && e < 0) return std::nullopt;
     if (e < 0) return std::vector<int>{s};
     if (s < 0) return std::vector<int>{e};
@@ -83,6 +98,17 @@ std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
     indices.reserve(static_cast<std::size_t>(last - first) + 1);
     for (std::int64_t i = first; i <= last; ++i) indices.push_back(static_cast<int>(i));
     return indices;
+}
+
+std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock&,
+                                                   pdf::api::FPDF_TEXTPAGE text_page,
+                                                   const UserSpaceBox& rect) {
+    const auto p = end_probes(rect);
+    const auto& pdfium = pdf::pdfium_api();
+    // -1 is no character there, -3 an error; any negative answer is nothing found.
+    return chars_between_ends(
+        pdfium.FPDFText_GetCharIndexAtPos(text_page, p.left, p.mid, p.tolerance_x, p.tolerance_y),
+        pdfium.FPDFText_GetCharIndexAtPos(text_page, p.right, p.mid, p.tolerance_x, p.tolerance_y));
 }
 
 std::vector<PageChar> loose_char_records(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,

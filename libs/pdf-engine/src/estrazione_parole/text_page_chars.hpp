@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "estrazione_parole/char_index.hpp"
 #include "estrazione_parole/page_chars.hpp"
 #include "pdfium/pdfium_api.hpp"
 #include "pdfium/pdfium_lock.hpp"
@@ -17,9 +18,29 @@ namespace velocarta::estrazione_parole {
 std::vector<PageChar> page_char_table(const pdf::PdfiumLock& lock,
                                       pdf::api::FPDF_TEXTPAGE text_page);
 
-// The characters from the one PDFium finds at the rectangle's left end to the one at its right
-// end (half the rectangle's size as tolerance), in index order whichever end comes first (right
-// to left text); only one of them when PDFium finds only one; none when it finds neither.
+// The same table from a reading of the page's characters: their codes and tight boxes are
+// taken from it, and only the loose boxes are asked of PDFium.
+std::vector<PageChar> page_char_table(const pdf::PdfiumLock& lock,
+                                      pdf::api::FPDF_TEXTPAGE text_page,
+                                      const PageCharIndex& reading);
+
+// Where the characters at a rectangle's two ends are looked for: the middle of its left and of
+// its right edge, with half the rectangle's size as tolerance, in single precision.
+struct EndProbes {
+    float left = 0;
+    float right = 0;
+    float mid = 0;
+    float tolerance_x = 0;
+    float tolerance_y = 0;
+};
+EndProbes end_probes(const UserSpaceBox& rect);
+
+// The characters from the one found at the left end (`start`) to the one found at the right end
+// (`end`), in index order whichever comes first (right to left text); only one of them when
+// only one was found (a negative index is none); none when neither was.
+std::optional<std::vector<int>> chars_between_ends(int start, int end);
+
+// chars_between_ends of the characters PDFium finds at the rectangle's ends.
 std::optional<std::vector<int>> chars_at_rect_ends(const pdf::PdfiumLock& lock,
                                                    pdf::api::FPDF_TEXTPAGE text_page,
                                                    const UserSpaceBox& rect);

@@ -79,8 +79,44 @@ SogliaInchiostro soglia_inchiostro(const VistaGrigia& immagine, const Riquadro& 
     return {true, static_cast<std::uint8_t>(std::max(0.0, soglia))};
 }
 
-Riquadro estendi_orizzontale(const VistaGrigia& immagine, std::span<const Riquadro> riquadri,
+namespace {
+
+// A box's height as the index holds it; a box without a positive height may stand on any
+// line by stessa_linea's measure, so it is kept aside and offered to every question.
+testo::DocumentRect altezze_di(const Riquadro& r) {
+    if (!(r.altezza > 0)) return {0, -INFINITY, 0, INFINITY};
+    return {0, r.alto, 0, r.alto + r.altezza};
+}
+
+std::vector<testo::DocumentRect> altezze_di(std::span<const Riquadro> riquadri) {
+    std::vector<testo::DocumentRect> altezze;
+    altezze.reserve(riquadri.size());
+    for (const auto& r : riquadri) altezze.push_back(altezze_di(r));
+    return altezze;
+}
+
+}  // namespace
+
+LineeRiquadri::LineeRiquadri(std::span<const Riquadro> riquadri)
+    : riquadri_(riquadri), indice_(altezze_di(riquadri)) {}
+
+void LineeRiquadri::sulla_linea(const Riquadro& riquadro,
+                                std::vector<std::size_t>& posizioni) const {
+    posizioni.clear();
+    std::vector<std::uint32_t> trovati;
+    // Two boxes of positive height on one line overlap in height; a box without one is asked
+    // about every box.
+    indice_.incontrati(
+        riquadro.altezza > 0 ? altezze_di(riquadro) : testo::DocumentRect{0, NAN, 0, NAN}, trovati);
+    for (const auto j : trovati) {
+        if (stessa_linea(riquadri_[j], riquadro)) posizioni.push_back(j);
+    }
+    std::sort(posizioni.begin(), posizioni.end());
+}
+
+Riquadro estendi_orizzontale(const VistaGrigia& immagine, const LineeRiquadri& linee,
                              std::size_t posizione, const Riquadro& riquadro) {
+    const auto riquadri = linee.riquadri();
     const auto soglia = soglia_inchiostro(immagine, riquadro, 0.5);
     if (!soglia.inchiostro) return riquadro;
     const double x = riquadro.sinistra;
@@ -91,14 +127,20 @@ Riquadro estendi_orizzontale(const VistaGrigia& immagine, std::span<const Riquad
     double limite_destro = static_cast<double>(immagine.larghezza);
     double limite_sinistro = 0;
     // Word intervals of the line, the word's own among them, in list order before sorting.
+    std::vector<std::size_t> sulla_linea;
+    linee.sulla_linea(riquadro, sulla_linea);
+    if (posizione < riquadri.size() &&
+        !std::binary_search(sulla_linea.begin(), sulla_linea.end(), posizione)) {
+        sulla_linea.insert(std::lower_bound(sulla_linea.begin(), sulla_linea.end(), posizione),
+                           posizione);
+    }
     std::vector<std::pair<double, double>> intervalli;
-    for (std::size_t j = 0; j < riquadri.size(); ++j) {
+    for (const std::size_t j : sulla_linea) {
         if (j == posizione) {
             intervalli.emplace_back(x, x + w);
             continue;
         }
         const Riquadro& altro = riquadri[j];
-        if (!stessa_linea(altro, riquadro)) continue;
         const double destra_altro = altro.sinistra + altro.larghezza;
         if (altro.sinistra >= centro) {
             limite_destro = std::min(limite_destro, altro.sinistra);

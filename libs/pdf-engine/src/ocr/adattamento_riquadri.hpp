@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <vector>
 
 #include "ocr/vista_grigia.hpp"
+#include "testo/indice_riquadri.hpp"
 
 namespace velocarta::ocr {
 
@@ -45,9 +47,24 @@ struct SogliaInchiostro {
 SogliaInchiostro soglia_inchiostro(const VistaGrigia& immagine, const Riquadro& riquadro,
                                    double fattore);
 
+// The word boxes of a page image with an index by height, so the boxes on one box's line are
+// found without a walk over every box of the page.
+class LineeRiquadri {
+  public:
+    explicit LineeRiquadri(std::span<const Riquadro> riquadri);
+    std::span<const Riquadro> riquadri() const { return riquadri_; }
+    // The ascending positions of the boxes that stand on the line of `riquadro` (stessa_linea).
+    void sulla_linea(const Riquadro& riquadro, std::vector<std::size_t>& posizioni) const;
+
+  private:
+    std::span<const Riquadro> riquadri_;
+    testo::IndiceRiquadri indice_;
+};
+
 // Widens the box over adjacent ink, across the gaps inside a word but not across a word space,
-// and never past the neighbours of its line in `riquadri` (where it stands at `posizione`).
-Riquadro estendi_orizzontale(const VistaGrigia& immagine, std::span<const Riquadro> riquadri,
+// and never past the neighbours of its line among the boxes of `linee` (where it stands at
+// `posizione`).
+Riquadro estendi_orizzontale(const VistaGrigia& immagine, const LineeRiquadri& linee,
                              std::size_t posizione, const Riquadro& riquadro);
 
 // Lengthens the box over inked rows above and below, by at most a quarter of its height.

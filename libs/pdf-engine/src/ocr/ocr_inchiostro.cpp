@@ -158,10 +158,11 @@ std::string colloca_parole_rilette(std::vector<std::string> uscita,
     tutti.reserve(lette.size() + in_ordine.size());
     for (const auto& letta : lette) tutti.push_back(letta.adattato);
     for (const auto& parola : in_ordine) tutti.push_back(parola.riquadro);
+    const LineeRiquadri linee_tutti(tutti);
     for (std::size_t i = 0; i < in_ordine.size(); ++i) {
         in_ordine[i].riquadro = adatta_verticale(
             immagine,
-            estendi_orizzontale(immagine, tutti, lette.size() + i, tutti[lette.size() + i]));
+            estendi_orizzontale(immagine, linee_tutti, lette.size() + i, tutti[lette.size() + i]));
     }
 
     // Rows anchored to a line already read go into it by their left edge; the others follow
@@ -247,9 +248,10 @@ InchiostroDaRileggere prepara_inchiostro(std::string_view tsv, const VistaGrigia
     std::vector<Riquadro> letti;
     letti.reserve(lette.size());
     for (const auto& parola : lette) letti.push_back(parola.letto);
+    const LineeRiquadri linee_letti(letti);
     for (std::size_t i = 0; i < lette.size(); ++i) {
-        lette[i].adattato =
-            adatta_verticale(immagine, estendi_orizzontale(immagine, letti, i, lette[i].letto));
+        lette[i].adattato = adatta_verticale(
+            immagine, estendi_orizzontale(immagine, linee_letti, i, lette[i].letto));
     }
 
     // The basis of the output.

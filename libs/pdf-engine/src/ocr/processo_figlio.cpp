@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -30,75 +34,6 @@ std::optional<Tubo> crea_tubo(int& errore) {
     return Tubo{Descrittore(estremi[0]), Descrittore(estremi[1])};
 }
 
-// Each wrapper keeps the result of its init: a set that failed to initialise is neither used
-// nor destroyed.
-class AzioniFile {
-  public:
-    AzioniFile() : errore_(posix_spawn_file_actions_init(&azioni_)) {}
-    ~AzioniFile() {
-        if (errore_ == 0) posix_spawn_file_actions_destroy(&azioni_);
-    }
-    AzioniFile(const AzioniFile&) = delete;
-    AzioniFile& operator=(const AzioniFile&) = delete;
-    int errore() const { return errore_; }
-    posix_spawn_file_actions_t* get() { return &azioni_; }
-
-  private:
-    posix_spawn_file_actions_t azioni_{};
-    int errore_;
-};
-
-class AttributiAvvio {
-  public:
-    AttributiAvvio() : errore_(posix_spawnattr_init(&attributi_)) {}
-    ~AttributiAvvio() {
-        if (errore_ == 0) posix_spawnattr_destroy(&attributi_);
-    }
-    AttributiAvvio(const AttributiAvvio&) = delete;
-    AttributiAvvio& operator=(const AttributiAvvio&) = delete;
-    int errore() const { return errore_; }
-    posix_spawnattr_t* get() { return &attributi_; }
-
-  private:
-    posix_spawnattr_t attributi_{};
-    int errore_;
-};
-
-// The child's streams on the pipes: dup2 onto 0, 1 and 2 clears close-on-exec on the copies;
-// the originals close at exec. Answers the first failing call's error, or 0.
-int prepara_azioni(AzioniFile& azioni, const Tubo& ingresso, const Tubo& uscita,
-                   const Tubo& errore) {
-    if (azioni.errore() != 0) return azioni.errore();
-    const std::array<std::pair<int, int>, 3> copie{{{ingresso.lettura.fd(), STDIN_FILENO},
-                                                    {uscita.scrittura.fd(), STDOUT_FILENO},
-                                                    {errore.scrittura.fd(), STDERR_FILENO}}};
-    for (const auto& [da, a] : copie) {
-        if (const int esito = posix_spawn_file_actions_adddup2(azioni.get(), da, a); esito != 0)
-            return esito;
-    }
-    return 0;
-}
-
-// A child with no blocked signals, SIGPIPE back to its default, in a process group of its own.
-// Answers the first failing call's error, or 0.
-int prepara_attributi(AttributiAvvio& attributi) {
-    if (attributi.errore() != 0) return attributi.errore();
-    sigset_t nessuno;
-    sigemptyset(&nessuno);
-    sigset_t predefiniti;
-    sigemptyset(&predefiniti);
-    sigaddset(&predefiniti, SIGPIPE);
-    for (const int esito :
-         {posix_spawnattr_setsigmask(attributi.get(), &nessuno),
-          posix_spawnattr_setsigdefault(attributi.get(), &predefiniti),
-          posix_spawnattr_setpgroup(attributi.get(), 0),
-          posix_spawnattr_setflags(attributi.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                                        POSIX_SPAWN_SETPGROUP)}) {
-        if (esito != 0) return esito;
-    }
-    return 0;
-}
-
 std::vector<char*> vettore_c(const std::vector<std::string>& testi) {
     std::vector<char*> vettore;
     vettore.reserve(testi.size() + 1);
@@ -107,12 +42,110 @@ std::vector<char*> vettore_c(const std::vector<std::string>& testi) {
     return vettore;
 }
 
+// The paths to try for the program, as a search-path lookup would: the name itself when it holds
+// a "/", else the name in each folder of this process's PATH (an empty entry is the working
+// folder; without PATH, the system's default folders).
+std::vector<std::string> percorsi_candidati(const std::string& programma) {
+    if (programma.find('/') != std::string::npos) return {programma};
+    const char* variabile = std::getenv("PATH");
+    const std::string_view ricerca = variabile != nullptr ? variabile : "/bin:/usr/bin";
+    std::vector<std::string> percorsi;
+    std::size_t inizio = 0;
+    for (;;) {
+        const std::size_t fine = ricerca.find(':', inizio);
+        const std::string_view cartella = ricerca.substr(inizio, fine - inizio);
+        percorsi.push_back(cartella.empty() ? programma : std::string(cartella) + "/" + programma);
+        if (fine == std::string_view::npos) break;
+        inizio = fine + 1;
+    }
+    return percorsi;
+}
+
+// Reports a failed start to the parent and ends the child.
+[[noreturn]] void fallisci(int resoconto, int errore) {
+    while (::write(resoconto, &errore, sizeof errore) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+}
+
+// Everything the child does between fork and exec, with the calls that are safe there only.
+// `resoconto` carries the errno of a failed exec back to the parent; it closes itself at exec.
+[[noreturn]] void nel_figlio(pid_t padre, std::array<int, 3> sorgenti, int resoconto,
+                             const std::vector<char*>& percorsi, char* const* argv,
+                             char* const* envp, int limite_descrittori) {
+    // Dies with the program, however the program ends. The parent may already be gone (killed
+    // between fork and here): the child then belongs to another process and must not run.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fallisci(resoconto, errno);
+    if (::getppid() != padre) ::_exit(127);
+    // A group of its own, so a kill reaches whatever the program starts.
+    if (::setpgid(0, 0) != 0) fallisci(resoconto, errno);
+    // The pipes onto 0, 1 and 2; copied above 2 first, so no pipe end already at 0, 1 or 2 is
+    // overwritten before it is copied. dup2 clears close-on-exec on the copies.
+    for (auto& sorgente : sorgenti) {
+        sorgente = ::fcntl(sorgente, F_DUPFD_CLOEXEC, 3);
+        if (sorgente < 0) fallisci(resoconto, errno);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (::dup2(sorgenti[static_cast<std::size_t>(i)], i) < 0) fallisci(resoconto, errno);
+    }
+    // Only the three standard streams and the report reach the program; the report closes at
+    // exec.
+    const int da = 3;
+    if (resoconto > da && ::close_range(da, static_cast<unsigned>(resoconto - 1), 0) != 0) {
+        for (int fd = da; fd < resoconto; ++fd) ::close(fd);
+    }
+    if (::close_range(static_cast<unsigned>(resoconto + 1), ~0U, 0) != 0) {
+        for (int fd = resoconto + 1; fd < limite_descrittori; ++fd) ::close(fd);
+    }
+    // SIGPIPE back to its default (the program may ignore it); no signal blocked.
+    struct sigaction predefinita {};
+    predefinita.sa_handler = SIG_DFL;
+    ::sigemptyset(&predefinita.sa_mask);
+    ::sigaction(SIGPIPE, &predefinita, nullptr);
+    sigset_t nessuno;
+    ::sigemptyset(&nessuno);
+    ::sigprocmask(SIG_SETMASK, &nessuno, nullptr);
+
+    // The search of a search-path lookup: a path that is not there (or not a folder) passes to
+    // the next; a path refused by its permissions is remembered, and reported if nothing runs.
+    int ultimo = ENOENT;
+    bool rifiutato = false;
+    for (char* percorso : percorsi) {
+        if (percorso == nullptr) break;
+        ::execve(percorso, argv, envp);
+        ultimo = errno;
+        if (ultimo == EACCES) {
+            rifiutato = true;
+        } else if (ultimo != ENOENT && ultimo != ENOTDIR) {
+            break;
+        }
+    }
+    fallisci(resoconto, rifiutato && (ultimo == ENOENT || ultimo == ENOTDIR) ? EACCES : ultimo);
+}
+
+// Blocks every signal for the life of the object: a signal handler of the program must not run
+// in the child between fork and exec.
+class SegnaliBloccati {
+  public:
+    SegnaliBloccati() {
+        sigset_t tutti;
+        sigfillset(&tutti);
+        pthread_sigmask(SIG_SETMASK, &tutti, &precedenti_);
+    }
+    ~SegnaliBloccati() { pthread_sigmask(SIG_SETMASK, &precedenti_, nullptr); }
+    SegnaliBloccati(const SegnaliBloccati&) = delete;
+    SegnaliBloccati& operator=(const SegnaliBloccati&) = delete;
+
+  private:
+    sigset_t precedenti_{};
+};
+
 }  // namespace
 
 std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
                                              const std::vector<std::string>& ambiente,
                                              int& errore_avvio) {
-    // No program is named: posix_spawnp would read its name from a null pointer.
+    // No program is named: there would be nothing to start.
     if (argomenti.empty()) {
         errore_avvio = EINVAL;
         return std::nullopt;
@@ -124,22 +157,52 @@ std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& arg
     if (!uscita) return std::nullopt;
     auto errore = crea_tubo(errore_avvio);
     if (!errore) return std::nullopt;
+    auto resoconto = crea_tubo(errore_avvio);
+    if (!resoconto) return std::nullopt;
 
-    AzioniFile azioni;
-    AttributiAvvio attributi;
-    // A child started without its pipes or its own process group could not be fed, read or
-    // killed as a whole: a failure here is a failed start.
-    errore_avvio = prepara_azioni(azioni, *ingresso, *uscita, *errore);
-    if (errore_avvio == 0) errore_avvio = prepara_attributi(attributi);
-    if (errore_avvio != 0) return std::nullopt;
+    // Everything the child needs is made before fork: after it, a child of a program with
+    // threads may only make calls that take no lock (no allocation).
+    const auto candidati = percorsi_candidati(argomenti[0]);
+    const auto percorsi = vettore_c(candidati);
+    const auto argv = vettore_c(argomenti);
+    const auto envp = vettore_c(ambiente);
+    rlimit limite{};
+    const int limite_descrittori =
+        ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < 65536
+            ? static_cast<int>(limite.rlim_cur)
+            : 65536;
+    const pid_t padre = ::getpid();
+    const std::array<int, 3> sorgenti{ingresso->lettura.fd(), uscita->scrittura.fd(),
+                                      errore->scrittura.fd()};
 
-    auto argv = vettore_c(argomenti);
-    auto envp = vettore_c(ambiente);
     pid_t pid = -1;
-    const int esito =
-        ::posix_spawnp(&pid, argv[0], azioni.get(), attributi.get(), argv.data(), envp.data());
-    if (esito != 0) {
-        errore_avvio = esito;
+    {
+        const SegnaliBloccati bloccati;
+        pid = ::fork();
+        if (pid == 0) {
+            nel_figlio(padre, sorgenti, resoconto->scrittura.fd(), percorsi, argv.data(),
+                       envp.data(), limite_descrittori);
+        }
+    }
+    if (pid < 0) {
+        errore_avvio = errno;
+        return std::nullopt;
+    }
+    // Our copies of the child's ends go; the report answers nothing once exec has closed it.
+    ingresso->lettura.chiudi();
+    uscita->scrittura.chiudi();
+    errore->scrittura.chiudi();
+    resoconto->scrittura.chiudi();
+    int errore_figlio = 0;
+    ssize_t letti = 0;
+    do {
+        letti = ::read(resoconto->lettura.fd(), &errore_figlio, sizeof errore_figlio);
+    } while (letti < 0 && errno == EINTR);
+    if (letti > 0) {
+        int stato = 0;
+        while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+        }
+        errore_avvio = letti == sizeof errore_figlio && errore_figlio != 0 ? errore_figlio : EIO;
         return std::nullopt;
     }
     return ProcessoFiglio{pid, std::move(ingresso->scrittura), std::move(uscita->lettura),

@@ -21,8 +21,11 @@ struct ProcessoFiglio {
 };
 
 // Starts argomenti[0] (looked up in the search path when it holds no "/") with the environment
-// given. The child leads a process group of its own, so a kill reaches whatever it started. On
-// failure answers the errno of the start.
+// given. The child leads a process group of its own, so a kill reaches whatever it started; it
+// inherits no descriptor but its three standard streams, and it is killed when the thread that
+// started it ends, the program's end included (Linux's parent-death signal belongs to the
+// starting thread): start it and wait for it on one thread. On failure answers the errno of the
+// start.
 std::optional<ProcessoFiglio> avvia_processo(const std::vector<std::string>& argomenti,
                                              const std::vector<std::string>& ambiente,
                                              int& errore_avvio);

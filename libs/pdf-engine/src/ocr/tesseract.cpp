@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -60,21 +61,41 @@ void scrivi_immagine(Descrittore ingresso,
     pthread_sigmask(SIG_SETMASK, &precedente, nullptr);
 }
 
-void leggi_tutto(Descrittore sorgente, std::string& destinazione) {
+// What one reader thread collected, and whether the child wrote more than its limit.
+struct Lettura {
+    std::string testo;
+    std::atomic<bool> traboccata{false};
+};
+
+// Reads to the end of the stream, or until more than `limite` bytes came: then the reading
+// stops, the pipe closes and the waiting loop kills the child.
+void leggi_tutto(Descrittore sorgente, std::size_t limite, Lettura& lettura) {
     std::string byte;
     char blocco[65536];
     for (;;) {
         const ssize_t letti = ::read(sorgente.fd(), blocco, sizeof blocco);
         if (letti < 0 && errno == EINTR) continue;
         if (letti <= 0) break;
+        if (byte.size() + static_cast<std::size_t>(letti) > limite) {
+            lettura.traboccata = true;
+            return;
+        }
         byte.append(blocco, static_cast<std::size_t>(letti));
     }
-    destinazione = testo::utf8_ben_formato(byte);
+    lettura.testo = testo::utf8_ben_formato(byte);
 }
 
-struct Lettura {
-    std::string testo;
-};
+std::optional<ErroreOcr> troppo_lunga(const Lettura& uscita, const Lettura& errore) {
+    if (uscita.traboccata) {
+        return ocr_fallito(
+            fmt::format("uscita troppo grande (oltre {} MiB)", limite_uscita_tesseract >> 20));
+    }
+    if (errore.traboccata) {
+        return ocr_fallito(
+            fmt::format("errori troppo lunghi (oltre {} MiB)", limite_errori_tesseract >> 20));
+    }
+    return std::nullopt;
+}
 
 void uccidi(pid_t pid) {
     // The whole group: a wrapper script's own children must not keep the pipes open.
@@ -136,10 +157,10 @@ std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
     try {
         fili.emplace_back(scrivi_immagine, std::move(figlio.ingresso), copia);
         fili.emplace_back([fd = std::move(figlio.uscita), uscita]() mutable {
-            leggi_tutto(std::move(fd), uscita->testo);
+            leggi_tutto(std::move(fd), limite_uscita_tesseract, *uscita);
         });
         fili.emplace_back([fd = std::move(figlio.errore), errore]() mutable {
-            leggi_tutto(std::move(fd), errore->testo);
+            leggi_tutto(std::move(fd), limite_errori_tesseract, *errore);
         });
     } catch (const std::system_error& e) {
         // No thread, no reading: stop the child; the started threads end when its pipes close.
@@ -164,6 +185,13 @@ std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
             for (auto& filo : fili) filo.detach();
             return std::unexpected(ocr_fallito(fmt::format("attesa: {}", descrizione(codice))));
         }
+        // An answer past its limit is no page: the child is stopped at once, not read on.
+        if (const auto lunga = troppo_lunga(*uscita, *errore)) {
+            uccidi(pid);
+            attendi_bloccando(pid);
+            for (auto& filo : fili) filo.join();
+            return std::unexpected(*lunga);
+        }
         if (std::chrono::steady_clock::now() - inizio > tempo_massimo) {
             uccidi(pid);
             attendi_bloccando(pid);
@@ -175,6 +203,7 @@ std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
     }
 
     for (auto& filo : fili) filo.join();
+    if (const auto lunga = troppo_lunga(*uscita, *errore)) return std::unexpected(*lunga);
     const std::optional<int> codice =
         WIFEXITED(stato) ? std::optional<int>(WEXITSTATUS(stato)) : std::nullopt;
     return esito_tesseract(codice, std::move(uscita->testo), errore->testo);

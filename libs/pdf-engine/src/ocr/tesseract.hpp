@@ -2,6 +2,7 @@
 // The one place that runs Tesseract: a child process per reading, the image on its standard
 // input, TSV on its standard output, a time limit, every failure an ErroreOcr.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -16,6 +17,11 @@ namespace velocarta::ocr {
 inline constexpr std::uint8_t psm_pagina = 3;      // fully automatic page segmentation
 inline constexpr std::uint8_t psm_rilettura = 11;  // sparse text
 inline constexpr std::chrono::seconds tempo_massimo_tesseract{180};
+// The most a reading may answer. A dense page of small print gives about 20,000 words, some
+// 1.5 MiB of TSV; ten times that is no page, and reading on would only fill memory.
+inline constexpr std::size_t limite_uscita_tesseract = std::size_t{16} << 20;
+// Tesseract's warnings about a page fit in kilobytes.
+inline constexpr std::size_t limite_errori_tesseract = std::size_t{1} << 20;
 
 // A Tesseract process started ahead of its image. Tesseract loads its language data before it
 // reads its input, so a process started while the caller still prepares the image has that

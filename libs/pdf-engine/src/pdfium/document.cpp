@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "contenuti/dimensione_contenuti.hpp"
 #include "pdfium/library.hpp"
 #include "sistema/descrittore.hpp"
 
@@ -16,7 +17,18 @@ struct PdfDocument::Resources {
     api::FPDF_FILEACCESS access{};
     sistema::Descrittore file;
     api::FPDF_FORMFILLINFO form_info{};
+    // Made at the first page load, under the lock every load holds.
+    std::unique_ptr<contenuti::DimensioneContenuti> content_sizes;
 };
+
+bool PdfDocument::content_too_large(const PdfiumLock&, PageIndex index) const {
+    if (!resources_) return false;
+    if (!resources_->content_sizes) {
+        resources_->content_sizes =
+            std::make_unique<contenuti::DimensioneContenuti>(resources_->file.fd());
+    }
+    return contenuti::contenuto_eccessivo(*resources_->content_sizes, index);
+}
 
 namespace {
 

@@ -33,6 +33,10 @@ class PdfDocument {
     api::FPDF_DOCUMENT handle() const { return document_; }
     // Null when the document has no interactive form.
     api::FPDF_FORMHANDLE form_handle() const { return form_; }
+    // True when page `index`'s content decodes to more than contenuti's limit: PDFium would
+    // hold it whole at every load. Measured once per content stream for the document, by a
+    // second reader of the same file. The caller holds the lock.
+    bool content_too_large(const PdfiumLock& lock, PageIndex index) const;
 
     // The file-access record, the file it reads and the form-fill information record.
     struct Resources;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "contenuti/dimensione_contenuti.hpp"
 #include "pdfium/library.hpp"
 
 namespace velocarta::pdf {
@@ -50,7 +53,7 @@ std::uint32_t page_count_now(const PdfDocument& document) {
 }
 }  // namespace
 
-std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&,
+std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock& lock,
                                                         const PdfDocument& document,
                                                         PageIndex index) {
     if (!document.is_open())
@@ -62,6 +65,13 @@ std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock&,
     const int page_number = static_cast<int>(std::min(index, largest_page_number));
     api::FPDF_PAGE page = nullptr;
     if (page_number < pdfium.FPDF_GetPageCount(document.handle())) {
+        // Loading would decode the whole content into memory, however large.
+        if (document.content_too_large(lock, index)) {
+            return std::unexpected(
+                text_error(PdfEngineErrorKind::Pdfium,
+                           fmt::format("pagina {} non caricata: {}", std::uint64_t{index} + 1,
+                                       contenuti::testo_contenuto_eccessivo())));
+        }
         page = pdfium.FPDF_LoadPage(document.handle(), page_number);
     }
     if (page == nullptr) return std::unexpected(page_index_error(index, page_count_now(document)));

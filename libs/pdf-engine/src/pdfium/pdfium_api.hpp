@@ -133,6 +133,7 @@ inline constexpr unsigned long FPDF_ERR_PAGE = 6;
     X(FPDFText_GetLooseCharBox, FPDF_BOOL, (FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect))   \
     X(FPDFText_GetCharBox, FPDF_BOOL,                                                              \
       (FPDF_TEXTPAGE text_page, int index, double* left, double* right, double* bottom, double* top)) \
+    X(FPDFText_GetCharOrigin, FPDF_BOOL, (FPDF_TEXTPAGE text_page, int index, double* x, double* y)) \
     X(FPDFText_GetCharIndexAtPos, int,                                                             \
       (FPDF_TEXTPAGE text_page, double x, double y, double x_tolerance, double y_tolerance))       \
     X(FPDFText_GetTextObject, FPDF_PAGEOBJECT, (FPDF_TEXTPAGE text_page, int index))               \

@@ -77,9 +77,11 @@ RasterSize raster_size(const PageGeometry& geometry, std::uint32_t dpi) {
             saturate(std::ceil(scale * displayed_height(geometry)))};
 }
 
-std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document,
-                                                          PageIndex index, std::uint32_t dpi,
-                                                          std::uint32_t flags) {
+std::expected<RasterSize, PdfEngineError> render_pdf_page_into(const PdfDocument& document,
+                                                               PageIndex index, std::uint32_t dpi,
+                                                               std::uint32_t flags,
+                                                               std::vector<std::uint8_t>& out,
+                                                               std::size_t offset) {
     PdfiumLock lock;
     auto page = load_pdf_page(lock, document, index);
     if (!page) return std::unexpected(page.error());
@@ -119,12 +121,20 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
         return std::unexpected(render_failed("ImageError"));
     }
 
-    PageRaster raster;
-    raster.width = size.width;
-    raster.height = size.height;
-    raster.pixels.resize(static_cast<std::size_t>(size.width) * size.height * 3);
+    out.resize(offset + static_cast<std::size_t>(size.width) * size.height * 3);
     copy_rows(buffer, static_cast<std::size_t>(stride), pixel_bytes, size.width, size.height,
-              raster.pixels.data());
+              out.data() + offset);
+    return size;
+}
+
+std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& document,
+                                                          PageIndex index, std::uint32_t dpi,
+                                                          std::uint32_t flags) {
+    PageRaster raster;
+    const auto size = render_pdf_page_into(document, index, dpi, flags, raster.pixels, 0);
+    if (!size) return std::unexpected(size.error());
+    raster.width = size->width;
+    raster.height = size->height;
     return raster;
 }
 

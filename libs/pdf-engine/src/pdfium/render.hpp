@@ -51,6 +51,16 @@ std::expected<PageRaster, PdfEngineError> render_pdf_page(const PdfDocument& doc
                                                           PageIndex index, std::uint32_t dpi,
                                                           std::uint32_t flags);
 
+// render_pdf_page into `out` behind its first `offset` bytes, which are kept: `out` is resized
+// once to offset + 3 × width × height and the pixels are written straight there, so a caller
+// that sends the raster behind a header of its own needs no second buffer. Answers the raster's
+// size; on a failure `out` is left as it was.
+std::expected<RasterSize, PdfEngineError> render_pdf_page_into(const PdfDocument& document,
+                                                               PageIndex index, std::uint32_t dpi,
+                                                               std::uint32_t flags,
+                                                               std::vector<std::uint8_t>& out,
+                                                               std::size_t offset);
+
 // True when the page carries annotations; without any, RENDER_ANNOTATIONS and RENDER_PLAIN draw
 // the same pixels. Takes the global PDFium lock like render_pdf_page.
 std::expected<bool, PdfEngineError> page_has_annotations(const PdfDocument& document,

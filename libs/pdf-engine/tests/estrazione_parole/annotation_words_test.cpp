@@ -60,9 +60,7 @@ const std::vector<prova::Annotazione>& annotazioni() {
 std::vector<ParolaPagina> parole_di(const std::string& pdf) {
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, pdf);
-    auto parole = extract_page_text(documento, 0);
-    EXPECT_TRUE(parole.has_value()) << pdf::messaggio(parole.error());
-    return parole ? std::move(*parole) : std::vector<ParolaPagina>{};
+    return prova::parole_confrontate(documento, 0);
 }
 
 struct Attesa {

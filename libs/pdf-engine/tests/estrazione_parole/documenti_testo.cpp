@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/library.hpp"
 
 namespace velocarta::estrazione_parole::prova {
@@ -106,6 +107,15 @@ std::string pagina_con_annotazioni(std::string contenuto,
                                      ? "/AcroForm " + std::to_string(acroform) + " 0 R"
                                      : std::string();
     return fixture::pdf_semplice({pagina}, catalogo, std::move(costruttore));
+}
+
+std::vector<testo::ParolaPagina> parole_confrontate(const pdf::PdfDocument& documento,
+                                                    std::uint32_t pagina) {
+    auto indice = extract_page_text(documento, pagina, CharLookup::page_index);
+    EXPECT_TRUE(indice.has_value()) << pdf::messaggio(indice.error());
+    const auto pdfium = extract_page_text(documento, pagina, CharLookup::pdfium_scan);
+    EXPECT_EQ(indice, pdfium) << "the index reads page " << pagina << " otherwise than PDFium";
+    return indice ? std::move(*indice) : std::vector<testo::ParolaPagina>{};
 }
 
 std::vector<std::string> testi(const std::vector<testo::ParolaPagina>& parole) {

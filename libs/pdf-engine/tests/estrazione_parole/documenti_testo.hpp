@@ -1,6 +1,7 @@
 #pragma once
 // Documents the text-extraction tests feed to PDFium, each built with the fixture writer so the
 // test shows what goes in.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ enum class ConAcroForm { si, no };
 std::string pagina_con_annotazioni(std::string contenuto,
                                    const std::vector<Annotazione>& annotazioni,
                                    ConAcroForm con_acroform = ConAcroForm::si, int rotate = 0);
+
+// The words of a page as the program reads them (from the page's character index), checked
+// whole against the reading that asks PDFium each question (a gtest failure where they differ).
+std::vector<testo::ParolaPagina> parole_confrontate(const pdf::PdfDocument& documento,
+                                                    std::uint32_t pagina);
 
 // The texts of the words, in order.
 std::vector<std::string> testi(const std::vector<testo::ParolaPagina>& parole);

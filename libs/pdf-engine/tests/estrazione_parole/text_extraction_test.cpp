@@ -21,9 +21,7 @@ using testo::ParolaPagina;
 std::vector<ParolaPagina> parole_di(const std::string& pdf, std::uint32_t pagina = 0) {
     fixture::CartellaTemporanea cartella;
     const auto documento = prova::apri(cartella, pdf);
-    auto parole = extract_page_text(documento, pagina);
-    EXPECT_TRUE(parole.has_value()) << pdf::messaggio(parole.error());
-    return parole ? std::move(*parole) : std::vector<ParolaPagina>{};
+    return prova::parole_confrontate(documento, pagina);
 }
 
 TEST(VicinoTest, CanFail) {

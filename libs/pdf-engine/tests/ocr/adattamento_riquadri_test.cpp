@@ -51,10 +51,11 @@ TEST(EstendiOrizzontale, CrescitaSopraLUltimaLettera) {
     const Riquadro letto{50, 30, 87, 30};  // 50..137
     const Riquadro soli[] = {letto};
     const auto vicina = parola_con_lettera(3);
-    EXPECT_EQ(estendi_orizzontale(vicina.vista(), soli, 0, letto), (Riquadro{50, 30, 147 - 50, 30}))
+    EXPECT_EQ(estendi_orizzontale(vicina.vista(), LineeRiquadri(soli), 0, letto),
+              (Riquadro{50, 30, 147 - 50, 30}))
         << "3 blank columns, within R = 9";
     const auto lontana = parola_con_lettera(12);
-    EXPECT_EQ(estendi_orizzontale(lontana.vista(), soli, 0, letto), letto)
+    EXPECT_EQ(estendi_orizzontale(lontana.vista(), LineeRiquadri(soli), 0, letto), letto)
         << "12 blank columns exceed R = 9";
 }
 
@@ -63,15 +64,15 @@ TEST(EstendiOrizzontale, LimitiDeiVicini) {
     const Riquadro letto{50, 30, 87, 30};
     // A neighbour whose left edge lies exactly on the word's centre (93.5) is a right limit.
     const Riquadro con_vicino[] = {letto, {93.5, 30, 5, 30}};
-    EXPECT_EQ(estendi_orizzontale(immagine.vista(), con_vicino, 0, letto), letto);
+    EXPECT_EQ(estendi_orizzontale(immagine.vista(), LineeRiquadri(con_vicino), 0, letto), letto);
     // A neighbour 6 px to the right: the smallest word space is 6, R = round(min(12, 5.4)) = 5,
     // and the search stops at the neighbour's left edge.
     const Riquadro spazio_sei[] = {letto, {143, 30, 40, 30}};
-    EXPECT_EQ(estendi_orizzontale(immagine.vista(), spazio_sei, 0, letto),
+    EXPECT_EQ(estendi_orizzontale(immagine.vista(), LineeRiquadri(spazio_sei), 0, letto),
               (Riquadro{50, 30, 143 - 50, 30}));
     // A neighbour on another line changes nothing.
     const Riquadro altra_linea[] = {letto, {140, 80, 40, 20}};
-    EXPECT_EQ(estendi_orizzontale(immagine.vista(), altra_linea, 0, letto),
+    EXPECT_EQ(estendi_orizzontale(immagine.vista(), LineeRiquadri(altra_linea), 0, letto),
               (Riquadro{50, 30, 97, 30}));
 }
 
@@ -80,7 +81,7 @@ TEST(EstendiOrizzontale, VersoSinistraEPosizioniNegative) {
     immagine.rettangolo(2, 10, 30, 30, 0);
     const Riquadro letto{-5, 10, 25, 30};  // clipped for the tests, keeps its negative left
     const Riquadro soli[] = {letto};
-    EXPECT_EQ(estendi_orizzontale(immagine.vista(), soli, 0, letto),
+    EXPECT_EQ(estendi_orizzontale(immagine.vista(), LineeRiquadri(soli), 0, letto),
               (Riquadro{-5, 10, 32 + 5, 30}));
 
     ImmagineDisegnata sinistra(200, 60);
@@ -88,7 +89,8 @@ TEST(EstendiOrizzontale, VersoSinistraEPosizioniNegative) {
     lettere(sinistra, 50, 90, 10, 30);
     const Riquadro parola{50, 10, 40, 30};
     const Riquadro sola[] = {parola};
-    EXPECT_EQ(estendi_orizzontale(sinistra.vista(), sola, 0, parola), (Riquadro{40, 10, 50, 30}));
+    EXPECT_EQ(estendi_orizzontale(sinistra.vista(), LineeRiquadri(sola), 0, parola),
+              (Riquadro{40, 10, 50, 30}));
 }
 
 TEST(AdattaVerticale, AccentiEDiscendenti) {
@@ -125,7 +127,8 @@ TEST(AdattaVerticale, BordiDellImmagineEParoleAltaUno) {
     const Riquadro pezzo{8, 10, 4, 1};
     const Riquadro solo[] = {pezzo};
     EXPECT_EQ(adatta_verticale(linea.vista(), pezzo), (Riquadro{8, 9, 4, 3}));
-    EXPECT_EQ(estendi_orizzontale(linea.vista(), solo, 0, pezzo), (Riquadro{7, 10, 6, 1}));
+    EXPECT_EQ(estendi_orizzontale(linea.vista(), LineeRiquadri(solo), 0, pezzo),
+              (Riquadro{7, 10, 6, 1}));
 }
 
 TEST(AdattaVerticale, AltoFrazionarioAbbassatoAllaRiga) {

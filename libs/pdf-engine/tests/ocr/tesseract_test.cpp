@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -208,6 +209,32 @@ TEST(ProcessoFiglio, TubiChiusiAllExec) {
     }
     int stato = 0;
     waitpid(figlio->pid, &stato, 0);
+}
+
+// The stand-in for a misbehaving Tesseract: a flood of rows is read whole up to the limit, and
+// an answer past it stops the child at once instead of filling memory.
+TEST(RunTesseract, RispostaOltreIlLimite) {
+    VariabileAmbiente programma("VELOCARTA_TESSERACT", VELOCARTA_TESSERACT_FINTO);
+    {
+        VariabileAmbiente righe("TESSERACT_FINTO_RIGHE", "100000");
+        const auto tsv = run_tesseract(pagina_bianca(), 300, psm_pagina);
+        ASSERT_TRUE(tsv.has_value()) << messaggio(tsv.error());
+        EXPECT_EQ(std::count(tsv->begin(), tsv->end(), '\n'), 100001);
+    }
+    // Some 2.7 GB if it were read to the end.
+    VariabileAmbiente righe("TESSERACT_FINTO_RIGHE", "50000000");
+    EXPECT_EQ(run_tesseract(pagina_bianca(), 300, psm_pagina),
+              std::unexpected(ocr_fallito("uscita troppo grande (oltre 16 MiB)")));
+}
+
+// The child holds its three standard streams and nothing else of ours, not even a descriptor
+// this process opened without close-on-exec.
+TEST(ProcessoFiglio, EreditaSoloITreFlussi) {
+    const sistema::Descrittore aperto(::open("/dev/null", O_RDONLY));
+    ASSERT_TRUE(aperto.aperto());
+    VariabileAmbiente programma("VELOCARTA_TESSERACT", VELOCARTA_TESSERACT_FINTO);
+    VariabileAmbiente descrittori("TESSERACT_FINTO_DESCRITTORI", "1");
+    EXPECT_EQ(run_tesseract(pagina_bianca(), 300, psm_pagina), std::string("0\n1\n2\n"));
 }
 
 TEST(ProcessoFiglio, SenzaArgomentiNonSiAvviaNulla) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -189,6 +190,46 @@ int aggiungi_maschera(CostruttorePdf& costruttore, std::uint32_t larghezza, std:
 std::string disegna_immagine(std::string_view nome, double x, double y, double w, double h) {
     return "q " + numero_pdf(w) + " 0 0 " + numero_pdf(h) + " " + numero_pdf(x) + " " +
            numero_pdf(y) + " cm /" + std::string(nome) + " Do Q\n";
+}
+
+std::string flate_riempito(std::string_view inizio, std::uint64_t byte) {
+    z_stream flusso{};
+    if (deflateInit(&flusso, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib deflateInit failed");
+    std::string uscita;
+    std::string pezzo(std::size_t{1} << 20, ' ');
+    char blocco[1 << 16];
+    std::uint64_t restanti = byte;
+    bool primo = true;
+    for (;;) {
+        std::string_view ingresso;
+        std::string testa;
+        if (primo) {
+            testa = std::string(inizio);
+            const std::uint64_t spazi = std::min<std::uint64_t>(
+                restanti > testa.size() ? restanti - testa.size() : 0, pezzo.size());
+            testa.append(static_cast<std::size_t>(spazi), ' ');
+            ingresso = testa;
+            primo = false;
+        } else {
+            ingresso = std::string_view(pezzo).substr(
+                0, static_cast<std::size_t>(std::min<std::uint64_t>(restanti, pezzo.size())));
+        }
+        restanti -= std::min<std::uint64_t>(restanti, ingresso.size());
+        const int modo = restanti == 0 ? Z_FINISH : Z_NO_FLUSH;
+        flusso.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ingresso.data()));
+        flusso.avail_in = static_cast<uInt>(ingresso.size());
+        int esito = Z_OK;
+        do {
+            flusso.next_out = reinterpret_cast<Bytef*>(blocco);
+            flusso.avail_out = sizeof blocco;
+            esito = deflate(&flusso, modo);
+            uscita.append(blocco, sizeof blocco - flusso.avail_out);
+        } while (flusso.avail_out == 0 || (modo == Z_FINISH && esito != Z_STREAM_END));
+        if (restanti == 0) break;
+    }
+    deflateEnd(&flusso);
+    return uscita;
 }
 
 void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto) {

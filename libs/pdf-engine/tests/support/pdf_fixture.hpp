@@ -84,6 +84,12 @@ std::string numero_pdf(double valore);
 // A PDF literal string body with ( ) and \ escaped (no surrounding parentheses).
 std::string escape_pdf(std::string_view testo);
 
+// Flate data that inflates to `inizio` followed by blanks up to `byte` bytes in all, made a
+// piece at a time, so a stream that decodes to a gigabyte costs the test only its megabyte. With
+// "/Filter /FlateDecode" in the stream's dictionary (Compressione::nessuna) it is a content
+// stream that PDFium would decode whole.
+std::string flate_riempito(std::string_view inizio, std::uint64_t byte);
+
 void scrivi_file(const std::filesystem::path& percorso, std::string_view contenuto);
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
