@@ -22,19 +22,6 @@ namespace {
 using namespace velocarta;
 using Orologio = std::chrono::steady_clock;
 
-// A page of running text as a court writes it: 36 lines of about 80 characters.
-std::vector<prova::Riga> testo_denso(double dall_alto = 70, int righe = 36) {
-    static const char* const frasi[] = {
-        "Der Beschwerdeführer Hans Muster, wohnhaft an der Bahnhofstrasse 12 in 8001 Zürich,",
-        "beantragt mit Eingabe vom 12. März 2024 die Aufhebung der angefochtenen Verfügung.",
-        "Die Vorinstanz hat die Frist zur Stellungnahme am 3. April 2024 unbenutzt verstreichen",
-        "lassen; die Akten des Verfahrens FE230045-L wurden dem Gericht vollständig übermittelt.",
-    };
-    std::vector<prova::Riga> r;
-    for (int i = 0; i < righe; ++i) r.push_back({56, 842 - dall_alto - 20.0 * i, frasi[i % 4], 11});
-    return r;
-}
-
 double secondi(Orologio::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -125,7 +112,7 @@ std::expected<ocr::OcrInput, pdf::PdfEngineError> rendi(const pdf::PdfDocument& 
 void BM_PaginaScansionata(benchmark::State& stato) {
     Documento d;
     auto costruttore = prova::costruttore_documento();
-    auto pagina = prova::pagina_scansionata(costruttore, testo_denso());
+    auto pagina = prova::pagina_scansionata(costruttore, prova::testo_denso());
     if (!apri(d, fixture::pdf_semplice({pagina}, "", std::move(costruttore)))) {
         stato.SkipWithError("the document does not open");
         return;
@@ -154,7 +141,7 @@ void BM_PaginaConTimbro(benchmark::State& stato) {
     Documento d;
     auto costruttore = prova::costruttore_documento();
     auto pagina = prova::pagina_con_timbro(
-        costruttore, testo_denso(70, 30),
+        costruttore, prova::testo_denso(70, 30),
         {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "Anna Meier", 16}, {8, 6, "8004 Zürich", 16}},
         330, 80, 220, 70);
     if (!apri(d, fixture::pdf_semplice({pagina}, "", std::move(costruttore)))) {
@@ -198,7 +185,8 @@ long picco_kib(int chi) {
 void BM_VentiPagineDiTesto(benchmark::State& stato) {
     Documento d;
     std::vector<fixture::PaginaFixture> pagine;
-    for (int i = 0; i < 20; ++i) pagine.push_back({.contenuto = prova::contenuto(testo_denso())});
+    for (int i = 0; i < 20; ++i)
+        pagine.push_back({.contenuto = prova::contenuto(prova::testo_denso())});
     if (!apri(d, fixture::pdf_semplice(pagine))) {
         stato.SkipWithError("the document does not open");
         return;

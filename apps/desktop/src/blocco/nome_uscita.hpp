@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blocco/modelli_termini.hpp"
 #include "review/review_decisions.hpp"
 
 namespace velocarta::blocco {
@@ -29,6 +30,9 @@ struct NomeUscita {
 // detectors find, made safe; the generic name when nothing but personal data was left.
 NomeUscita export_output_name(std::string_view nome,
                               const std::vector<review::TermineNome>& termini, bool clean,
+                              bool fallback, std::uint64_t numero, std::uint8_t lingua);
+// The same with the terms' patterns made once, for many names cleaned with the same terms.
+NomeUscita export_output_name(std::string_view nome, const ModelliTermini& modelli, bool clean,
                               bool fallback, std::uint64_t numero, std::uint8_t lingua);
 
 }  // namespace velocarta::blocco

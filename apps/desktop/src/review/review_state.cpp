@@ -94,26 +94,6 @@ EntityView vista(const Entita& entita) {
     return v;
 }
 
-std::vector<DenseKind> pagine_dense(const std::vector<Entita>& entita) {
-    // (page from 1, kind name) in byte order of the name.
-    std::map<std::pair<std::uint32_t, std::string_view>, std::pair<std::string_view, std::uint64_t>>
-        conteggi;
-    for (const auto& e : entita) {
-        const std::uint32_t pagina =
-            e.page == std::numeric_limits<std::uint32_t>::max() ? e.page : e.page + 1;
-        auto& voce = conteggi[{pagina, testo::nome_revisione(e.kind)}];
-        voce.first = testo::codice(e.kind);
-        ++voce.second;
-    }
-    std::vector<DenseKind> dense;
-    for (const auto& [chiave, voce] : conteggi) {
-        if (voce.second >= FINDINGS_OF_A_DENSE_PAGE) {
-            dense.push_back({chiave.first, chiave.second, voce.first, voce.second});
-        }
-    }
-    return dense;
-}
-
 std::vector<TypeBox> caselle_tipo(const state::DocumentSession& sessione) {
     std::map<std::string_view, TypeBox> caselle;  // by label, in byte order
     for (const auto& e : sessione.entities) {
@@ -178,6 +158,26 @@ nlohmann::ordered_json serialize_entity_view(const EntityView& v) {
 }
 
 }  // namespace
+
+std::vector<DenseKind> pagine_dense(const std::vector<Entita>& entita) {
+    // (page from 1, kind name) in byte order of the name.
+    std::map<std::pair<std::uint32_t, std::string_view>, std::pair<std::string_view, std::uint64_t>>
+        conteggi;
+    for (const auto& e : entita) {
+        const std::uint32_t pagina =
+            e.page == std::numeric_limits<std::uint32_t>::max() ? e.page : e.page + 1;
+        auto& voce = conteggi[{pagina, testo::nome_revisione(e.kind)}];
+        voce.first = testo::codice(e.kind);
+        ++voce.second;
+    }
+    std::vector<DenseKind> dense;
+    for (const auto& [chiave, voce] : conteggi) {
+        if (voce.second >= FINDINGS_OF_A_DENSE_PAGE) {
+            dense.push_back({chiave.first, chiave.second, voce.first, voce.second});
+        }
+    }
+    return dense;
+}
 
 std::vector<RedactionView> redaction_origins(const state::DocumentSession& session) {
     std::vector<RedactionView> viste;

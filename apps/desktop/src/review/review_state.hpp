@@ -90,6 +90,10 @@ struct ReviewState {
 // The entities of one kind on one page from which the page counts as crowded with it.
 inline constexpr std::uint64_t FINDINGS_OF_A_DENSE_PAGE = 50;
 
+// The pages holding at least FINDINGS_OF_A_DENSE_PAGE entities of one kind, by page and then by
+// kind name.
+std::vector<DenseKind> pagine_dense(const std::vector<testo::Entita>& entita);
+
 // Every redaction of the session with its origin, in the session's order.
 std::vector<RedactionView> redaction_origins(const state::DocumentSession& session);
 

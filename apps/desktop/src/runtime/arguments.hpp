@@ -74,6 +74,17 @@ struct Reader<std::vector<T>> {
     }
 };
 
+// Any other optional value: null reads as none, a value as the type's own reader reads it.
+template <typename T>
+struct Reader<std::optional<T>> {
+    static std::expected<std::optional<T>, std::string> read(const nlohmann::json& value) {
+        if (value.is_null()) return std::optional<T>();
+        auto read = Reader<T>::read(value);
+        if (!read) return std::unexpected(std::move(read.error()));
+        return std::optional<T>(std::move(*read));
+    }
+};
+
 template <typename T>
 inline constexpr bool OPTIONAL_ARGUMENT = false;
 template <typename T>

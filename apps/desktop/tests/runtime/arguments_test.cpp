@@ -148,6 +148,30 @@ TEST(ArgumentsTest, OptionalTextIsNoneWhenMissingOrNullAndRefusesOtherTypes) {
               "`7`, expected a string");
 }
 
+TEST(ArgumentsTest, OptionalListsAndBoolsReadTheirValueOrNone) {
+    using Caselle = std::optional<std::vector<std::string>>;
+    const auto caselle = [](std::string_view payload) {
+        return read_argument<Caselle>("blocco_prepara", json(payload), "caselleDisattivate");
+    };
+    EXPECT_EQ(caselle("{}").value(), std::nullopt);
+    EXPECT_EQ(caselle(R"({"caselleDisattivate":null})").value(), std::nullopt);
+    EXPECT_EQ(caselle(R"({"caselleDisattivate":[]})").value(), std::vector<std::string>{});
+    EXPECT_EQ(caselle(R"({"caselleDisattivate":["iban"]})").value(),
+              std::vector<std::string>{"iban"});
+    EXPECT_EQ(caselle(R"({"caselleDisattivate":["iban",null]})").error(),
+              "invalid args `caselleDisattivate` for command `blocco_prepara`: invalid type: "
+              "null, expected a string");
+    const auto privacy = [](std::string_view payload) {
+        return read_argument<std::optional<bool>>("blocco_prepara", json(payload),
+                                                  "privacyMassima");
+    };
+    EXPECT_EQ(privacy(R"({"privacyMassima":false})").value(), false);
+    EXPECT_EQ(privacy(R"({"privacyMassima":null})").value(), std::nullopt);
+    EXPECT_EQ(privacy(R"({"privacyMassima":"si"})").error(),
+              "invalid args `privacyMassima` for command `blocco_prepara`: invalid type: string "
+              "\"si\", expected a boolean");
+}
+
 TEST(ArgumentsTest, TextsAndBoolsTakeOnlyTheirOwnType) {
     EXPECT_EQ(Reader<std::string>::read("ä \n"), std::string("ä \n"));
     EXPECT_EQ(Reader<std::string>::read(true).error(),

@@ -9,6 +9,20 @@
 
 namespace velocarta::prova {
 
+std::vector<Riga> testo_denso(double dall_alto, int righe, double dimensione) {
+    static const char* const frasi[] = {
+        "Der Beschwerdeführer Hans Muster, wohnhaft an der Bahnhofstrasse 12 in 8001 Zürich,",
+        "beantragt mit Eingabe vom 12. März 2024 die Aufhebung der angefochtenen Verfügung.",
+        "Die Vorinstanz hat die Frist zur Stellungnahme am 3. April 2024 unbenutzt verstreichen",
+        "lassen; die Akten des Verfahrens FE230045-L wurden dem Gericht vollständig übermittelt.",
+    };
+    std::vector<Riga> r;
+    for (int i = 0; i < righe; ++i) {
+        r.push_back({56, 842 - dall_alto - (dimensione + 9) * i, frasi[i % 4], dimensione});
+    }
+    return r;
+}
+
 std::string contenuto(const std::vector<Riga>& righe) {
     std::string testo;
     for (const auto& riga : righe)

@@ -25,6 +25,11 @@ struct Riga {
 // The lines as page content, in Helvetica.
 std::string contenuto(const std::vector<Riga>& righe);
 
+// A page of running text as a court writes it: lines of about 80 characters (names, an address,
+// dates, a case number), the first `dall_alto` points below the top of an A4 page, 20 points
+// apart at size 11.
+std::vector<Riga> testo_denso(double dall_alto = 70, int righe = 36, double dimensione = 11);
+
 enum class TipoImmagine { grigia, maschera };
 
 // The lines drawn at `dpi` into an image of w × h points (the lines' coordinates are those of

@@ -42,7 +42,7 @@ std::string pdf_campo_testo(std::array<double, 4> r, ConAcroForm con_acroform) {
     return pdf_semplice({pagina}, catalogo, std::move(costruttore));
 }
 
-std::string pdf_firmato() {
+std::string pdf_firmato(std::string_view testo) {
     CostruttorePdf costruttore;
     costruttore.imposta(1, "null");
     costruttore.imposta(2, "null");
@@ -56,7 +56,7 @@ std::string pdf_firmato() {
     const std::string campi = std::to_string(campo) + " 0 R";
     const int acroform = costruttore.aggiungi("<< /Fields [" + campi + "] /SigFlags 3 >>");
     PaginaFixture pagina;
-    pagina.contenuto = testo_in(72, 760, "Firmato");
+    pagina.contenuto = testo_in(72, 760, testo);
     pagina.voci_extra = "/Annots [" + campi + "]";
     return pdf_semplice({pagina}, "/AcroForm " + std::to_string(acroform) + " 0 R",
                         std::move(costruttore));

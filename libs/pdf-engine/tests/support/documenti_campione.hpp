@@ -3,6 +3,7 @@
 // field drawn as a black box, a signed document.
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace velocarta::fixture {
 
@@ -16,7 +17,7 @@ enum class ConAcroForm { si, no };
 std::string pdf_campo_testo(std::array<double, 4> riquadro,
                             ConAcroForm con_acroform = ConAcroForm::si);
 
-// A one-page document with one signature field.
-std::string pdf_firmato();
+// A one-page document with one signature field; its page shows `testo` as one line.
+std::string pdf_firmato(std::string_view testo = "Firmato");
 
 }  // namespace velocarta::fixture
