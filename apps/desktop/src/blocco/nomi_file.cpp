@@ -28,7 +28,7 @@ bool nome_dispositivo(std::string_view stem) {
     constexpr std::array<std::string_view, 4> DISPOSITIVI{"CON", "PRN", "AUX", "NUL"};
     if (std::ranges::find(DISPOSITIVI, nome) != DISPOSITIVI.end()) return true;
     return nome.size() == 4 && (nome.starts_with("COM") || nome.starts_with("LPT")) &&
-           nome[3] >= '1' && nome[3] <= '9';
+           testo::cifra(nome[3]) && nome[3] != '0';
 }
 
 // The first `massimo` characters, never splitting one.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::blocco {
 namespace {
 
@@ -66,7 +68,7 @@ bool piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
         if (separatore_nome(c)) continue;
         const auto origine = static_cast<std::uint32_t>(i);
         if (c < 0x80) {
-            piega_minuscola(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, dieresi, origine, dest);
+            piega_minuscola(testo::in_minuscolo(c), dieresi, origine, dest);
             continue;
         }
         minuscole.clear();
@@ -106,7 +108,7 @@ bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratter
 
 void aggiungi_minuscole(std::u32string& destinazione, char32_t c) {
     if (c < 0x80) {
-        destinazione.push_back(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
+        destinazione.push_back(testo::in_minuscolo(c));
         return;
     }
     // At most three characters of four bytes: the short-string buffer holds them.

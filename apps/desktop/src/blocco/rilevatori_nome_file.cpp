@@ -13,20 +13,13 @@
 namespace velocarta::blocco {
 namespace {
 
-// The value of the digits [inizio, fine).
-std::uint32_t valore(std::u32string_view cifre) {
-    std::uint32_t v = 0;
-    for (const char32_t c : cifre) v = 10 * v + static_cast<std::uint32_t>(c - U'0');
-    return v;
-}
-
 // Eight digits as a date of birth: DDMMYYYY when the first four read below 1900, else YYYYMMDD;
 // nobody born after 2012 has documents of their own in a court file.
 bool data_nascita(std::u32string_view cifre) {
-    const bool giorno_prima = valore(cifre.substr(0, 4)) < 1900;
-    const auto giorno = valore(giorno_prima ? cifre.substr(0, 2) : cifre.substr(6, 2));
-    const auto mese = valore(giorno_prima ? cifre.substr(2, 2) : cifre.substr(4, 2));
-    const auto anno = valore(giorno_prima ? cifre.substr(4, 4) : cifre.substr(0, 4));
+    const bool giorno_prima = testo::valore_cifre(cifre.substr(0, 4)) < 1900;
+    const auto giorno = testo::valore_cifre(giorno_prima ? cifre.substr(0, 2) : cifre.substr(6, 2));
+    const auto mese = testo::valore_cifre(giorno_prima ? cifre.substr(2, 2) : cifre.substr(4, 2));
+    const auto anno = testo::valore_cifre(giorno_prima ? cifre.substr(4, 4) : cifre.substr(0, 4));
     return giorno >= 1 && giorno <= 31 && mese >= 1 && mese <= 12 && anno >= 1900 && anno <= 2012;
 }
 
@@ -71,8 +64,8 @@ static_assert(std::ranges::all_of(PAESI_IBAN, [](const validators::LunghezzaIban
 }));
 
 std::uint8_t lunghezza_paese(char32_t a, char32_t b) {
-    const std::array<char, 2> paese{static_cast<char>(a - U'a' + U'A'),
-                                    static_cast<char>(b - U'a' + U'A')};
+    const std::array<char, 2> paese{static_cast<char>(testo::in_maiuscolo(a)),
+                                    static_cast<char>(testo::in_maiuscolo(b))};
     const std::string_view codice(paese.data(), paese.size());
     for (const auto& riga : PAESI_IBAN) {
         if (riga.paese == codice) return riga.lunghezza;
@@ -83,8 +76,8 @@ std::uint8_t lunghezza_paese(char32_t a, char32_t b) {
 // The 26 canton codes are ASCII capitals; a lower-cased word's first two characters are one.
 bool sigla(char32_t a, char32_t b) {
     if (!testo::minuscola(a) || !testo::minuscola(b)) return false;
-    const std::array<char, 2> codice{static_cast<char>(a - U'a' + U'A'),
-                                     static_cast<char>(b - U'a' + U'A')};
+    const std::array<char, 2> codice{static_cast<char>(testo::in_maiuscolo(a)),
+                                     static_cast<char>(testo::in_maiuscolo(b))};
     return localita::sigla_cantone(std::string_view(codice.data(), codice.size()));
 }
 
@@ -93,7 +86,7 @@ bool numero_targa(std::u32string_view testo) {
     if (testo.size() < 3 || testo.size() > 6 || !std::ranges::all_of(testo, testo::cifra))
         return false;
     if (testo.size() != 4) return true;
-    const auto anno = valore(testo);
+    const auto anno = testo::valore_cifre(testo);
     return anno < 1900 || anno > 2100;
 }
 
@@ -158,7 +151,7 @@ void rileva_iban(const NomePiegato& piegato, std::vector<IntervalloNome>& trovat
         for (std::size_t k = 0; k < lunghezza && ascii; ++k) {
             const char32_t x = c[i + k];
             ascii = testo::cifra(x) || testo::minuscola(x);
-            iban[k] = static_cast<char>(testo::minuscola(x) ? x - U'a' + U'A' : x);
+            iban[k] = static_cast<char>(testo::in_maiuscolo(x));
         }
         if (!ascii) continue;
         if (validators::mod97_iban(std::string_view(iban.data(), lunghezza)) == 1U)

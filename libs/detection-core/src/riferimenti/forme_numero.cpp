@@ -57,10 +57,6 @@ class Lettore {
     std::size_t pos_ = 0;
 };
 
-constexpr bool esadecimale(char c) {
-    return testo::cifra(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // 4A_123/2020, 5P.1234/2006.
 bool forma_federale(std::string_view nucleo) {
     Lettore l(nucleo);
@@ -111,7 +107,8 @@ bool forma_uuid(std::string_view nucleo) {
     const auto parti = testo::dividi_su_carattere(nucleo, U'-');
     if (parti.size() != gruppi.size()) return false;
     for (std::size_t k = 0; k < gruppi.size(); ++k) {
-        if (parti[k].size() != gruppi[k] || !std::ranges::all_of(parti[k], esadecimale))
+        if (parti[k].size() != gruppi[k] ||
+            !std::ranges::all_of(parti[k], testo::cifra_esadecimale))
             return false;
     }
     return testo::ha_cifra_ascii(nucleo);

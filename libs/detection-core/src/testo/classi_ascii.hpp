@@ -26,8 +26,29 @@ constexpr bool lettera(char32_t c) {
 constexpr bool alfanumerico(char32_t c) {
     return cifra(c) || lettera(c);
 }
+// The ASCII case mappings; every other character is returned unchanged.
 constexpr char in_maiuscolo(char c) {
     return minuscola(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char32_t in_maiuscolo(char32_t c) {
+    return minuscola(c) ? c - U'a' + U'A' : c;
+}
+constexpr char in_minuscolo(char c) {
+    return maiuscola(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char32_t in_minuscolo(char32_t c) {
+    return maiuscola(c) ? c - U'A' + U'a' : c;
+}
+
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+constexpr int valore_esadecimale(char32_t c) {
+    if (cifra(c)) return static_cast<int>(c - U'0');
+    const char32_t m = in_minuscolo(c);
+    if (m >= U'a' && m <= U'f') return static_cast<int>(m - U'a') + 10;
+    return -1;
+}
+constexpr bool cifra_esadecimale(char32_t c) {
+    return valore_esadecimale(c) >= 0;
 }
 
 // Non-empty and made only of ASCII digits.
@@ -40,6 +61,11 @@ constexpr bool ha_cifra_ascii(std::string_view testo) {
 constexpr bool ha_lettera_ascii(std::string_view testo) {
     return std::ranges::any_of(testo, lettera);
 }
+// `testo` is `minuscolo` (lower case) once its ASCII capitals are lowered: "PDF", "Pdf", "pdf".
+constexpr bool uguale_senza_maiuscole(std::string_view testo, std::string_view minuscolo) {
+    return std::ranges::equal(testo, minuscolo,
+                              [](char a, char b) { return in_minuscolo(a) == b; });
+}
 constexpr std::size_t conta_cifre(std::string_view testo) {
     return static_cast<std::size_t>(std::ranges::count_if(testo, cifra));
 }
@@ -48,6 +74,11 @@ constexpr std::size_t conta_cifre(std::string_view testo) {
 constexpr std::uint32_t valore_cifre(std::string_view cifre) {
     std::uint32_t valore = 0;
     for (const char c : cifre) valore = 10 * valore + static_cast<std::uint32_t>(c - '0');
+    return valore;
+}
+constexpr std::uint32_t valore_cifre(std::u32string_view cifre) {
+    std::uint32_t valore = 0;
+    for (const char32_t c : cifre) valore = 10 * valore + static_cast<std::uint32_t>(c - U'0');
     return valore;
 }
 

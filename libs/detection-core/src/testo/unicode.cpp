@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::testo {
 
 char32_t prossimo_carattere_multibyte(std::string_view testo, std::size_t& pos) {
@@ -75,8 +77,7 @@ std::string chiave_alfanumerica(std::string_view testo) {
 
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     if (carattere < 0x80) {
-        destinazione.push_back(static_cast<char>(
-            carattere >= 'A' && carattere <= 'Z' ? carattere + ('a' - 'A') : carattere));
+        destinazione.push_back(static_cast<char>(in_minuscolo(carattere)));
         return;
     }
     // The Latin-1 capitals lower by 0x20 (but U+00D7, the multiplication sign); the rest of

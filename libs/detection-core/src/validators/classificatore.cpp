@@ -82,9 +82,7 @@ std::string iban_compatto(std::string_view candidato) {
 
 std::string maiuscolo_ascii(std::string_view testo) {
     std::string risultato(testo);
-    for (auto& c : risultato) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (auto& c : risultato) c = testo::in_maiuscolo(c);
     return risultato;
 }
 

@@ -59,10 +59,8 @@ std::optional<std::string> email_forma(std::string_view testo) {
     const auto resto = testo.substr(chiocciola + 1);
     if (!parte_locale(locale) || !dominio(resto)) return std::nullopt;
     std::string valore(testo);
-    for (std::size_t i = chiocciola + 1; i < valore.size(); ++i) {
-        if (valore[i] >= 'A' && valore[i] <= 'Z')
-            valore[i] = static_cast<char>(valore[i] - 'A' + 'a');
-    }
+    for (std::size_t i = chiocciola + 1; i < valore.size(); ++i)
+        valore[i] = testo::in_minuscolo(valore[i]);
     return valore;
 }
 

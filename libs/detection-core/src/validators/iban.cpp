@@ -47,7 +47,8 @@ std::optional<std::uint32_t> mod97_iban(std::string_view testo) {
         if (testo::cifra(c)) {
             r = (10 * r + static_cast<std::uint32_t>(c - '0')) % 97;
         } else if (testo::lettera(c)) {
-            const std::uint32_t valore = static_cast<std::uint32_t>((c | 0x20) - 'a') + 10;
+            const std::uint32_t valore =
+                static_cast<std::uint32_t>(testo::in_minuscolo(c) - 'a') + 10;
             r = (10 * r + valore / 10) % 97;
             r = (10 * r + valore % 10) % 97;
         } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace velocarta::testo {
@@ -56,6 +57,33 @@ TEST(ClassiAscii, TextTests) {
         EXPECT_EQ(ha_lettera_ascii(caso.testo), caso.ha_lettera) << caso.perche;
         EXPECT_EQ(conta_cifre(caso.testo), caso.cifre) << caso.perche;
     }
+}
+
+TEST(ClassiAscii, CaseAndHexadecimalDigitsTouchOnlyAscii) {
+    struct Caso {
+        char32_t carattere;
+        char32_t minuscolo, maiuscolo;
+        int esadecimale;
+    };
+    constexpr Caso casi[] = {
+        {U'A', U'a', U'A', 10},
+        {U'f', U'f', U'F', 15},
+        {U'9', U'9', U'9', 9},
+        {U'G', U'g', U'G', -1},
+        {U'\u00C4', U'\u00C4', U'\u00C4', -1},  // Ä is no ASCII letter
+        {U'\uFF21', U'\uFF21', U'\uFF21', -1},  // nor a full-width A
+    };
+    for (const auto& caso : casi) {
+        const auto c = static_cast<std::uint32_t>(caso.carattere);
+        EXPECT_EQ(in_minuscolo(caso.carattere), caso.minuscolo) << c;
+        EXPECT_EQ(in_maiuscolo(caso.carattere), caso.maiuscolo) << c;
+        EXPECT_EQ(valore_esadecimale(caso.carattere), caso.esadecimale) << c;
+        EXPECT_EQ(cifra_esadecimale(caso.carattere), caso.esadecimale >= 0) << c;
+    }
+    EXPECT_TRUE(uguale_senza_maiuscole("PdF", "pdf"));
+    EXPECT_FALSE(uguale_senza_maiuscole("pd", "pdf")) << "a shorter text";
+    EXPECT_FALSE(uguale_senza_maiuscole("pdf", "PDF")) << "the second text is the lower-case one";
+    EXPECT_EQ(valore_cifre(std::u32string_view(U"2019")), 2019U);
 }
 
 TEST(ClassiAscii, NumbersInARange) {
