@@ -72,7 +72,7 @@ bool piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
             continue;
         }
         minuscole.clear();
-        aggiungi_minuscole(minuscole, c);
+        testo::aggiungi_minuscolo(minuscole, c);
         for (const char32_t m : minuscole)
             dieresi_vista = piega_minuscola(m, dieresi, origine, dest) || dieresi_vista;
     }
@@ -104,18 +104,6 @@ NomePiegato piega_nome(std::u32string_view caratteri, Dieresi dieresi) {
 bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratteri,
                       Dieresi dieresi) {
     return piega(caratteri, dieresi, SenzaMappa{destinazione});
-}
-
-void aggiungi_minuscole(std::u32string& destinazione, char32_t c) {
-    if (c < 0x80) {
-        destinazione.push_back(testo::in_minuscolo(c));
-        return;
-    }
-    // At most three characters of four bytes: the short-string buffer holds them.
-    std::string utf8;
-    testo::aggiungi_minuscolo(utf8, c);
-    for (std::size_t pos = 0; pos < utf8.size();)
-        destinazione.push_back(testo::prossimo_carattere(utf8, pos));
 }
 
 bool confine_parola(char32_t prima, char32_t dopo) {

@@ -106,7 +106,7 @@ std::vector<Parola> parole_minuscole(std::u32string_view nome) {
         Parola parola;
         parola.inizio = static_cast<std::uint32_t>(i);
         for (; i < nome.size() && !separatore_nome(nome[i]); ++i)
-            aggiungi_minuscole(parola.minuscola, nome[i]);
+            testo::aggiungi_minuscolo(parola.minuscola, nome[i]);
         parola.fine = static_cast<std::uint32_t>(i);
         parole.push_back(std::move(parola));
     }

@@ -105,6 +105,18 @@ void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     }
 }
 
+void aggiungi_minuscolo(std::u32string& destinazione, char32_t carattere) {
+    if (carattere < 0x80) {
+        destinazione.push_back(in_minuscolo(carattere));
+        return;
+    }
+    // At most three characters of four bytes: the short-string buffer holds them.
+    std::string utf8;
+    aggiungi_minuscolo(utf8, carattere);
+    for (std::size_t pos = 0; pos < utf8.size();)
+        destinazione.push_back(prossimo_carattere(utf8, pos));
+}
+
 namespace {
 
 struct ChiudiCaseMap {

@@ -52,6 +52,8 @@ std::string chiave_alfanumerica(std::string_view testo);
 
 // Full lower-case mapping of one character, appended (one to three characters).
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere);
+// The same, appended as characters, for a text held decoded.
+void aggiungi_minuscolo(std::u32string& destinazione, char32_t carattere);
 // Full Unicode lower-casing of a whole text, with the context rules (final sigma).
 std::string minuscolo(std::string_view testo);
 std::string maiuscolo(std::string_view testo);

@@ -99,6 +99,11 @@ TEST(Unicode, LowerCasingAgreesWithTheCaseMapOverLatin1) {
             std::string uno;
             aggiungi_minuscolo(uno, c);
             ASSERT_EQ(uno, icu(carattere)) << static_cast<std::uint32_t>(c);
+            std::u32string decodificato;
+            aggiungi_minuscolo(decodificato, c);
+            std::string ricodificato;
+            for (const char32_t d : decodificato) aggiungi_utf8(ricodificato, d);
+            ASSERT_EQ(ricodificato, uno) << static_cast<std::uint32_t>(c);
         }
     }
     EXPECT_EQ(minuscolo("\xC3"), icu("\xC3")) << "a lead byte cut off";
