@@ -1,7 +1,6 @@
 #include "finestra/finestra_x11.hpp"
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -13,23 +12,9 @@
 namespace velocarta::prova {
 namespace {
 
-XErrorHandler gestore_precedente = nullptr;
-
-// A window the tree lists can be gone before it is asked about (the second launch's, or one the
-// toolkit shows for a moment); Xlib's default handler would end the whole test program for it.
-// The call that met it fails, and the search goes on with the next window.
-int ignora_finestra_sparita(Display* display, XErrorEvent* errore) {
-    if (errore->error_code == BadWindow) return 0;
-    return gestore_precedente != nullptr ? gestore_precedente(display, errore) : 0;
-}
-
 class Connessione {
   public:
-    explicit Connessione(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-        static std::once_flag installato;
-        std::call_once(installato,
-                       [] { gestore_precedente = XSetErrorHandler(ignora_finestra_sparita); });
-    }
+    explicit Connessione(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
     ~Connessione() {
         if (display_ != nullptr) XCloseDisplay(display_);
     }
