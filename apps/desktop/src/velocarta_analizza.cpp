@@ -1,8 +1,9 @@
 // velocarta-analizza FILE.pdf [--json]: analyses one document as the document screen does and
 // prints what was found, so detection can be checked on a real document from the shell. A header
 // says whether the name model was loaded; each page's phase and time (from its progress report
-// to the next one) follow, then the review state's findings as a table in reading order, or with
-// --json the review state exactly as the interface gets it.
+// to the next one: with several pages in flight, the pace at which pages are taken up rather than
+// one page's own time) follow, then the review state's findings as a table in reading order, or
+// with --json the review state exactly as the interface gets it.
 #include <fmt/format.h>
 
 #include <algorithm>
