@@ -33,9 +33,8 @@ shell::DialogAnswer chosen_entries(GtkFileChooser* chooser) {
         if (GCharPtr path{g_file_get_path(file)}) {
             entries.emplace_back(std::filesystem::path(path.get()));
         } else {
-            const GCharPtr uri{g_file_get_uri(file)};
-            entries.emplace_back(std::unexpected("the chosen entry is no local file: " +
-                                                 std::string(uri ? uri.get() : "")));
+            // The dialog facility's own text for an entry that is a URL but no local path.
+            entries.emplace_back(std::unexpected(std::string("URL is not a valid path")));
         }
     }
     g_slist_free_full(files, g_object_unref);

@@ -12,6 +12,7 @@
 #include "commands/opening.hpp"
 #include "commands/page_view.hpp"
 #include "commands/preflight_reveal.hpp"
+#include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -74,6 +75,7 @@ CommandTable command_table() {
                          commands::preflight_reveal_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
+    for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));
     return table;
 }
 

@@ -46,64 +46,35 @@ std::string elenco(const state::DocumentSession& s) {
     return testo;
 }
 
-// Lines from the top of an A4 page, 16 points apart, at the left margin.
-std::vector<Riga> righe(std::initializer_list<const char*> testi, double dall_alto = 80) {
-    std::vector<Riga> r;
-    double y = 842 - dall_alto;
-    for (const char* t : testi) {
-        r.push_back({72, y, t});
-        y -= 16;
-    }
-    return r;
-}
-
-fixture::PaginaFixture pagina(const std::vector<Riga>& testo) {
-    return {.contenuto = prova::contenuto(testo)};
-}
+using prova::pagina_di_righe;
+using prova::righe_di_testo;
 
 std::string sentenza_de() {
     return fixture::pdf_semplice({
-        pagina(
-            righe({"Bezirksgericht Zürich", "Urteil vom 12. März 2024", "Geschäfts-Nr. FE230045-L",
-                   "", "in Sachen", "", "Hans Muster, geboren am 03.04.1975,",
-                   "Bahnhofstrasse 12, 8001 Zürich,", "Kläger,", "", "gegen", "",
-                   "Beispiel Treuhand AG, Seestrasse 5, 8002 Zürich,", "Beklagte,"})),
-        pagina(righe({"Der Kläger ist erreichbar unter Tel. 044 123 45 67",
-                      "und per E-Mail an hans.muster@example.ch.",
-                      "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
-                      "AHV-Nr. des Klägers: 756.1234.5678.97"})),
-        pagina(righe(
+        pagina_di_righe(righe_di_testo(
+            {"Bezirksgericht Zürich", "Urteil vom 12. März 2024", "Geschäfts-Nr. FE230045-L", "",
+             "in Sachen", "", "Hans Muster, geboren am 03.04.1975,",
+             "Bahnhofstrasse 12, 8001 Zürich,", "Kläger,", "", "gegen", "",
+             "Beispiel Treuhand AG, Seestrasse 5, 8002 Zürich,", "Beklagte,"})),
+        pagina_di_righe(
+            righe_di_testo({"Der Kläger ist erreichbar unter Tel. 044 123 45 67",
+                            "und per E-Mail an hans.muster@example.ch.",
+                            "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
+                            "AHV-Nr. des Klägers: 756.1234.5678.97"})),
+        pagina_di_righe(righe_di_testo(
             {"Zürich, 12. März 2024", "", "Der Gerichtsschreiber", "lic. iur. Peter Beispiel"})),
     });
-}
-
-// The stamp's ink lies over the end of the page's first lines; the case number and the name it
-// carries are written, with their label and title, in the text only.
-std::string timbro_de() {
-    auto costruttore = prova::costruttore_documento();
-    auto seconda = prova::pagina_con_timbro(
-        costruttore,
-        righe({"Die Eingabe ist fristgerecht eingegangen und wird",
-               "der Gegenpartei zur Kenntnis zugestellt.", "", "Herr Bernasconi erhält eine Kopie.",
-               "", "Der Präsident"}),
-        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
-        300, 700, 200, 70);
-    return fixture::pdf_semplice(
-        {pagina(righe({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
-                       "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
-                       "ersucht um Fristerstreckung bis zum 30. April 2024."})),
-         seconda},
-        "", std::move(costruttore));
 }
 
 std::string scansione_fr() {
     auto costruttore = prova::costruttore_documento();
     auto prima = prova::pagina_scansionata(
-        costruttore, righe({"Tribunal cantonal du canton de Vaud", "", "Monsieur Jean Dupont",
-                            "Rue du Lac 14", "1003 Lausanne", "", "né le 14.02.1968"}));
+        costruttore,
+        righe_di_testo({"Tribunal cantonal du canton de Vaud", "", "Monsieur Jean Dupont",
+                        "Rue du Lac 14", "1003 Lausanne", "", "né le 14.02.1968"}));
     auto seconda = prova::pagina_scansionata(
-        costruttore, righe({"Paiement sur le compte IBAN CH56 0483 5012 3456 7800 9",
-                            "Téléphone 021 312 45 67"}));
+        costruttore, righe_di_testo({"Paiement sur le compte IBAN CH56 0483 5012 3456 7800 9",
+                                     "Téléphone 021 312 45 67"}));
     return fixture::pdf_semplice({prima, seconda}, "", std::move(costruttore));
 }
 
@@ -116,31 +87,36 @@ std::string modulo_it() {
                                        {"Indirizzo", "Via Nassa 5", 200, 654, 400, 670},
                                        {"Localita", "6900 Lugano", 200, 638, 400, 654},
                                    });
-    auto prima = pagina(
-        righe({"Richiesta di rimborso", "", "Cognome:", "Nome:", "Indirizzo:", "Località:"}, 120));
+    auto prima = pagina_di_righe(righe_di_testo(
+        {"Richiesta di rimborso", "", "Cognome:", "Nome:", "Indirizzo:", "Località:"}, 120));
     prima.voci_extra = campi.voci_pagina;
     return fixture::pdf_semplice(
-        {prima, pagina(righe({"Il rimborso va versato sul conto",
-                              "IBAN CH56 0483 5012 3456 7800 9 intestato a Mario Rossi."}))},
+        {prima, pagina_di_righe(
+                    righe_di_testo({"Il rimborso va versato sul conto",
+                                    "IBAN CH56 0483 5012 3456 7800 9 intestato a Mario Rossi."}))},
         campi.voce_catalogo, std::move(costruttore));
 }
 
 std::string decisione_fr() {
     return fixture::pdf_semplice({
-        pagina(righe({"Service de la population", "Décision du 5 mai 2023", "Dossier 2023/417", "",
-                      "Madame Sophie Favre", "Avenue de la Gare 10", "1950 Sion"})),
-        pagina(righe({"Madame Favre, née le 02.11.1984, est autorisée à séjourner.",
-                      "Numéro AVS: 756.9217.0769.85", "Contact: sophie.favre@example.ch"})),
+        pagina_di_righe(righe_di_testo({"Service de la population", "Décision du 5 mai 2023",
+                                        "Dossier 2023/417", "", "Madame Sophie Favre",
+                                        "Avenue de la Gare 10", "1950 Sion"})),
+        pagina_di_righe(
+            righe_di_testo({"Madame Favre, née le 02.11.1984, est autorisée à séjourner.",
+                            "Numéro AVS: 756.9217.0769.85", "Contact: sophie.favre@example.ch"})),
     });
 }
 
 std::string decreto_it() {
     return fixture::pdf_semplice({
-        pagina(righe({"Pretura di Bellinzona", "Decreto del 3 giugno 2024", "Incarto n. 12.2024.55",
-                      "", "Il signor Luca Bernasconi, nato il 21.09.1980,",
-                      "domiciliato in Via Cantonale 22, 6500 Bellinzona,"})),
-        pagina(righe({"Il veicolo targato TI 123456 appartiene al signor Bernasconi.",
-                      "Tel. 091 825 33 44"})),
+        pagina_di_righe(righe_di_testo({"Pretura di Bellinzona", "Decreto del 3 giugno 2024",
+                                        "Incarto n. 12.2024.55", "",
+                                        "Il signor Luca Bernasconi, nato il 21.09.1980,",
+                                        "domiciliato in Via Cantonale 22, 6500 Bellinzona,"})),
+        pagina_di_righe(
+            righe_di_testo({"Il veicolo targato TI 123456 appartiene al signor Bernasconi.",
+                            "Tel. 091 825 33 44"})),
     });
 }
 
@@ -195,14 +171,13 @@ TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
-                         ::testing::Values(Documento{"sentenza_de", sentenza_de},
-                                           Documento{"timbro_de", timbro_de, ritrovato_nel_timbro},
-                                           Documento{"scansione_fr", scansione_fr},
-                                           Documento{"modulo_it", modulo_it},
-                                           Documento{"decisione_fr", decisione_fr},
-                                           Documento{"decreto_it", decreto_it}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Documenti, DocumentiCompletiTest,
+    ::testing::Values(Documento{"sentenza_de", sentenza_de},
+                      Documento{"timbro_de", prova::documento_con_timbro, ritrovato_nel_timbro},
+                      Documento{"scansione_fr", scansione_fr}, Documento{"modulo_it", modulo_it},
+                      Documento{"decisione_fr", decisione_fr}, Documento{"decreto_it", decreto_it}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace velocarta::analysis

@@ -99,6 +99,15 @@ std::vector<std::string> AmbienteFinestra::ambiente(const std::vector<std::strin
     return ambiente_con(variabili);
 }
 
+bool AmbienteFinestra::fotografa(const std::filesystem::path& png) const {
+    const auto grezza = cartella_ / "tmp" / "schermo.xwd";
+    Processo xwd({"xwd", "-root", "-display", display_, "-silent", "-out", grezza.string()},
+                 ambiente());
+    if (xwd.fine() != 0) return false;
+    Processo convert({"convert", "xwd:" + grezza.string(), png.string()}, ambiente());
+    return convert.fine() == 0;
+}
+
 std::unique_ptr<Processo> AmbienteFinestra::banco(const std::vector<std::string>& argomenti,
                                                   const std::vector<std::string>& altro) const {
     std::vector<std::string> comando{percorso_banco().string()};

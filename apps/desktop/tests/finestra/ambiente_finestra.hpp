@@ -27,6 +27,10 @@ class AmbienteFinestra {
     // display and bus, plus `altro` ("NAME=value").
     std::vector<std::string> ambiente(const std::vector<std::string>& altro = {}) const;
 
+    // A picture of the whole X display, as a PNG at `png` (xwd, then ImageMagick's convert):
+    // what the server shows, whatever the web view's own capture makes of it.
+    bool fotografa(const std::filesystem::path& png) const;
+
     // Starts the window bench (velocarta-banco-finestra) with `argomenti` after its path.
     std::unique_ptr<Processo> banco(const std::vector<std::string>& argomenti = {},
                                     const std::vector<std::string>& altro = {}) const;

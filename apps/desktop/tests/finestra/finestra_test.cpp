@@ -83,7 +83,7 @@ TEST_F(Finestra, OpensTitledAtItsSizeShowingThePageFromTheAppScheme) {
     EXPECT_EQ(finestra->larghezza_minima, 640);
     EXPECT_EQ(finestra->altezza_minima, 540);
     const auto titolo =
-        sessione().esegui("return document.querySelector('#root h1')?.textContent;");
+        sessione().esegui("return document.querySelector('#root .nome-prodotto')?.textContent;");
     EXPECT_EQ(titolo, json("Velocarta")) << "the page mounted into #root";
 
     // Kept in the build tree for a person to look at.
@@ -257,11 +257,12 @@ TEST_F(Finestra, ADialogStillOpenAtShutdownIsAnsweredCancelled) {
     )js");
     ASSERT_TRUE(aperto) << aperto.error();
     ASSERT_TRUE(banco().riga_che_inizia("dialogo mostrato"));
-    const auto chiusa = sessione().esegui(R"js(
-        fetch("/__ipc/chiudi_finestra", {method: "POST", body: "{}"});
+    // The window may be gone before the driver reads this script's result, so the
+    // result is not asked for: the events below say whether the window closed.
+    (void)sessione().esegui(R"js(
+        setTimeout(() => fetch("/__ipc/chiudi_finestra", {method: "POST", body: "{}"}), 0);
         return true;
     )js");
-    ASSERT_TRUE(chiusa) << chiusa.error();
     EXPECT_TRUE(banco().riga_che_inizia("evento: uscita"));
     EXPECT_TRUE(banco().riga_che_inizia("dialogo: annullato"));
 }

@@ -26,6 +26,29 @@ class Connessione {
     Display* display_;
 };
 
+// A window may go between the listing of the windows and a question about it (a launch's
+// short-lived windows do): the error that follows only means "not this one". Xlib's own handler
+// would end the test process.
+int ignora_errore(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class ErroriIgnorati {
+  public:
+    explicit ErroriIgnorati(Display* display)
+        : display_(display), prima_(XSetErrorHandler(&ignora_errore)) {}
+    ~ErroriIgnorati() {
+        XSync(display_, False);
+        XSetErrorHandler(prima_);
+    }
+    ErroriIgnorati(const ErroriIgnorati&) = delete;
+    ErroriIgnorati& operator=(const ErroriIgnorati&) = delete;
+
+  private:
+    Display* display_;
+    XErrorHandler prima_;
+};
+
 std::string titolo_di(Display* display, Window finestra) {
     const Atom nome = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -76,6 +99,7 @@ std::optional<FinestraX11> cerca(Display* display, const std::string& titolo) {
 std::optional<FinestraX11> trova_finestra(const std::string& display, const std::string& titolo) {
     const Connessione connessione(display);
     if (connessione.get() == nullptr) return std::nullopt;
+    const ErroriIgnorati errori(connessione.get());
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     while (std::chrono::steady_clock::now() < scadenza) {
         if (auto finestra = cerca(connessione.get(), titolo)) return finestra;

@@ -30,7 +30,8 @@ int porta_libera() {
 }  // namespace
 
 std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver::avvia(
-    const AmbienteFinestra& ambiente, const std::vector<std::string>& altro) {
+    const AmbienteFinestra& ambiente, const std::vector<std::string>& altro,
+    const ProgrammaGuidato& programma) {
     std::unique_ptr<SessioneWebDriver> sessione(new SessioneWebDriver());
     const int porta = porta_libera();
     sessione->driver_ = std::make_unique<Processo>(
@@ -47,11 +48,13 @@ std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver
         }
         std::this_thread::sleep_for(50ms);
     }
+    nlohmann::json argomenti = nlohmann::json::array({"--automazione"});
+    for (const std::string& argomento : programma.argomenti) argomenti.push_back(argomento);
     const nlohmann::json capacita = {
         {"capabilities",
          {{"alwaysMatch",
            {{"webkitgtk:browserOptions",
-             {{"binary", percorso_banco().string()}, {"args", {"--automazione"}}}}}}}}};
+             {{"binary", programma.binario.string()}, {"args", argomenti}}}}}}}};
     const auto creata = sessione->richiesta("POST", "/session", &capacita);
     if (!creata) return std::unexpected("no WebDriver session: " + creata.error());
     sessione->sessione_ = (*creata)["sessionId"].get<std::string>();

@@ -3,6 +3,7 @@
 // switch, and the test runs script in its page as a user's page would run it.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,19 @@ typedef struct _SoupSession SoupSession;
 
 namespace velocarta::prova {
 
+// The program WebKitWebDriver starts with the automation switch: the window bench unless a test
+// names another, with the arguments that follow the switch.
+struct ProgrammaGuidato {
+    std::filesystem::path binario = percorso_banco();
+    std::vector<std::string> argomenti{};
+};
+
 class SessioneWebDriver {
   public:
-    // Starts WebKitWebDriver and a session on the bench; the failure's text.
+    // Starts WebKitWebDriver and a session on the program; the failure's text.
     static std::expected<std::unique_ptr<SessioneWebDriver>, std::string> avvia(
-        const AmbienteFinestra& ambiente, const std::vector<std::string>& altro = {});
+        const AmbienteFinestra& ambiente, const std::vector<std::string>& altro = {},
+        const ProgrammaGuidato& programma = {});
     ~SessioneWebDriver();
     SessioneWebDriver(const SessioneWebDriver&) = delete;
     SessioneWebDriver& operator=(const SessioneWebDriver&) = delete;

@@ -1,0 +1,147 @@
+// The program's own page in the real window, end to end: the start screen, then a PDF named on
+// the command line, which start-up queues and the page opens into the document screen. Each
+// screen is kept as two pictures in the build tree for a person to look at: the web view's
+// capture and the X display's.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "finestra/ambiente_finestra.hpp"
+#include "finestra/processo.hpp"
+#include "finestra/webdriver.hpp"
+#include "piattaforma/percorsi.hpp"
+#include "support/pdf_fixture.hpp"
+
+namespace velocarta::prova {
+namespace {
+
+using nlohmann::json;
+
+// Waits in the page until `pronto` (a script expression) holds, then answers what the toolbar,
+// the error bar, the notices and the side column show.
+std::string attendi(const std::string& pronto) {
+    return R"js(
+        const fine = Date.now() + 60000;
+        const testo = (selettore) => document.querySelector(selettore)?.textContent ?? null;
+        while (!()js" +
+           pronto + R"js() && Date.now() < fine) {
+            await new Promise((fatto) => setTimeout(fatto, 50));
+        }
+        return {
+            lingua: document.documentElement.lang,
+            etichetta: testo(".file-etichetta"),
+            nome: testo(".file-nome"),
+            vuoto: testo(".vuoto p"),
+            errore: testo(".barra-errore span"),
+            nota: testo(".nota-export"),
+            avanzamento: testo(".riga-avanzamento"),
+            caratteri: [...document.fonts].filter((f) => f.status === "loaded").map((f) => f.family + " " + f.weight).sort(),
+        };
+    )js";
+}
+
+std::filesystem::path cartella_schermate() {
+    auto cartella = piattaforma::cartella_eseguibile().value_or(".") / "schermate";
+    std::filesystem::create_directories(cartella);
+    return cartella;
+}
+
+// How many colours a picture holds: one or two mean a window that shows nothing yet.
+int colori(const AmbienteFinestra& ambiente, const std::filesystem::path& png) {
+    Processo conta({"convert", png.string(), "-format", "%k", "info:"}, ambiente.ambiente());
+    const auto riga = conta.riga([](const std::string&) { return true; });
+    conta.fine();
+    return riga ? std::atoi(riga->c_str()) : 0;
+}
+
+// Both pictures of what the window shows now. Under load the view may not have painted yet
+// although its page is ready: each picture is taken again until it shows something.
+void conserva(SessioneWebDriver& sessione, const AmbienteFinestra& ambiente,
+              const std::string& nome) {
+    const auto cartella = cartella_schermate();
+    const auto webdriver = cartella / (nome + "-webdriver.png");
+    const auto xvfb = cartella / (nome + "-xvfb.png");
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    for (;;) {
+        const auto dipinta = sessione.esegui(R"js(
+            await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+            return true;
+        )js");
+        ASSERT_TRUE(dipinta) << dipinta.error();
+        const auto png = sessione.schermata();
+        ASSERT_TRUE(png) << png.error();
+        std::ofstream(webdriver, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()),
+                   static_cast<std::streamsize>(png->size()));
+        ASSERT_TRUE(ambiente.fotografa(xvfb));
+        if (colori(ambiente, webdriver) > 2 && colori(ambiente, xvfb) > 2) return;
+        if (std::chrono::steady_clock::now() > scadenza) {
+            ADD_FAILURE() << "the window still shows nothing: " << xvfb;
+            return;
+        }
+        std::this_thread::sleep_for(250ms);
+    }
+}
+
+// The first launch shows the start screen in the web view's language; the user picks German,
+// which the next launch, given a PDF, starts in.
+TEST(Interfaccia, ShowsTheStartScreenThenOpensAPdfQueuedOnTheCommandLine) {
+    AmbienteFinestra ambiente;
+    {
+        auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
+        ASSERT_TRUE(sessione) << sessione.error();
+        const auto prima = (*sessione)->esegui(attendi("document.querySelector('.vuoto')"));
+        ASSERT_TRUE(prima) << prima.error();
+        EXPECT_TRUE((*prima)["etichetta"].is_null()) << *prima;
+        const auto scelta = (*sessione)->esegui(R"js(
+            const scelta = document.querySelector("select.scelta-lingua");
+            scelta.value = "de";
+            scelta.dispatchEvent(new Event("change", {bubbles: true}));
+            return localStorage.getItem("velocarta.lingua");
+        )js");
+        ASSERT_TRUE(scelta) << scelta.error();
+        EXPECT_EQ(*scelta, "de");
+        const auto iniziale = (*sessione)->esegui(
+            attendi("document.querySelector('.vuoto')?.textContent.startsWith('Kein')"
+                    " && document.fonts.status === 'loaded'"));
+        ASSERT_TRUE(iniziale) << iniziale.error();
+        EXPECT_EQ((*iniziale)["lingua"], "de");
+        EXPECT_EQ((*iniziale)["nome"], "Kein Dokument geöffnet");
+        EXPECT_EQ((*iniziale)["vuoto"], "Kein Dokument geöffnet.");
+        EXPECT_TRUE((*iniziale)["errore"].is_null()) << (*iniziale)["errore"];
+        EXPECT_EQ((*iniziale)["caratteri"],
+                  json({"Archivo 100 900", "Plex Mono 400", "Plex Mono 500"}))
+            << "both families load from the page's own files";
+        conserva(**sessione, ambiente, "interfaccia-iniziale");
+    }
+
+    const auto atto = ambiente.cartella() / "home" / "Verfügung 2024-117.pdf";
+    fixture::scrivi_file(atto, fixture::pdf_semplice({
+                                   {.contenuto = fixture::testo_in(72, 760, "Herr Muster")},
+                                   {.contenuto = fixture::testo_in(72, 760, "Seite zwei")},
+                               }));
+    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    const auto aperto =
+        (*sessione)->esegui(attendi("(document.querySelector('.file-etichetta') && "
+                                    "!document.querySelector('.riga-avanzamento'))"
+                                    " || document.querySelector('.barra-errore')"));
+    ASSERT_TRUE(aperto) << aperto.error();
+    EXPECT_TRUE((*aperto)["errore"].is_null()) << (*aperto)["errore"];
+    EXPECT_EQ((*aperto)["nome"], "Verfügung 2024-117.pdf");
+    EXPECT_EQ((*aperto)["etichetta"], "Dokument · 2 Seiten");
+    EXPECT_EQ((*aperto)["nota"],
+              "Der Export wandelt jede Seite in ein Bild um: Der Text des exportierten PDF lässt "
+              "sich nicht mehr markieren.");
+    EXPECT_TRUE((*aperto)["avanzamento"].is_null()) << "the analysis ended";
+    conserva(**sessione, ambiente, "interfaccia-documento");
+}
+
+}  // namespace
+}  // namespace velocarta::prova

@@ -1,0 +1,157 @@
+// The records the backend sends, field names as sent. Each screen reads only what it shows; the
+// fields listed are those the interface uses.
+
+export interface PageSize {
+  index: number;
+  width_pt: number;
+  height_pt: number;
+}
+
+export interface DocumentSummary {
+  id: string;
+  file_name: string;
+  pages: PageSize[];
+  firmato?: boolean;
+  troncato?: boolean;
+  privacy_massima?: boolean;
+}
+
+export interface Rettangolo {
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+}
+
+export interface RedactionView extends Rettangolo {
+  id: string;
+  page: number;
+  origin?: "automatica" | "ovunque" | "manuale_testo" | "manuale_area";
+}
+
+export interface EntityView {
+  id: string;
+  kind: string;
+  kind_label: string;
+  kind_code: string;
+  page: number;
+  text: string;
+  needs_review: boolean;
+  visible: boolean;
+  reason: string;
+  reason_code: string;
+  reason_parts: string[];
+  reason_pieces: number | null;
+  accepted: boolean;
+  needs_confirmation: boolean;
+  reviewed_by_user: boolean;
+  normalized_value: string;
+  rects: Rettangolo[];
+}
+
+export interface TypeBox {
+  label: string;
+  code: string;
+  total: number;
+  checked: number;
+  enabled: boolean;
+}
+
+export type DenseKind = unknown;
+
+export interface ReviewState {
+  entities: EntityView[];
+  redactions: RedactionView[];
+  filled_form_fields: number;
+  pages_not_analyzed: number;
+  pages_without_text: number[];
+  pages_ocr: number[];
+  pages_ocr_incomplete?: number[];
+  pages_drawn_data?: number[];
+  pages_drawn_unread?: number[];
+  ner_error?: "caricamento" | "lettura" | null;
+  pages_dense?: DenseKind[];
+  type_boxes: TypeBox[];
+}
+
+export interface PrevoloEsito {
+  misura_valida: boolean;
+  pagine: number;
+  pagine_fallite: number;
+  zone_segnalate: number;
+  zone: unknown[];
+}
+
+export interface Progresso {
+  id_documento: string;
+  fase: string;
+  pagina: number;
+  pagine: number;
+}
+
+export interface VoceNonTrattata {
+  origine: string;
+  motivo: string;
+  dettaglio: string | null;
+}
+
+export interface RigaBlocco {
+  id: number;
+  nome: string;
+  stato: string;
+  motivi: string[];
+  errore: string | null;
+  id_documento: string | null;
+  firmato: boolean;
+  uscita: string | null;
+  origine: string;
+  da_foto: boolean;
+}
+
+export interface Selezione {
+  caselle_disattivate: string[];
+  privacy_massima: boolean;
+  avviso: "assente" | "illeggibile" | null;
+}
+
+export interface VistaBloccoRicevuta {
+  righe: RigaBlocco[];
+  in_corso: boolean;
+  selezione_congelata: Selezione | null;
+  rapporto: "salvato" | "da_risalvare" | "non_salvato" | null;
+  nome_rapporto: string | null;
+  sottocartella: string | null;
+  max_file: number;
+  non_trattati: VoceNonTrattata[];
+  residui: number;
+  nomi_cambiati: number;
+}
+
+export interface Casella {
+  codice: string;
+  etichetta: string;
+}
+
+// The answer of `blocco_stato` and `blocco_salva_selezione`.
+export interface StatoBlocco {
+  blocco: VistaBloccoRicevuta;
+  selezione: Selezione;
+  caselle: Casella[];
+}
+
+export interface EsitoIngresso {
+  esito: "singolo" | "blocco" | "nessuno";
+  documento: DocumentSummary | null;
+  blocco: VistaBloccoRicevuta | null;
+  non_trattati: VoceNonTrattata[];
+  residui: number;
+}
+
+// The review hand-over of a batch row (answer of `blocco_rivedi`).
+export interface ConsegnaRevisione {
+  riassunto: DocumentSummary | null;
+  stato: ReviewState | null;
+  privacy_massima: boolean;
+  rilevazione_fallita: boolean;
+  serve_password: boolean;
+}

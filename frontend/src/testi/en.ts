@@ -1,0 +1,247 @@
+// The English texts, in British spelling.
+import type { Chiave } from "./it";
+
+export const en: Record<Chiave, string> = {
+  "app.vuoto": "No document open.",
+  "app.precedente": "← Previous",
+  "app.successiva": "Next →",
+  "app.pagina_di": "Page {n} of {tot}",
+  "app.preflight_uno": "This PDF contains a covered area with readable text underneath",
+  "app.preflight_altro": "This PDF contains {n} covered areas with readable text underneath",
+  "app.preflight_corpo":
+    "Whoever sent it to you may have covered that data without removing it. If you export it with Velocarta, the text is really gone.",
+  "app.chiudi_avviso": "Close notice",
+  "app.root_mancante": "Element #root not found.",
+  "app.avviso_firma": "This PDF has a digital signature: the export removes it.",
+  "app.avviso_troncato": "The PDF seems incomplete or damaged: check the result.",
+  "app.nota_export":
+    "The export turns every page into an image: the text of the exported PDF will not be selectable.",
+
+  "barra.apri": "Open PDF…",
+  "barra.apertura": "Opening…",
+  "barra.nessun_documento": "No document open",
+  "barra.dpi": "Export DPI",
+  "barra.esporta": "Export…",
+  "barra.export_in_corso": "Exporting…",
+  "barra.chiudi_documento": "Close document",
+  "barra.lingua": "Language",
+  "barra.documento_uno": "Document · {n} page",
+  "barra.documento_altro": "Document · {n} pages",
+
+  "info.apri": "About",
+
+  "guida.apri": "How it works",
+  "guida.invito": "First time? Read «How it works».",
+
+  "pw.titolo": "PDF password",
+  "pw.password": "Password",
+  "pw.annulla": "Cancel",
+  "pw.apri": "Open",
+  "pw.apertura": "Opening…",
+
+  "perdi.titolo": "There are unexported changes",
+  "perdi.corpo":
+    "If you close now, the coverings and choices made on this document are lost. The original file is not touched.",
+  "perdi.torna": "Back to the document",
+  "perdi.chiudi": "Close without exporting",
+
+  "pan.ricerca": "Searching…",
+
+  "blocco.apri": "Several documents…",
+  "blocco.titolo": "Several documents at once",
+  "blocco.chiudi": "Close",
+
+  "gruppo.nota": "Document from the batch: check the pages, then press «Export».",
+  "gruppo.torna": "Back to the batch",
+
+  "avanzamento.lettura": "Reading the document: {pagina} of {pagine} pages",
+  "avanzamento.ocr": "Reading the scan: {pagina} of {pagine} pages",
+  "avanzamento.ricerca": "Searching for data: {pagina} of {pagine} pages",
+
+  "ingresso.zona": "Drop PDFs, photos, folders or ZIP files here",
+  "ingresso.zona_blocco": "Drop here to add them to the batch",
+  "ingresso.in_corso": "Opening the files…",
+  "ingresso.ferma": "Stop",
+
+  "motivo.email_forma":
+    "valid form of an e-mail address (no checksum: the form is the only evidence)",
+  "motivo.iban_qr": "valid IBAN mod-97 checksum, IID in the QR-bill range (30000-31999)",
+  "motivo.iban_ch": "valid IBAN mod-97 checksum",
+  "motivo.iban_int": "valid IBAN mod-97 checksum and the length expected for the country",
+  "motivo.avs": "valid EAN-13 checksum",
+  "motivo.avs_vecchio":
+    "AHV/AVS number in the old format (11 digits, in use until 2008): recognised by its form, without a checksum",
+  "motivo.uid": "valid UID checksum with the weights 5,4,3,2,7,6,5,4",
+  "motivo.egrid": "valid EGRID mod-97 checksum",
+  "motivo.carta": "valid Luhn checksum and the IIN of a recognised card network",
+  "motivo.qr":
+    "QR code read in the page image (including the payment part of a QR-bill): covers the whole code",
+  "motivo.targa_speciale": "format of a special Swiss number plate (military, trade or diplomatic)",
+  "motivo.targa": "canton code and plate number in a valid format",
+  "motivo.telefono": "recognised Swiss network prefix (no checksum on the number)",
+  "motivo.npa_registro": "postcode in the register of assigned localities (swisstopo)",
+  "motivo.npa_nominale": "postcode in the nominal range 1000-9658, not in the register of localities",
+  "motivo.azienda": "company name recognised by its legal form",
+  "motivo.data_nascita":
+    "date preceded by a birth cue (Geburtsdatum, geboren am, née le, data di nascita ...)",
+  "motivo.modulo_nome":
+    "field of a filled-in form whose name declares a person's name: recognised by what the form declares, not by the value typed in",
+  "motivo.modulo_recapito":
+    "field of a filled-in form whose name declares a postal address: recognised by what the form declares, not by the value typed in",
+  "motivo.cerca_utente":
+    "matches the term that was searched for: compared word by word, regardless of capitals and of punctuation at the edges",
+  "motivo.nome_blocco_registro":
+    "line above a postal address whose postcode is in the swisstopo register: recognised by its position in the block, not from a list of names",
+  "motivo.nome_blocco_nominale":
+    "line above a postal address whose postcode is only in the nominal range: recognised by its position in the block, not from a list of names",
+  "motivo.blocco_indirizzo":
+    "complete address block: the lines between the name and the postcode, covered with a single rectangle",
+  "motivo.nome_titolo": "capitalised words after a title (Herr, M., sig.ra ...)",
+  "motivo.nome_cognome_virgola": "«Surname, First name» with the first name on the list of given names",
+  "motivo.nome_battesimo": "2-3 capitalised words, one of them a given name from the list",
+  "motivo.nome_autore":
+    "surname + initial in a list of publications (Meier, H., Zivilprozessrecht; Rochat P.-A., Le bail)",
+  "motivo.nome_citazione":
+    "author cited in a note on legal writing (BSK ZGB I-Huber, Art. 28 N 4; CR CO I-Favre, art. 41)",
+  "motivo.nome_iniziale": "an initial with a full stop next to a capitalised word (H. Meier, Meier H.)",
+  "motivo.nome_modello":
+    "person's name read by a local model (GLiNER) in the text of the PDF, confirmed by the list of given names or by a surname repeated next to a known name",
+  "motivo.rif_checksum":
+    "number with a valid check digit (QR reference, RF ISO 11649 or postal account)",
+  "motivo.rif_etichetta":
+    "number preceded by a label (Geschäfts-Nr., N° du cas, numero di pratica, Grundstück-Nr., particella, Konto ...)",
+  "motivo.rif_forma":
+    "unmistakable form of a case number (Federal Supreme Court, courts of Zurich, Ticino and Geneva)",
+  "motivo.loc_registro_cella":
+    "locality of the swisstopo register for the postcode in the cell to the left, on the same line or on the line above",
+  "motivo.loc_bassa_destra":
+    "known locality or variant after a postcode that ends its line (cell to the right or line below): low confidence",
+  "motivo.via_riga_logica":
+    "street in the cell to the left of a valid postcode with its locality, on the same table row: only the words of the street",
+  "motivo.loc_ripetuta":
+    "locality already recognised through a strong anchor (a valid registered postcode, also in the neighbouring cell) that appears again on the same page: low confidence",
+  "motivo.loc_dopo_domicilio_cella":
+    "locality in the cell to the right of a label for residence, place of birth or place of origin: no postcode, hence low confidence",
+  "motivo.loc_variante":
+    "capitalised word after a registered postcode, even if it is not the register's locality (variant, hamlet, compound): low confidence",
+  "motivo.loc_dopo_npa":
+    "locality right after a valid postcode: name from the swisstopo register, covered even when it stands in a cell of its own",
+  "motivo.via_riga_npa":
+    "house number and words right before a valid postcode on the same line: recognised by position, not from a list",
+  "motivo.via_sopra_npa":
+    "line above a valid postcode with words and a house number: recognised by position, even without a name above",
+  "motivo.via_senza_civico":
+    "line above a valid postcode, below a name, that looks like a locality or a street without a house number: low confidence",
+  "motivo.loc_dopo_domicilio":
+    "locality after a statement of residence, place of birth or place of origin: no postcode, hence low confidence",
+  "motivo.via_lessico":
+    "street word from the lexicon (de, fr, it) with the house number: no postcode on the line, hence low confidence",
+  "motivo.via_ancorata":
+    "capitalised words and a house number, without a street word, anchored to a postcode with its locality or to a strong cue (Baugesuch, domicilie, wohnhaft)",
+  "motivo.casella_postale":
+    "P.O. box with its number, inside or next to an address block (postcode with locality)",
+  "motivo.nome_ruolo":
+    "person's name after a party label (Istante, Debitore, Gesuchsteller, Requérant ...): recognised by position, not from a list of names",
+  "motivo.complemento_indirizzo":
+    "address supplement attached to an address with a postcode (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.invisibile": "invisible text on the page (hidden layer)",
+  "motivo.azienda_irregolare": "irregular name, on two lines or of a single word: to be checked",
+  "motivo.jahrgang": "«Jahrgang» can also be the vintage of a wine or the year of a journal",
+  "motivo.senza_etichetta": "without a label the form alone is not enough: to be checked",
+  "motivo.pezzi": "written in {n} separate pieces of text",
+
+  "err.sconosciuto": "Unknown error.",
+  "err.forma_pixel": "the page's pixels arrived in an unexpected form: {forma}",
+  "err.password_richiesta": "This PDF is protected by a password.",
+  "err.password_nessuna_attesa": "No document is waiting for a password.",
+  "err.password_errata": "Wrong password: the document did not open.",
+  "err.dialogo": "The chosen file cannot be used.",
+  "err.file_non_trovato": "File not found or not readable.",
+  "err.formato_non_supportato": "Format not supported.",
+  "err.pdf_protetto": "Document encrypted or protected.",
+  "err.pdf_corrotto": "Damaged PDF: the structure of the file is not valid.",
+  "err.pdf_vuoto": "The document contains no pages.",
+  "err.pagina_fuori_intervallo": "Page {page} out of range: the document has {count}.",
+  "err.render_fallito": "Unable to display the page: {reason}",
+  "err.estrazione_fallita": "Unable to read the text: {reason}",
+  "err.libreria_pdfium": "The PDF library (PDFium) did not load: {reason}",
+  "err.errore_pdfium": "PDF engine error: {reason}",
+  "err.destinazione_uguale_originale": "The destination is the original PDF: choose another file.",
+  "err.originale_cambiato": "The original PDF changed during the export: open it again and retry.",
+  "err.export_motore_pagina": "The PDF engine failed on page {page}.",
+  "err.export_raster_incoerente": "Export stopped: page {page} has an inconsistent image.",
+  "err.pagina_troppo_grande": "Page {page} has dimensions outside the limits.",
+  "err.export_senza_cartella": "The destination path has no folder to save in.",
+  "err.export_io": "Unable to write the destination file.",
+  "err.export_non_verificabile": "The file produced cannot be verified: export cancelled.",
+  "err.export_verifica_fallita": "The file produced failed the structural check: export cancelled.",
+  "err.verifica_lettura": "Unable to read the PDF for the check.",
+  "err.verifica_troppe_pagine": "The PDF contains too many pages.",
+  "err.verifica_non_ispezionabile": "The PDF cannot be fully inspected: {reason}",
+  "err.documento_sconosciuto": "The document is not open.",
+  "err.rilevazione_in_corso": "Detection in progress: wait for it to finish.",
+  "err.rilevazione_non_conclusa": "Detection not finished yet: the export is waiting.",
+  "err.dpi_non_valido": "Invalid DPI value.",
+  "err.termine_troppo_corto": "The term must have at least {min} characters, not counting spaces.",
+  "err.entita_non_del_documento": "This proposal does not belong to the open document.",
+  "err.nessun_dubbio": "No doubtful value to check with that kind and that value.",
+  "err.suffisso_non_valido": "The proposed file name is not valid.",
+  "err.ocr_non_disponibile":
+    "Text recognition (OCR) is not available on this computer: {reason}. The scanned pages were not read.",
+  "err.ocr_fallito": "Text recognition (OCR) failed: {reason}",
+  "err.blocco_troppi_file": "Too many files: a batch accepts at most 200.",
+  "err.blocco_occupato": "The batch is working: wait for it to finish or stop it.",
+  "err.blocco_riga_sconosciuta": "Unknown batch document.",
+  "err.blocco_riga_non_pronta": "The document is not ready for export.",
+  "err.blocco_selezione_cambiata":
+    "The saved boxes differ from those used to prepare the documents: prepare them again before exporting.",
+  "err.blocco_nessuna_cartella": "No destination folder chosen.",
+  "err.blocco_ora_non_valida": "Invalid time for the folder name.",
+  "err.blocco_nessun_pronto": "No document ready to export.",
+  "err.blocco_nessuna_preparazione": "Prepare the documents of the batch first.",
+  "err.blocco_nessun_export": "Nothing has been exported: there is no report to save.",
+  "err.blocco_sottocartella": "Unable to create the new folder for the export.",
+  "err.blocco_non_piu_pronto":
+    "The document was no longer ready at the time of the export: prepare it again.",
+  "err.mostra_nessun_export": "No export to show.",
+  "err.mostra_non_trovato":
+    "The exported file is no longer in the folder: it has been moved or deleted.",
+  "err.mostra_gestore_file": "The file manager did not open: open the export's folder yourself.",
+  "err.finestra_non_chiusa": "The window could not be closed: try again.",
+  "err.ingresso_in_corso": "Other files are already being opened: wait for that to finish.",
+  "err.ingresso_blocco_occupato":
+    "The batch is working (preparing or exporting): wait for it to finish or stop it, then try again.",
+  "err.ingresso_rilevazione_in_corso":
+    "The open document is still being searched for data: wait for that to finish, then try again.",
+  "err.ingresso_attesa_password":
+    "A document is waiting for its password: enter it or cancel, then try again.",
+  "err.ingresso_cartella": "Unable to prepare the temporary working folder.",
+  "err.ingresso_interrotto": "Opening stopped: nothing was added.",
+  "err.ingresso_troppi_documenti":
+    "You chose {scelti} documents: with those already on the list there would be {totale}, and the maximum is {max}. Nothing was added.",
+
+  "tipo.email": "E-mail address",
+  "tipo.telefono": "Swiss phone number",
+  "tipo.iban": "IBAN",
+  "tipo.iban_ch": "Swiss IBAN",
+  "tipo.avs": "AHV/AVS number",
+  "tipo.uid": "UID company number",
+  "tipo.targa_ch": "Swiss number plate",
+  "tipo.npa_ch": "Postcode (NPA)",
+  "tipo.egrid": "EGRID (land parcel identifier)",
+  "tipo.nome_persona": "Person's name",
+  "tipo.carta_credito": "Credit card",
+  "tipo.codice_qr": "QR code",
+  "tipo.url": "Web address",
+  "tipo.ipv4": "IPv4 address",
+  "tipo.ipv6": "IPv6 address",
+  "tipo.data_nascita": "Date of birth",
+  "tipo.indirizzo": "Postal address",
+  "tipo.numero_pratica": "Case or reference number",
+  "tipo.numero_fondo": "Land parcel number",
+  "tipo.riferimento_pagamento": "Payment reference",
+  "tipo.conto_bancario": "Account number",
+  "tipo.nome_azienda": "Company name",
+  "tipo.cercato_da_te": "Searched by you",
+  "tipo.nomi_file": "Also redact in file names",
+};

@@ -1,0 +1,268 @@
+// The Italian texts: the reference table. It decides whether a key exists (for error codes,
+// kinds and reasons) and supplies the text a language lacks. The other three tables hold the
+// same keys with the same placeholders.
+export const it = {
+  // Main window.
+  "app.vuoto": "Nessun documento aperto.",
+  "app.precedente": "← Precedente",
+  "app.successiva": "Successiva →",
+  "app.pagina_di": "Pagina {n} di {tot}",
+  "app.preflight_uno": "Questo PDF contiene un'area coperta con del testo leggibile sotto",
+  "app.preflight_altro": "Questo PDF contiene {n} aree coperte con del testo leggibile sotto",
+  "app.preflight_corpo":
+    "Chi te l'ha mandato potrebbe aver coperto quei dati senza rimuoverli. Se lo esporti con Velocarta il testo sparisce davvero.",
+  "app.chiudi_avviso": "Chiudi avviso",
+  "app.root_mancante": "Elemento #root non trovato.",
+  "app.avviso_firma": "Questo PDF ha una firma digitale: l'export la rimuove.",
+  "app.avviso_troncato": "Il PDF sembra incompleto o danneggiato: controlla il risultato.",
+  "app.nota_export":
+    "L'export trasforma ogni pagina in un'immagine: il testo del PDF esportato non sarà selezionabile.",
+
+  // Toolbar.
+  "barra.apri": "Apri PDF…",
+  "barra.apertura": "Apertura…",
+  "barra.nessun_documento": "Nessun documento aperto",
+  "barra.dpi": "DPI export",
+  "barra.esporta": "Esporta…",
+  "barra.export_in_corso": "Export in corso…",
+  "barra.chiudi_documento": "Chiudi documento",
+  "barra.lingua": "Lingua",
+  "barra.documento_uno": "Documento · {n} pagina",
+  "barra.documento_altro": "Documento · {n} pagine",
+
+  // Footer.
+  "info.apri": "Informazioni",
+
+  // Guide entry points.
+  "guida.apri": "Come funziona",
+  "guida.invito": "Prima volta? Leggi «Come funziona».",
+
+  // Password dialog.
+  "pw.titolo": "Password del PDF",
+  "pw.password": "Password",
+  "pw.annulla": "Annulla",
+  "pw.apri": "Apri",
+  "pw.apertura": "Apertura…",
+
+  // Unexported-changes dialog.
+  "perdi.titolo": "Ci sono modifiche non esportate",
+  "perdi.corpo":
+    "Se chiudi ora, le coperture e le scelte fatte su questo documento si perdono. Il file originale non viene toccato.",
+  "perdi.torna": "Torna al documento",
+  "perdi.chiudi": "Chiudi senza esportare",
+
+  // Review panel: the progress line's resting text.
+  "pan.ricerca": "Ricerca in corso…",
+
+  // Batch screen: how it is opened and left.
+  "blocco.apri": "Più documenti…",
+  "blocco.titolo": "Più documenti in una volta",
+  "blocco.chiudi": "Chiudi",
+
+  // Note on a document opened from the batch.
+  "gruppo.nota": "Documento del gruppo: controlla le pagine, poi premi Esporta.",
+  "gruppo.torna": "Torna al gruppo",
+
+  // Progress of the analysis.
+  "avanzamento.lettura": "Lettura del documento: {pagina} di {pagine} pagine",
+  "avanzamento.ocr": "Lettura della scansione: {pagina} di {pagine} pagine",
+  "avanzamento.ricerca": "Ricerca dei dati: {pagina} di {pagine} pagine",
+
+  // Intake overlays.
+  "ingresso.zona": "Rilascia qui PDF, foto, cartelle o file ZIP",
+  "ingresso.zona_blocco": "Rilascia qui per aggiungerli al blocco",
+  "ingresso.in_corso": "Sto aprendo i file…",
+  "ingresso.ferma": "Ferma",
+
+  // Reasons of findings, in the order of the backend's reasons table.
+  "motivo.email_forma":
+    "forma di indirizzo di posta valida (nessun checksum: la forma è l'unica prova)",
+  "motivo.iban_qr": "checksum IBAN mod-97 valido, IID nel range QR-fattura (30000-31999)",
+  "motivo.iban_ch": "checksum IBAN mod-97 valido",
+  "motivo.iban_int": "checksum IBAN mod-97 valido e lunghezza attesa per il paese",
+  "motivo.avs": "checksum EAN-13 valido",
+  "motivo.avs_vecchio":
+    "numero AVS/AHV del formato vecchio (11 cifre, in uso fino al 2008): riconosciuto dalla forma, senza checksum",
+  "motivo.uid": "checksum UID a pesi 5,4,3,2,7,6,5,4 valido",
+  "motivo.egrid": "checksum EGRID mod-97 valido",
+  "motivo.carta": "checksum di Luhn valido e IIN di un circuito riconosciuto",
+  "motivo.qr":
+    "codice QR letto nell'immagine della pagina (anche la polizza QR-fattura): copre il codice intero",
+  "motivo.targa_speciale":
+    "formato di targa speciale svizzera (militare, professionale o diplomatica)",
+  "motivo.targa": "sigla cantonale e numero di targa di formato valido",
+  "motivo.telefono": "prefisso di rete svizzero riconosciuto (nessun checksum sul numero)",
+  "motivo.npa_registro": "NPA nel registro delle località assegnate (swisstopo)",
+  "motivo.npa_nominale": "NPA nel range nominale 1000-9658, non nel registro delle località",
+  "motivo.azienda": "ragione sociale riconosciuta dalla forma giuridica",
+  "motivo.data_nascita":
+    "data preceduta da un innesco di nascita (Geburtsdatum, geboren am, née le, data di nascita ...)",
+  "motivo.modulo_nome":
+    "campo di un modulo compilato il cui nome dichiara un nome di persona: riconosciuto da ciò che il modulo dichiara, non dal valore digitato",
+  "motivo.modulo_recapito":
+    "campo di un modulo compilato il cui nome dichiara un recapito postale: riconosciuto da ciò che il modulo dichiara, non dal valore digitato",
+  "motivo.cerca_utente":
+    "corrisponde al termine che l'utente ha cercato: confronto per parole, senza badare a maiuscole né alla punteggiatura ai bordi",
+  "motivo.nome_blocco_registro":
+    "riga sopra un indirizzo postale con NPA nel registro swisstopo: riconosciuto dalla posizione nel blocco, non da una lista di nomi",
+  "motivo.nome_blocco_nominale":
+    "riga sopra un indirizzo postale con NPA nel solo range nominale: riconosciuto dalla posizione nel blocco, non da una lista di nomi",
+  "motivo.blocco_indirizzo":
+    "blocco indirizzo completo: le righe fra il nome e il NPA, coperte in un rettangolo solo",
+  "motivo.nome_titolo": "parole con l'iniziale maiuscola dopo un titolo (Herr, M., sig.ra ...)",
+  "motivo.nome_cognome_virgola":
+    "«Cognome, Nome» con il nome presente nell'elenco dei nomi di battesimo",
+  "motivo.nome_battesimo": "2-3 parole maiuscole di cui una è un nome di battesimo dell'elenco",
+  "motivo.nome_autore":
+    "cognome + iniziale in un elenco di pubblicazioni (Meier, H., Zivilprozessrecht; Rochat P.-A., Le bail)",
+  "motivo.nome_citazione":
+    "autore citato in una nota di dottrina (BSK ZGB I-Huber, Art. 28 N 4; CR CO I-Favre, art. 41)",
+  "motivo.nome_iniziale":
+    "una iniziale puntata accanto a una parola maiuscola (H. Meier, Meier H.)",
+  "motivo.nome_modello":
+    "nome di persona letto da un modello locale (GLiNER) sul testo del PDF, confermato dall'elenco dei nomi di battesimo o da un cognome ripetuto accanto a un nome noto",
+  "motivo.rif_checksum":
+    "numero con cifra di controllo valida (riferimento QR, RF ISO 11649 o conto postale)",
+  "motivo.rif_etichetta":
+    "numero preceduto da un'etichetta (Geschäfts-Nr., N° du cas, numero di pratica, Grundstück-Nr., particella, Konto ...)",
+  "motivo.rif_forma":
+    "forma inconfondibile di un numero di causa (Tribunale federale, tribunali di Zurigo, Ticino, Ginevra)",
+  "motivo.loc_registro_cella":
+    "località del registro swisstopo per l'NPA nella cella a sinistra, sulla stessa linea o sulla riga sopra",
+  "motivo.loc_bassa_destra":
+    "località conosciuta o variante dopo un NPA che chiude la sua riga (cella a destra o riga sotto): confidenza bassa",
+  "motivo.via_riga_logica":
+    "via nella cella a sinistra di un NPA valido con la sua località, sulla stessa linea della tabella: solo le parole della via",
+  "motivo.loc_ripetuta":
+    "località già riconosciuta con un'ancora forte (NPA valido col registro, anche nella cella accanto) che ricompare sulla stessa pagina: confidenza bassa",
+  "motivo.loc_dopo_domicilio_cella":
+    "località nella cella a destra di un'etichetta di domicilio, nascita od origine: nessun NPA, quindi confidenza bassa",
+  "motivo.loc_variante":
+    "parola con iniziale maiuscola dopo un NPA di registro, anche se non è la località del registro (variante, frazione, composto): confidenza bassa",
+  "motivo.loc_dopo_npa":
+    "località subito dopo un NPA valido: nome del registro swisstopo, coperta anche quando sta in una cella a parte",
+  "motivo.via_riga_npa":
+    "numero civico e parole subito prima di un NPA valido sulla stessa riga: riconosciuta dalla posizione, non da una lista",
+  "motivo.via_sopra_npa":
+    "riga sopra un NPA valido con parole e numero civico: riconosciuta dalla posizione, anche senza un nome sopra",
+  "motivo.via_senza_civico":
+    "riga sopra un NPA valido, sotto un nome, che sembra una località o una via senza numero civico: confidenza bassa",
+  "motivo.loc_dopo_domicilio":
+    "località dopo un'indicazione di domicilio, nascita od origine: nessun NPA, quindi confidenza bassa",
+  "motivo.via_lessico":
+    "parola stradale del lessico (de, fr, it) con il numero civico: nessun NPA sulla riga, quindi confidenza bassa",
+  "motivo.via_ancorata":
+    "parole con iniziale maiuscola e numero civico, senza parola stradale, ancorate a un NPA con la sua località o a un innesco forte (Baugesuch, domicilie, wohnhaft)",
+  "motivo.casella_postale":
+    "casella postale con il suo numero, dentro o accanto a un blocco indirizzo (NPA con località)",
+  "motivo.nome_ruolo":
+    "nome di persona dopo un'etichetta di ruolo (Istante, Debitore, Gesuchsteller, Requérant ...): riconosciuto dalla posizione, non da una lista di nomi",
+  "motivo.complemento_indirizzo":
+    "complemento d'indirizzo attaccato a un indirizzo con NPA (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.invisibile": "testo invisibile nella pagina (layer nascosto)",
+  "motivo.azienda_irregolare": "nome irregolare, su due righe o di una sola parola: da controllare",
+  "motivo.jahrgang": "«Jahrgang» può essere l'annata di un vino o di una rivista",
+  "motivo.senza_etichetta": "senza etichetta la forma da sola non basta: da controllare",
+  "motivo.pezzi": "scritto in {n} pezzi di testo separati",
+
+  // Error texts: the backend's codes, then the interface's own two.
+  "err.sconosciuto": "Errore sconosciuto.",
+  "err.forma_pixel": "i pixel della pagina sono arrivati in una forma inattesa: {forma}",
+  "err.password_richiesta": "Questo PDF è protetto da una password.",
+  "err.password_nessuna_attesa": "Nessun documento sta aspettando una password.",
+  "err.password_errata": "Password errata: il documento non si è aperto.",
+  "err.dialogo": "Il file scelto non può essere usato.",
+  "err.file_non_trovato": "File non trovato o non leggibile.",
+  "err.formato_non_supportato": "Formato non supportato.",
+  "err.pdf_protetto": "Documento cifrato o protetto.",
+  "err.pdf_corrotto": "PDF danneggiato: la struttura del file non è valida.",
+  "err.pdf_vuoto": "Il documento non contiene pagine.",
+  "err.pagina_fuori_intervallo": "Pagina {page} fuori intervallo: il documento ne ha {count}.",
+  "err.render_fallito": "Impossibile visualizzare la pagina: {reason}",
+  "err.estrazione_fallita": "Impossibile leggere il testo: {reason}",
+  "err.libreria_pdfium": "La libreria PDF (PDFium) non si è caricata: {reason}",
+  "err.errore_pdfium": "Errore del motore PDF: {reason}",
+  "err.destinazione_uguale_originale":
+    "La destinazione coincide con il PDF originale: scegli un altro file.",
+  "err.originale_cambiato": "Il PDF originale è cambiato durante l'export: riaprilo e riprova.",
+  "err.export_motore_pagina": "Il motore PDF ha fallito sulla pagina {page}.",
+  "err.export_raster_incoerente": "Export interrotto: la pagina {page} ha un'immagine incoerente.",
+  "err.pagina_troppo_grande": "La pagina {page} ha dimensioni fuori dai limiti.",
+  "err.export_senza_cartella": "Il percorso di destinazione non ha una cartella in cui salvare.",
+  "err.export_io": "Impossibile scrivere il file di destinazione.",
+  "err.export_non_verificabile": "Il file prodotto non è verificabile: export annullato.",
+  "err.export_verifica_fallita":
+    "Il file prodotto non ha superato la verifica strutturale: export annullato.",
+  "err.verifica_lettura": "Impossibile leggere il PDF per la verifica.",
+  "err.verifica_troppe_pagine": "Il PDF contiene troppe pagine.",
+  "err.verifica_non_ispezionabile": "Il PDF non è interamente ispezionabile: {reason}",
+  "err.documento_sconosciuto": "Il documento non è aperto.",
+  "err.rilevazione_in_corso": "Rilevazione in corso: aspetta che finisca.",
+  "err.rilevazione_non_conclusa": "Rilevazione non ancora conclusa: l'export aspetta.",
+  "err.dpi_non_valido": "Valore DPI non valido.",
+  "err.termine_troppo_corto": "Il termine deve avere almeno {min} caratteri, spazi esclusi.",
+  "err.entita_non_del_documento": "Questa proposta non appartiene al documento aperto.",
+  "err.nessun_dubbio": "Nessun dubbio da controllare con quel tipo e quel valore.",
+  "err.suffisso_non_valido": "Il nome proposto per il file non è valido.",
+  "err.ocr_non_disponibile":
+    "Il riconoscimento del testo (OCR) non è disponibile su questo computer: {reason}. Le pagine scansionate non sono state lette.",
+  "err.ocr_fallito": "Il riconoscimento del testo (OCR) non è riuscito: {reason}",
+  "err.blocco_troppi_file": "Troppi file: un blocco ne accetta al massimo 200.",
+  "err.blocco_occupato": "Il blocco sta lavorando: aspetta che finisca o fermalo.",
+  "err.blocco_riga_sconosciuta": "Documento del blocco sconosciuto.",
+  "err.blocco_riga_non_pronta": "Il documento non è pronto per l'esportazione.",
+  "err.blocco_selezione_cambiata":
+    "Le caselle salvate sono diverse da quelle usate per preparare i documenti: preparali di nuovo prima di esportare.",
+  "err.blocco_nessuna_cartella": "Nessuna cartella di destinazione scelta.",
+  "err.blocco_ora_non_valida": "Ora non valida per il nome della cartella.",
+  "err.blocco_nessun_pronto": "Nessun documento pronto da esportare.",
+  "err.blocco_nessuna_preparazione": "Prima prepara i documenti del blocco.",
+  "err.blocco_nessun_export": "Nessuna esportazione fatta: non c'è un rapporto da salvare.",
+  "err.blocco_sottocartella": "Impossibile creare la cartella nuova per l'export.",
+  "err.blocco_non_piu_pronto":
+    "Il documento non era più pronto al momento dell'export: preparalo di nuovo.",
+  "err.mostra_nessun_export": "Nessun export da mostrare.",
+  "err.mostra_non_trovato":
+    "Il file esportato non c'è più nella cartella: è stato spostato o eliminato.",
+  "err.mostra_gestore_file": "Il gestore file non si è aperto: apri a mano la cartella dell'export.",
+  "err.finestra_non_chiusa": "Non sono riuscito a chiudere la finestra: riprova.",
+  "err.ingresso_in_corso": "Sto già aprendo altri file: aspetta che finisca.",
+  "err.ingresso_blocco_occupato":
+    "Il blocco sta lavorando (preparazione o esportazione): aspetta che finisca o fermalo, poi riprova.",
+  "err.ingresso_rilevazione_in_corso":
+    "Sto ancora cercando i dati nel documento aperto: aspetta che finisca, poi riprova.",
+  "err.ingresso_attesa_password":
+    "Un documento aspetta la sua password: inseriscila o annulla, poi riprova.",
+  "err.ingresso_cartella": "Non riesco a preparare la cartella di lavoro temporanea.",
+  "err.ingresso_interrotto": "Apertura interrotta: non è stato aggiunto niente.",
+  "err.ingresso_troppi_documenti":
+    "Hai scelto {scelti} documenti: con quelli già in lista sarebbero {totale}, il massimo è {max}. Non ho aggiunto niente.",
+
+  // Kind labels: the kinds of a finding, then the file-name box of the batch selection.
+  "tipo.email": "Indirizzo email",
+  "tipo.telefono": "Telefono svizzero",
+  "tipo.iban": "IBAN",
+  "tipo.iban_ch": "IBAN svizzero",
+  "tipo.avs": "Numero AVS",
+  "tipo.uid": "Numero UID d'impresa",
+  "tipo.targa_ch": "Targa svizzera",
+  "tipo.npa_ch": "NPA (codice postale)",
+  "tipo.egrid": "EGRID (identificativo fondo)",
+  "tipo.nome_persona": "Nome di persona",
+  "tipo.carta_credito": "Carta di credito",
+  "tipo.codice_qr": "Codice QR",
+  "tipo.url": "Indirizzo web",
+  "tipo.ipv4": "Indirizzo IPv4",
+  "tipo.ipv6": "Indirizzo IPv6",
+  "tipo.data_nascita": "Data di nascita",
+  "tipo.indirizzo": "Indirizzo postale",
+  "tipo.numero_pratica": "Numero di pratica o riferimento",
+  "tipo.numero_fondo": "Numero di fondo (particella)",
+  "tipo.riferimento_pagamento": "Riferimento di pagamento",
+  "tipo.conto_bancario": "Numero di conto",
+  "tipo.nome_azienda": "Nome di azienda",
+  "tipo.cercato_da_te": "Cercato da te",
+  "tipo.nomi_file": "Oscura anche nei nomi dei file",
+} as const;
+
+export type Chiave = keyof typeof it;

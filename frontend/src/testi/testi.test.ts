@@ -1,0 +1,186 @@
+import { afterEach, describe, expect, it as caso } from "vitest";
+
+import { it as italiano } from "./it";
+import { impostaLingua, lingua, linguaIniziale, type Lingua } from "./lingua.svelte";
+import {
+  TABELLE,
+  etichettaTipo,
+  messaggioErrore,
+  testo,
+  testoMotivo,
+  testoPlurale,
+} from "./testi";
+
+function segnaposti(testo: string): string[] {
+  return [...testo.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]).sort();
+}
+
+afterEach(() => {
+  lingua.corrente = "de";
+  localStorage.clear();
+});
+
+describe("the four tables", () => {
+  const chiavi = Object.keys(italiano);
+
+  caso.each(["de", "fr", "en"] as const)("%s has the Italian keys with their placeholders", (codice) => {
+    const tabella = TABELLE[codice];
+    expect(Object.keys(tabella)).toEqual(chiavi);
+    for (const chiave of chiavi) {
+      expect(segnaposti(tabella[chiave]), chiave).toEqual(segnaposti(italiano[chiave as keyof typeof italiano]));
+      expect(tabella[chiave].trim(), chiave).not.toBe("");
+    }
+  });
+
+  caso("plural texts come in pairs, without their base key", () => {
+    for (const chiave of chiavi) {
+      const base = chiave.replace(/_(uno|altro)$/, "");
+      if (base === chiave) continue;
+      expect(chiavi, chiave).toContain(`${base}_uno`);
+      expect(chiavi, chiave).toContain(`${base}_altro`);
+      expect(chiavi).not.toContain(base);
+    }
+  });
+
+  caso("German is written the Swiss way, without ß", () => {
+    for (const [chiave, scritto] of Object.entries(TABELLE.de)) expect(scritto, chiave).not.toMatch(/ß/);
+  });
+
+  caso("French keeps no plain blank before its high punctuation", () => {
+    for (const [chiave, scritto] of Object.entries(TABELLE.fr)) {
+      expect(scritto, chiave).not.toMatch(/ [:;!?»]|« /);
+    }
+    expect(TABELLE.fr["app.avviso_troncato"]).toBe(
+      "Le PDF semble incomplet ou endommagé\u00a0: vérifiez le résultat.",
+    );
+  });
+});
+
+describe("testo", () => {
+  caso("fills the placeholders it is given and leaves the others", () => {
+    lingua.corrente = "it";
+    expect(testo("app.pagina_di", { n: 2, extra: "x" })).toBe("Pagina 2 di {tot}");
+    expect(testo("app.pagina_di")).toBe("Pagina {n} di {tot}");
+    expect(testo("nessuna.chiave")).toBe("");
+  });
+
+  caso("follows the current language", () => {
+    lingua.corrente = "fr";
+    expect(testo("barra.apri")).toBe("Ouvrir un PDF…");
+    lingua.corrente = "en";
+    expect(testo("barra.apri")).toBe("Open PDF…");
+  });
+});
+
+describe("testoPlurale", () => {
+  const casi: { lingua: Lingua; n: number; atteso: string; perche: string }[] = [
+    { lingua: "fr", n: 0, atteso: "Document · 0 page", perche: "French puts 0 with one" },
+    { lingua: "de", n: 0, atteso: "Dokument · 0 Seiten", perche: "German 0 is plural" },
+    { lingua: "it", n: 0, atteso: "Documento · 0 pagine", perche: "Italian 0 is plural" },
+    { lingua: "en", n: 0, atteso: "Document · 0 pages", perche: "English 0 is plural" },
+    { lingua: "en", n: 1, atteso: "Document · 1 page", perche: "one page" },
+    { lingua: "en", n: 2, atteso: "Document · 2 pages", perche: "two pages" },
+    { lingua: "fr", n: 2, atteso: "Document · 2 pages", perche: "French 2 is plural" },
+  ];
+  caso.each(casi)("$perche", ({ lingua: codice, n, atteso }) => {
+    lingua.corrente = codice;
+    expect(testoPlurale("barra.documento", n)).toBe(atteso);
+  });
+
+  caso("a parameter named n wins over the count", () => {
+    lingua.corrente = "it";
+    expect(testoPlurale("app.preflight", 3, { n: "tre" })).toBe(
+      "Questo PDF contiene tre aree coperte con del testo leggibile sotto",
+    );
+  });
+});
+
+describe("messaggioErrore", () => {
+  const casi: { fallimento: unknown; atteso: string; perche: string }[] = [
+    {
+      fallimento: { category: "sessione", code: "documento_sconosciuto", message: "documento non aperto" },
+      atteso: "Das Dokument ist nicht geöffnet.",
+      perche: "a known code gives the table's text",
+    },
+    {
+      fallimento: {
+        category: "pagina",
+        code: "pagina_fuori_intervallo",
+        message: "x",
+        params: { page: "7", count: "5" },
+      },
+      atteso: "Seite 7 ausserhalb des Bereichs: Das Dokument hat 5 Seiten.",
+      perche: "with the record's parameters",
+    },
+    {
+      fallimento: { category: "x", code: "codice_nuovo", message: "messaggio del backend" },
+      atteso: "messaggio del backend",
+      perche: "an unknown code gives the backend's message",
+    },
+    {
+      fallimento: { category: "x", message: "senza codice" },
+      atteso: "senza codice",
+      perche: "a record without a code",
+    },
+    { fallimento: new Error("rotto qui"), atteso: "rotto qui", perche: "an exception gives its message" },
+    { fallimento: "Command apri_ingresso not found", atteso: "Unbekannter Fehler.", perche: "a text" },
+    { fallimento: { category: 3, message: "m" }, atteso: "Unbekannter Fehler.", perche: "not a record" },
+    { fallimento: null, atteso: "Unbekannter Fehler.", perche: "nothing" },
+  ];
+  caso.each(casi)("$perche", ({ fallimento, atteso }) => {
+    expect(messaggioErrore(fallimento)).toBe(atteso);
+  });
+
+  caso("is 'Errore sconosciuto.' in Italian", () => {
+    lingua.corrente = "it";
+    expect(messaggioErrore("rifiutato")).toBe("Errore sconosciuto.");
+  });
+});
+
+describe("kinds and reasons", () => {
+  caso("a kind without a text keeps the backend's label", () => {
+    lingua.corrente = "it";
+    expect(etichettaTipo("cercato_da_te", "x")).toBe("Cercato da te");
+    expect(etichettaTipo("nomi_file", "x")).toBe("Oscura anche nei nomi dei file");
+    expect(etichettaTipo("tipo_futuro", "Etichetta del backend")).toBe("Etichetta del backend");
+  });
+
+  caso("a reason joins its text, the known notes and the pieces", () => {
+    lingua.corrente = "it";
+    expect(testoMotivo("email_forma", ["invisibile", "nota_ignota"], 2, "x")).toBe(
+      "forma di indirizzo di posta valida (nessun checksum: la forma è l'unica prova)" +
+        " — testo invisibile nella pagina (layer nascosto)" +
+        " — scritto in 2 pezzi di testo separati",
+    );
+    expect(testoMotivo("codice_ignoto", [], 2, "motivo del backend")).toBe("motivo del backend");
+    expect(testoMotivo("", [], null, "vuoto")).toBe("vuoto");
+  });
+});
+
+describe("the language", () => {
+  const casi: { memorizzata: string | null; navigatore: string; atteso: Lingua; perche: string }[] = [
+    { memorizzata: "fr", navigatore: "en-GB", atteso: "fr", perche: "a stored choice wins" },
+    { memorizzata: null, navigatore: "pt-BR", atteso: "de", perche: "an unknown web view language" },
+    { memorizzata: "xx", navigatore: "pt-BR", atteso: "de", perche: "a stored code that is none of the four" },
+    { memorizzata: "FR", navigatore: "it-CH", atteso: "it", perche: "a stored code must match exactly" },
+    { memorizzata: null, navigatore: "en-GB", atteso: "en", perche: "the web view's language" },
+    { memorizzata: null, navigatore: "FR", atteso: "fr", perche: "lower-cased" },
+  ];
+  caso.each(casi)("$perche", ({ memorizzata, navigatore, atteso }) => {
+    expect(linguaIniziale(memorizzata, navigatore)).toBe(atteso);
+  });
+
+  caso("reads the stored choice", () => {
+    localStorage.setItem("velocarta.lingua", "en");
+    expect(linguaIniziale(undefined, "de-CH")).toBe("en");
+  });
+
+  caso("a choice is stored and set on the page; a start without storing writes nothing", () => {
+    impostaLingua("it", false);
+    expect(localStorage.getItem("velocarta.lingua")).toBeNull();
+    expect(document.documentElement.lang).toBe("it");
+    impostaLingua("fr");
+    expect(localStorage.getItem("velocarta.lingua")).toBe("fr");
+    expect(document.documentElement.lang).toBe("fr");
+  });
+});
