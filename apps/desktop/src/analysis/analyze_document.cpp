@@ -301,7 +301,7 @@ std::string messaggio(const ErroreAnalisi& errore) {
         case CodiceErroreAnalisi::RilevazioneInCorso:
             return "rilevazione in corso: aspetta che finisca";
         case CodiceErroreAnalisi::Motore:
-            return pdf::pdf_engine_error_display(errore.motore);
+            return pdf::messaggio(errore.motore);
     }
     return {};
 }
@@ -343,7 +343,8 @@ void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64
 }
 
 std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, const testo::Uuid& id,
-                                                    bool batch, const AnalysisServices& services,
+                                                    ProgressSlot slot_scelto,
+                                                    const AnalysisServices& services,
                                                     std::size_t pages_in_flight) {
     std::uint64_t run = 0;
     {
@@ -367,7 +368,8 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
         ner = sessione->ner;
     }
     if (!ner) ner = std::make_shared<modello_nomi::StatoNer>();
-    const state::SinkSlot& slot = batch ? stato.batch_sink : stato.document_sink;
+    const state::SinkSlot& slot =
+        slot_scelto == ProgressSlot::batch ? stato.batch_sink : stato.document_sink;
 
     Accumulatori acc;
     // The pages ahead of the one being stored are read in order and handed to the workers; the
@@ -443,7 +445,8 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
         if (modello.principale) acc.ner_pages[i] = std::move(*modello.principale);
         if (!modello.varianti.empty()) acc.ocr_variants[i] = std::move(modello.varianti);
         if (controllo) acc.ocr_checks[i] = std::move(*controllo);
-        if (lettura && !parole_ocr.empty() && (lettura->inchiostro_non_letto & 1U))
+        if (lettura && !parole_ocr.empty() &&
+            ocr::ha_inchiostro_non_letto(lettura->inchiostro_non_letto))
             acc.pages_ocr_incomplete.push_back(i + 1);
         if (!parole_ocr.empty()) acc.ocr_words[i] = std::move(parole_ocr);
         if (acc.ner_state == StatoPagina::letto && modello.stato != StatoPagina::letto)
