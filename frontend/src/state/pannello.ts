@@ -108,7 +108,7 @@ export type StatoCasella = "spuntata" | "mista" | "vuota";
 
 export function statoCasella(c: TypeBox): StatoCasella {
   if (!c.enabled) return "vuota";
-  if (c.checked === c.total && c.total > 0) return "spuntata";
+  if (c.checked === c.total) return "spuntata";
   if (c.checked > 0 && c.checked < c.total) return "mista";
   return "vuota";
 }

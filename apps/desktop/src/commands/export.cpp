@@ -203,15 +203,15 @@ state::ErroreComando rilevazione_non_conclusa_error() {
 
 state::ErroreComando verification_error(const esportazione::InspectError& errore) {
     using esportazione::InspectError;
-    const auto messaggio = esportazione::inspect_error_display(errore);
+    const auto testo = esportazione::messaggio(errore);
     if (const auto* parziale = std::get_if<InspectError::NotFullyInspectable>(&errore.variante)) {
         return state::command_error_reason_param(
-            {messaggio, "verifica", "verifica_non_ispezionabile", {}}, parziale->text);
+            {testo, "verifica", "verifica_non_ispezionabile", {}}, parziale->text);
     }
     if (std::holds_alternative<InspectError::TooManyPages>(errore.variante)) {
-        return {messaggio, "verifica", "verifica_troppe_pagine", {}};
+        return {testo, "verifica", "verifica_troppe_pagine", {}};
     }
-    return {messaggio, "verifica", "verifica_lettura", {}};
+    return {testo, "verifica", "verifica_lettura", {}};
 }
 
 std::expected<ExportReport, state::ErroreComando> export_and_verify(

@@ -74,9 +74,9 @@ CommandTable command_table() {
     table.add(info_app_command());
     for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
     for (auto* gruppo : {commands::opening_commands, commands::page_view_commands,
-                         commands::detection_review_commands, commands::export_commands,
-                         commands::preflight_reveal_commands, commands::covering_commands,
-                         commands::search_commands, commands::closing_commands}) {
+                         commands::detection_review_commands, commands::covering_commands,
+                         commands::search_commands, commands::closing_commands,
+                         commands::export_commands, commands::preflight_reveal_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
     for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));

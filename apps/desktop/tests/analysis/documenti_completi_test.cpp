@@ -1,12 +1,14 @@
 // Whole documents through analyze_document with the real PDFium, Tesseract and detectors: each
 // document's findings (kind, rule code, text, page, doubt) are compared whole with a golden
-// listing, so a change anywhere on the road shows as a readable difference.
+// listing, so a change anywhere on the road shows as a readable difference. Each document runs
+// with one page and with four pages in flight, against the same listing.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/analyze_document.hpp"
@@ -139,26 +141,48 @@ void PrintTo(const Documento& documento, std::ostream* os) {
     *os << documento.nome;
 }
 
-class DocumentiCompletiTest : public ::testing::TestWithParam<Documento> {};
+class DocumentiCompletiTest : public ::testing::TestWithParam<std::tuple<Documento, std::size_t>> {
+};
 
 TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
+    const auto& [documento, in_volo] = GetParam();
     const auto stato = state::app_state_new();
     const fixture::CartellaTemporanea cartella;
     const auto id = velocarta::prova::registra_pdf(
-        *stato, cartella, std::string(GetParam().nome) + ".pdf", GetParam().pdf());
-    const auto esito = analyze_document(*stato, id, false);
+        *stato, cartella, std::string(documento.nome) + ".pdf", documento.pdf());
+    const auto esito = analyze_document(*stato, id, ProgressSlot::document_screen,
+                                        real_analysis_services(), in_volo);
     ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     state::SessionLock blocco(*stato);
     const state::DocumentSession* sessione = blocco.data().find(id);
     ASSERT_NE(sessione, nullptr);
     EXPECT_TRUE(velocarta::prova::uguale_al_golden_in(
-        VELOCARTA_GOLDEN_ANALISI, std::string(GetParam().nome) + ".txt", elenco(*sessione)));
-    if (GetParam().verifica != nullptr) GetParam().verifica(*sessione);
+        VELOCARTA_GOLDEN_ANALISI, std::string(documento.nome) + ".txt", elenco(*sessione)));
+    if (documento.verifica != nullptr) documento.verifica(*sessione);
 }
+
+const Documento documenti[] = {
+    {"sentenza_de", sentenza_de},
+    {"timbro_de", prova::documento_con_timbro, ritrovato_nel_timbro},
+    {"scansione_fr", scansione_fr},
+    {"modulo_it", modulo_it},
+    {"decisione_fr", decisione_fr},
+    {"decreto_it", decreto_it},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
+                         ::testing::Combine(::testing::ValuesIn(documenti),
+                                            ::testing::Values(std::size_t{1}, std::size_t{4})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).nome) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "_in_volo";
+                         });
+
+class TestoDocumentiTest : public ::testing::TestWithParam<Documento> {};
 
 // The text of every page as the program reads it, from the page's character index, is the
 // reading that asks PDFium each question, word for word.
-TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
+TEST_P(TestoDocumentiTest, TheTwoTextReadingsAgree) {
     const fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "documento.pdf", GetParam().pdf());
     const auto documento = pdf::open_pdf_file(cartella / "documento.pdf");
@@ -171,13 +195,8 @@ TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documenti, DocumentiCompletiTest,
-    ::testing::Values(Documento{"sentenza_de", sentenza_de},
-                      Documento{"timbro_de", prova::documento_con_timbro, ritrovato_nel_timbro},
-                      Documento{"scansione_fr", scansione_fr}, Documento{"modulo_it", modulo_it},
-                      Documento{"decisione_fr", decisione_fr}, Documento{"decreto_it", decreto_it}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Documenti, TestoDocumentiTest, ::testing::ValuesIn(documenti),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace velocarta::analysis

@@ -106,16 +106,16 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     ASSERT_TRUE(accettata) << accettata.error();
     EXPECT_EQ((*accettata)["titolo"], tutte);
 
-    // Area mode by its key, then a drag on the lower half of the page.
+    // Area mode by its key, then a drag under the text, where the window shows the page.
     const auto disegnata = s.esegui(R"js(
         document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
         await new Promise((fatto) => requestAnimationFrame(fatto));
         const cornice = document.querySelector(".cornice-pagina");
         const box = cornice.getBoundingClientRect();
         const punto = (fx, fy) => ({clientX: box.left + box.width * fx, clientY: box.top + box.height * fy, bubbles: true, button: 0});
-        cornice.dispatchEvent(new MouseEvent("mousedown", punto(0.2, 0.55)));
-        cornice.dispatchEvent(new MouseEvent("mousemove", punto(0.6, 0.62)));
-        cornice.dispatchEvent(new MouseEvent("mouseup", punto(0.6, 0.62)));
+        cornice.dispatchEvent(new MouseEvent("mousedown", punto(0.2, 0.25)));
+        cornice.dispatchEvent(new MouseEvent("mousemove", punto(0.6, 0.3)));
+        cornice.dispatchEvent(new MouseEvent("mouseup", punto(0.6, 0.3)));
         return true;
     )js");
     ASSERT_TRUE(disegnata) << disegnata.error();
