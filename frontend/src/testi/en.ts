@@ -185,7 +185,7 @@ export const en: Record<Chiave, string> = {
   "guida.faq.q2": "Do my documents go over the internet?",
   "guida.faq.a2":
     "No. Everything happens on your computer, including the reading of scans and the recognition of names. Velocarta does not connect to the internet.",
-  "guida.faq.q3": "Why can I not select the text of the copy?",
+  "guida.faq.q3": "Why is the text of the copy not selectable?",
   "guida.faq.a3":
     "Because every page has become an image: that way the covered data cannot be recovered. To work with the text, use the original.",
   "guida.faq.q4": "A word that is not personal data was covered. What should I do?",
