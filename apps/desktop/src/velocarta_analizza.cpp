@@ -1,7 +1,9 @@
 // velocarta-analizza FILE.pdf [--json]: analyses one document as the document screen does and
 // prints what was found, so detection can be checked on a real document from the shell. Each
-// page's phase and time (from its progress report to the next one) come first, then the review
-// state's findings as a table, or with --json the review state exactly as the interface gets it.
+// page's phase and time (from its progress report to the next one: with several pages in flight,
+// the pace at which pages are taken up rather than one page's own time) come first, then the
+// review state's findings as a table, or with --json the review state exactly as the interface
+// gets it.
 #include <fmt/format.h>
 
 #include <chrono>

@@ -4,8 +4,6 @@
 // only the photo's own work). A ZIP of 200 PDFs of 1 MB walked and extracted into a work
 // folder, against unzip extracting the same file into a folder.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <zip.h>
@@ -23,6 +21,7 @@
 
 #include <fcntl.h>
 
+#include "comune/cartella_bench.hpp"
 #include "ingresso/cammino_archivio.hpp"
 #include "ingresso/foto.hpp"
 #include "ingresso/percorsi.hpp"
@@ -37,18 +36,7 @@ constexpr int ALTEZZA = 4000;
 constexpr int DOCUMENTI = 200;
 constexpr std::size_t BYTE_DOCUMENTO = 1'000'000;
 
-// The benchmark's folder, made at start and removed at exit with everything in it.
-struct CartellaBench {
-    CartellaBench() {
-        const char* base = std::getenv("TMPDIR");
-        percorso = fs::path(base != nullptr && *base != '\0' ? base : "/tmp") /
-                   ("velocarta-bench-ingresso-" + std::to_string(::getpid()));
-        fs::create_directories(percorso);
-    }
-    ~CartellaBench() { ingresso::remove_path(percorso); }
-    fs::path percorso;
-};
-const CartellaBench cartella;
+const bench::CartellaBench cartella("velocarta-bench-ingresso-");
 
 const fs::path& cartella_bench() {
     return cartella.percorso;
@@ -61,19 +49,7 @@ std::string leggi(const fs::path& percorso) {
     return testo.str();
 }
 
-// Runs `lavoro` in a child process and answers the child's peak resident memory in MiB.
-template <typename Lavoro>
-double picco_in_figlio(Lavoro lavoro) {
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        lavoro();
-        std::_Exit(0);
-    }
-    int stato = 0;
-    rusage uso{};
-    ::wait4(figlio, &stato, 0, &uso);
-    return static_cast<double>(uso.ru_maxrss) / 1024.0;
-}
+using bench::picco_in_figlio;
 
 // Made in a child, so this process never holds the 72 MB of pixels the encoder reads.
 const fs::path& foto_24mp() {

@@ -1,6 +1,7 @@
 #include "analysis/analyze_document.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
+#include "sistema/lavori_in_ordine.hpp"
 #include "state/progresso.hpp"
 #include "testo/unicode.hpp"
 
@@ -47,6 +49,8 @@ struct Accumulatori {
     std::vector<std::uint32_t> pages_failed_without_text;  // from 0
     StatoPagina ner_state = StatoPagina::letto;
     std::optional<pdf::PdfEngineError> first_error;
+    // Each page's text layer as the loop read it, for the document-wide end.
+    merging::TextLayers text_layers;
 };
 
 std::unexpected<ErroreAnalisi> sconosciuto() {
@@ -137,28 +141,51 @@ void immagini_qr(const DocumentSession& sessione, AnalysisPage& pagina,
     if (alto != basso) aggiungi(alto);
 }
 
+// The model results of one page: the main list and each alternative list.
+struct ModelloPagina {
+    std::optional<EsitoNerPagina> principale;  // absent when the model was not run
+    std::vector<state::VarianteOcr> varianti;
+    StatoPagina stato = StatoPagina::letto;
+};
+
+// One page on its way through the loop: what its locked step read and what the unlocked step
+// made of it.
+struct PaginaInVolo {
+    AnalysisPage pagina;
+    bool pagina_ocr = false;   // read whole by OCR
+    bool testo_letto = false;  // its text layer could be read
+    // The page failed: its text could not be read or, read whole by OCR, its rendering or its
+    // OCR failed.
+    std::optional<pdf::PdfEngineError> errore;
+    std::optional<ocr::OcrResult> lettura;  // the whole-page reading, its words moved on
+    std::vector<ParolaPagina> parole_ocr;
+    ModelloPagina modello;
+};
+
 // The locked step of one page: its text words, whether it is read whole by OCR, its rendering
 // for the OCR and its QR images. False when the session has gone; `errore` is set for a page
 // that failed.
-bool leggi_pagina(state::AppState& stato, const testo::Uuid& id, AnalysisPage& pagina,
-                  bool& pagina_ocr, std::optional<pdf::PdfEngineError>& errore) {
+bool leggi_pagina(state::AppState& stato, const testo::Uuid& id, PaginaInVolo& in_volo) {
+    AnalysisPage& pagina = in_volo.pagina;
     state::wait_for_foreground(stato);
     state::SessionLock blocco(stato);
     const DocumentSession* sessione = blocco.data().find(id);
     if (sessione == nullptr) return false;
     auto parole = estrazione_parole::extract_page_text(sessione->pdf, pagina.index);
     if (!parole) {
-        errore = std::move(parole.error());
+        in_volo.errore = std::move(parole.error());
         return true;
     }
+    in_volo.testo_letto = true;
     pagina.text_words = std::move(*parole);
-    pagina_ocr = page_needs_ocr(pagina.text_words);
+    in_volo.pagina_ocr = page_needs_ocr(pagina.text_words);
     auto resa = rendi_per_ocr(*sessione, pagina.index);
     if (resa) {
-        (pagina_ocr ? pagina.whole_page_input : pagina.comparison_input) = std::move(resa->input);
-    } else if (pagina_ocr) {
+        (in_volo.pagina_ocr ? pagina.whole_page_input : pagina.comparison_input) =
+            std::move(resa->input);
+    } else if (in_volo.pagina_ocr) {
         // A text page only loses its comparison; a page to read whole has nothing left.
-        errore = std::move(resa.error());
+        in_volo.errore = std::move(resa.error());
         return true;
     }
     immagini_qr(*sessione, pagina, resa ? &resa->raster : nullptr);
@@ -173,13 +200,6 @@ bool pagina_senza_testo(const std::vector<ParolaPagina>& parole) {
         return true;
     });
 }
-
-// The model results of one page: the main list and each alternative list.
-struct ModelloPagina {
-    std::optional<EsitoNerPagina> principale;  // absent when the model was not run
-    std::vector<state::VarianteOcr> varianti;
-    StatoPagina stato = StatoPagina::letto;
-};
 
 ModelloPagina modello_pagina(const AnalysisPage& pagina, const std::vector<ParolaPagina>* ocr,
                              modello_nomi::StatoNer& ner, const AnalysisServices& servizi) {
@@ -208,20 +228,68 @@ ModelloPagina modello_pagina(const AnalysisPage& pagina, const std::vector<Parol
     return esito;
 }
 
-// Counts a failed page and notes whether its text, read again, is too short for a text page.
-// False when the session has gone.
+// The unlocked step of one page: its QR codes, its OCR and the name model. It reads nothing but
+// the page's own record, so several pages can be here at once on the workers; each image is
+// released once read. Once the run has stopped (`fermata`), what is left of the page is skipped:
+// its result is dropped anyway.
+PaginaInVolo elabora_pagina(PaginaInVolo in_volo, const AnalysisServices& servizi,
+                            modello_nomi::StatoNer& ner, const std::atomic<bool>& fermata) {
+    AnalysisPage& pagina = in_volo.pagina;
+    pagina.qr_findings = servizi.qr(std::move(pagina.qr_images), pagina.index,
+                                    pagina.displayed_width, pagina.displayed_height);
+    pagina.qr_images.clear();
+    if (fermata) return in_volo;
+    ocr_page_for_analysis(pagina, servizi);
+    pagina.comparison_input.reset();
+    if (in_volo.pagina_ocr) {
+        auto letta = servizi.ocr(*pagina.whole_page_input);
+        pagina.whole_page_input.reset();
+        if (!letta) {
+            in_volo.errore = std::move(letta.error());
+            return in_volo;
+        }
+        in_volo.lettura = std::move(*letta);
+    }
+    if (fermata) return in_volo;
+    // The OCR words of the page: the whole reading of an OCR page, the drawn and discordant
+    // words of a text page.
+    in_volo.parole_ocr = in_volo.lettura ? std::move(in_volo.lettura->parole)
+                                         : text_page_ocr_words(*pagina.text_page_ocr);
+    in_volo.modello =
+        modello_pagina(pagina, in_volo.pagina_ocr ? &in_volo.parole_ocr : nullptr, ner, servizi);
+    return in_volo;
+}
+
+// Counts a failed page and notes whether its text, read in the page's locked step, is too short
+// for a text page. False when the session has gone.
 bool pagina_fallita(state::AppState& stato, const testo::Uuid& id, std::uint32_t indice,
-                    pdf::PdfEngineError errore, Accumulatori& acc) {
+                    PaginaInVolo& fallita, Accumulatori& acc) {
     ++acc.failed_pages;
-    if (!acc.first_error) acc.first_error = std::move(errore);
+    if (fallita.testo_letto) {
+        if (page_needs_ocr(fallita.pagina.text_words))
+            acc.pages_failed_without_text.push_back(indice);
+        acc.text_layers[indice] = std::move(fallita.pagina.text_words);
+    } else {
+        acc.text_layers[indice] = std::unexpected(*fallita.errore);
+    }
+    if (!acc.first_error) acc.first_error = std::move(*fallita.errore);
     state::wait_for_foreground(stato);
     state::SessionLock blocco(stato);
-    const DocumentSession* sessione = blocco.data().find(id);
-    if (sessione == nullptr) return false;
-    const auto parole = estrazione_parole::extract_page_text(sessione->pdf, indice);
-    if (parole && page_needs_ocr(*parole)) acc.pages_failed_without_text.push_back(indice);
-    return true;
+    return blocco.data().find(id) != nullptr;
 }
+
+// Sets the stop flag of the run's page work on every way out of the loop, before the workers
+// are waited for.
+class FermaLavori {
+  public:
+    explicit FermaLavori(std::atomic<bool>& fermata) : fermata_(fermata) {}
+    FermaLavori(const FermaLavori&) = delete;
+    FermaLavori& operator=(const FermaLavori&) = delete;
+    ~FermaLavori() { fermata_ = true; }
+
+  private:
+    std::atomic<bool>& fermata_;
+};
 
 }  // namespace
 
@@ -274,7 +342,8 @@ void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64
 }
 
 std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, const testo::Uuid& id,
-                                                    bool batch, const AnalysisServices& services) {
+                                                    bool batch, const AnalysisServices& services,
+                                                    std::size_t pages_in_flight) {
     std::uint64_t run = 0;
     {
         state::ForegroundRequest richiesta(stato);
@@ -300,42 +369,45 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     const state::SinkSlot& slot = batch ? stato.batch_sink : stato.document_sink;
 
     Accumulatori acc;
+    // The pages ahead of the one being stored are read in order and handed to the workers; the
+    // workers' results come back in page order, so everything below happens as in a plain loop.
+    std::atomic<bool> fermata{false};
+    sistema::LavoriInOrdine<PaginaInVolo> lavori(pages_in_flight);
+    const FermaLavori ferma(fermata);  // before `lavori` goes
+    std::uint32_t lette = 0;
     for (std::uint32_t i = 0; i < pagine; ++i) {
-        AnalysisPage pagina;
-        pagina.index = i;
-        bool pagina_ocr = false;
-        std::optional<pdf::PdfEngineError> errore;
-        if (!leggi_pagina(stato, id, pagina, pagina_ocr, errore)) return sconosciuto();
-
-        const bool fase_ocr = pagina_ocr && pagina.whole_page_input.has_value();
-        state::report_progress(slot,
-                               {id, fase_ocr ? state::FASE_OCR : state::FASE_LETTURA, i, pagine});
-        if (errore) {
-            if (!pagina_fallita(stato, id, i, std::move(*errore), acc)) return sconosciuto();
-            continue;
-        }
-
-        pagina.qr_findings = services.qr(std::move(pagina.qr_images), i, pagina.displayed_width,
-                                         pagina.displayed_height);
-        pagina.qr_images.clear();
-        ocr_page_for_analysis(pagina, services);
-
-        std::optional<ocr::OcrResult> lettura;
-        if (pagina_ocr) {
-            auto letta = services.ocr(*pagina.whole_page_input);
-            if (!letta) {
-                if (!pagina_fallita(stato, id, i, std::move(letta.error()), acc))
-                    return sconosciuto();
+        while (!lavori.primo_pronto()) {
+            const bool altre = lette < pagine;
+            if (!altre || !lavori.posto_libero()) {
+                lavori.aspetta(altre);
                 continue;
             }
-            lettura = std::move(*letta);
+            PaginaInVolo in_volo;
+            in_volo.pagina.index = lette;
+            if (!leggi_pagina(stato, id, in_volo)) return sconosciuto();
+            const bool fase_ocr = in_volo.pagina_ocr && in_volo.pagina.whole_page_input.has_value();
+            state::report_progress(
+                slot, {id, fase_ocr ? state::FASE_OCR : state::FASE_LETTURA, lette, pagine});
+            ++lette;
+            if (in_volo.errore) {
+                lavori.aggiungi(
+                    [fallita = std::move(in_volo)]() mutable { return std::move(fallita); });
+            } else {
+                lavori.aggiungi([in_volo = std::move(in_volo), &services, ner, &fermata]() mutable {
+                    return elabora_pagina(std::move(in_volo), services, *ner, fermata);
+                });
+            }
         }
-        // The OCR words of the page: the whole reading of an OCR page, the drawn and discordant
-        // words of a text page.
-        std::vector<ParolaPagina> parole_ocr =
-            lettura ? std::move(lettura->parole) : text_page_ocr_words(*pagina.text_page_ocr);
-        ModelloPagina modello =
-            modello_pagina(pagina, pagina_ocr ? &parole_ocr : nullptr, *ner, services);
+        PaginaInVolo fatta = lavori.prendi();
+        if (fatta.errore) {
+            if (!pagina_fallita(stato, id, i, fatta, acc)) return sconosciuto();
+            continue;
+        }
+        AnalysisPage& pagina = fatta.pagina;
+        const bool pagina_ocr = fatta.pagina_ocr;
+        std::vector<ParolaPagina>& parole_ocr = fatta.parole_ocr;
+        ModelloPagina& modello = fatta.modello;
+        const std::optional<ocr::OcrResult>& lettura = fatta.lettura;
 
         std::vector<testo::Entita> trovate;
         bool senza_testo = false;
@@ -375,6 +447,7 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
         if (!parole_ocr.empty()) acc.ocr_words[i] = std::move(parole_ocr);
         if (acc.ner_state == StatoPagina::letto && modello.stato != StatoPagina::letto)
             acc.ner_state = modello.stato;
+        acc.text_layers[i] = std::move(pagina.text_words);
     }
 
     if (pagine > 0 && acc.failed_pages == pagine) {
@@ -395,7 +468,7 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     sessione->ner_state = acc.ner_state;
     finish_document_analysis(*sessione, std::move(acc.findings), acc.form_fields, acc.failed_pages,
                              std::move(acc.pages_without_text), std::move(acc.ocr_words),
-                             std::move(acc.pages_ocr_incomplete));
+                             std::move(acc.pages_ocr_incomplete), acc.text_layers);
     return {};
 }
 

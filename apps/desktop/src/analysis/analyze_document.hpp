@@ -4,6 +4,11 @@
 // interactive requests pending at that moment were served; OCR, QR reading and the name model
 // run with no lock of AppState held. A run number in the session lets a newer run supersede this
 // one: the older run stops at its next locked step and leaves the session to the newer.
+//
+// Several pages are in flight at once: the locked steps run on the caller's thread, page after
+// page, and each page's OCR, QR reading and name model run on a worker thread while the next
+// pages are read. The pages' results are taken back in page order, so progress, counts, the
+// first error and the findings are those of one page after the other.
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -12,6 +17,7 @@
 #include "analysis/analysis_services.hpp"
 #include "pdfium/engine_error.hpp"
 #include "pdfium/render.hpp"
+#include "sistema/lavori_in_ordine.hpp"
 #include "state/state.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/uuid.hpp"
@@ -55,11 +61,14 @@ std::string page_too_large_message(const pdf::RasterSize& size, std::uint32_t dp
 
 // Analyses the document and leaves its findings, decisions and automatic redactions in its
 // session. `batch` chooses the batch's progress sink instead of the document screen's. An
-// exception from inside the run (no entropy for an id) passes on to the caller, after the run has
-// been marked failed.
+// exception from inside the run (no entropy for an id, a service failing on a worker) passes on
+// to the caller, after the page work has stopped and the run has been marked failed. At most
+// `pages_in_flight` pages have their images and unlocked work pending at once (1: one page after
+// the other on the caller's thread); the services are called from that many threads at once.
 std::expected<void, ErroreAnalisi> analyze_document(
     state::AppState& stato, const testo::Uuid& id, bool batch,
-    const AnalysisServices& services = real_analysis_services());
+    const AnalysisServices& services = real_analysis_services(),
+    std::size_t pages_in_flight = sistema::lavoratori_predefiniti());
 
 // Marks the run failed when it still owns the session and has not ended; runs at every exit of
 // analyze_document once the run has started.

@@ -134,7 +134,7 @@ void passaggi_nomi(std::vector<Entita>& trovate, const ElencoPagine& parole,
 
 // The name pass once more over the corrected words of the pages where OCR replaced text words.
 void passaggio_parole_corrette(const state::DocumentSession& sessione, std::uint32_t pagine,
-                               std::vector<Entita>& trovate) {
+                               const merging::TextLayers& letti, std::vector<Entita>& trovate) {
     std::set<std::uint32_t> corrette;
     for (std::uint32_t p = 0; p < pagine; ++p) {
         const auto controllo = sessione.ocr_checks.find(p);
@@ -146,7 +146,7 @@ void passaggio_parole_corrette(const state::DocumentSession& sessione, std::uint
     for (std::uint32_t p = 0; p < pagine; ++p) {
         if (corrette.contains(p)) {
             parole.push_back(*sessione.ocr_checks.at(p).corrected_words);
-        } else if (auto lette = merging::session_page_words(sessione, p)) {
+        } else if (auto lette = merging::session_page_words(sessione, p, &letti)) {
             // A page whose words cannot be read is left out, as in the other passes.
             parole.push_back(std::move(*lette));
         }
@@ -180,7 +180,8 @@ void finish_document_analysis(state::DocumentSession& session, std::vector<Entit
                               std::uint64_t form_fields, std::uint32_t failed_pages,
                               std::vector<std::uint32_t> pages_without_text,
                               estrazione_parole::ExtraWords ocr_words,
-                              std::vector<std::uint32_t> pages_ocr_incomplete) {
+                              std::vector<std::uint32_t> pages_ocr_incomplete,
+                              const merging::TextLayers& text_layers) {
     session.filled_form_fields = form_fields;
     session.pages_not_analyzed = failed_pages;
     session.pages_without_text = std::move(pages_without_text);
@@ -195,7 +196,7 @@ void finish_document_analysis(state::DocumentSession& session, std::vector<Entit
     });
 
     const std::uint32_t pagine = pdf::pdf_page_count(session.pdf);
-    const auto sequenza = merging::page_word_sequence(session, 0, pagine);
+    const auto sequenza = merging::page_word_sequence(session, 0, pagine, &text_layers);
     ElencoPagine parole;
     for (const auto& pagina : sequenza) parole.push_back(pagina.words);
 
@@ -220,10 +221,10 @@ void finish_document_analysis(state::DocumentSession& session, std::vector<Entit
         sequenza, std::exchange(session.ocr_variants, {}), findings, modello, testo_incerto);
 
     passaggi_nomi(findings, parole, std::move(modello), std::move(varianti), senza_testo);
-    passaggio_parole_corrette(session, pagine, findings);
+    passaggio_parole_corrette(session, pagine, text_layers, findings);
     merging::group_page_entities(findings,
                                  ritrovati_nel_disegno(session, valori_trovati(findings)));
-    merging::consolidate_entities(session, findings);
+    merging::consolidate_entities(session, findings, &text_layers);
     decisioni_e_redazioni(session, findings);
     session.entities = std::move(findings);
     session.detection_state = state::StatoRilevazione::conclusa;

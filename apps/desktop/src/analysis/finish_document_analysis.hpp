@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "estrazione_parole/extra_words.hpp"
+#include "merging/session_page_words.hpp"
 #include "state/session.hpp"
 #include "testo/entita.hpp"
 
@@ -18,11 +19,13 @@ inline constexpr const char* MOTIVO_RITROVATO_DISEGNATO =
     "lo stesso dato trovato altrove nel documento, qui letto nella parte disegnata";
 
 // The session already holds the run's ner_pages, ocr_variants, ocr_checks,
-// pages_failed_without_text and ner_state. Page lists count from 1.
+// pages_failed_without_text and ner_state. Page lists count from 1. `text_layers` holds the
+// pages' text layers as the run read them; a page missing there is read from the document.
 void finish_document_analysis(state::DocumentSession& session, std::vector<testo::Entita> findings,
                               std::uint64_t form_fields, std::uint32_t failed_pages,
                               std::vector<std::uint32_t> pages_without_text,
                               estrazione_parole::ExtraWords ocr_words,
-                              std::vector<std::uint32_t> pages_ocr_incomplete);
+                              std::vector<std::uint32_t> pages_ocr_incomplete,
+                              const merging::TextLayers& text_layers = {});
 
 }  // namespace velocarta::analysis

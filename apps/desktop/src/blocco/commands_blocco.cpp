@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "blocco/azzeramento.hpp"
+#include "blocco/comandi_esporta.hpp"
 #include "blocco/consegna_revisione.hpp"
 #include "blocco/controlli_blocco.hpp"
 #include "blocco/errore_blocco.hpp"
@@ -240,6 +241,8 @@ std::vector<runtime::CommandDefinition> commands_blocco() {
                                               runtime::arguments(), chiudi));
     comandi.push_back(runtime::define_command("blocco_mostra_cartella", {StateKey::blocco},
                                               runtime::arguments(), mostra_cartella));
+    comandi.push_back(blocco_esporta_command());
+    comandi.push_back(blocco_salva_rapporto_command());
     return comandi;
 }
 

@@ -5,6 +5,7 @@
 #include "blocco/nome_uscita.hpp"
 #include "blocco/nomi_file.hpp"
 #include "blocco/pulizia_nome_file.hpp"
+#include "review/kind_boxes.hpp"
 
 namespace velocarta::blocco {
 namespace {
@@ -38,6 +39,17 @@ ComponentePulita pulisci_componente(std::string_view componente, const ModelliTe
 }
 
 }  // namespace
+
+PuliziaNomi pulizia_nomi(const std::optional<state::Selezione>& congelata) {
+    const bool spenta =
+        congelata && congelata->caselle_disattivate.contains(std::string(review::CODICE_NOMI_FILE));
+    return spenta ? PuliziaNomi::spenta : PuliziaNomi::attiva;
+}
+
+bool nome_di_ripiego(const RigaBlocco& riga) {
+    if (riga.motivi.contains(MotivoRiga::rilevazione)) return true;
+    return riga.errore && !riga.id_documento && riga.pagine == 0 && riga.stato == StatoRiga::errore;
+}
 
 std::vector<review::TermineNome> collect_name_terms(const std::vector<RigaBlocco>& righe) {
     std::vector<review::TermineNome> termini;

@@ -3,6 +3,7 @@
 // intake did not take in, the report's file names), cleaned of personal data with the file-name
 // terms of every row while the file-name box is on.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "blocco/modelli_termini.hpp"
 #include "ingresso/voce_non_trattata.hpp"
 #include "review/review_decisions.hpp"
+#include "state/selezione.hpp"
 
 namespace velocarta::blocco {
 
@@ -18,6 +20,14 @@ namespace velocarta::blocco {
 enum class PuliziaNomi : std::uint8_t { spenta, attiva };
 // Whether the name is replaced whole by the generic name, without looking at it.
 enum class NomeIntero : std::uint8_t { per_parti, generico };
+
+// Names are cleaned unless the frozen selection switches the box "nomi_file" off (and with
+// nothing frozen).
+PuliziaNomi pulizia_nomi(const std::optional<state::Selezione>& congelata);
+
+// The row's own name cannot be judged: its analysis failed, or its file never opened. It then
+// shows and is written under the generic name while names are cleaned.
+bool nome_di_ripiego(const RigaBlocco& riga);
 
 // The file-name terms of all rows, sorted by class and then by text bytes, without repeats.
 std::vector<review::TermineNome> collect_name_terms(const std::vector<RigaBlocco>& righe);

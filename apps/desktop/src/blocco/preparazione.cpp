@@ -78,19 +78,12 @@ struct Esito {
 };
 
 bool pulizia_attiva(const state::Selezione& selezione) {
-    return !selezione.caselle_disattivate.contains(std::string(review::CODICE_NOMI_FILE));
-}
-
-// Without the analysis's findings the terms are not known, so the generic name stands in.
-bool nome_generico_richiesto(const RigaBlocco& riga) {
-    return riga.motivi.contains(MotivoRiga::rilevazione) ||
-           (riga.stato == StatoRiga::errore && riga.errore && !riga.id_documento &&
-            riga.pagine == 0);
+    return pulizia_nomi(selezione) == PuliziaNomi::attiva;
 }
 
 template <typename Termini>
 bool nome_cambiato(const RigaBlocco& riga, const Termini& termini, bool pulizia) {
-    return export_output_name(riga.nome, termini, pulizia, nome_generico_richiesto(riga),
+    return export_output_name(riga.nome, termini, pulizia, nome_di_ripiego(riga),
                               std::uint64_t{riga.id} + 1, indice_lingua(""))
         .changed;
 }

@@ -5,7 +5,6 @@
 #include "blocco/nome_uscita.hpp"
 #include "blocco/nomi_visualizzati.hpp"
 #include "blocco/selezione_salvata.hpp"
-#include "review/kind_boxes.hpp"
 #include "runtime/emit_event.hpp"
 #include "testo/unicode.hpp"
 
@@ -24,13 +23,6 @@ std::string ultimo_componente(const std::filesystem::path& percorso) {
         if (!componente.empty()) ultimo = componente.string();
     }
     return testo::utf8_ben_formato(ultimo);
-}
-
-PuliziaNomi pulizia_della_selezione(const DatiBlocco& dati) {
-    const bool spenta =
-        dati.selezione_congelata && dati.selezione_congelata->caselle_disattivate.contains(
-                                        std::string(review::CODICE_NOMI_FILE));
-    return spenta ? PuliziaNomi::spenta : PuliziaNomi::attiva;
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ VistaBlocco build_batch_view(Blocco& blocco) {
 
 VistaBlocco build_batch_view(const DatiBlocco& dati) {
     VistaBlocco vista;
-    const auto pulizia = pulizia_della_selezione(dati);
+    const auto pulizia = pulizia_nomi(dati.selezione_congelata);
     const ModelliTermini modelli(collect_name_terms(dati.righe));
     const auto lingua = indice_lingua(dati.lingua);
     vista.non_trattati.reserve(dati.non_trattati.size());

@@ -1,37 +1,67 @@
 #include "commands_ingresso/intake_worker.hpp"
 
-#include <variant>
+#include <mutex>
 
+#include "blocco/blocco.hpp"
+#include "commands_ingresso/intake_precondition.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "runtime/emit_event.hpp"
 
 namespace velocarta::commands_ingresso {
 namespace {
 
-// Taking the dropped files in is not built yet: the job says so instead of pretending to have
-// taken nothing in.
-state::ErroreComando error_ingresso_non_disponibile() {
-    return state::ErroreComando{"l'ingresso dei file trascinati non e' ancora disponibile",
-                                "ingresso",
-                                "ingresso_non_disponibile",
-                                {}};
+// A drop on the batch screen adds to a batch that has rows; an empty batch there is no reason
+// not to open a single file as a document.
+ingresso::ModoIngresso modo_del_trascinamento(ingresso::StatoIngresso& ingresso,
+                                              blocco::Blocco& blocco) {
+    if (ingresso.schermata.load(std::memory_order_acquire) != ingresso::Schermata::blocco) {
+        return ingresso::ModoIngresso::apertura;
+    }
+    const std::lock_guard lock(blocco.mutex);
+    return blocco.dati.righe.empty() ? ingresso::ModoIngresso::apertura
+                                     : ingresso::ModoIngresso::blocco_aggiunta;
 }
 
 }  // namespace
 
-state::ErroreComando error_ingresso_cartella() {
-    return state::ErroreComando{"ingresso_cartella", "ingresso", "ingresso_cartella", {}};
+state::ErroreComando error_panico_lavoro() {
+    return state::ErroreComando{"panico nel lavoro", "ingresso", INGRESSO_CARTELLA, {}};
 }
 
-void intake_worker(const runtime::AppHandle& app,
-                   std::vector<std::filesystem::path> /* percorsi */) {
-    runtime::emit_event(app, EVENTO_LAVORO, true);
-    const bool senza_cartella = !app.states.ingresso || std::holds_alternative<std::string>(
-                                                            app.states.ingresso->cartella_istanza);
-    const state::ErroreComando errore =
-        senza_cartella ? error_ingresso_cartella() : error_ingresso_non_disponibile();
-    runtime::emit_event(app, EVENTO_LAVORO, false);
+void emit_intake_busy(const runtime::AppHandle& app, bool in_corso) {
+    runtime::emit_event(app, EVENTO_LAVORO, in_corso);
+}
+
+void emit_intake_error(const runtime::AppHandle& app, const state::ErroreComando& errore) {
     runtime::emit_event(app, EVENTO_ERRORE, state::serialize_command_error(errore));
+}
+
+void intake_worker(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi) {
+    intake_worker_with(app, std::move(percorsi), intake_job);
+}
+
+void intake_worker_with(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi,
+                        const IntakeJob& job) {
+    emit_intake_busy(app, true);
+    const auto& stati = app.states;
+    // The start-up manages every state before a window can take a drop; a handle without them
+    // has nowhere to put the files.
+    if (!stati.ingresso || !stati.state || !stati.blocco) {
+        emit_intake_busy(app, false);
+        emit_intake_error(app, intake_error(INGRESSO_CARTELLA));
+        return;
+    }
+    const auto modo = modo_del_trascinamento(*stati.ingresso, *stati.blocco);
+    const auto esito =
+        run_intake_guarded(job, *stati.ingresso, *stati.state, *stati.blocco, percorsi, modo, {});
+    emit_intake_busy(app, false);
+    if (!esito) {
+        emit_intake_error(app, error_panico_lavoro());
+    } else if (!*esito) {
+        emit_intake_error(app, esito->error());
+    } else {
+        runtime::emit_event(app, EVENTO_ESITO, serialize_intake_outcome(**esito));
+    }
 }
 
 }  // namespace velocarta::commands_ingresso

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands_ingresso/intake_job.hpp"
 #include "runtime/request.hpp"
 #include "state/errore_comando.hpp"
 
@@ -16,10 +17,19 @@ inline constexpr std::string_view EVENTO_LAVORO = "ingresso-lavoro";
 inline constexpr std::string_view EVENTO_ESITO = "ingresso-esito";
 inline constexpr std::string_view EVENTO_ERRORE = "ingresso-errore";
 
-// {ingresso, ingresso_cartella, "ingresso_cartella"}: the launch has no instance folder.
-state::ErroreComando error_ingresso_cartella();
+// {ingresso, ingresso_cartella, "panico nel lavoro"}: the job ended abnormally.
+state::ErroreComando error_panico_lavoro();
 
-// Runs one intake job of the paths on the calling thread.
+// "ingresso-lavoro" with true or false; a refused event is ignored.
+void emit_intake_busy(const runtime::AppHandle& app, bool in_corso);
+// "ingresso-errore" with the error record; a refused event is ignored.
+void emit_intake_error(const runtime::AppHandle& app, const state::ErroreComando& errore);
+
+// Runs one intake job of the dropped paths on the calling thread: adding to the batch while the
+// batch screen shows a batch with rows, else as an opening; no language.
 void intake_worker(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi);
+// The same with the job handed in (tests make it fail).
+void intake_worker_with(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi,
+                        const IntakeJob& job);
 
 }  // namespace velocarta::commands_ingresso

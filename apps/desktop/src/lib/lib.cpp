@@ -10,6 +10,7 @@
 #include "commands/detection_review.hpp"
 #include "commands/opening.hpp"
 #include "commands/page_view.hpp"
+#include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -71,6 +72,7 @@ CommandTable command_table() {
                          commands::detection_review_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
+    for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));
     return table;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "estrazione_parole/text_extraction.hpp"
 #include "merging/box_algebra.hpp"
 #include "merging/merge_target.hpp"
 #include "merging/text_match.hpp"
@@ -108,14 +107,14 @@ std::vector<std::uint32_t> pagine_con_stato(const state::DocumentSession& sessio
 
 }  // namespace
 
-DrawnPages drawn_pages(const state::DocumentSession& session) {
+DrawnPages drawn_pages(const state::DocumentSession& session, const TextLayers* read) {
     DrawnPages pagine;
     for (const auto& [pagina, controllo] : session.ocr_checks) {
         if (controllo.drawn_boxes.empty()) continue;
         pagine.drawn_boxes[pagina] = controllo.drawn_boxes;
         auto& visibili = pagine.visible_text_boxes[pagina];
         auto& parole = pagine.text_words[pagina];
-        auto lette = estrazione_parole::extract_page_text(session.pdf, pagina);
+        auto lette = text_layer_words(session, pagina, read);
         if (!lette) continue;  // unreadable text counts as no text
         for (const auto& parola : *lette) {
             if (!parola.visibile) continue;
@@ -163,8 +162,9 @@ bool found_in_page_text(const Entita& entity, const std::vector<testo::ParolaPag
     return unite.find(chiave) != std::string::npos;
 }
 
-void consolidate_entities(state::DocumentSession& session, std::vector<Entita>& entities) {
-    const DrawnPages pagine = drawn_pages(session);
+void consolidate_entities(state::DocumentSession& session, std::vector<Entita>& entities,
+                          const TextLayers* read) {
+    const DrawnPages pagine = drawn_pages(session, read);
     if (!pagine.drawn_boxes.empty()) {
         auto unite = unisci_parti_disegnate(pagine, std::move(entities));
         const Ranking classifica(unite);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "merging/nested_entities.hpp"
+#include "merging/session_page_words.hpp"
 #include "state/session.hpp"
 #include "testo/entita.hpp"
 #include "testo/parola_pagina.hpp"
@@ -25,9 +26,9 @@ struct DrawnPages {
     std::map<std::uint32_t, std::vector<testo::ParolaPagina>> text_words;
 };
 
-// Reads each drawn page's text layer once, for both of its maps. The caller holds the session
-// mutex.
-DrawnPages drawn_pages(const state::DocumentSession& session);
+// Reads each drawn page's text layer once, for both of its maps (takes it from `read` when that
+// holds it). The caller holds the session mutex.
+DrawnPages drawn_pages(const state::DocumentSession& session, const TextLayers* read = nullptr);
 
 // True when more than half of one of the entity's boxes lies in drawn boxes of its page and
 // none lies more than half on visible text; never for a QR code.
@@ -38,7 +39,9 @@ bool lies_in_drawn_part(const DrawnPages& pages, const testo::Entita& entity);
 bool found_in_page_text(const testo::Entita& entity, const std::vector<testo::ParolaPagina>& words);
 
 // Replaces `entities` with the consolidated list and writes the session's pages_drawn_data,
-// pages_drawn_unread and pages_ink_unread. The caller holds the session mutex.
-void consolidate_entities(state::DocumentSession& session, std::vector<testo::Entita>& entities);
+// pages_drawn_unread and pages_ink_unread. The text layers come from `read` where it holds
+// them. The caller holds the session mutex.
+void consolidate_entities(state::DocumentSession& session, std::vector<testo::Entita>& entities,
+                          const TextLayers* read = nullptr);
 
 }  // namespace velocarta::merging

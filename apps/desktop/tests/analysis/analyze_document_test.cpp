@@ -3,12 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +24,7 @@
 
 #include "modello_nomi/supporto_modelli.hpp"
 #include "pdfium/render.hpp"
+#include "review/review_state.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/pdf_fixture.hpp"
 #include "support/sessione_prova.hpp"
@@ -100,14 +109,18 @@ class AnalyzeDocumentTest : public ::testing::Test {
     fixture::CartellaTemporanea cartella;
 };
 
-// A page whose entry in the page tree is no page: PDFium counts it and cannot load it.
-std::string con_pagine_rotte(std::size_t buone, std::size_t rotte) {
+// A document of text pages in the given order, where a null text stands for a page whose entry
+// in the page tree is no page: PDFium counts it and cannot load it.
+std::string con_pagine(const std::vector<const char*>& testi) {
     fixture::CostruttorePdf costruttore = prova::costruttore_documento();
     costruttore.imposta(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
-    for (std::size_t i = 0; i < buone; ++i) {
-        const int contenuto = costruttore.aggiungi_stream(
-            "", fixture::testo_in(72, 700, "Seite mit genug Buchstaben"));
+    for (const char* testo : testi) {
+        if (testo == nullptr) {
+            kids += std::to_string(costruttore.aggiungi("null")) + " 0 R ";
+            continue;
+        }
+        const int contenuto = costruttore.aggiungi_stream("", fixture::testo_in(72, 700, testo));
         kids += std::to_string(costruttore.aggiungi(
                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " +
                     std::to_string(contenuto) +
@@ -115,11 +128,53 @@ std::string con_pagine_rotte(std::size_t buone, std::size_t rotte) {
                     "/Helvetica >> >> >> >>")) +
                 " 0 R ";
     }
-    for (std::size_t i = 0; i < rotte; ++i)
-        kids += std::to_string(costruttore.aggiungi("null")) + " 0 R ";
     costruttore.imposta(
-        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(buone + rotte) + " >>");
+        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(testi.size()) + " >>");
     return costruttore.costruisci(1);
+}
+
+std::string con_pagine_rotte(std::size_t buone, std::size_t rotte) {
+    std::vector<const char*> testi(buone, "Seite mit genug Buchstaben");
+    testi.insert(testi.end(), rotte, nullptr);
+    return con_pagine(testi);
+}
+
+// The review state as the interface receives it, with every entity and redaction id masked: the
+// ids are random, everything else must not depend on how many pages were in flight.
+std::string stato_revisione_senza_id(state::AppState& stato, const testo::Uuid& id) {
+    state::SessionLock blocco(stato);
+    const state::DocumentSession* sessione = blocco.data().find(id);
+    EXPECT_NE(sessione, nullptr);
+    if (sessione == nullptr) return {};
+    static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    return std::regex_replace(
+        review::serialize_review_state(review::review_state_of(*sessione)).dump(1), uuid, "<id>");
+}
+
+// Threads of this process, and its child processes that are still there (a Tesseract left
+// behind would be one).
+std::size_t thread_del_processo() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                      std::filesystem::directory_iterator{}));
+}
+
+std::vector<std::string> processi_figli() {
+    std::vector<std::string> figli;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(voce.path() / "stat");
+        std::string riga;
+        if (!std::getline(stat, riga)) continue;
+        // pid (comm) state ppid ...: the command may hold spaces and parentheses.
+        const auto chiusa = riga.rfind(')');
+        if (chiusa == std::string::npos) continue;
+        std::istringstream resto(riga.substr(chiusa + 1));
+        char stato_processo = 0;
+        long genitore = 0;
+        resto >> stato_processo >> genitore;
+        if (genitore == ::getpid()) figli.push_back(riga.substr(0, chiusa + 1));
+    }
+    return figli;
 }
 
 TEST_F(AnalyzeDocumentTest, ADocumentWithoutPagesConcludesAtOnce) {
@@ -144,13 +199,13 @@ TEST_F(AnalyzeDocumentTest, AnUnknownDocumentIsRefused) {
 
 TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     // Each page at the resolution of its size: Letter at 300 dpi, a long strip at 72.
-    std::vector<std::uint32_t> risoluzioni;
+    std::map<std::uint32_t, std::uint32_t> risoluzioni;
     std::mutex mutex;
     AnalysisServices servizi = real_analysis_services();
     servizi.ocr = [&](const ocr::OcrInput& input) {
         {
             const std::lock_guard blocco(mutex);
-            risoluzioni.push_back(input.dpi);
+            risoluzioni[input.pagina] = input.dpi;
         }
         return ocr::ocr_page(input);
     };
@@ -172,7 +227,7 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     EXPECT_THAT(registro.ricevuti(), ElementsAre(Progresso{id, state::FASE_OCR, 0, 3},
                                                  Progresso{id, state::FASE_LETTURA, 1, 3},
                                                  Progresso{id, state::FASE_LETTURA, 2, 3}));
-    EXPECT_THAT(risoluzioni, ElementsAre(300, 300, 72));
+    EXPECT_EQ(risoluzioni, (std::map<std::uint32_t, std::uint32_t>{{0, 300}, {1, 300}, {2, 72}}));
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         // The OCR page is listed from 1; the text pages have their OCR check.
@@ -244,7 +299,7 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 // thread waiting.
 class CorsaTrattenuta {
   public:
-    CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id) {
+    CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id, std::size_t in_volo = 1) {
         servizi_.ocr = [this](const ocr::OcrInput& input) {
             if (primo_.exchange(false)) {
                 dentro_.count_down();
@@ -252,8 +307,8 @@ class CorsaTrattenuta {
             }
             return ocr::ocr_page(input);
         };
-        corsa_ = std::async(std::launch::async, [this, &stato, id] {
-            return analyze_document(stato, id, false, servizi_);
+        corsa_ = std::async(std::launch::async, [this, &stato, id, in_volo] {
+            return analyze_document(stato, id, false, servizi_, in_volo);
         });
         dentro_.wait();
     }
@@ -300,14 +355,17 @@ TEST_F(AnalyzeDocumentTest, ASecondCallWhileOneRunsIsRefusedAndChangesNothing) {
 }
 
 TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
-    const auto id = registra(
-        fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})}}));
+    // Five pages, four in flight: the old run is held in one page's OCR while others of its
+    // pages go on.
+    const auto id =
+        registra(con_pagine({"Herr Hans Muster", "Frau Anna Muster", "Seite drei ohne Namen",
+                             "Muster AG in Bern", "Herr Peter Muster"}));
     con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
-    CorsaTrattenuta vecchia(*stato, id);
+    CorsaTrattenuta vecchia(*stato, id, 4);
     // Whatever ended the old run's hold of the session (a reset, say), a new run starts.
     con_sessione(
         id, [](state::DocumentSession& s) { s.detection_state = StatoRilevazione::non_eseguita; });
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, false, real_analysis_services(), 4).has_value());
     const auto nuove = con_sessione(id, [](auto& s) { return ids(s.entities); });
     ASSERT_FALSE(nuove.empty());
 
@@ -368,20 +426,161 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
     }
 }
 
-TEST_F(AnalyzeDocumentTest, AnExceptionInsideTheLoopLeavesTheRunFailed) {
-    const auto id = registra(
-        fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})}}));
+TEST_F(AnalyzeDocumentTest, AnExceptionOnAWorkerFailsTheRunAndLeavesNoThreadOrTesseractBehind) {
+    // Six pages read by the real Tesseract, four in flight; the QR reader breaks on the third.
+    const auto id = registra(con_pagine(std::vector<const char*>(6, "Herr Hans Muster")));
     AnalysisServices servizi = real_analysis_services();
-    servizi.qr = [](std::vector<testo::ImmagineGrigia>, std::uint32_t, double,
-                    double) -> std::vector<testo::Entita> {
-        throw std::runtime_error("lettore guasto");
+    servizi.qr = [](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double w,
+                    double h) -> std::vector<testo::Entita> {
+        if (pagina == 2) throw std::runtime_error("lettore guasto");
+        return real_analysis_services().qr(std::move(immagini), pagina, w, h);
     };
-    EXPECT_THROW((void)analyze_document(*stato, id, false, servizi), std::runtime_error);
+    const std::size_t thread_prima = thread_del_processo();
+    EXPECT_THROW((void)analyze_document(*stato, id, false, servizi, 4), std::runtime_error);
     EXPECT_EQ(stato_di(id), StatoRilevazione::fallita);
     EXPECT_EQ(stato->pending_requests.load(), 0U);
+    EXPECT_EQ(thread_del_processo(), thread_prima);
+    EXPECT_THAT(processi_figli(), IsEmpty());
     // A failed run may be started again.
     EXPECT_TRUE(analyze_document(*stato, id, false).has_value());
     EXPECT_EQ(stato_di(id), StatoRilevazione::conclusa);
+}
+
+// An OCR that reads nothing, after a pause that makes the earlier pages finish last.
+AnalysisServices ocr_muta_piu_lenta_prima(std::uint32_t pagine) {
+    AnalysisServices servizi = real_analysis_services();
+    servizi.ocr =
+        [pagine](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40) * (pagine - input.pagina));
+        return ocr::OcrResult{};
+    };
+    return servizi;
+}
+
+TEST_F(AnalyzeDocumentTest, WithFourPagesInFlightProgressStillComesPageByPage) {
+    const auto id = registra(con_pagine(std::vector<const char*>(7, "Herr Hans Muster")));
+    prova::Registro registro;
+    stato->document_sink.install(registro.sink());
+    ASSERT_TRUE(analyze_document(*stato, id, false, ocr_muta_piu_lenta_prima(7), 4).has_value());
+    std::vector<Progresso> attesi;
+    for (std::uint32_t p = 0; p < 7; ++p) attesi.push_back({id, state::FASE_LETTURA, p, 7});
+    EXPECT_EQ(registro.ricevuti(), attesi);
+}
+
+TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
+    // Page 2 cannot be loaded; page 4, read whole by OCR, fails there.
+    const std::string pdf =
+        con_pagine({"Herr Hans Muster", "Frau Anna Muster", nullptr, "Seite mit genug Buchstaben",
+                    "Seite 5", "Herr Peter Muster", "Muster AG in Bern"});
+    AnalysisServices servizi = ocr_muta_piu_lenta_prima(7);
+    const auto muta = servizi.ocr;
+    servizi.ocr =
+        [muta](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        if (input.pagina == 4) {
+            return std::unexpected(
+                pdf::text_error(pdf::PdfEngineErrorKind::OcrFailed, "tesseract guasto"));
+        }
+        return muta(input);
+    };
+    std::vector<std::string> stati;
+    for (const std::size_t in_volo : {1, 4}) {
+        const fixture::CartellaTemporanea altra;
+        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
+        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+        prova::Registro registro;
+        stato->document_sink.install(registro.sink());
+        ASSERT_TRUE(analyze_document(*stato, id, false, servizi, in_volo).has_value()) << in_volo;
+        con_sessione(id, [&](state::DocumentSession& s) {
+            EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
+            EXPECT_EQ(s.pages_not_analyzed, 2U) << in_volo;
+            EXPECT_FALSE(s.ocr_checks.contains(2) || s.ocr_checks.contains(4));
+        });
+        EXPECT_EQ(registro.ricevuti().at(4), (Progresso{id, state::FASE_OCR, 4, 7}));
+        EXPECT_EQ(registro.ricevuti().size(), 7U);
+        stati.push_back(stato_revisione_senza_id(*stato, id));
+    }
+    EXPECT_EQ(stati[0], stati[1]);
+}
+
+TEST_F(AnalyzeDocumentTest, AnInteractiveRequestIsServedWhileFourPagesAreInFlight) {
+    const auto id = registra(con_pagine(std::vector<const char*>(6, "Herr Hans Muster")));
+    std::atomic<int> entrate{0};
+    std::latch dentro(4);
+    std::latch via(1);
+    AnalysisServices servizi = real_analysis_services();
+    servizi.ocr = [&](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        if (++entrate <= 4) dentro.count_down();
+        via.wait();
+        return ocr::OcrResult{};
+    };
+    prova::Registro registro;
+    stato->document_sink.install(registro.sink());
+    auto corsa = std::async(std::launch::async,
+                            [&] { return analyze_document(*stato, id, false, servizi, 4); });
+    // The run is let go however this test ends.
+    std::atomic<bool> lasciata{false};
+    const auto lascia = [&] {
+        if (!lasciata.exchange(true)) via.count_down();
+    };
+    struct AllaFine {
+        std::function<void()> azione;
+        ~AllaFine() { azione(); }
+    } alla_fine{lascia};
+    dentro.wait();
+    // Four pages wait in their OCR: none is read beyond them.
+    EXPECT_EQ(registro.ricevuti().size(), 4U);
+    {
+        // What a page view does: the session and PDFium, at once.
+        state::ForegroundRequest richiesta(*stato);
+        const auto* sessione = richiesta.data().find(id);
+        ASSERT_NE(sessione, nullptr);
+        EXPECT_TRUE(
+            pdf::render_pdf_page(sessione->pdf, 5, 72, pdf::RENDER_ANNOTATIONS).has_value());
+        EXPECT_EQ(sessione->detection_state, StatoRilevazione::in_corso);
+    }
+    lascia();
+    EXPECT_TRUE(corsa.get().has_value());
+    EXPECT_EQ(registro.ricevuti().size(), 6U);
+}
+
+// A document of every kind of page: text pages naming people, a scanned page, a page with a
+// stamp over its text, a page naming again who the others named.
+std::string documento_misto() {
+    auto costruttore = prova::costruttore_documento();
+    std::vector<fixture::PaginaFixture> pagine;
+    pagine.push_back(
+        {.contenuto = prova::contenuto({{72, 760, "Bezirksgericht Zürich"},
+                                        {72, 744, "Hans Muster, geboren am 03.04.1975,"},
+                                        {72, 728, "Bahnhofstrasse 12, 8001 Zürich"}})});
+    pagine.push_back(prova::pagina_scansionata(costruttore, {{72, 760, "Monsieur Jean Dupont"},
+                                                             {72, 744, "Rue du Lac 14"},
+                                                             {72, 728, "1003 Lausanne"}}));
+    pagine.push_back(
+        {.contenuto = prova::contenuto({{72, 760, "Zahlungen auf IBAN CH93 0076 2011 6238 5295 7."},
+                                        {72, 744, "Tel. 044 123 45 67"}})});
+    pagine.push_back(prova::pagina_con_timbro(
+        costruttore,
+        {{72, 760, "Die Eingabe ist fristgerecht eingegangen."},
+         {72, 728, "Herr Bernasconi erhält eine Kopie."}},
+        {{8, 26, "EINGANG 15.03.2024", 16}, {8, 6, "Bernasconi", 16}}, 300, 700, 200, 50));
+    pagine.push_back({.contenuto = prova::contenuto(
+                          {{72, 760, "Der Kläger Muster und Monsieur Dupont sind anwesend."}})});
+    return fixture::pdf_semplice(pagine, "", std::move(costruttore));
+}
+
+TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterTheOther) {
+    const std::string pdf = documento_misto();
+    std::vector<std::string> stati;
+    for (const std::size_t in_volo : {1, 4}) {
+        const fixture::CartellaTemporanea altra;
+        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
+        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+        ASSERT_TRUE(
+            analyze_document(*stato, id, false, real_analysis_services(), in_volo).has_value());
+        stati.push_back(stato_revisione_senza_id(*stato, id));
+    }
+    EXPECT_NE(stati[0].find("Bernasconi"), std::string::npos) << stati[0];
+    EXPECT_EQ(stati[0], stati[1]);
 }
 
 TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesAreRebuilt) {

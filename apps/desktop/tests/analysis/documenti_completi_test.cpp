@@ -1,12 +1,14 @@
 // Whole documents through analyze_document with the real PDFium, Tesseract and detectors: each
 // document's findings (kind, rule code, text, page, doubt) are compared whole with a golden
-// listing, so a change anywhere on the road shows as a readable difference.
+// listing, so a change anywhere on the road shows as a readable difference. Each document runs
+// with one page and with four pages in flight, against the same listing.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/analyze_document.hpp"
@@ -46,64 +48,35 @@ std::string elenco(const state::DocumentSession& s) {
     return testo;
 }
 
-// Lines from the top of an A4 page, 16 points apart, at the left margin.
-std::vector<Riga> righe(std::initializer_list<const char*> testi, double dall_alto = 80) {
-    std::vector<Riga> r;
-    double y = 842 - dall_alto;
-    for (const char* t : testi) {
-        r.push_back({72, y, t});
-        y -= 16;
-    }
-    return r;
-}
-
-fixture::PaginaFixture pagina(const std::vector<Riga>& testo) {
-    return {.contenuto = prova::contenuto(testo)};
-}
+using prova::pagina_di_righe;
+using prova::righe_di_testo;
 
 std::string sentenza_de() {
     return fixture::pdf_semplice({
-        pagina(
-            righe({"Bezirksgericht Zürich", "Urteil vom 12. März 2024", "Geschäfts-Nr. FE230045-L",
-                   "", "in Sachen", "", "Hans Muster, geboren am 03.04.1975,",
-                   "Bahnhofstrasse 12, 8001 Zürich,", "Kläger,", "", "gegen", "",
-                   "Beispiel Treuhand AG, Seestrasse 5, 8002 Zürich,", "Beklagte,"})),
-        pagina(righe({"Der Kläger ist erreichbar unter Tel. 044 123 45 67",
-                      "und per E-Mail an hans.muster@example.ch.",
-                      "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
-                      "AHV-Nr. des Klägers: 756.1234.5678.97"})),
-        pagina(righe(
+        pagina_di_righe(righe_di_testo(
+            {"Bezirksgericht Zürich", "Urteil vom 12. März 2024", "Geschäfts-Nr. FE230045-L", "",
+             "in Sachen", "", "Hans Muster, geboren am 03.04.1975,",
+             "Bahnhofstrasse 12, 8001 Zürich,", "Kläger,", "", "gegen", "",
+             "Beispiel Treuhand AG, Seestrasse 5, 8002 Zürich,", "Beklagte,"})),
+        pagina_di_righe(
+            righe_di_testo({"Der Kläger ist erreichbar unter Tel. 044 123 45 67",
+                            "und per E-Mail an hans.muster@example.ch.",
+                            "Zahlungen gehen auf das Konto IBAN CH93 0076 2011 6238 5295 7.",
+                            "AHV-Nr. des Klägers: 756.1234.5678.97"})),
+        pagina_di_righe(righe_di_testo(
             {"Zürich, 12. März 2024", "", "Der Gerichtsschreiber", "lic. iur. Peter Beispiel"})),
     });
-}
-
-// The stamp's ink lies over the end of the page's first lines; the case number and the name it
-// carries are written, with their label and title, in the text only.
-std::string timbro_de() {
-    auto costruttore = prova::costruttore_documento();
-    auto seconda = prova::pagina_con_timbro(
-        costruttore,
-        righe({"Die Eingabe ist fristgerecht eingegangen und wird",
-               "der Gegenpartei zur Kenntnis zugestellt.", "", "Herr Bernasconi erhält eine Kopie.",
-               "", "Der Präsident"}),
-        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
-        300, 700, 200, 70);
-    return fixture::pdf_semplice(
-        {pagina(righe({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
-                       "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
-                       "ersucht um Fristerstreckung bis zum 30. April 2024."})),
-         seconda},
-        "", std::move(costruttore));
 }
 
 std::string scansione_fr() {
     auto costruttore = prova::costruttore_documento();
     auto prima = prova::pagina_scansionata(
-        costruttore, righe({"Tribunal cantonal du canton de Vaud", "", "Monsieur Jean Dupont",
-                            "Rue du Lac 14", "1003 Lausanne", "", "né le 14.02.1968"}));
+        costruttore,
+        righe_di_testo({"Tribunal cantonal du canton de Vaud", "", "Monsieur Jean Dupont",
+                        "Rue du Lac 14", "1003 Lausanne", "", "né le 14.02.1968"}));
     auto seconda = prova::pagina_scansionata(
-        costruttore, righe({"Paiement sur le compte IBAN CH56 0483 5012 3456 7800 9",
-                            "Téléphone 021 312 45 67"}));
+        costruttore, righe_di_testo({"Paiement sur le compte IBAN CH56 0483 5012 3456 7800 9",
+                                     "Téléphone 021 312 45 67"}));
     return fixture::pdf_semplice({prima, seconda}, "", std::move(costruttore));
 }
 
@@ -116,31 +89,36 @@ std::string modulo_it() {
                                        {"Indirizzo", "Via Nassa 5", 200, 654, 400, 670},
                                        {"Localita", "6900 Lugano", 200, 638, 400, 654},
                                    });
-    auto prima = pagina(
-        righe({"Richiesta di rimborso", "", "Cognome:", "Nome:", "Indirizzo:", "Località:"}, 120));
+    auto prima = pagina_di_righe(righe_di_testo(
+        {"Richiesta di rimborso", "", "Cognome:", "Nome:", "Indirizzo:", "Località:"}, 120));
     prima.voci_extra = campi.voci_pagina;
     return fixture::pdf_semplice(
-        {prima, pagina(righe({"Il rimborso va versato sul conto",
-                              "IBAN CH56 0483 5012 3456 7800 9 intestato a Mario Rossi."}))},
+        {prima, pagina_di_righe(
+                    righe_di_testo({"Il rimborso va versato sul conto",
+                                    "IBAN CH56 0483 5012 3456 7800 9 intestato a Mario Rossi."}))},
         campi.voce_catalogo, std::move(costruttore));
 }
 
 std::string decisione_fr() {
     return fixture::pdf_semplice({
-        pagina(righe({"Service de la population", "Décision du 5 mai 2023", "Dossier 2023/417", "",
-                      "Madame Sophie Favre", "Avenue de la Gare 10", "1950 Sion"})),
-        pagina(righe({"Madame Favre, née le 02.11.1984, est autorisée à séjourner.",
-                      "Numéro AVS: 756.9217.0769.85", "Contact: sophie.favre@example.ch"})),
+        pagina_di_righe(righe_di_testo({"Service de la population", "Décision du 5 mai 2023",
+                                        "Dossier 2023/417", "", "Madame Sophie Favre",
+                                        "Avenue de la Gare 10", "1950 Sion"})),
+        pagina_di_righe(
+            righe_di_testo({"Madame Favre, née le 02.11.1984, est autorisée à séjourner.",
+                            "Numéro AVS: 756.9217.0769.85", "Contact: sophie.favre@example.ch"})),
     });
 }
 
 std::string decreto_it() {
     return fixture::pdf_semplice({
-        pagina(righe({"Pretura di Bellinzona", "Decreto del 3 giugno 2024", "Incarto n. 12.2024.55",
-                      "", "Il signor Luca Bernasconi, nato il 21.09.1980,",
-                      "domiciliato in Via Cantonale 22, 6500 Bellinzona,"})),
-        pagina(righe({"Il veicolo targato TI 123456 appartiene al signor Bernasconi.",
-                      "Tel. 091 825 33 44"})),
+        pagina_di_righe(righe_di_testo({"Pretura di Bellinzona", "Decreto del 3 giugno 2024",
+                                        "Incarto n. 12.2024.55", "",
+                                        "Il signor Luca Bernasconi, nato il 21.09.1980,",
+                                        "domiciliato in Via Cantonale 22, 6500 Bellinzona,"})),
+        pagina_di_righe(
+            righe_di_testo({"Il veicolo targato TI 123456 appartiene al signor Bernasconi.",
+                            "Tel. 091 825 33 44"})),
     });
 }
 
@@ -163,26 +141,47 @@ void PrintTo(const Documento& documento, std::ostream* os) {
     *os << documento.nome;
 }
 
-class DocumentiCompletiTest : public ::testing::TestWithParam<Documento> {};
+class DocumentiCompletiTest : public ::testing::TestWithParam<std::tuple<Documento, std::size_t>> {
+};
 
 TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
+    const auto& [documento, in_volo] = GetParam();
     const auto stato = state::app_state_new();
     const fixture::CartellaTemporanea cartella;
     const auto id = velocarta::prova::registra_pdf(
-        *stato, cartella, std::string(GetParam().nome) + ".pdf", GetParam().pdf());
-    const auto esito = analyze_document(*stato, id, false);
+        *stato, cartella, std::string(documento.nome) + ".pdf", documento.pdf());
+    const auto esito = analyze_document(*stato, id, false, real_analysis_services(), in_volo);
     ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     state::SessionLock blocco(*stato);
     const state::DocumentSession* sessione = blocco.data().find(id);
     ASSERT_NE(sessione, nullptr);
     EXPECT_TRUE(velocarta::prova::uguale_al_golden_in(
-        VELOCARTA_GOLDEN_ANALISI, std::string(GetParam().nome) + ".txt", elenco(*sessione)));
-    if (GetParam().verifica != nullptr) GetParam().verifica(*sessione);
+        VELOCARTA_GOLDEN_ANALISI, std::string(documento.nome) + ".txt", elenco(*sessione)));
+    if (documento.verifica != nullptr) documento.verifica(*sessione);
 }
+
+const Documento documenti[] = {
+    {"sentenza_de", sentenza_de},
+    {"timbro_de", prova::documento_con_timbro, ritrovato_nel_timbro},
+    {"scansione_fr", scansione_fr},
+    {"modulo_it", modulo_it},
+    {"decisione_fr", decisione_fr},
+    {"decreto_it", decreto_it},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
+                         ::testing::Combine(::testing::ValuesIn(documenti),
+                                            ::testing::Values(std::size_t{1}, std::size_t{4})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).nome) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "_in_volo";
+                         });
+
+class TestoDocumentiTest : public ::testing::TestWithParam<Documento> {};
 
 // The text of every page as the program reads it, from the page's character index, is the
 // reading that asks PDFium each question, word for word.
-TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
+TEST_P(TestoDocumentiTest, TheTwoTextReadingsAgree) {
     const fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "documento.pdf", GetParam().pdf());
     const auto documento = pdf::open_pdf_file(cartella / "documento.pdf");
@@ -195,13 +194,7 @@ TEST_P(DocumentiCompletiTest, TheTwoTextReadingsAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
-                         ::testing::Values(Documento{"sentenza_de", sentenza_de},
-                                           Documento{"timbro_de", timbro_de, ritrovato_nel_timbro},
-                                           Documento{"scansione_fr", scansione_fr},
-                                           Documento{"modulo_it", modulo_it},
-                                           Documento{"decisione_fr", decisione_fr},
-                                           Documento{"decreto_it", decreto_it}),
+INSTANTIATE_TEST_SUITE_P(Documenti, TestoDocumentiTest, ::testing::ValuesIn(documenti),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ingresso/stato_ingresso.hpp"
 #include "runtime/coda_apertura.hpp"
 #include "state/state.hpp"
+#include "support/variabile_ambiente.hpp"
 
 namespace velocarta::avvio {
 namespace {
@@ -164,6 +165,8 @@ TEST_F(ShellEventsTest, TheDragTellsThePageInsideAndOutsideOnce) {
 }
 
 TEST_F(ShellEventsTest, ADropStartsOneIntakeOnItsOwnThread) {
+    // The intake reads the saved batch selection from the user's configuration folder.
+    const fixture::VariabileAmbiente config("XDG_CONFIG_HOME", (base_ / "config").string());
     for (const bool con_cartella : {false, true}) {
         shell_ = std::make_shared<shell::RecordingShell>();
         const auto a = app(con_cartella);
@@ -172,16 +175,21 @@ TEST_F(ShellEventsTest, ADropStartsOneIntakeOnItsOwnThread) {
         on_drag_drop(a, DragEvent{DragKind::leave, {}}, stato);
         on_drag_drop(a, DragEvent{DragKind::drop, {"/doc/a.pdf", "/doc/cartella"}}, stato);
 
-        const auto errori = shell_->wait_for_events("ingresso-errore", 1);
-        ASSERT_EQ(errori.size(), 1U);
-        const auto errore = nlohmann::json::parse(errori.front().payload_json);
-        EXPECT_EQ(errore["category"], "ingresso");
-        EXPECT_EQ(errore["code"], con_cartella ? "ingresso_non_disponibile" : "ingresso_cartella");
+        const auto fine =
+            shell_->wait_for_events(con_cartella ? "ingresso-esito" : "ingresso-errore", 1);
+        ASSERT_EQ(fine.size(), 1U);
+        const auto json = nlohmann::json::parse(fine.front().payload_json);
+        if (con_cartella) {
+            EXPECT_EQ(json["esito"], "nessuno") << "neither path exists";
+            EXPECT_EQ(json["non_trattati"].size(), 2U);
+        } else {
+            EXPECT_EQ(json["code"], "ingresso_cartella");
+        }
         EXPECT_EQ(shell_->events(), (std::vector<RecordedEvent>{DENTRO,
                                                                 FUORI,
                                                                 {"ingresso-lavoro", "true"},
                                                                 {"ingresso-lavoro", "false"},
-                                                                errori.front()}));
+                                                                fine.front()}));
         EXPECT_TRUE(prova::solo_del_test(a.states.ingresso));
     }
 }

@@ -120,6 +120,37 @@ Modulo modulo(fixture::CostruttorePdf& costruttore, const std::vector<Campo>& ca
     return {"/Annots [" + riferimenti + "]", "/AcroForm " + std::to_string(forma) + " 0 R"};
 }
 
+std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, double dall_alto) {
+    std::vector<Riga> r;
+    double y = 842 - dall_alto;
+    for (const char* t : testi) {
+        r.push_back({72, y, t});
+        y -= 16;
+    }
+    return r;
+}
+
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe) {
+    return {.contenuto = contenuto(righe)};
+}
+
+std::string documento_con_timbro() {
+    auto costruttore = costruttore_documento();
+    auto seconda = pagina_con_timbro(
+        costruttore,
+        righe_di_testo({"Die Eingabe ist fristgerecht eingegangen und wird",
+                        "der Gegenpartei zur Kenntnis zugestellt.", "",
+                        "Herr Bernasconi erhält eine Kopie.", "", "Der Präsident"}),
+        {{8, 46, "EINGANG 15.03.2024", 16}, {8, 26, "FE230045-L", 16}, {8, 6, "Bernasconi", 16}},
+        300, 700, 200, 70);
+    return fixture::pdf_semplice(
+        {pagina_di_righe(righe_di_testo({"Verfügung", "Geschäfts-Nr. FE230045-L", "",
+                                         "Herr Marco Bernasconi, Langstrasse 40, 8004 Zürich,",
+                                         "ersucht um Fristerstreckung bis zum 30. April 2024."})),
+         seconda},
+        "", std::move(costruttore));
+}
+
 fixture::CostruttorePdf costruttore_documento() {
     fixture::CostruttorePdf costruttore;
     costruttore.imposta(1, "null");

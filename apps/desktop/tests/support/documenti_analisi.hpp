@@ -3,6 +3,7 @@
 // and text drawn as an image (a scanned page, a stamp), rendered by the real PDFium so that the
 // OCR reads pixels a scanner could have made.
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ struct Riga {
 
 // The lines as page content, in Helvetica.
 std::string contenuto(const std::vector<Riga>& righe);
+
+// Lines from the top of an A4 page, the first `dall_alto` points below its top edge, 16 points
+// apart, at the left margin.
+std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, double dall_alto = 80);
+
+// An A4 page of those lines.
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe);
 
 // A page of running text as a court writes it: lines of about 80 characters (names, an address,
 // dates, a case number), the first `dall_alto` points below the top of an A4 page, 20 points
@@ -53,6 +61,11 @@ fixture::PaginaFixture pagina_con_timbro(fixture::CostruttorePdf& costruttore,
                                          const std::vector<Riga>& testo,
                                          const std::vector<Riga>& timbro, double x, double y,
                                          double w, double h);
+
+// A German ruling's first page and a page whose stamp's ink lies over the end of its first lines;
+// the case number and the name the stamp carries are written, with their label and title, in the
+// text only.
+std::string documento_con_timbro();
 
 // A filled text field: its name, its value and its rectangle in PDF points.
 struct Campo {

@@ -1,14 +1,19 @@
 // The export of a 10-page text document at the three resolutions the interface offers, with
-// pages per second and the process's peak memory; and the peak memory of exports of 1 to 80 pages
-// at 300 dpi, which should not grow with the page count. Run one case per process
-// (--benchmark_filter=Esporta/150$, EsportaPagine/80 and so on) to read its own peak.
+// pages per second and the process's peak memory; the peak memory of exports of 1 to 80 pages
+// at 300 dpi, which should not grow with the page count (run one case per process,
+// --benchmark_filter=Esporta/150$, EsportaPagine/80 and so on, to read its own peak); and the
+// export with one and with four workers against the routes outside this program that also turn
+// every page into pixels, in the same iterations.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include "pdfium/document.hpp"
 #include "redazione/esporta.hpp"
+#include "support/campionatore.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace {
@@ -36,16 +41,8 @@ double picco_mib() {
     return static_cast<double>(uso.ru_maxrss) / 1024.0;
 }
 
-void esporta(benchmark::State& stato, std::uint32_t pagine, std::uint32_t dpi) {
-    fixture::CartellaTemporanea cartella;
-    const auto originale = cartella / "originale.pdf";
-    fixture::scrivi_file(originale, documento_di_testo(static_cast<int>(pagine)));
-    auto documento = pdf::open_pdf_file(originale);
-    if (!documento) {
-        stato.SkipWithError("cannot open the fixture");
-        return;
-    }
-    // Two detected names on every line.
+// Two detected names on every line of every page.
+std::vector<redazione::Redaction> nomi_su_ogni_riga(std::uint32_t pagine) {
     std::vector<redazione::Redaction> redazioni;
     for (std::uint32_t p = 0; p < pagine; ++p) {
         for (int riga = 0; riga < 50; ++riga) {
@@ -56,6 +53,43 @@ void esporta(benchmark::State& stato, std::uint32_t pagine, std::uint32_t dpi) {
             redazioni.push_back(r);
         }
     }
+    return redazioni;
+}
+
+// Pages scanned at 200 dpi: a picture of grey noise over the whole page, with a name on it.
+std::string documento_scansionato(int pagine) {
+    fixture::CostruttorePdf costruttore;
+    costruttore.riserva();
+    costruttore.riserva();
+    std::vector<fixture::PaginaFixture> elenco;
+    constexpr std::uint32_t lato_x = 1654;
+    constexpr std::uint32_t lato_y = 2339;
+    std::vector<std::uint8_t> pixel(std::size_t{lato_x} * lato_y);
+    std::uint32_t seme = 1;
+    for (int p = 0; p < pagine; ++p) {
+        for (auto& valore : pixel) {
+            seme = seme * 1664525U + 1013904223U;
+            valore = static_cast<std::uint8_t>(200 + (seme >> 27));
+        }
+        const int immagine = fixture::aggiungi_immagine_grigia(costruttore, lato_x, lato_y, pixel);
+        elenco.push_back(
+            {.contenuto = fixture::disegna_immagine("Im1", 0, 0, 595, 842) +
+                          fixture::testo_in(72, 700, "Il signor Hans Muster abita a Lugano."),
+             .risorse_extra = "/XObject << /Im1 " + std::to_string(immagine) + " 0 R >>"});
+    }
+    return fixture::pdf_semplice(elenco, "", std::move(costruttore));
+}
+
+void esporta(benchmark::State& stato, std::uint32_t pagine, std::uint32_t dpi) {
+    fixture::CartellaTemporanea cartella;
+    const auto originale = cartella / "originale.pdf";
+    fixture::scrivi_file(originale, documento_di_testo(static_cast<int>(pagine)));
+    auto documento = pdf::open_pdf_file(originale);
+    if (!documento) {
+        stato.SkipWithError("cannot open the fixture");
+        return;
+    }
+    const auto redazioni = nomi_su_ogni_riga(pagine);
     for (auto _ : stato) {
         auto esito = redazione::export_redacted_pdf(*documento, {}, originale, redazioni, dpi, {},
                                                     cartella / "redatto.pdf");
@@ -82,6 +116,92 @@ BENCHMARK(EsportaPagine)
     ->Arg(80)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+using Orologio = std::chrono::steady_clock;
+
+double secondi_da(Orologio::time_point inizio) {
+    return std::chrono::duration<double>(Orologio::now() - inizio).count();
+}
+
+std::string contenuto_di(const std::filesystem::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The document exported with one and with four workers, then by poppler's pdftoppm at the same
+// resolution with img2pdf, then by mat2 (which renders at a resolution of its own), all in every
+// iteration. Args: 0 the 10-page text document, 1 four scanned pages; the resolution.
+void EsportaAConfronto(benchmark::State& stato) {
+    const bool scansione = stato.range(0) == 1;
+    const auto dpi = static_cast<std::uint32_t>(stato.range(1));
+    const std::uint32_t pagine = scansione ? 4 : 10;
+    fixture::CartellaTemporanea cartella;
+    const auto originale = cartella / "originale.pdf";
+    fixture::scrivi_file(originale, scansione ? documento_scansionato(static_cast<int>(pagine))
+                                              : documento_di_testo(static_cast<int>(pagine)));
+    auto documento = pdf::open_pdf_file(originale);
+    if (!documento) {
+        stato.SkipWithError("cannot open the fixture");
+        return;
+    }
+    const auto redazioni =
+        scansione ? std::vector<redazione::Redaction>{} : nomi_su_ogni_riga(pagine);
+    const std::string pixel = "pdftoppm -r " + std::to_string(dpi) + " -png '" +
+                              originale.string() + "' '" + (cartella / "pagina").string() +
+                              "' && img2pdf '" + cartella.percorso().string() +
+                              "'/pagina-*.png -o '" + (cartella / "pixel.pdf").string() + "'";
+    fixture::scrivi_file(cartella / "mat2.pdf", contenuto_di(originale));
+    const std::string mat2 = "mat2 '" + (cartella / "mat2.pdf").string() + "' >/dev/null";
+
+    double tempi[4] = {};
+    fixture::Picchi picchi[2];
+    for (auto _ : stato) {
+        for (int i = 0; i < 2; ++i) {
+            const std::size_t lavoratori = i == 0 ? 1 : 4;
+            fixture::Campionatore campionatore;
+            const auto inizio = Orologio::now();
+            auto esito = redazione::export_redacted_pdf(
+                *documento, {}, originale, redazioni, dpi, {},
+                cartella / ("redatto-" + std::to_string(lavoratori) + ".pdf"),
+                {.lavoratori = lavoratori});
+            tempi[i] += secondi_da(inizio);
+            const auto visti = campionatore.ferma();
+            picchi[i].processo_mib = std::max(picchi[i].processo_mib, visti.processo_mib);
+            if (!esito) {
+                stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
+                return;
+            }
+        }
+        if (contenuto_di(cartella / "redatto-1.pdf") != contenuto_di(cartella / "redatto-4.pdf")) {
+            stato.SkipWithError("one and four workers wrote different files");
+            return;
+        }
+        auto inizio = Orologio::now();
+        if (std::system(pixel.c_str()) != 0) stato.SkipWithError("pdftoppm + img2pdf failed");
+        tempi[2] += secondi_da(inizio);
+        std::filesystem::remove(cartella / "mat2.cleaned.pdf");
+        inizio = Orologio::now();
+        if (std::system(mat2.c_str()) != 0) stato.SkipWithError("mat2 failed");
+        tempi[3] += secondi_da(inizio);
+    }
+    const auto n = static_cast<double>(stato.iterations());
+    stato.counters["s_1_lavoratore"] = tempi[0] / n;
+    stato.counters["s_4_lavoratori"] = tempi[1] / n;
+    stato.counters["s_pdftoppm_img2pdf"] = tempi[2] / n;
+    stato.counters["s_mat2"] = tempi[3] / n;
+    stato.counters["accelerazione"] = tempi[0] / tempi[1];
+    stato.counters["contro_pixel"] = tempi[2] / tempi[1];
+    stato.counters["contro_mat2"] = tempi[3] / tempi[1];
+    stato.counters["picco_1_MiB"] = picchi[0].processo_mib;
+    stato.counters["picco_4_MiB"] = picchi[1].processo_mib;
+}
+BENCHMARK(EsportaAConfronto)
+    ->Args({0, 200})
+    ->Args({0, 300})
+    ->Args({1, 200})
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 // The reference: poppler rendering the same file to PNG at 300 dpi.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
+#include <new>
 #include <vector>
 
 #include "esportazione/numero_pdf.hpp"
@@ -55,6 +55,46 @@ bool punti_rappresentabili(double punti) {
     return punti > MINIMO_PUNTI && punti < MASSIMO_PUNTI;
 }
 
+}  // namespace
+
+std::expected<std::vector<std::uint8_t>, int> comprimi_zlib(std::span<const std::uint8_t> pixel) {
+    uLongf lunghezza = compressBound(static_cast<uLong>(pixel.size()));
+    // Room for the worst case, written but never read past the result, so left uninitialised.
+    const std::unique_ptr<Bytef[]> buffer(new (std::nothrow) Bytef[lunghezza]);
+    if (!buffer) return std::unexpected(Z_MEM_ERROR);
+    const int esito = compress2(buffer.get(), &lunghezza, pixel.data(),
+                                static_cast<uLong>(pixel.size()), LIVELLO_FLATE);
+    if (esito != Z_OK) return std::unexpected(esito);
+    return std::vector<std::uint8_t>(buffer.get(), buffer.get() + lunghezza);
+}
+
+std::expected<PaginaCompressa, ExportError> comprimi_pagina(const RasterPage& raster,
+                                                            std::uint32_t indice,
+                                                            const Compressore& comprimi) {
+    if (raster.width == 0 || raster.height == 0 || raster.width >= LIMITE_PIXEL ||
+        raster.height >= LIMITE_PIXEL || !punti_rappresentabili(raster.width_pt) ||
+        !punti_rappresentabili(raster.height_pt)) {
+        return std::unexpected(troppo_grande(indice));
+    }
+    // Both sides are below 2^31, so the product fits 64 bits.
+    const std::uint64_t attesi = 3 * std::uint64_t{raster.width} * raster.height;
+    if (raster.pixels.size() != attesi) {
+        return std::unexpected(ExportError{ExportError::RasterMismatch{
+            indice + 1, raster.pixels.size(), static_cast<std::size_t>(attesi), raster.width,
+            raster.height}});
+    }
+    auto immagine = comprimi(raster.pixels);
+    // A failure of the compressor itself is told as what it is; a result that would not fit a
+    // stream's /Length makes the page too large.
+    if (!immagine) return std::unexpected(errore_compressione(immagine.error(), indice));
+    if (immagine->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return std::unexpected(troppo_grande(indice));
+    return PaginaCompressa{std::move(*immagine), raster.width_pt, raster.height_pt, raster.width,
+                           raster.height};
+}
+
+namespace {
+
 void aggiungi_riferimento(std::string& testo, std::uint64_t numero) {
     aggiungi_intero(testo, numero);
     testo += " 0 R";
@@ -82,27 +122,13 @@ class ScrittoreRaster {
         return oggetto(2, albero);
     }
 
-    std::expected<void, ExportError> pagina(std::uint32_t indice, const RasterPage& raster) {
-        if (raster.width == 0 || raster.height == 0 || raster.width >= LIMITE_PIXEL ||
-            raster.height >= LIMITE_PIXEL || !punti_rappresentabili(raster.width_pt) ||
-            !punti_rappresentabili(raster.height_pt)) {
-            return std::unexpected(troppo_grande(indice));
-        }
-        // Both sides are below 2^31, so the product fits 64 bits.
-        const std::uint64_t attesi = 3 * std::uint64_t{raster.width} * raster.height;
-        if (raster.pixels.size() != attesi) {
-            return std::unexpected(ExportError{ExportError::RasterMismatch{
-                indice + 1, raster.pixels.size(), static_cast<std::size_t>(attesi), raster.width,
-                raster.height}});
-        }
-        auto compressi = comprimi(raster.pixels, indice);
-        if (!compressi) return std::unexpected(compressi.error());
-
+    std::expected<void, ExportError> pagina(std::uint32_t indice,
+                                            const PaginaCompressa& compressa) {
         const std::uint64_t k = 3 + 3 * std::uint64_t{indice};
         std::string larghezza;
         std::string altezza;
-        aggiungi_reale(larghezza, static_cast<float>(raster.width_pt));
-        aggiungi_reale(altezza, static_cast<float>(raster.height_pt));
+        aggiungi_reale(larghezza, static_cast<float>(compressa.width_pt));
+        aggiungi_reale(altezza, static_cast<float>(compressa.height_pt));
 
         std::string testo = "<< /Type /Page /MediaBox [0 0 " + larghezza + " " + altezza +
                             "] /Parent 2 0 R /Contents ";
@@ -114,14 +140,15 @@ class ScrittoreRaster {
         if (!esito) return esito;
 
         testo = "<< /Length ";
-        aggiungi_intero(testo, *compressi);
+        aggiungi_intero(testo, compressa.immagine.size());
         testo += " /Type /XObject /Subtype /Image /Filter /FlateDecode /Width ";
-        aggiungi_intero(testo, raster.width);
+        aggiungi_intero(testo, compressa.width);
         testo += " /Height ";
-        aggiungi_intero(testo, raster.height);
+        aggiungi_intero(testo, compressa.height);
         testo += " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>";
         esito = stream(k + 1, testo,
-                       std::string_view(reinterpret_cast<const char*>(buffer_.get()), *compressi),
+                       std::string_view(reinterpret_cast<const char*>(compressa.immagine.data()),
+                                        compressa.immagine.size()),
                        indice);
         if (!esito) return esito;
 
@@ -180,32 +207,10 @@ class ScrittoreRaster {
         return scrivi("\nendstream\nendobj\n");
     }
 
-    // One zlib stream of the whole raster into the page buffer, reused from page to page and
-    // grown only for a larger page. A result that would not fit a stream's /Length makes the
-    // page too large; a failure of the compressor itself is told as what it is.
-    std::expected<std::size_t, ExportError> comprimi(const std::vector<std::uint8_t>& pixel,
-                                                     std::uint32_t indice) {
-        const uLong limite = compressBound(static_cast<uLong>(pixel.size()));
-        if (limite > capacita_) {
-            buffer_.reset();
-            buffer_ = std::make_unique_for_overwrite<Bytef[]>(limite);
-            capacita_ = limite;
-        }
-        uLongf lunghezza = capacita_;
-        const int esito = compress2(buffer_.get(), &lunghezza, pixel.data(),
-                                    static_cast<uLong>(pixel.size()), LIVELLO_FLATE);
-        if (esito != Z_OK) return std::unexpected(errore_compressione(esito, indice));
-        if (lunghezza > static_cast<uLongf>(std::numeric_limits<std::int32_t>::max()))
-            return std::unexpected(troppo_grande(indice));
-        return static_cast<std::size_t>(lunghezza);
-    }
-
     std::uint32_t pagine_;
     const UscitaPdf& uscita_;
     std::uint64_t scritti_ = 0;
     std::vector<std::uint64_t> posizioni_;  // of objects 1, 2, 3, ...
-    std::unique_ptr<Bytef[]> buffer_;
-    uLong capacita_ = 0;
 };
 
 std::expected<void, ExportError> verifica_conteggio(std::uint32_t pagine) {
@@ -217,7 +222,7 @@ std::expected<void, ExportError> verifica_conteggio(std::uint32_t pagine) {
 }  // namespace
 
 std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
-                                                           const FornitorePagina& pagina,
+                                                           const FornitorePaginaCompressa& pagina,
                                                            const UscitaPdf& uscita) {
     auto conteggio = verifica_conteggio(pagine);
     if (!conteggio) return std::unexpected(conteggio.error());
@@ -226,12 +231,25 @@ std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
     if (!esito) return std::unexpected(esito.error());
     for (std::uint32_t i = 0; i < pagine; ++i) {
         // The page lives only for this turn of the loop.
-        auto raster = pagina(i);
-        if (!raster) return std::unexpected(raster.error());
-        esito = scrittore.pagina(i, *raster);
+        auto compressa = pagina(i);
+        if (!compressa) return std::unexpected(compressa.error());
+        esito = scrittore.pagina(i, *compressa);
         if (!esito) return std::unexpected(esito.error());
     }
     return scrittore.concludi();
+}
+
+std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
+                                                           const FornitorePagina& pagina,
+                                                           const UscitaPdf& uscita) {
+    return write_raster_pdf(
+        pagine,
+        [&](std::uint32_t indice) -> std::expected<PaginaCompressa, ExportError> {
+            auto raster = pagina(indice);
+            if (!raster) return std::unexpected(raster.error());
+            return comprimi_pagina(*raster, indice);
+        },
+        uscita);
 }
 
 std::expected<std::string, ExportError> write_raster_pdf(std::span<const RasterPage> pagine) {
@@ -249,7 +267,11 @@ std::expected<std::string, ExportError> write_raster_pdf(std::span<const RasterP
     };
     ScrittoreRaster scrittore(numero, in_memoria);
     auto esito = scrittore.inizia();
-    for (std::uint32_t i = 0; esito && i < numero; ++i) esito = scrittore.pagina(i, pagine[i]);
+    for (std::uint32_t i = 0; esito && i < numero; ++i) {
+        auto compressa = comprimi_pagina(pagine[i], i);
+        if (!compressa) return std::unexpected(compressa.error());
+        esito = scrittore.pagina(i, *compressa);
+    }
     if (!esito) return std::unexpected(esito.error());
     auto fine = scrittore.concludi();
     if (!fine) return std::unexpected(fine.error());

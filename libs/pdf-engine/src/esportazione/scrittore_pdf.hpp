@@ -18,14 +18,16 @@
 // Wp and Hp are the page size in points as 32-bit floats.
 //
 // The writer streams: the page count is known up front, so the catalog and the page tree go
-// first, then each page is asked for, compressed, written and released before the next. Memory
-// holds one page's raster and its compressed image, however many pages the document has.
+// first, then each page is asked for, written and released before the next. A page comes to it
+// already compressed, so that the compression of several pages can run side by side while the
+// writer appends them in order; the file is the same however the pages were compressed.
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "esportazione/record_export.hpp"
 
@@ -38,13 +40,45 @@ using UscitaPdf = std::function<std::expected<void, ExportError>(std::string_vie
 // the page once written; an error (a failed render, say) ends the writing unchanged.
 using FornitorePagina = std::function<std::expected<RasterPage, ExportError>(std::uint32_t indice)>;
 
+// One zlib stream (RFC 1950) of the pixels, or the zlib code of the failure.
+using Compressore =
+    std::function<std::expected<std::vector<std::uint8_t>, int>(std::span<const std::uint8_t>)>;
+
+// zlib's compress2 at level 6. Memory that cannot be had for the result is Z_MEM_ERROR, as
+// inside zlib.
+std::expected<std::vector<std::uint8_t>, int> comprimi_zlib(std::span<const std::uint8_t> pixel);
+
+// One page as the writer appends it: its image compressed, with the sizes of the raster it came
+// from.
+struct PaginaCompressa {
+    std::vector<std::uint8_t> immagine;  // one zlib stream of the RGB8 pixels
+    double width_pt = 0;
+    double height_pt = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Checks page `indice` (counted from 0) and compresses its image; safe to call for several pages
+// at once. Errors: `PageTooLarge` when its pixel width or height is 0 or not below 2^31, when
+// its size in points is not positive and finite as a 32-bit float, or when its compressed image
+// would not fit a stream's /Length; `RasterMismatch` when its pixel count is not
+// 3 x width x height; `CompressionFailed` when the compressor fails.
+std::expected<PaginaCompressa, ExportError> comprimi_pagina(
+    const RasterPage& raster, std::uint32_t indice, const Compressore& comprimi = comprimi_zlib);
+
+// Gives page `indice` compressed, asked for as `FornitorePagina` is.
+using FornitorePaginaCompressa =
+    std::function<std::expected<PaginaCompressa, ExportError>(std::uint32_t indice)>;
+
 // Writes a document of `pagine` pages to `uscita` and answers the number of bytes written.
-// Errors: `NoPages` for 0 pages (nothing written); `PageTooLarge` for the first page whose pixel
-// width or height is 0 or not below 2^31, whose size in points is not positive and finite as a
-// 32-bit float, or whose compressed image or position in the file exceeds what the file's
-// numbers can state; `CompressionFailed` when the compressor fails; `RasterMismatch` for a page
-// whose pixel count is not 3 x width x height; and the errors of `pagina` and `uscita`. After an
-// error the bytes already given to `uscita` are an incomplete file, to be discarded.
+// Errors: `NoPages` for 0 pages (nothing written); `PageTooLarge` for a page whose position in
+// the file exceeds what the file's numbers can state; and the errors of `pagina` and `uscita`.
+// After an error the bytes already given to `uscita` are an incomplete file, to be discarded.
+std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
+                                                           const FornitorePaginaCompressa& pagina,
+                                                           const UscitaPdf& uscita);
+
+// The same from pages not yet compressed, each compressed by `comprimi_pagina` as it comes.
 std::expected<std::uint64_t, ExportError> write_raster_pdf(std::uint32_t pagine,
                                                            const FornitorePagina& pagina,
                                                            const UscitaPdf& uscita);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "esportazione/comando.hpp"
+#include "support/comando.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::esportazione {

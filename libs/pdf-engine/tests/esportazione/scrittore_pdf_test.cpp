@@ -7,9 +7,9 @@
 #include <limits>
 #include <sstream>
 
-#include "esportazione/comando.hpp"
 #include "esportazione/ispezione_struttura.hpp"
 #include "esportazione/qpdf.hpp"
+#include "support/comando.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::esportazione {

@@ -1,12 +1,14 @@
 #include "redazione/esporta.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/document.hpp"
@@ -435,6 +437,171 @@ TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
         EXPECT_EQ(nomi, (std::vector<std::string>{"cartella", "originale.pdf", "pendente.pdf",
                                                   "vuoto.pdf"}))
             << caso.perche;
+    }
+}
+
+// The folder's entries, sorted.
+std::vector<std::string> nomi_in(const fs::path& cartella) {
+    std::vector<std::string> nomi;
+    for (const auto& voce : fs::directory_iterator(cartella))
+        nomi.push_back(voce.path().filename());
+    std::ranges::sort(nomi);
+    return nomi;
+}
+
+std::string contenuto_di(const fs::path& percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Fifty lines of names on a page, each to be covered as detected text.
+std::string righe_di_nomi() {
+    std::string contenuto;
+    for (int riga = 0; riga < 50; ++riga) {
+        contenuto += fixture::testo_in(
+            60, 790 - 14.5 * riga,
+            "Il signor Hans Muster, nato il 12.03.1961, abita in Via Roma 12, 6900 Lugano.", 11);
+    }
+    return contenuto;
+}
+
+std::vector<Redaction> nomi_su_ogni_riga(std::uint32_t pagine) {
+    std::vector<Redaction> redazioni;
+    for (std::uint32_t p = 0; p < pagine; ++p) {
+        for (int riga = 0; riga < 50; ++riga) {
+            const double y = 842 - (790 - 14.5 * riga) - 9;
+            redazioni.push_back(redazione({96, y, 160, y + 11}, p));
+        }
+    }
+    return redazioni;
+}
+
+// A page-sized picture of grey noise, as a scanner leaves it, with a line of text over it.
+fixture::PaginaFixture pagina_scansionata(fixture::CostruttorePdf& costruttore, std::uint8_t seme) {
+    constexpr std::uint32_t lato_x = 300;
+    constexpr std::uint32_t lato_y = 420;
+    std::vector<std::uint8_t> pixel(std::size_t{lato_x} * lato_y);
+    std::uint32_t stato = seme + 1U;
+    for (auto& p : pixel) {
+        stato = stato * 1664525U + 1013904223U;
+        p = static_cast<std::uint8_t>(200 + (stato >> 27));
+    }
+    const int immagine = aggiungi_immagine_grigia(costruttore, lato_x, lato_y, pixel);
+    return {.contenuto = fixture::disegna_immagine("Im1", 0, 0, 595, 842) +
+                         fixture::testo_in(72, 700, "Hans Muster, Via Roma 12"),
+            .risorse_extra = "/XObject << /Im1 " + std::to_string(immagine) + " 0 R >>"};
+}
+
+TEST_F(EsportaTest, FourWorkersWriteTheBytesOneWorkerWrites) {
+    struct Caso {
+        const char* perche;
+        std::string pdf;
+        std::vector<Redaction> redazioni;
+        std::uint32_t dpi;
+    };
+    std::vector<Caso> casi;
+    casi.push_back({"ten text pages, a name covered on every line",
+                    fixture::pdf_semplice(std::vector<fixture::PaginaFixture>(
+                        10, fixture::PaginaFixture{.contenuto = righe_di_nomi()})),
+                    nomi_su_ogni_riga(10), 150});
+    {
+        fixture::CostruttorePdf costruttore;
+        costruttore.riserva();
+        costruttore.riserva();
+        std::vector<fixture::PaginaFixture> pagine;
+        for (std::uint8_t i = 0; i < 4; ++i) pagine.push_back(pagina_scansionata(costruttore, i));
+        std::vector<Redaction> redazioni;
+        for (std::uint32_t p = 0; p < 4; ++p)
+            redazioni.push_back(redazione({70, 128, 160, 145}, p));
+        casi.push_back({"four scanned pages",
+                        fixture::pdf_semplice(pagine, "", std::move(costruttore)),
+                        std::move(redazioni), 200});
+    }
+    {
+        std::vector<fixture::PaginaFixture> pagine(
+            5, fixture::PaginaFixture{.contenuto = righe_di_nomi()});
+        pagine[1].rotate = 90;
+        pagine[3].rotate = 270;
+        casi.push_back({"pages turned among upright ones", fixture::pdf_semplice(pagine),
+                        nomi_su_ogni_riga(5), 100});
+    }
+    {
+        std::vector<fixture::PaginaFixture> pagine(
+            6, fixture::PaginaFixture{.contenuto = righe_di_nomi()});
+        pagine[4] = fixture::PaginaFixture{.larghezza = 14000, .altezza = 14000};
+        casi.push_back({"a page too large to render after four that can be",
+                        fixture::pdf_semplice(pagine), nomi_su_ogni_riga(6), 150});
+    }
+
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.perche);
+        const fixture::CartellaTemporanea cartella_caso;
+        const auto originale = cartella_caso / "originale.pdf";
+        fixture::scrivi_file(originale, caso.pdf);
+        pdf::PdfDocument documento;
+        ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
+        std::vector<std::expected<esportazione::ExportOutcome, ExportError>> esiti;
+        std::vector<std::string> file;
+        for (const std::size_t lavoratori : {1, 4}) {
+            const auto destinazione =
+                cartella_caso / ("redatto-" + std::to_string(lavoratori) + ".pdf");
+            esiti.push_back(export_redacted_pdf(documento, {}, originale, caso.redazioni, caso.dpi,
+                                                ExportOptions{}, destinazione,
+                                                {.lavoratori = lavoratori}));
+            file.push_back(esiti.back() ? contenuto_di(destinazione) : "");
+        }
+        ASSERT_EQ(esiti[0].has_value(), esiti[1].has_value());
+        EXPECT_TRUE(file[0] == file[1]) << "the two files differ";
+        if (esiti[0]) {
+            EXPECT_EQ(esiti[0]->redactions_painted, esiti[1]->redactions_painted);
+            EXPECT_EQ(esiti[0]->bytes, esiti[1]->bytes);
+            EXPECT_EQ(esiti[0]->pages, esiti[1]->pages);
+            EXPECT_EQ(std::system(("qpdf --check '" + (cartella_caso / "redatto-4.pdf").string() +
+                                   "' >/dev/null")
+                                      .c_str()),
+                      0);
+        } else {
+            EXPECT_EQ(esiti[0].error(), esiti[1].error());
+            const auto* pagina = std::get_if<ExportError::EnginePage>(&esiti[0].error().variante);
+            ASSERT_NE(pagina, nullptr);
+            EXPECT_EQ(pagina->page, 5U);
+            EXPECT_EQ(nomi_in(cartella_caso.percorso()), std::vector<std::string>{"originale.pdf"});
+        }
+    }
+}
+
+TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile) {
+    // Pages of different widths, so that the compressor knows the third one by its size.
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int p = 0; p < 8; ++p) {
+        pagine.push_back(
+            fixture::PaginaFixture{.larghezza = 300.0 + 10 * p,
+                                   .altezza = 400,
+                                   .contenuto = fixture::testo_in(20, 300, "Hans Muster")});
+    }
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice(pagine));
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
+    const auto destinazione = scrivi("redatto.pdf", "la versione di prima");
+    const std::size_t terza = 3 * std::size_t{320} * 400;
+    const esportazione::Compressore guasto = [&](std::span<const std::uint8_t> pixel) {
+        if (pixel.size() == terza)
+            return std::expected<std::vector<std::uint8_t>, int>(std::unexpected(Z_MEM_ERROR));
+        return esportazione::comprimi_zlib(pixel);
+    };
+    for (const std::size_t lavoratori : {1, 4}) {
+        const auto esito = export_redacted_pdf(
+            documento, {}, originale, {redazione({20, 90, 100, 105}, 2)}, 72, ExportOptions{},
+            destinazione, {.lavoratori = lavoratori, .comprimi = guasto});
+        ASSERT_FALSE(esito.has_value()) << lavoratori;
+        EXPECT_EQ(esito.error(),
+                  (ExportError{ExportError::CompressionFailed{3, "memoria insufficiente"}}));
+        EXPECT_EQ(esportazione::export_error_display(esito.error()),
+                  "la compressione dell'immagine della pagina 3 non e' riuscita: memoria "
+                  "insufficiente");
+        EXPECT_EQ(nomi_in(cartella.percorso()),
+                  (std::vector<std::string>{"originale.pdf", "redatto.pdf"}));
+        EXPECT_EQ(contenuto_di(destinazione), "la versione di prima");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "esportazione/comando.hpp"
+#include "support/comando.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,0 +1,124 @@
+#include "commands_ingresso/commands_ingresso.hpp"
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "blocco/blocco.hpp"
+#include "blocco/controlli_blocco.hpp"
+#include "ingresso/stato_ingresso.hpp"
+#include "shell/dialog_wait.hpp"
+
+namespace velocarta::commands_ingresso {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::Arg;
+using runtime::BodyResult;
+using runtime::CommandContext;
+using runtime::StateKey;
+
+shell::OpenDialog dialogo_ingresso() {
+    return shell::OpenDialog{{shell::FileFilter{std::string(FILTRO_INGRESSO),
+                                                {"pdf", "PDF", "jpg", "JPG", "jpeg", "JPEG", "png",
+                                                 "PNG", "zip", "ZIP"}}},
+                             shell::Choice::many};
+}
+
+// The chosen entries; none when the dialog was cancelled, chose nothing or no shell shows one.
+std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& app) {
+    if (!app.shell) return std::nullopt;
+    auto risposta =
+        shell::ask_dialog(*app.shell, [](shell::Shell& finestra, shell::DialogCallback answer) {
+            finestra.show_open_dialog(dialogo_ingresso(), std::move(answer));
+        });
+    if (!risposta || risposta->empty()) return std::nullopt;
+    return std::move(*risposta);
+}
+
+BodyResult prendi(const CommandContext& context, ingresso::ModoIngresso modo, const IntakeJob& job,
+                  std::optional<std::string> lingua) {
+    auto scelte = scegli(context.app);
+    if (!scelte) return runtime::json_answer(nullptr);
+    std::vector<fs::path> percorsi;
+    percorsi.reserve(scelte->size());
+    for (auto& scelta : *scelte) {
+        if (!scelta) return std::unexpected(state::dialog_error(std::move(scelta.error())));
+        percorsi.push_back(std::move(*scelta));
+    }
+    auto& blocco = *context.states.blocco;
+    // The precondition is the job's first step: it is checked only now, after the dialog.
+    const auto esito = run_intake_guarded(job, *context.states.ingresso, *context.states.state,
+                                          blocco, percorsi, modo, lingua.value_or(""));
+    if (!esito) {
+        blocco::recover_batch_after_failure(blocco);
+        return std::unexpected(
+            blocco::job_failure_error("ingresso", "errore_pdfium", esito.error()));
+    }
+    if (!*esito) return std::unexpected(esito->error());
+    return runtime::json_answer(serialize_intake_outcome(**esito));
+}
+
+ingresso::Schermata schermata_di(std::string_view testo) {
+    if (testo == "blocco") return ingresso::Schermata::blocco;
+    if (testo == "documento") return ingresso::Schermata::documento;
+    return ingresso::Schermata::iniziale;
+}
+
+}  // namespace
+
+runtime::CommandDefinition picking_command(std::string_view nome, ingresso::ModoIngresso modo,
+                                           IntakeJob job) {
+    return runtime::define_command(nome, {StateKey::state, StateKey::blocco, StateKey::ingresso},
+                                   runtime::arguments(Arg<std::optional<std::string>>{"lingua"}),
+                                   [modo, job = std::move(job)](const CommandContext& context,
+                                                                std::optional<std::string> lingua) {
+                                       return prendi(context, modo, job, std::move(lingua));
+                                   });
+}
+
+runtime::CommandDefinition ingresso_schermata_command() {
+    return runtime::define_command(
+        "ingresso_schermata", {StateKey::ingresso},
+        runtime::arguments(Arg<std::string>{"schermata"}),
+        [](const CommandContext& context, std::string schermata) -> BodyResult {
+            context.states.ingresso->schermata.store(schermata_di(schermata),
+                                                     std::memory_order_release);
+            return runtime::json_answer(nullptr);
+        });
+}
+
+runtime::CommandDefinition ingresso_ferma_command() {
+    return runtime::define_command("ingresso_ferma", {StateKey::ingresso}, runtime::arguments(),
+                                   [](const CommandContext& context) -> BodyResult {
+                                       context.states.ingresso->ferma.store(
+                                           true, std::memory_order_release);
+                                       return runtime::json_answer(nullptr);
+                                   });
+}
+
+runtime::CommandDefinition annulla_password_command() {
+    return runtime::define_command("annulla_password", {StateKey::state}, runtime::arguments(),
+                                   [](const CommandContext& context) -> BodyResult {
+                                       auto sessioni =
+                                           state::lock_sessions_foreground(*context.states.state);
+                                       sessioni.data().pending_password.reset();
+                                       return runtime::json_answer(nullptr);
+                                   });
+}
+
+std::vector<runtime::CommandDefinition> commands_ingresso() {
+    std::vector<runtime::CommandDefinition> comandi;
+    comandi.push_back(picking_command("apri_ingresso", ingresso::ModoIngresso::apertura));
+    comandi.push_back(
+        picking_command("blocco_aggiungi_file", ingresso::ModoIngresso::blocco_aggiunta));
+    comandi.push_back(picking_command("blocco_scegli_file", ingresso::ModoIngresso::blocco_nuovo));
+    comandi.push_back(ingresso_schermata_command());
+    comandi.push_back(ingresso_ferma_command());
+    comandi.push_back(annulla_password_command());
+    return comandi;
+}
+
+}  // namespace velocarta::commands_ingresso

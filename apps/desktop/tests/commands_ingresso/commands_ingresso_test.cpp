@@ -1,0 +1,237 @@
+#include "commands_ingresso/commands_ingresso.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "ambiente_ingresso.hpp"
+#include "commands_ingresso/intake_precondition.hpp"
+#include "commands_ingresso/intake_worker.hpp"
+
+namespace velocarta::commands_ingresso {
+namespace {
+
+namespace fs = std::filesystem;
+using ingresso::Schermata;
+using shell::RecordedEvent;
+
+class CommandsIngressoTest : public prova::AmbienteIngresso {
+  protected:
+    void scegliera(std::vector<fs::path> percorsi) {
+        std::vector<shell::ChosenEntry> voci(percorsi.begin(), percorsi.end());
+        shell_->queue_dialog_answer(std::move(voci));
+    }
+    // The events of the drops so far, without the dialogs' traces.
+    std::vector<RecordedEvent> eventi_ingresso() const {
+        std::vector<RecordedEvent> eventi;
+        for (auto& evento : shell_->events()) {
+            if (evento.event.starts_with("ingresso-")) eventi.push_back(std::move(evento));
+        }
+        return eventi;
+    }
+    std::size_t righe() {
+        const std::lock_guard lock(blocco_->mutex);
+        return blocco_->dati.righe.size();
+    }
+};
+
+TEST_F(CommandsIngressoTest, EachPickingCommandRunsTheJobInItsOwnMode) {
+    const auto uno = pdf(dati_ / "uno.pdf", "uno");
+    scegliera({uno});
+    const auto aperto = json_di(comando("apri_ingresso", R"({"lingua":"fr"})"));
+    EXPECT_EQ(aperto["esito"], "singolo");
+    EXPECT_EQ(aperto["documento"]["file_name"], "uno.pdf");
+    EXPECT_EQ(blocco_->dati.lingua, "fr");
+
+    scegliera({uno});
+    const auto nuovo = json_di(comando("blocco_scegli_file"));
+    EXPECT_EQ(nuovo["esito"], "blocco") << "a new batch, never one document";
+    EXPECT_EQ(nuovo["blocco"]["righe"].size(), 1u);
+
+    scegliera({pdf(dati_ / "due.pdf", "due")});
+    const auto aggiunto = json_di(comando("blocco_aggiungi_file", R"({"lingua":null})"));
+    EXPECT_EQ(aggiunto["esito"], "blocco");
+    EXPECT_EQ(aggiunto["blocco"]["righe"].size(), 2u);
+    EXPECT_EQ(aggiunto["documenti"], 1);
+
+    const auto dialoghi = shell_->dialogs();
+    ASSERT_EQ(dialoghi.size(), 3u);
+    const auto& dialogo = std::get<shell::OpenDialog>(dialoghi.front());
+    EXPECT_EQ(dialogo.choice, shell::Choice::many);
+    ASSERT_EQ(dialogo.filters.size(), 1u);
+    EXPECT_EQ(dialogo.filters[0].name, "PDF, foto, ZIP");
+    EXPECT_EQ(dialogo.filters[0].extensions,
+              (std::vector<std::string>{"pdf", "PDF", "jpg", "JPG", "jpeg", "JPEG", "png", "PNG",
+                                        "zip", "ZIP"}));
+    EXPECT_TRUE(eventi_ingresso().empty()) << "a picked job sends no intake events";
+}
+
+TEST_F(CommandsIngressoTest, ACancelledDialogAnswersNullAndChangesNothing) {
+    ingresso_->ferma = true;
+    EXPECT_EQ(json_di(comando("apri_ingresso")), nullptr);
+    EXPECT_EQ(shell_->dialogs().size(), 1u);
+    EXPECT_TRUE(ingresso_->ferma.load()) << "the precondition did not run";
+    EXPECT_FALSE(ingresso_->in_corso.load());
+    EXPECT_EQ(ingresso_->contatore_lavori.load(), 0u);
+    EXPECT_TRUE(cartelle_lavoro().empty());
+    EXPECT_EQ(righe(), 0u);
+}
+
+TEST_F(CommandsIngressoTest, AnEntryThatIsNoPathOrAMalformedArgumentRunsNothing) {
+    shell_->queue_dialog_answer(std::vector<shell::ChosenEntry>{
+        pdf(dati_ / "uno.pdf", "uno"), std::unexpected(std::string("URL is not a valid path"))});
+    EXPECT_EQ(errore_di(comando("blocco_scegli_file")),
+              R"({"category":"dialogo","code":"dialogo","message":"URL is not a valid path"})");
+    const auto malformato = comando("apri_ingresso", R"({"lingua":5})");
+    EXPECT_TRUE(std::holds_alternative<runtime::FrameFailure>(malformato))
+        << velocarta::prova::testo_fallimento(malformato);
+    EXPECT_EQ(shell_->dialogs().size(), 1u) << "no dialog for a malformed argument";
+    EXPECT_EQ(ingresso_->contatore_lavori.load(), 0u);
+    EXPECT_EQ(righe(), 0u);
+}
+
+// A job that claims the running flag, leaves the batch in the middle of a preparation and
+// throws.
+EsitoLavoro lavoro_che_lancia(ingresso::StatoIngresso& ingresso, state::AppState& stato,
+                              blocco::Blocco& blocco, const std::vector<fs::path>&,
+                              ingresso::ModoIngresso, std::string_view) {
+    if (!intake_precondition(ingresso, stato, blocco)) throw std::logic_error("flag taken");
+    const IntakeFlagRelease rilascio(ingresso);
+    {
+        const std::lock_guard lock(blocco.mutex);
+        blocco.dati.in_corso = true;
+        blocco.dati.righe.front().stato = blocco::StatoRiga::in_preparazione;
+    }
+    throw std::runtime_error("lavoro rotto");
+}
+
+TEST_F(CommandsIngressoTest, AJobThatThrowsIsAnsweredWithTheFlagFreeAndTheBatchRepaired) {
+    blocco_->dati.righe.emplace_back();
+    lib::CommandTable tabella;
+    ASSERT_TRUE(tabella.add(
+        picking_command("apri_ingresso", ingresso::ModoIngresso::apertura, lavoro_che_lancia)));
+    lib::Dispatcher dispatch(stati_, std::move(tabella));
+    scegliera({pdf(dati_ / "uno.pdf", "uno")});
+    auto richiesta =
+        velocarta::prova::richiesta("apri_ingresso", velocarta::prova::json("{}"), app());
+    ASSERT_TRUE(lib::invoke_handler(dispatch, richiesta.request));
+    EXPECT_EQ(errore_di(velocarta::prova::attendi(richiesta.answer)),
+              R"({"category":"ingresso","code":"errore_pdfium","message":"lavoro rotto"})");
+    EXPECT_FALSE(ingresso_->in_corso.load());
+    EXPECT_FALSE(blocco_->dati.in_corso);
+    EXPECT_EQ(blocco_->dati.righe.front().stato, blocco::StatoRiga::non_elaborato);
+
+    intake_worker_with(app(), {dati_ / "uno.pdf"}, lavoro_che_lancia);
+    EXPECT_EQ(
+        eventi_ingresso(),
+        (std::vector<RecordedEvent>{
+            {"ingresso-lavoro", "true"},
+            {"ingresso-lavoro", "false"},
+            {"ingresso-errore",
+             R"({"category":"ingresso","code":"ingresso_cartella","message":"panico nel lavoro"})"}}));
+    EXPECT_FALSE(ingresso_->in_corso.load());
+}
+
+TEST_F(CommandsIngressoTest, AStoppedDropEndsInterruptedAndRefusesAnIntakeMeanwhile) {
+    // A long first file: its hash takes long enough for the test to step in before the second.
+    const auto lungo = file(dati_ / "lungo.pdf", "%PDF-1.4\n");
+    fs::resize_file(lungo, std::uint64_t{1} << 30);
+    const auto breve = pdf(dati_ / "breve.pdf", "breve");
+    std::thread lavoratore([&] { intake_worker(app(), {lungo, breve}); });
+
+    const auto cartella = istanza() / "g00000";
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(cartella) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scegliera({breve});
+    const auto rifiutato = comando("apri_ingresso");
+    EXPECT_EQ(json_di(comando("ingresso_ferma")), nullptr);
+    const auto errori = shell_->wait_for_events("ingresso-errore", 1);
+    lavoratore.join();
+
+    EXPECT_EQ(
+        errore_di(rifiutato),
+        R"({"category":"ingresso","code":"ingresso_in_corso","message":"ingresso_in_corso"})");
+    ASSERT_EQ(errori.size(), 1u);
+    EXPECT_EQ(eventi_ingresso(),
+              (std::vector<RecordedEvent>{
+                  {"ingresso-lavoro", "true"},
+                  {"ingresso-lavoro", "false"},
+                  {"ingresso-errore", R"({"category":"ingresso","code":"ingresso_interrotto",)"
+                                      R"("message":"ingresso_interrotto"})"}}));
+    EXPECT_TRUE(cartelle_lavoro().empty());
+    EXPECT_FALSE(ingresso_->in_corso.load());
+    EXPECT_EQ(righe(), 0u);
+
+    // A stop asked with no job running does not reach the next job.
+    EXPECT_EQ(json_di(comando("ingresso_ferma")), nullptr);
+    const auto dopo = lavoro({breve});
+    ASSERT_TRUE(dopo.has_value()) << ::testing::PrintToString(dopo.error());
+    EXPECT_EQ(dopo->esito, TipoEsito::singolo);
+}
+
+TEST_F(CommandsIngressoTest, ADropAddsOnlyToABatchWithRowsShownOnItsScreen) {
+    struct Passo {
+        std::string_view schermata;
+        bool con_righe;
+        std::string_view esito;
+        std::string_view perche;
+    };
+    constexpr Passo passi[] = {
+        {"iniziale", false, "singolo", "the start screen"},
+        {"blocco", false, "singolo", "the batch screen of an empty batch"},
+        {"blocco", true, "blocco", "the batch screen of a batch with rows"},
+        {"Blocco", true, "singolo", "another case is no screen"},
+        {"documento", true, "singolo", "the document screen"},
+    };
+    int numero = 0;
+    for (const auto& passo : passi) {
+        SCOPED_TRACE(passo.perche);
+        if (passo.con_righe && righe() == 0) {
+            ASSERT_TRUE(lavoro({pdf(dati_ / "r1.pdf", "r1"), pdf(dati_ / "r2.pdf", "r2")},
+                               ingresso::ModoIngresso::blocco_nuovo));
+        }
+        EXPECT_EQ(json_di(comando("ingresso_schermata",
+                                  R"({"schermata":")" + std::string(passo.schermata) + "\"}")),
+                  nullptr);
+        const std::size_t prima = righe();
+        const std::size_t eventi = eventi_ingresso().size();
+        const std::string caduto_n = "caduto" + std::to_string(++numero);
+        const auto caduto = pdf(dati_ / (caduto_n + ".pdf"), caduto_n);
+        intake_worker(app(), {caduto});
+
+        const auto tutti = eventi_ingresso();
+        ASSERT_EQ(tutti.size(), eventi + 3);
+        EXPECT_EQ(tutti[eventi], (RecordedEvent{"ingresso-lavoro", "true"}));
+        EXPECT_EQ(tutti[eventi + 1], (RecordedEvent{"ingresso-lavoro", "false"}));
+        EXPECT_EQ(tutti[eventi + 2].event, "ingresso-esito");
+        const auto esito = nlohmann::ordered_json::parse(tutti[eventi + 2].payload_json);
+        EXPECT_EQ(esito["esito"], passo.esito);
+        EXPECT_EQ(righe(), prima + (passo.esito == "blocco" ? 1 : 0));
+    }
+}
+
+TEST_F(CommandsIngressoTest, TheScreenShownIsStoredByItsExactName) {
+    struct Caso {
+        std::string_view schermata;
+        Schermata byte;
+    };
+    constexpr Caso casi[] = {{"blocco", Schermata::blocco},
+                             {"documento", Schermata::documento},
+                             {"iniziale", Schermata::iniziale},
+                             {"DOCUMENTO", Schermata::iniziale},
+                             {"", Schermata::iniziale}};
+    for (const auto& caso : casi) {
+        ingresso_->schermata = Schermata::documento;
+        EXPECT_EQ(json_di(comando("ingresso_schermata",
+                                  R"({"schermata":")" + std::string(caso.schermata) + "\"}")),
+                  nullptr);
+        EXPECT_EQ(ingresso_->schermata.load(), caso.byte) << caso.schermata;
+    }
+}
+
+}  // namespace
+}  // namespace velocarta::commands_ingresso
