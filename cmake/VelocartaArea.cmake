@@ -2,14 +2,17 @@
 # GoogleTest executable and bench/<area>/ its Google Benchmark executable. Each area builds and tests on its own, so work on one never blocks another.
 #
 # velocarta_area(<target> ROOT <library folder> AREA <folder under src/>
-#                [LINK <targets...>] [TEST_LINK <targets...>] [SOURCES <extra sources...>])
+#                [LINK <targets...>] [PRIVATE_LINK <targets...>] [TEST_LINK <targets...>]
+#                [SOURCES <extra sources...>])
 #
 # Includes are written from the library's src/ ("testo/normalizza.hpp"), but an area's include
 # root holds only its own folder (a link in the build tree): a header of another area is found
-# only through a declared link, so the arrows between areas are the ones CMake sees. An area of
-# headers alone becomes an interface library.
+# only through a declared link, so the arrows between areas are the ones CMake sees. LINK names
+# the areas the area's own headers include, which its users see too; PRIVATE_LINK those only its
+# sources include, which stay out of its users' include path. An area links exactly the areas
+# it includes. An area of headers alone becomes an interface library.
 function(velocarta_area target)
-  cmake_parse_arguments(AREA "" "ROOT;AREA" "LINK;TEST_LINK;SOURCES" ${ARGN})
+  cmake_parse_arguments(AREA "" "ROOT;AREA" "LINK;PRIVATE_LINK;TEST_LINK;SOURCES" ${ARGN})
   set(include_root "${CMAKE_BINARY_DIR}/include/${target}")
   file(MAKE_DIRECTORY "${include_root}")
   file(CREATE_LINK "${AREA_ROOT}/src/${AREA_AREA}" "${include_root}/${AREA_AREA}" SYMBOLIC)
@@ -18,7 +21,7 @@ function(velocarta_area target)
   if(area_sources OR AREA_SOURCES)
     add_library(${target} STATIC ${area_sources} ${AREA_SOURCES})
     target_include_directories(${target} PUBLIC "${include_root}")
-    target_link_libraries(${target} PUBLIC ${AREA_LINK} PRIVATE velocarta_warnings)
+    target_link_libraries(${target} PUBLIC ${AREA_LINK} PRIVATE ${AREA_PRIVATE_LINK} velocarta_warnings)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${include_root}")

@@ -89,7 +89,8 @@ analysis::AnalysisServices cronometrati(Tempi& tempi) {
 double analizza(Documento& d, benchmark::State& stato, Tempi& tempi) {
     const auto servizi = cronometrati(tempi);
     const auto inizio = Orologio::now();
-    const auto esito = analysis::analyze_document(*d.stato, d.id, false, servizi);
+    const auto esito = analysis::analyze_document(*d.stato, d.id,
+                                                  analysis::ProgressSlot::document_screen, servizi);
     const double tempo = secondi(Orologio::now() - inizio);
     if (!esito) stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
     return tempo;
@@ -279,8 +280,8 @@ void BM_PagineInVolo(benchmark::State& stato) {
         for (int i = 0; i < 2; ++i) {
             fixture::Campionatore campionatore;
             const auto inizio = Orologio::now();
-            const auto esito =
-                analysis::analyze_document(*d.stato, d.id, false, servizi, in_volo[i]);
+            const auto esito = analysis::analyze_document(
+                *d.stato, d.id, analysis::ProgressSlot::document_screen, servizi, in_volo[i]);
             tempi[i] += secondi(Orologio::now() - inizio);
             const auto visti = campionatore.ferma();
             picchi[i].processo_mib = std::max(picchi[i].processo_mib, visti.processo_mib);

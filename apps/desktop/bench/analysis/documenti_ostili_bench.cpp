@@ -100,7 +100,8 @@ void analisi_di(benchmark::State& stato, const std::string& contenuto, long righ
             return;
         }
         const auto inizio = Orologio::now();
-        const auto esito = analysis::analyze_document(*app, *id, false);
+        const auto esito =
+            analysis::analyze_document(*app, *id, analysis::ProgressSlot::document_screen);
         secondi += std::chrono::duration<double>(Orologio::now() - inizio).count();
         if (!esito) stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
     }

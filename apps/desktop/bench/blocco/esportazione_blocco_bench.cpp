@@ -185,7 +185,7 @@ void EsportazioneSingola(benchmark::State& stato) {
                 sessione.pdf, sessione.ocr_words, sessione.path, sessione.redactions, DPI, {},
                 destinazione / fmt::format("{:02}-redatto.pdf", d));
             if (!esito) {
-                stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
+                stato.SkipWithError(esportazione::messaggio(esito.error()).c_str());
                 return;
             }
         }

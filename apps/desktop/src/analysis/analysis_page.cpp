@@ -15,7 +15,7 @@ void ocr_page_for_analysis(AnalysisPage& page, const AnalysisServices& services)
     }
     auto lettura = services.ocr(*page.comparison_input);
     if (!lettura) {
-        page.text_page_ocr = std::unexpected(pdf::pdf_engine_error_display(lettura.error()));
+        page.text_page_ocr = std::unexpected(pdf::messaggio(lettura.error()));
         return;
     }
     page.text_page_ocr = compare_ocr_with_text(page.text_words, *lettura);

@@ -51,6 +51,7 @@ struct Accumulatori {
     std::optional<pdf::PdfEngineError> first_error;
     // Each page's text layer as the loop read it, for the document-wide end.
     merging::TextLayers text_layers;
+    TermSearches term_searches;
 };
 
 std::unexpected<ErroreAnalisi> sconosciuto() {
@@ -300,7 +301,7 @@ std::string messaggio(const ErroreAnalisi& errore) {
         case CodiceErroreAnalisi::RilevazioneInCorso:
             return "rilevazione in corso: aspetta che finisca";
         case CodiceErroreAnalisi::Motore:
-            return pdf::pdf_engine_error_display(errore.motore);
+            return pdf::messaggio(errore.motore);
     }
     return {};
 }
@@ -342,7 +343,8 @@ void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64
 }
 
 std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, const testo::Uuid& id,
-                                                    bool batch, const AnalysisServices& services,
+                                                    ProgressSlot slot_scelto,
+                                                    const AnalysisServices& services,
                                                     std::size_t pages_in_flight) {
     std::uint64_t run = 0;
     {
@@ -366,7 +368,8 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
         ner = sessione->ner;
     }
     if (!ner) ner = std::make_shared<modello_nomi::StatoNer>();
-    const state::SinkSlot& slot = batch ? stato.batch_sink : stato.document_sink;
+    const state::SinkSlot& slot =
+        slot_scelto == ProgressSlot::batch ? stato.batch_sink : stato.document_sink;
 
     Accumulatori acc;
     // The pages ahead of the one being stored are read in order and handed to the workers; the
@@ -430,7 +433,7 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
             varianti.reserve(modello.varianti.size());
             for (const auto& [parole, risultato] : modello.varianti) varianti.push_back(parole);
             trovate = page_findings(rilevazione, std::move(*pagina.qr_findings),
-                                    sessione->search_terms, varianti);
+                                    sessione->search_terms, varianti, acc.term_searches);
             senza_testo = pagina_senza_testo(rilevazione);
             acc.form_fields += static_cast<std::uint64_t>(
                 std::count_if(rilevazione.begin(), rilevazione.end(),
@@ -442,7 +445,8 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
         if (modello.principale) acc.ner_pages[i] = std::move(*modello.principale);
         if (!modello.varianti.empty()) acc.ocr_variants[i] = std::move(modello.varianti);
         if (controllo) acc.ocr_checks[i] = std::move(*controllo);
-        if (lettura && !parole_ocr.empty() && (lettura->inchiostro_non_letto & 1U))
+        if (lettura && !parole_ocr.empty() &&
+            ocr::ha_inchiostro_non_letto(lettura->inchiostro_non_letto))
             acc.pages_ocr_incomplete.push_back(i + 1);
         if (!parole_ocr.empty()) acc.ocr_words[i] = std::move(parole_ocr);
         if (acc.ner_state == StatoPagina::letto && modello.stato != StatoPagina::letto)
@@ -466,6 +470,13 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     sessione->ocr_checks = std::move(acc.ocr_checks);
     sessione->pages_failed_without_text = std::move(acc.pages_failed_without_text);
     sessione->ner_state = acc.ner_state;
+    // No term was added while the run went on (a cover everywhere waits for the analysis), so
+    // the lists line up with the terms.
+    for (std::size_t i = 0; i < acc.term_searches.size() && i < sessione->search_terms.size();
+         ++i) {
+        auto& ids = sessione->search_terms[i].search_ids;
+        ids.insert(ids.end(), acc.term_searches[i].begin(), acc.term_searches[i].end());
+    }
     finish_document_analysis(*sessione, std::move(acc.findings), acc.form_fields, acc.failed_pages,
                              std::move(acc.pages_without_text), std::move(acc.ocr_words),
                              std::move(acc.pages_ocr_incomplete), acc.text_layers);

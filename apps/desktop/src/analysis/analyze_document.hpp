@@ -59,14 +59,17 @@ inline constexpr std::uint64_t MAX_ANALYSIS_PIXELS = std::uint64_t{1} << 25;
 // pixel)": the rendering that failed such a page.
 std::string page_too_large_message(const pdf::RasterSize& size, std::uint32_t dpi);
 
+// Whose progress sink hears the analysis: the document screen's or the batch's.
+enum class ProgressSlot : bool { document_screen, batch };
+
 // Analyses the document and leaves its findings, decisions and automatic redactions in its
-// session. `batch` chooses the batch's progress sink instead of the document screen's. An
-// exception from inside the run (no entropy for an id, a service failing on a worker) passes on
-// to the caller, after the page work has stopped and the run has been marked failed. At most
-// `pages_in_flight` pages have their images and unlocked work pending at once (1: one page after
-// the other on the caller's thread); the services are called from that many threads at once.
+// session, reporting to the sink in `slot`. An exception from inside the run (no entropy for an
+// id, a service failing on a worker) passes on to the caller, after the page work has stopped and
+// the run has been marked failed. At most `pages_in_flight` pages have their images and unlocked
+// work pending at once (1: one page after the other on the caller's thread); the services are
+// called from that many threads at once.
 std::expected<void, ErroreAnalisi> analyze_document(
-    state::AppState& stato, const testo::Uuid& id, bool batch,
+    state::AppState& stato, const testo::Uuid& id, ProgressSlot slot,
     const AnalysisServices& services = real_analysis_services(),
     std::size_t pages_in_flight = sistema::lavoratori_predefiniti());
 

@@ -221,7 +221,7 @@ state::OcrPageCheck build_ocr_page_check(const TextPageOcr& comparison,
     controllo.count_mismatch_hidden = c.count_mismatch_hidden;
     controllo.count_mismatch_visible = c.count_mismatch_visible;
     controllo.count_in_pieces = c.count_in_pieces;
-    if ((c.inchiostro_non_letto & 1U) != 0) {
+    if (ocr::ha_inchiostro_non_letto(c.inchiostro_non_letto)) {
         controllo.status = state::EsitoControlloOcr::inchiostro_non_letto;
     } else if (!c.drawn_words.empty() || !c.discordant_words.empty()) {
         controllo.status = state::EsitoControlloOcr::dati_disegnati;

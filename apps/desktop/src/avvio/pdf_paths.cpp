@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::avvio {
@@ -31,19 +32,7 @@ bool estensione_pdf(std::string_view percorso) {
     const std::size_t punto = nome->rfind('.');
     // A dot that begins the name starts a hidden file's name, not an extension.
     if (punto == std::string_view::npos || punto == 0) return false;
-    const std::string_view estensione = nome->substr(punto + 1);
-    if (estensione.size() != 3) return false;
-    const auto uguale = [](char c, char minuscola) {
-        return c == minuscola || c == minuscola - 32;
-    };
-    return uguale(estensione[0], 'p') && uguale(estensione[1], 'd') && uguale(estensione[2], 'f');
-}
-
-int valore_esadecimale(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return testo::uguale_senza_maiuscole(nome->substr(punto + 1), "pdf");
 }
 
 // "%" and two hex digits become their byte; any other "%" stays.
@@ -52,8 +41,8 @@ std::string decodifica_percentuali(std::string_view testo) {
     byte.reserve(testo.size());
     for (std::size_t i = 0; i < testo.size(); ++i) {
         if (testo[i] == '%' && i + 2 < testo.size()) {
-            const int alto = valore_esadecimale(testo[i + 1]);
-            const int basso = valore_esadecimale(testo[i + 2]);
+            const int alto = testo::valore_esadecimale(testo[i + 1]);
+            const int basso = testo::valore_esadecimale(testo[i + 2]);
             if (alto >= 0 && basso >= 0) {
                 byte.push_back(static_cast<char>(alto * 16 + basso));
                 i += 2;

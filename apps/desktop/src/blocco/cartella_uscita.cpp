@@ -7,17 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::blocco {
-namespace {
-
-bool cifra(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
 std::string nome_numerato(std::string_view stem, std::uint32_t n, std::string_view estensione) {
     if (n <= 1) return fmt::format("{}.{}", stem, estensione);
     return fmt::format("{} ({}).{}", stem, n, estensione);
@@ -27,7 +20,7 @@ bool ora_locale_valida(std::string_view ora) {
     if (ora.size() != 15) return false;
     for (std::size_t i = 0; i < ora.size(); ++i) {
         const char atteso = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : '\0';
-        if (atteso != '\0' ? ora[i] != atteso : !cifra(ora[i])) return false;
+        if (atteso != '\0' ? ora[i] != atteso : !testo::cifra(ora[i])) return false;
     }
     return true;
 }

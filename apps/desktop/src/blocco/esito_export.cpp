@@ -71,8 +71,7 @@ std::vector<std::pair<std::string, std::uint64_t>> redactions_per_kind(
 
 state::ErroreComando export_error_code(const esportazione::ExportError& errore) {
     const auto codice = std::visit(Classifica{}, errore.variante);
-    state::ErroreComando comando{
-        esportazione::export_error_display(errore), "export", codice.code, {}};
+    state::ErroreComando comando{esportazione::messaggio(errore), "export", codice.code, {}};
     if (codice.page)
         return state::command_error_number_param(std::move(comando), "page", *codice.page);
     return comando;

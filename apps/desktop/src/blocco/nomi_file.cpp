@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "testo/classi_ascii.hpp"
+#include "testo/normalizza.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
@@ -13,23 +15,11 @@ namespace {
 constexpr std::size_t ESTENSIONE_MASSIMA = 6;
 constexpr std::size_t STEM_MASSIMO = 120;
 
-constexpr bool lettera_ascii(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-constexpr bool cifra_ascii(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Characters that Windows, macOS or Linux refuse or read as something else in a name.
 bool carattere_vietato(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
     constexpr std::u32string_view riservati = U"\"*/:<>?\\|";
     return riservati.find(c) != std::u32string_view::npos;
-}
-
-std::string_view senza_finali(std::string_view testo, std::string_view caratteri) {
-    const auto fine = testo.find_last_not_of(caratteri);
-    return fine == std::string_view::npos ? std::string_view{} : testo.substr(0, fine + 1);
 }
 
 // CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices on Windows, even with an extension.
@@ -38,7 +28,7 @@ bool nome_dispositivo(std::string_view stem) {
     constexpr std::array<std::string_view, 4> DISPOSITIVI{"CON", "PRN", "AUX", "NUL"};
     if (std::ranges::find(DISPOSITIVI, nome) != DISPOSITIVI.end()) return true;
     return nome.size() == 4 && (nome.starts_with("COM") || nome.starts_with("LPT")) &&
-           nome[3] >= '1' && nome[3] <= '9';
+           testo::cifra(nome[3]) && nome[3] != '0';
 }
 
 // The first `massimo` characters, never splitting one.
@@ -62,9 +52,8 @@ NomeDiviso split_extension(std::string_view nome) {
     const auto punto = nome.rfind('.');
     if (punto != std::string_view::npos && punto > 0 && nome.size() - punto <= ESTENSIONE_MASSIMA) {
         const auto dopo = nome.substr(punto + 1);
-        const bool ascii =
-            std::ranges::all_of(dopo, [](char c) { return lettera_ascii(c) || cifra_ascii(c); });
-        if (!dopo.empty() && ascii && std::ranges::any_of(dopo, lettera_ascii))
+        const bool ascii = std::ranges::all_of(dopo, testo::alfanumerico);
+        if (!dopo.empty() && ascii && std::ranges::any_of(dopo, testo::lettera))
             return {std::string(nome.substr(0, punto)), std::string(nome.substr(punto))};
     }
     return {std::string(nome), {}};
@@ -84,13 +73,13 @@ std::string sanitize_output_stem(std::string_view stem) {
             pulito.append(stem.substr(inizio, pos - inizio));
         }
     }
-    std::string_view ridotto = senza_finali(pulito, " .");
+    std::string_view ridotto = testo::senza_finali(pulito, U" .");
     ridotto.remove_prefix(std::min(ridotto.find_first_not_of(' '), ridotto.size()));
     auto risultato = stem_utilizzabile(ridotto);
     if (testo::conta_caratteri(risultato) <= STEM_MASSIMO) return risultato;
     // The cut can leave only dots and blanks, or a device name followed by blanks: the cut stem
     // passes the same two rules again.
-    return stem_utilizzabile(senza_finali(primi_caratteri(risultato, STEM_MASSIMO), " ."));
+    return stem_utilizzabile(testo::senza_finali(primi_caratteri(risultato, STEM_MASSIMO), U" ."));
 }
 
 }  // namespace velocarta::blocco

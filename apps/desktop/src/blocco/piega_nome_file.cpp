@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::blocco {
 namespace {
 
@@ -21,6 +23,8 @@ struct SenzaMappa {
 
 // A lower-case letter of German, French or Italian and its folded spellings: with ä ö ü as a o u
 // and as ae oe ue; every other letter has one spelling. No other character changes.
+// Unlike the word and locality folds (testo/normalizza.cpp, localita/normalizza_localita.cpp),
+// a file name's terms are matched in both umlaut spellings, so ß, æ and œ become two letters.
 struct Piegatura {
     char32_t lettera;
     std::u32string_view semplice;
@@ -64,11 +68,11 @@ bool piega(std::u32string_view caratteri, Dieresi dieresi, Destinazione dest) {
         if (separatore_nome(c)) continue;
         const auto origine = static_cast<std::uint32_t>(i);
         if (c < 0x80) {
-            piega_minuscola(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, dieresi, origine, dest);
+            piega_minuscola(testo::in_minuscolo(c), dieresi, origine, dest);
             continue;
         }
         minuscole.clear();
-        aggiungi_minuscole(minuscole, c);
+        testo::aggiungi_minuscolo(minuscole, c);
         for (const char32_t m : minuscole)
             dieresi_vista = piega_minuscola(m, dieresi, origine, dest) || dieresi_vista;
     }
@@ -100,18 +104,6 @@ NomePiegato piega_nome(std::u32string_view caratteri, Dieresi dieresi) {
 bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratteri,
                       Dieresi dieresi) {
     return piega(caratteri, dieresi, SenzaMappa{destinazione});
-}
-
-void aggiungi_minuscole(std::u32string& destinazione, char32_t c) {
-    if (c < 0x80) {
-        destinazione.push_back(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
-        return;
-    }
-    // At most three characters of four bytes: the short-string buffer holds them.
-    std::string utf8;
-    testo::aggiungi_minuscolo(utf8, c);
-    for (std::size_t pos = 0; pos < utf8.size();)
-        destinazione.push_back(testo::prossimo_carattere(utf8, pos));
 }
 
 bool confine_parola(char32_t prima, char32_t dopo) {

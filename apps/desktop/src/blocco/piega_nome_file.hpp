@@ -42,9 +42,6 @@ NomePiegato piega_nome(std::u32string_view caratteri, Dieresi dieresi);
 // umlaut was folded.
 bool aggiungi_piegato(std::u32string& destinazione, std::u32string_view caratteri, Dieresi dieresi);
 
-// Full lower case of one character, appended (a character may lower to several).
-void aggiungi_minuscole(std::u32string& destinazione, char32_t c);
-
 // A word ends between the two characters: either is no letter or digit, a letter meets a digit,
 // or a lower-case letter is followed by a capital ("MuellerHans").
 bool confine_parola(char32_t prima, char32_t dopo);

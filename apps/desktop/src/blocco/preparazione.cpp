@@ -171,7 +171,8 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
         esito.pagine = pdf::pdf_page_count(sessione.pdf);
     });
 
-    const bool analizzato = analysis::analyze_document(stato, id, true, services).has_value();
+    const bool analizzato =
+        analysis::analyze_document(stato, id, analysis::ProgressSlot::batch, services).has_value();
 
     con_sessione(stato, id, [&](state::DocumentSession& sessione) {
         review::apply_batch_selection(sessione, selezione);

@@ -6,33 +6,20 @@
 #include <string_view>
 
 #include "localita/sigle_cantoni.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 #include "validators/iban.hpp"
 
 namespace velocarta::blocco {
 namespace {
 
-constexpr bool cifra(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
-constexpr bool minuscola_ascii(char32_t c) {
-    return c >= U'a' && c <= U'z';
-}
-
-// The value of the digits [inizio, fine).
-std::uint32_t valore(std::u32string_view cifre) {
-    std::uint32_t v = 0;
-    for (const char32_t c : cifre) v = 10 * v + static_cast<std::uint32_t>(c - U'0');
-    return v;
-}
-
 // Eight digits as a date of birth: DDMMYYYY when the first four read below 1900, else YYYYMMDD;
 // nobody born after 2012 has documents of their own in a court file.
 bool data_nascita(std::u32string_view cifre) {
-    const bool giorno_prima = valore(cifre.substr(0, 4)) < 1900;
-    const auto giorno = valore(giorno_prima ? cifre.substr(0, 2) : cifre.substr(6, 2));
-    const auto mese = valore(giorno_prima ? cifre.substr(2, 2) : cifre.substr(4, 2));
-    const auto anno = valore(giorno_prima ? cifre.substr(4, 4) : cifre.substr(0, 4));
+    const bool giorno_prima = testo::valore_cifre(cifre.substr(0, 4)) < 1900;
+    const auto giorno = testo::valore_cifre(giorno_prima ? cifre.substr(0, 2) : cifre.substr(6, 2));
+    const auto mese = testo::valore_cifre(giorno_prima ? cifre.substr(2, 2) : cifre.substr(4, 2));
+    const auto anno = testo::valore_cifre(giorno_prima ? cifre.substr(4, 4) : cifre.substr(0, 4));
     return giorno >= 1 && giorno <= 31 && mese >= 1 && mese <= 12 && anno >= 1900 && anno <= 2012;
 }
 
@@ -77,8 +64,8 @@ static_assert(std::ranges::all_of(PAESI_IBAN, [](const validators::LunghezzaIban
 }));
 
 std::uint8_t lunghezza_paese(char32_t a, char32_t b) {
-    const std::array<char, 2> paese{static_cast<char>(a - U'a' + U'A'),
-                                    static_cast<char>(b - U'a' + U'A')};
+    const std::array<char, 2> paese{static_cast<char>(testo::in_maiuscolo(a)),
+                                    static_cast<char>(testo::in_maiuscolo(b))};
     const std::string_view codice(paese.data(), paese.size());
     for (const auto& riga : PAESI_IBAN) {
         if (riga.paese == codice) return riga.lunghezza;
@@ -88,17 +75,18 @@ std::uint8_t lunghezza_paese(char32_t a, char32_t b) {
 
 // The 26 canton codes are ASCII capitals; a lower-cased word's first two characters are one.
 bool sigla(char32_t a, char32_t b) {
-    if (!minuscola_ascii(a) || !minuscola_ascii(b)) return false;
-    const std::array<char, 2> codice{static_cast<char>(a - U'a' + U'A'),
-                                     static_cast<char>(b - U'a' + U'A')};
+    if (!testo::minuscola(a) || !testo::minuscola(b)) return false;
+    const std::array<char, 2> codice{static_cast<char>(testo::in_maiuscolo(a)),
+                                     static_cast<char>(testo::in_maiuscolo(b))};
     return localita::sigla_cantone(std::string_view(codice.data(), codice.size()));
 }
 
 // 3 to 6 digits, but not a four-digit year: "ZH 2019" names a year of Zurich files.
 bool numero_targa(std::u32string_view testo) {
-    if (testo.size() < 3 || testo.size() > 6 || !std::ranges::all_of(testo, cifra)) return false;
+    if (testo.size() < 3 || testo.size() > 6 || !std::ranges::all_of(testo, testo::cifra))
+        return false;
     if (testo.size() != 4) return true;
-    const auto anno = valore(testo);
+    const auto anno = testo::valore_cifre(testo);
     return anno < 1900 || anno > 2100;
 }
 
@@ -118,7 +106,7 @@ std::vector<Parola> parole_minuscole(std::u32string_view nome) {
         Parola parola;
         parola.inizio = static_cast<std::uint32_t>(i);
         for (; i < nome.size() && !separatore_nome(nome[i]); ++i)
-            aggiungi_minuscole(parola.minuscola, nome[i]);
+            testo::aggiungi_minuscolo(parola.minuscola, nome[i]);
         parola.fine = static_cast<std::uint32_t>(i);
         parole.push_back(std::move(parola));
     }
@@ -138,12 +126,12 @@ bool carattere_dominio(char32_t c) {
 void rileva_numeri(const NomePiegato& piegato, std::vector<IntervalloNome>& trovati) {
     const std::u32string_view c = piegato.caratteri;
     for (std::size_t i = 0; i < c.size();) {
-        if (!cifra(c[i])) {
+        if (!testo::cifra(c[i])) {
             ++i;
             continue;
         }
         std::size_t fine = i;
-        while (fine < c.size() && cifra(c[fine])) ++fine;
+        while (fine < c.size() && testo::cifra(c[fine])) ++fine;
         if (const auto classe = classe_cifre(c.substr(i, fine - i)))
             trovati.push_back(intervallo_nel_nome(piegato, i, fine, *classe));
         i = fine;
@@ -154,16 +142,16 @@ void rileva_iban(const NomePiegato& piegato, std::vector<IntervalloNome>& trovat
     const std::u32string_view c = piegato.caratteri;
     std::array<char, IBAN_PIU_LUNGO> iban{};
     for (std::size_t i = 0; i + 4 <= c.size(); ++i) {
-        if (!minuscola_ascii(c[i]) || !minuscola_ascii(c[i + 1]) || !cifra(c[i + 2]) ||
-            !cifra(c[i + 3]))
+        if (!testo::minuscola(c[i]) || !testo::minuscola(c[i + 1]) || !testo::cifra(c[i + 2]) ||
+            !testo::cifra(c[i + 3]))
             continue;
         const std::size_t lunghezza = lunghezza_paese(c[i], c[i + 1]);
         if (lunghezza == 0 || i + lunghezza > c.size()) continue;
         bool ascii = true;
         for (std::size_t k = 0; k < lunghezza && ascii; ++k) {
             const char32_t x = c[i + k];
-            ascii = cifra(x) || minuscola_ascii(x);
-            iban[k] = static_cast<char>(minuscola_ascii(x) ? x - U'a' + U'A' : x);
+            ascii = testo::cifra(x) || testo::minuscola(x);
+            iban[k] = static_cast<char>(testo::in_maiuscolo(x));
         }
         if (!ascii) continue;
         if (validators::mod97_iban(std::string_view(iban.data(), lunghezza)) == 1U)
@@ -177,8 +165,8 @@ void rileva_uid(const NomePiegato& piegato, std::vector<IntervalloNome>& trovati
     for (std::size_t i = c.find(U"che"); i != std::u32string_view::npos;
          i = c.find(U"che", i + 1)) {
         if (i + lunghezza > c.size()) break;
-        if (!std::ranges::all_of(c.substr(i + 3, 9), cifra)) continue;
-        if (i + lunghezza < c.size() && cifra(c[i + lunghezza])) continue;
+        if (!std::ranges::all_of(c.substr(i + 3, 9), testo::cifra)) continue;
+        if (i + lunghezza < c.size() && testo::cifra(c[i + lunghezza])) continue;
         trovati.push_back(intervallo_nel_nome(piegato, i, i + lunghezza, CLASSE_UID));
     }
 }

@@ -47,7 +47,8 @@ BodyResult detect_entities_body(const CommandContext& context, testo::Uuid docum
     // Replaced even when the analysis is then refused: the running one reports through it too.
     stato.document_sink.install(document_screen_sink(context.app));
     // The analysis yields to the other commands between pages; this task raises nothing.
-    const auto esito = analysis::analyze_document(stato, document_id, false);
+    const auto esito =
+        analysis::analyze_document(stato, document_id, analysis::ProgressSlot::document_screen);
     if (!esito) return std::unexpected(analysis_error(esito.error()));
     runtime::trace_command("detect_entities fine");
     return review_state_result(stato, document_id);

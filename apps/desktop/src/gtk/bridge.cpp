@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/payload_json.hpp"
+
 namespace velocarta::gtk {
 namespace {
 
@@ -41,10 +43,10 @@ std::expected<runtime::Payload, std::string> payload_from_body(std::string_view 
     if (content_type.starts_with("application/octet-stream"))
         return runtime::Payload(std::move(body));
     if (body.empty()) return runtime::Payload(nlohmann::json::object());
-    nlohmann::json arguments = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (arguments.is_discarded())
-        return std::unexpected(std::string("the request body is not JSON"));
-    return runtime::Payload(std::move(arguments));
+    auto arguments = runtime::parse_arguments_json(
+        std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    if (!arguments) return std::unexpected(std::string("the request body is not JSON"));
+    return runtime::Payload(std::move(*arguments));
 }
 
 std::optional<std::uint64_t> acknowledged_close(const std::vector<std::uint8_t>& body) {

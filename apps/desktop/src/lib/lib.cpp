@@ -7,9 +7,12 @@
 #include <fmt/format.h>
 
 #include "blocco/commands_blocco.hpp"
+#include "commands/closing.hpp"
+#include "commands/coverings.hpp"
 #include "commands/detection_review.hpp"
 #include "commands/opening.hpp"
 #include "commands/page_view.hpp"
+#include "commands/search.hpp"
 #include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
@@ -69,7 +72,8 @@ CommandTable command_table() {
     table.add(info_app_command());
     for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
     for (auto* gruppo : {commands::opening_commands, commands::page_view_commands,
-                         commands::detection_review_commands}) {
+                         commands::detection_review_commands, commands::covering_commands,
+                         commands::search_commands, commands::closing_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
     for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));

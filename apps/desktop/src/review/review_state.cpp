@@ -37,7 +37,7 @@ nlohmann::ordered_json elenco_json(const Voci& voci, Scrivi scrivi) {
     return elenco;
 }
 
-nlohmann::ordered_json serializza_denso(const DenseKind& d) {
+nlohmann::ordered_json serialize_dense_kind(const DenseKind& d) {
     nlohmann::ordered_json json;
     json["page"] = d.page;
     json["kind"] = d.kind;
@@ -46,7 +46,7 @@ nlohmann::ordered_json serializza_denso(const DenseKind& d) {
     return json;
 }
 
-nlohmann::ordered_json serializza_casella(const TypeBox& c) {
+nlohmann::ordered_json serialize_type_box(const TypeBox& c) {
     nlohmann::ordered_json json;
     json["label"] = c.label;
     json["code"] = c.code;
@@ -56,7 +56,7 @@ nlohmann::ordered_json serializza_casella(const TypeBox& c) {
     return json;
 }
 
-nlohmann::ordered_json serializza_redazione(const RedactionView& r) {
+nlohmann::ordered_json serialize_redaction_view(const RedactionView& r) {
     nlohmann::ordered_json json;
     json["id"] = testo::testo_uuid(r.id.uuid);
     json["page"] = r.page;
@@ -132,7 +132,7 @@ std::optional<std::string_view> errore_modello(modello_nomi::StatoPagina stato) 
     return std::nullopt;
 }
 
-nlohmann::ordered_json serializza_entita(const EntityView& v) {
+nlohmann::ordered_json serialize_entity_view(const EntityView& v) {
     nlohmann::ordered_json json;
     json["id"] = testo::testo_uuid(v.id);
     json["kind"] = v.kind;
@@ -243,12 +243,12 @@ void json_map_entry(nlohmann::ordered_json& object, std::string_view key,
 }
 
 nlohmann::ordered_json serialize_redaction_views(std::span<const RedactionView> redactions) {
-    return elenco_json(redactions, serializza_redazione);
+    return elenco_json(redactions, serialize_redaction_view);
 }
 
 nlohmann::ordered_json serialize_review_state(const ReviewState& review) {
     nlohmann::ordered_json json;
-    json["entities"] = elenco_json(review.entities, serializza_entita);
+    json["entities"] = elenco_json(review.entities, serialize_entity_view);
     json["redactions"] = serialize_redaction_views(review.redactions);
     json["filled_form_fields"] = review.filled_form_fields;
     json["pages_not_analyzed"] = review.pages_not_analyzed;
@@ -259,8 +259,8 @@ nlohmann::ordered_json serialize_review_state(const ReviewState& review) {
     json_map_entry(json, "pages_drawn_unread", review.pages_drawn_unread);
     json["ner_error"] =
         review.ner_error ? nlohmann::ordered_json(*review.ner_error) : nlohmann::ordered_json();
-    json["pages_dense"] = elenco_json(review.pages_dense, serializza_denso);
-    json["type_boxes"] = elenco_json(review.type_boxes, serializza_casella);
+    json["pages_dense"] = elenco_json(review.pages_dense, serialize_dense_kind);
+    json["type_boxes"] = elenco_json(review.type_boxes, serialize_type_box);
     return json;
 }
 

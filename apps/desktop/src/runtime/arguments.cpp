@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "runtime/payload_json.hpp"
 #include "runtime/uuid_text.hpp"
 
 namespace velocarta::runtime {
@@ -112,15 +113,22 @@ std::expected<RectDto, std::string> Reader<RectDto>::read(const nlohmann::json& 
             numeri[i] = *numero;
         }
     } else if (value.is_object()) {
-        // Other keys are ignored.
+        // Other keys are ignored. The fields given are checked before any missing one is
+        // named, as a record reader that goes through the members would.
         for (std::size_t i = 0; i < numeri.size(); ++i) {
             const auto campo = value.find(CAMPI_RETTANGOLO[i]);
-            if (campo == value.end()) {
-                return std::unexpected(fmt::format("missing field `{}`", CAMPI_RETTANGOLO[i]));
+            if (campo == value.end()) continue;
+            if (repeated_member(*campo)) {
+                return std::unexpected(fmt::format("duplicate field `{}`", CAMPI_RETTANGOLO[i]));
             }
             auto numero = leggi_numero(*campo);
             if (!numero) return std::unexpected(std::move(numero.error()));
             numeri[i] = *numero;
+        }
+        for (const auto campo : CAMPI_RETTANGOLO) {
+            if (!value.contains(campo)) {
+                return std::unexpected(fmt::format("missing field `{}`", campo));
+            }
         }
     } else {
         return std::unexpected(invalid_type(value, "struct RectDto"));

@@ -52,6 +52,8 @@ template <>
 struct Reader<bool> {
     static std::expected<bool, std::string> read(const nlohmann::json& value);
 };
+// Other keys of the object are ignored; a field given twice is refused, as the payload's parse
+// (payload_json.hpp) marks it.
 template <>
 struct Reader<RectDto> {
     static std::expected<RectDto, std::string> read(const nlohmann::json& value);

@@ -6,15 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::runtime {
 namespace {
 
 constexpr std::string_view PREFISSO_URN = "urn:uuid:";
 constexpr std::array<std::size_t, 4> TRATTINI = {8, 13, 18, 23};  // in the hyphenated form
-
-bool cifra_esadecimale(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // A byte as the detail shows it: printable ASCII as itself, anything else by its value, so that
 // no control character travels back in the message.
@@ -27,16 +25,6 @@ std::string mostra(char c) {
 std::string carattere_errato(std::string_view atteso, char trovato, std::size_t posizione) {
     return fmt::format("invalid character: expected {} at {}, found {}", atteso, posizione + 1,
                        mostra(trovato));
-}
-
-bool uguale_senza_maiuscole(std::string_view testo, std::string_view minuscolo) {
-    if (testo.size() != minuscolo.size()) return false;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        char c = testo[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != minuscolo[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -61,7 +49,7 @@ std::expected<testo::Uuid, std::string> parse_uuid_text(std::string_view text) {
             break;
         case 45:
             // URN scheme and namespace names are case-insensitive.
-            if (!uguale_senza_maiuscole(text.substr(0, PREFISSO_URN.size()), PREFISSO_URN)) {
+            if (!testo::uguale_senza_maiuscole(text.substr(0, PREFISSO_URN.size()), PREFISSO_URN)) {
                 return std::unexpected(std::string("invalid prefix: expected `urn:uuid:`"));
             }
             inizio = PREFISSO_URN.size();
@@ -82,7 +70,7 @@ std::expected<testo::Uuid, std::string> parse_uuid_text(std::string_view text) {
         const char c = corpo[i];
         if (con_trattini && trattino_a(i)) {
             if (c != '-') return std::unexpected(carattere_errato("`-`", c, inizio + i));
-        } else if (!cifra_esadecimale(c)) {
+        } else if (!testo::cifra_esadecimale(c)) {
             return std::unexpected(carattere_errato("a hex digit", c, inizio + i));
         }
         trattinato.push_back(c);

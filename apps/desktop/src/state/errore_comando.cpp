@@ -54,7 +54,7 @@ std::string unisci_lingue(const std::vector<std::string>& lingue) {
 }  // namespace
 
 ErroreComando command_error_from_engine(std::string_view code, const pdf::PdfEngineError& error) {
-    return ErroreComando{pdf::pdf_engine_error_display(error), "motore", code, {}};
+    return ErroreComando{pdf::messaggio(error), "motore", code, {}};
 }
 
 ErroreComando command_error_number_param(ErroreComando error, std::string_view name,

@@ -39,6 +39,15 @@ struct PendingPassword {
     std::filesystem::path path;
 };
 
+// A term covered everywhere, as the user typed it, with the ids of the searches that looked for
+// it: its own search and each search of it that an analysis made since. The findings of those
+// searches are the term's findings, whichever part of a word they matched.
+struct CoveredTerm {
+    std::string text;
+    std::vector<testo::Uuid> search_ids;
+    friend bool operator==(const CoveredTerm&, const CoveredTerm&) = default;
+};
+
 // An alternative word list of a page with the name model's result on it.
 using VarianteOcr = std::pair<std::vector<testo::ParolaPagina>, modello_nomi::EsitoNerPagina>;
 
@@ -64,7 +73,7 @@ struct DocumentSession {
     std::vector<std::uint32_t> pages_drawn_unread;         // ascending
     std::vector<std::uint32_t> pages_ink_unread;           // ascending
     std::vector<std::uint32_t> pages_failed_without_text;  // page indexes from 0
-    std::vector<std::string> search_terms;
+    std::vector<CoveredTerm> search_terms;                 // in the order covered
     std::optional<std::string> display_name;
     std::optional<std::filesystem::path> export_folder;
     // Labels of the kind boxes switched off ("IBAN" for both IBAN kinds).

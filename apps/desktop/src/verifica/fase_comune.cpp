@@ -22,8 +22,7 @@ std::expected<testo::Uuid, std::string> apri_in_fase(state::AppState& stato,
                                                      std::string_view passo) {
     auto id = apri_file_verifica(stato, percorso);
     if (!id)
-        return std::unexpected(
-            fmt::format("{}: {} (pdfium)", passo, pdf::pdf_engine_error_display(id.error())));
+        return std::unexpected(fmt::format("{}: {} (pdfium)", passo, pdf::messaggio(id.error())));
     return *id;
 }
 

@@ -50,7 +50,9 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
         return std::unexpected(
             std::string("il PDF di verifica non contiene il testo atteso prima dell'oscuramento"));
 
-    if (auto analisi = analysis::analyze_document(stato, *id, false); !analisi)
+    if (auto analisi =
+            analysis::analyze_document(stato, *id, analysis::ProgressSlot::document_screen);
+        !analisi)
         return std::unexpected(messaggio_rilevazione(analisi.error()));
     const auto avs = conta_avs_sessione(stato, *id);
     if (!avs) return std::unexpected(avs.error());
@@ -71,7 +73,7 @@ EsitoCorpo corpo_installazione(std::string_view documento, const Scrittura& scri
     const auto struttura = esportazione::inspect_pdf_structure(esito->path);
     if (!struttura)
         return std::unexpected("riverifica della struttura: " +
-                               esportazione::inspect_error_display(struttura.error()));
+                               esportazione::messaggio(struttura.error()));
     if (esportazione::ha_struttura_vietata(*struttura))
         return std::unexpected(std::string("riverifica: l'export contiene struttura vietata"));
 

@@ -71,7 +71,9 @@ EsitoCorpo corpo_nomi(std::string_view documento, std::span<const ImprontaAttesa
 
     const auto id = apri_in_fase(stato, (*terreno)->documento, "apertura");
     if (!id) return std::unexpected(id.error());
-    if (auto analisi = analysis::analyze_document(stato, *id, false); !analisi)
+    if (auto analisi =
+            analysis::analyze_document(stato, *id, analysis::ProgressSlot::document_screen);
+        !analisi)
         return std::unexpected(messaggio_rilevazione(analisi.error()));
 
     const auto nomi = nomi_sessione(stato, *id);

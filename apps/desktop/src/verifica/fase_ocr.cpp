@@ -51,7 +51,9 @@ EsitoCorpo corpo_ocr(std::string_view documento) {
         return std::unexpected(
             std::string("la scansione di verifica contiene testo estraibile: non prova l'OCR"));
 
-    if (auto analisi = analysis::analyze_document(stato, *id, false); !analisi) {
+    if (auto analisi =
+            analysis::analyze_document(stato, *id, analysis::ProgressSlot::document_screen);
+        !analisi) {
         if (fallita_per_ocr(analisi.error()))
             return std::unexpected(ocr_non_eseguibile(pagine_documento(stato, *id)));
         return std::unexpected(messaggio_rilevazione(analisi.error()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "testo/classi_ascii.hpp"
 #include "verifica/documenti_verifica.hpp"
 
 namespace velocarta::verifica {
@@ -10,9 +11,9 @@ namespace {
 constexpr std::size_t CIFRE_SHA256 = 64;
 constexpr std::string_view SEPARATORE = "  ";
 
-bool esadecimale_minuscolo(std::string_view testo) {
-    return std::all_of(testo.begin(), testo.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+bool esadecimale_minuscolo(std::string_view cifre) {
+    return std::ranges::all_of(
+        cifre, [](char c) { return testo::cifra_esadecimale(c) && !testo::maiuscola(c); });
 }
 
 std::vector<ImprontaAttesa> ordinate(std::vector<ImprontaAttesa> impronte) {

@@ -52,9 +52,7 @@ std::expected<std::vector<testo::ParolaPagina>, std::string> parole_documento(
     const std::uint32_t pagine = pdf::pdf_page_count(sessione.pdf);
     for (std::uint32_t i = 0; i < pagine; ++i) {
         auto parole = estrazione_parole::extract_page_text(sessione.pdf, i);
-        if (!parole)
-            return std::unexpected("estrazione testo: " +
-                                   pdf::pdf_engine_error_display(parole.error()));
+        if (!parole) return std::unexpected("estrazione testo: " + pdf::messaggio(parole.error()));
         std::move(parole->begin(), parole->end(), std::back_inserter(tutte));
     }
     return tutte;
@@ -118,8 +116,7 @@ std::expected<esportazione::ExportOutcome, std::string> esporta_sessione(
                                               .no_clobber = false};
     auto esito = redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words, sessione->path,
                                                 sessione->redactions, dpi, opzioni, destinazione);
-    if (!esito)
-        return std::unexpected("export: " + esportazione::export_error_display(esito.error()));
+    if (!esito) return std::unexpected("export: " + esportazione::messaggio(esito.error()));
     return std::move(*esito);
 }
 
@@ -143,21 +140,21 @@ std::expected<std::optional<RiquadroPagina>, std::string> controllo_da_ocr(state
         const DocumentSession* sessione = richiesta.data().find(id);
         if (sessione == nullptr) return std::unexpected(sessione_sconosciuta());
         const auto geometria = pdf::page_geometry(sessione->pdf, 0);
-        if (!geometria) return std::unexpected(pdf::pdf_engine_error_display(geometria.error()));
+        if (!geometria) return std::unexpected(pdf::messaggio(geometria.error()));
         larghezza = pdf::displayed_width(*geometria);
         altezza = pdf::displayed_height(*geometria);
         dpi = analysis::render_resolution(larghezza, altezza);
         if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI)
             return std::unexpected(pdf::invalid_dpi_message(dpi));
         auto resa = pdf::render_pdf_page(sessione->pdf, 0, dpi, pdf::RENDER_ANNOTATIONS);
-        if (!resa) return std::unexpected(pdf::pdf_engine_error_display(resa.error()));
+        if (!resa) return std::unexpected(pdf::messaggio(resa.error()));
         raster = std::move(*resa);
     }
     // Tesseract reads with no lock held, as in the analysis.
     const auto ingresso = ocr::pgm_from_rgb(raster, 0, dpi, larghezza, altezza);
-    if (!ingresso) return std::unexpected(pdf::pdf_engine_error_display(ingresso.error()));
+    if (!ingresso) return std::unexpected(pdf::messaggio(ingresso.error()));
     const auto lettura = ocr::ocr_page(*ingresso);
-    if (!lettura) return std::unexpected(pdf::pdf_engine_error_display(lettura.error()));
+    if (!lettura) return std::unexpected(pdf::messaggio(lettura.error()));
     return prima_parola_senza(lettura->parole, MARCATORE_AVS_OCR);
 }
 

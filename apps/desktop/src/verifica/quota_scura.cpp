@@ -23,8 +23,7 @@ std::expected<double, std::string> misura_quota_scura(const pdf::PdfDocument& do
                                                       std::uint32_t dpi) {
     auto raster = pdf::render_pdf_page(documento, pagina, dpi, pdf::RENDER_PLAIN);
     if (!raster) {
-        return std::unexpected("resa della pagina: " +
-                               pdf::pdf_engine_error_display(raster.error()));
+        return std::unexpected("resa della pagina: " + pdf::messaggio(raster.error()));
     }
     const double scala = static_cast<double>(dpi) / 72.0;
     const std::uint64_t sinistra = pixel(riquadro.x0 * scala);

@@ -179,7 +179,7 @@ std::vector<std::string> processi_figli() {
 
 TEST_F(AnalyzeDocumentTest, ADocumentWithoutPagesConcludesAtOnce) {
     const auto id = prova::registra_senza_pagine(*stato);
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_THAT(s.entities, IsEmpty());
@@ -190,7 +190,8 @@ TEST_F(AnalyzeDocumentTest, ADocumentWithoutPagesConcludesAtOnce) {
 }
 
 TEST_F(AnalyzeDocumentTest, AnUnknownDocumentIsRefused) {
-    const auto esito = analyze_document(*stato, testo::nuovo_uuid_v4(), false);
+    const auto esito =
+        analyze_document(*stato, testo::nuovo_uuid_v4(), ProgressSlot::document_screen);
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, CodiceErroreAnalisi::DocumentoSconosciuto);
     EXPECT_EQ(messaggio(esito.error()), "documento non aperto");
@@ -222,7 +223,7 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     }));
     prova::Registro registro;
     stato->document_sink.install(registro.sink());
-    ASSERT_TRUE(analyze_document(*stato, id, false, servizi).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi).has_value());
 
     EXPECT_THAT(registro.ricevuti(), ElementsAre(Progresso{id, state::FASE_OCR, 0, 3},
                                                  Progresso{id, state::FASE_LETTURA, 1, 3},
@@ -245,7 +246,7 @@ TEST_F(AnalyzeDocumentTest, EveryPageFailingIsTheFirstPagesError) {
     const auto id = registra(con_pagine_rotte(0, 2));
     prova::Registro registro;
     stato->batch_sink.install(registro.sink());
-    const auto esito = analyze_document(*stato, id, true);
+    const auto esito = analyze_document(*stato, id, ProgressSlot::batch);
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, CodiceErroreAnalisi::Motore);
     EXPECT_EQ(esito.error().motore, pdf::page_index_error(0, 2));
@@ -258,7 +259,7 @@ TEST_F(AnalyzeDocumentTest, EveryPageFailingIsTheFirstPagesError) {
 
 TEST_F(AnalyzeDocumentTest, SomePagesFailingStillConcludes) {
     const auto id = registra(con_pagine_rotte(1, 1));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_EQ(s.pages_not_analyzed, 1U);
@@ -273,11 +274,13 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})},
                                {.contenuto = prova::contenuto({{72, 700, "Seite 2"}})}}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     {
         const fixture::VariabileAmbiente senza("VELOCARTA_TESSERACT",
                                                "/nessuna/cartella/tesseract");
-        ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     }
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
@@ -296,21 +299,22 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 
 // An analysis on a thread of its own whose first OCR reading waits until the test lets it go
 // on; it is let go at the latest when the object goes, so a failed assertion never leaves the
-// thread waiting.
+// thread waiting. A run that never reaches its OCR fails the test after a generous deadline.
 class CorsaTrattenuta {
   public:
     CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id, std::size_t in_volo = 1) {
         servizi_.ocr = [this](const ocr::OcrInput& input) {
             if (primo_.exchange(false)) {
-                dentro_.count_down();
+                dentro_.set_value();
                 via_.wait();
             }
             return ocr::ocr_page(input);
         };
         corsa_ = std::async(std::launch::async, [this, &stato, id, in_volo] {
-            return analyze_document(stato, id, false, servizi_, in_volo);
+            return analyze_document(stato, id, ProgressSlot::document_screen, servizi_, in_volo);
         });
-        dentro_.wait();
+        if (dentro_.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            ADD_FAILURE() << "the analysis never reached its first OCR reading";
     }
     ~CorsaTrattenuta() { lascia(); }
     CorsaTrattenuta(const CorsaTrattenuta&) = delete;
@@ -326,7 +330,7 @@ class CorsaTrattenuta {
         if (!lasciata_.exchange(true)) via_.count_down();
     }
 
-    std::latch dentro_{1};
+    std::promise<void> dentro_;
     std::latch via_{1};
     std::atomic<bool> primo_{true};
     std::atomic<bool> lasciata_{false};
@@ -344,7 +348,7 @@ TEST_F(AnalyzeDocumentTest, ASecondCallWhileOneRunsIsRefusedAndChangesNothing) {
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Herr Hans Muster"}})}}));
     CorsaTrattenuta prima(*stato, id);
-    const auto seconda = analyze_document(*stato, id, false);
+    const auto seconda = analyze_document(*stato, id, ProgressSlot::document_screen);
     ASSERT_FALSE(seconda.has_value());
     EXPECT_EQ(seconda.error().codice, CodiceErroreAnalisi::RilevazioneInCorso);
     EXPECT_EQ(messaggio(seconda.error()), "rilevazione in corso: aspetta che finisca");
@@ -360,12 +364,16 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunLeavesTheNewerRunsResults) {
     const auto id =
         registra(con_pagine({"Herr Hans Muster", "Frau Anna Muster", "Seite drei ohne Namen",
                              "Muster AG in Bern", "Herr Peter Muster"}));
-    con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+    con_sessione(id, [](state::DocumentSession& s) {
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
+    });
     CorsaTrattenuta vecchia(*stato, id, 4);
     // Whatever ended the old run's hold of the session (a reset, say), a new run starts.
     con_sessione(
         id, [](state::DocumentSession& s) { s.detection_state = StatoRilevazione::non_eseguita; });
-    ASSERT_TRUE(analyze_document(*stato, id, false, real_analysis_services(), 4).has_value());
+    ASSERT_TRUE(
+        analyze_document(*stato, id, ProgressSlot::document_screen, real_analysis_services(), 4)
+            .has_value());
     const auto nuove = con_sessione(id, [](auto& s) { return ids(s.entities); });
     ASSERT_FALSE(nuove.empty());
 
@@ -405,7 +413,7 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
         viste[pagina] = std::move(immagini);
         return std::vector<testo::Entita>{};
     };
-    ASSERT_TRUE(analyze_document(*stato, id, false, servizi).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi).has_value());
 
     fixture::scrivi_file(cartella / "copia.pdf", pdf);
     const auto copia = pdf::open_pdf_file(cartella / "copia.pdf");
@@ -436,13 +444,14 @@ TEST_F(AnalyzeDocumentTest, AnExceptionOnAWorkerFailsTheRunAndLeavesNoThreadOrTe
         return real_analysis_services().qr(std::move(immagini), pagina, w, h);
     };
     const std::size_t thread_prima = thread_del_processo();
-    EXPECT_THROW((void)analyze_document(*stato, id, false, servizi, 4), std::runtime_error);
+    EXPECT_THROW((void)analyze_document(*stato, id, ProgressSlot::document_screen, servizi, 4),
+                 std::runtime_error);
     EXPECT_EQ(stato_di(id), StatoRilevazione::fallita);
     EXPECT_EQ(stato->pending_requests.load(), 0U);
     EXPECT_EQ(thread_del_processo(), thread_prima);
     EXPECT_THAT(processi_figli(), IsEmpty());
     // A failed run may be started again.
-    EXPECT_TRUE(analyze_document(*stato, id, false).has_value());
+    EXPECT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     EXPECT_EQ(stato_di(id), StatoRilevazione::conclusa);
 }
 
@@ -461,7 +470,9 @@ TEST_F(AnalyzeDocumentTest, WithFourPagesInFlightProgressStillComesPageByPage) {
     const auto id = registra(con_pagine(std::vector<const char*>(7, "Herr Hans Muster")));
     prova::Registro registro;
     stato->document_sink.install(registro.sink());
-    ASSERT_TRUE(analyze_document(*stato, id, false, ocr_muta_piu_lenta_prima(7), 4).has_value());
+    ASSERT_TRUE(
+        analyze_document(*stato, id, ProgressSlot::document_screen, ocr_muta_piu_lenta_prima(7), 4)
+            .has_value());
     std::vector<Progresso> attesi;
     for (std::uint32_t p = 0; p < 7; ++p) attesi.push_back({id, state::FASE_LETTURA, p, 7});
     EXPECT_EQ(registro.ricevuti(), attesi);
@@ -486,10 +497,14 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
         const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
-        ASSERT_TRUE(analyze_document(*stato, id, false, servizi, in_volo).has_value()) << in_volo;
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi, in_volo)
+                        .has_value())
+            << in_volo;
         con_sessione(id, [&](state::DocumentSession& s) {
             EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
             EXPECT_EQ(s.pages_not_analyzed, 2U) << in_volo;
@@ -515,8 +530,9 @@ TEST_F(AnalyzeDocumentTest, AnInteractiveRequestIsServedWhileFourPagesAreInFligh
     };
     prova::Registro registro;
     stato->document_sink.install(registro.sink());
-    auto corsa = std::async(std::launch::async,
-                            [&] { return analyze_document(*stato, id, false, servizi, 4); });
+    auto corsa = std::async(std::launch::async, [&] {
+        return analyze_document(*stato, id, ProgressSlot::document_screen, servizi, 4);
+    });
     // The run is let go however this test ends.
     std::atomic<bool> lasciata{false};
     const auto lascia = [&] {
@@ -574,9 +590,12 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
         const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) { s.search_terms = {"Muster"}; });
-        ASSERT_TRUE(
-            analyze_document(*stato, id, false, real_analysis_services(), in_volo).has_value());
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen,
+                                     real_analysis_services(), in_volo)
+                        .has_value());
         stati.push_back(stato_revisione_senza_id(*stato, id));
     }
     EXPECT_NE(stati[0].find("Bernasconi"), std::string::npos) << stati[0];
@@ -592,7 +611,7 @@ TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesA
                                    .page = 0,
                                    .source = redazione::OrigineRedazione::manuale};
     con_sessione(id, [&](state::DocumentSession& s) {
-        s.search_terms = {"Muster"};
+        s.search_terms = {state::CoveredTerm{"Muster", {}}};
         s.redactions = {manuale};
     });
     const auto automatiche = [&] {
@@ -608,9 +627,9 @@ TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesA
             return collegate;
         });
     };
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     const auto prime = automatiche();
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     const auto seconde = automatiche();
 
     const auto redazioni = con_sessione(id, [](auto& s) { return s.redactions; });
@@ -636,7 +655,7 @@ TEST_F(AnalyzeDocumentTest, TheModelsNamesAreConfirmedAcrossTheDocument) {
     stato->ner = modello_in(modello_nomi::prova::modello_buono());
     const auto id = registra(
         fixture::pdf_semplice({{.contenuto = prova::contenuto({{72, 700, "Maria ha firmato"}})}}));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.ner_state, modello_nomi::StatoPagina::letto);
         EXPECT_THAT(s.ner_pages, IsEmpty()) << "the run's model results are used up at the end";
@@ -657,7 +676,7 @@ TEST_F(AnalyzeDocumentTest, WithoutModelFilesTheModelIsRecordedAsNotLoadable) {
     stato->ner = modello_in(vuota.percorso());
     const auto id = registra(fixture::pdf_semplice(
         {{.contenuto = prova::contenuto({{72, 700, "il signor Anna Rossi"}})}}));
-    ASSERT_TRUE(analyze_document(*stato, id, false).has_value());
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
     con_sessione(id, [](state::DocumentSession& s) {
         EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
         EXPECT_EQ(s.ner_state, modello_nomi::StatoPagina::non_disponibile);

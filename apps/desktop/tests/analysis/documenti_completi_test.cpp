@@ -150,7 +150,8 @@ TEST_P(DocumentiCompletiTest, FindingsAsTheGoldenListing) {
     const fixture::CartellaTemporanea cartella;
     const auto id = velocarta::prova::registra_pdf(
         *stato, cartella, std::string(documento.nome) + ".pdf", documento.pdf());
-    const auto esito = analyze_document(*stato, id, false, real_analysis_services(), in_volo);
+    const auto esito = analyze_document(*stato, id, ProgressSlot::document_screen,
+                                        real_analysis_services(), in_volo);
     ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     state::SessionLock blocco(*stato);
     const state::DocumentSession* sessione = blocco.data().find(id);

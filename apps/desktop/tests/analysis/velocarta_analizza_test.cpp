@@ -1,6 +1,8 @@
-// velocarta-analizza run as from the shell, on a document the test writes: its table of findings
-// has one row per finding, whatever the findings' texts hold.
+// velocarta-analizza run as from the shell, on documents the test writes: its arguments, the
+// header that says what became of the name model, and a table of findings with one row per
+// finding, in reading order, whatever the findings' texts hold.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,33 +10,122 @@
 #include <string>
 #include <vector>
 
+#include "modello_nomi/supporto_modelli.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::analysis {
 namespace {
 
-std::string uscita_di(const std::string& comando) {
-    std::string uscita;
+struct Esecuzione {
+    std::string uscita;  // standard output, then standard error
+    int codice = -1;
+};
+
+// The tool with `argomenti` (already quoted for the shell) and `ambiente` before it.
+Esecuzione esegui(const std::string& argomenti, const std::string& ambiente = "") {
+    const std::string comando =
+        ambiente + " '" + std::string(VELOCARTA_ANALIZZA) + "' " + argomenti + " 2>&1";
+    Esecuzione esecuzione;
     FILE* processo = popen(comando.c_str(), "r");
-    if (processo == nullptr) return uscita;
+    if (processo == nullptr) return esecuzione;
     char blocco[4096];
     for (std::size_t letti = 0; (letti = std::fread(blocco, 1, sizeof blocco, processo)) > 0;)
-        uscita.append(blocco, letti);
-    EXPECT_EQ(pclose(processo), 0) << uscita;
-    return uscita;
+        esecuzione.uscita.append(blocco, letti);
+    const int stato = pclose(processo);
+    esecuzione.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    return esecuzione;
+}
+
+std::vector<std::string> righe_di(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::istringstream flusso(testo);
+    for (std::string riga; std::getline(flusso, riga);) righe.push_back(riga);
+    return righe;
 }
 
 // The rows of the findings table, after its header line.
 std::vector<std::string> righe_tabella(const std::string& uscita) {
     std::vector<std::string> righe;
-    std::istringstream flusso(uscita);
     bool tabella = false;
-    for (std::string riga; std::getline(flusso, riga);) {
+    for (const auto& riga : righe_di(uscita)) {
         if (tabella) righe.push_back(riga);
         tabella = tabella || riga.starts_with("pagina\ttipo\t");
     }
     return righe;
+}
+
+TEST(VelocartaAnalizza, HelpPrintsTheUsageAndBadArgumentsAreRefused) {
+    struct Caso {
+        const char* argomenti;
+        int codice;
+        const char* inizio;
+    };
+    const Caso casi[] = {
+        {"--help", 0, "uso: velocarta-analizza FILE.pdf [--json]\nAnalizza FILE.pdf "},
+        {"-h", 0, "uso: velocarta-analizza FILE.pdf [--json]\n"},
+        {"--json --help", 0, "uso: velocarta-analizza FILE.pdf [--json]\n"},
+        {"--jsno atto.pdf", 2, "opzione sconosciuta: --jsno\nuso: velocarta-analizza"},
+        {"", 2, "uso: velocarta-analizza FILE.pdf [--json]\n"},
+        {"uno.pdf due.pdf", 2, "uso: velocarta-analizza FILE.pdf [--json]\n"},
+        {"./--help", 1, "apertura: file non trovato"},
+    };
+    for (const auto& caso : casi) {
+        const auto esecuzione = esegui(caso.argomenti);
+        EXPECT_EQ(esecuzione.codice, caso.codice) << caso.argomenti;
+        EXPECT_TRUE(esecuzione.uscita.starts_with(caso.inizio)) << caso.argomenti << "\n"
+                                                                << esecuzione.uscita;
+    }
+}
+
+class VelocartaAnalizzaDocumento : public ::testing::Test {
+  protected:
+    // Page 1 names Muster alone, which only the document's repeated-name pass finds once page 3
+    // has given the whole name; page 2 holds an IBAN, and so does page 3 under the name. The
+    // session lists the repeated name last, and a page's identifiers before its names.
+    void SetUp() override {
+        fixture::scrivi_file(
+            percorso,
+            fixture::pdf_semplice({
+                {.contenuto = prova::contenuto({{72, 720, "Der Beklagte Muster ist da."}})},
+                {.contenuto = prova::contenuto({{72, 720, "Konto CH9300762011623852957"}})},
+                {.contenuto = prova::contenuto(
+                     {{72, 720, "Herr Hans Muster"}, {72, 680, "Konto CH5604835012345678009"}})},
+            }));
+    }
+    Esecuzione con_modello(const std::filesystem::path& cartella) {
+        return esegui("'" + percorso.string() + "'",
+                      "VELOCARTA_NER_DIR='" + cartella.string() + "'");
+    }
+
+    const fixture::CartellaTemporanea cartella;
+    const std::filesystem::path percorso = cartella / "tre pagine.pdf";
+};
+
+TEST_F(VelocartaAnalizzaDocumento, FindingsInReadingOrderUnderAHeaderOnTheModel) {
+    const auto vuota = cartella / "nessun modello";
+    std::filesystem::create_directory(vuota);
+    const auto esecuzione = con_modello(vuota);
+    ASSERT_EQ(esecuzione.codice, 0) << esecuzione.uscita;
+    EXPECT_EQ(righe_di(esecuzione.uscita).front(),
+              "modello dei nomi\tnon caricato (" + vuota.string() +
+                  "): mancano i nomi che trova il modello (ner_error \"caricamento\")");
+    EXPECT_EQ(righe_tabella(esecuzione.uscita),
+              (std::vector<std::string>{
+                  "1\tnome_persona\tch_nome_ripetuto\tMuster\t0.75\tdubbio",
+                  "2\tiban_ch\tch_iban\tCH9300762011623852957\t1.00\t",
+                  "3\tnome_persona\tch_nome_dopo_titolo\tHans Muster\t0.75\t",
+                  "3\tiban_ch\tch_iban\tCH5604835012345678009\t1.00\t",
+              }))
+        << esecuzione.uscita;
+}
+
+TEST_F(VelocartaAnalizzaDocumento, TheHeaderSaysWhenTheModelWasLoaded) {
+    const auto modello = modello_nomi::prova::modello_buono();
+    const auto esecuzione = con_modello(modello);
+    ASSERT_EQ(esecuzione.codice, 0) << esecuzione.uscita;
+    EXPECT_EQ(righe_di(esecuzione.uscita).front(),
+              "modello dei nomi\tcaricato (" + modello.string() + ")");
 }
 
 TEST(VelocartaAnalizza, AMultiLineFieldValueStaysOnItsRow) {
@@ -49,8 +140,9 @@ TEST(VelocartaAnalizza, AMultiLineFieldValueStaysOnItsRow) {
     fixture::scrivi_file(
         percorso, fixture::pdf_semplice({pagina}, campi.voce_catalogo, std::move(costruttore)));
 
-    const auto righe =
-        righe_tabella(uscita_di(std::string(VELOCARTA_ANALIZZA) + " '" + percorso.string() + "'"));
+    const auto esecuzione = esegui("'" + percorso.string() + "'");
+    ASSERT_EQ(esecuzione.codice, 0) << esecuzione.uscita;
+    const auto righe = righe_tabella(esecuzione.uscita);
     ASSERT_FALSE(righe.empty());
     for (const auto& riga : righe) {
         EXPECT_EQ(std::count(riga.begin(), riga.end(), '\t'), 5) << riga;

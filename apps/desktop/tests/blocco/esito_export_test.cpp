@@ -66,7 +66,7 @@ TEST(ExportErrorCodeTest, CodeAndPageOfEveryVariant) {
         const auto comando = export_error_code(caso.errore);
         EXPECT_EQ(comando.category, "export");
         EXPECT_EQ(comando.code, caso.code);
-        EXPECT_EQ(comando.message, esportazione::export_error_display(caso.errore));
+        EXPECT_EQ(comando.message, esportazione::messaggio(caso.errore));
         if (caso.page) {
             EXPECT_EQ(comando.params,
                       (std::map<std::string_view, std::string>{{"page", std::string(*caso.page)}}));

@@ -92,7 +92,8 @@ std::uint32_t ProvaEsportazione::riga_preparata(const std::string& nome, const s
     auto id = state::register_document_session(*stato_, std::move(*aperto), percorso);
     EXPECT_TRUE(id.has_value());
     if (!id) return id_riga;
-    EXPECT_TRUE(analysis::analyze_document(*stato_, *id, true).has_value()) << nome;
+    EXPECT_TRUE(analysis::analyze_document(*stato_, *id, analysis::ProgressSlot::batch).has_value())
+        << nome;
 
     const auto congelata = *blocco_->dati.selezione_congelata;
     {

@@ -21,6 +21,7 @@
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
 #include "runtime/coda_apertura.hpp"
+#include "runtime/payload_json.hpp"
 #include "runtime/request.hpp"
 #include "shell/recording_shell.hpp"
 #include "state/errore_comando.hpp"
@@ -43,9 +44,12 @@ class Comandi {
     runtime::ManagedStates stati{stato, blocco, ingresso, coda};
     lib::Dispatcher dispatcher{stati, lib::command_table()};
 
-    // Starts the request and returns at once, as the dispatch does.
+    // Starts the request and returns at once, as the dispatch does. The payload is read as the
+    // shell reads a request's body.
     RichiestaProva avvia(std::string comando, std::string_view payload) {
-        auto prova = richiesta(std::move(comando), nlohmann::json::parse(payload),
+        auto argomenti = runtime::parse_arguments_json(payload);
+        EXPECT_TRUE(argomenti.has_value()) << "not JSON: " << payload;
+        auto prova = richiesta(std::move(comando), argomenti ? std::move(*argomenti) : nullptr,
                                runtime::AppHandle{shell, stati});
         EXPECT_TRUE(lib::invoke_handler(dispatcher, prova.request)) << prova.request.command;
         return prova;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/payload_json.hpp"
 #include "state/errore_comando.hpp"
 
 namespace velocarta::gtk {
@@ -63,6 +64,12 @@ TEST(PayloadFromBody, JsonArgumentsOrRawBytes) {
     const auto grezzi = payload_from_body("application/octet-stream", {0, 255, 7});
     ASSERT_TRUE(grezzi);
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(*grezzi), (std::vector<std::uint8_t>{0, 255, 7}));
+
+    // Read so that a key given twice inside a record is seen, not silently replaced.
+    const auto doppio =
+        payload_from_body("application/json", byte(R"({"rect":{"x0":1,"x0":2,"y0":3}})"));
+    ASSERT_TRUE(doppio);
+    EXPECT_TRUE(runtime::repeated_member(std::get<nlohmann::json>(*doppio)["rect"]["x0"]));
 
     const auto rotto = payload_from_body("application/json", byte("{\"a\":"));
     ASSERT_FALSE(rotto);

@@ -52,8 +52,24 @@ TEST(InfoAppTest, TheNoticesNameTheirGroupsAndTheComponentsTheProgramIsMadeOf) {
           "Source: Federal Office of Topography swisstopo", "Testo: Apache-2.0\n"}) {
         EXPECT_NE(licenze.find(voce), std::string_view::npos) << voce;
     }
-    // Köln, with its umlaut, from the data attributions.
-    EXPECT_NE(licenze.find("Stadt K\xC3\xB6ln"), std::string_view::npos);
+}
+
+TEST(InfoAppTest, TheNoticesCarryEveryAttributionThePublicDataAsksFor) {
+    // As data/FONTI.md names them, accents and all.
+    const std::string_view licenze = testo_licenze();
+    for (const char* attribuzione : {
+             "Source: Federal Office of Topography swisstopo",
+             "Bundesamt f\xC3\xBCr Statistik (BFS), STATPOP",
+             "Source: Insee, Fichier des pr\xC3\xA9noms, \xC3\xA9"
+             "dition 2022",
+             "Fonte: Istat, Contanomi",
+             "Berliner Landesamt f\xC3\xBCr B\xC3\xBCrger- und Ordnungsangelegenheiten (LABO) / "
+             "BerlinOnline\n    Stadtportal GmbH & Co. KG",
+             "https://github.com/berlinonline/haeufige-vornamen-berlin",
+             "Stadt K\xC3\xB6ln, Offene Daten K\xC3\xB6ln",
+         }) {
+        EXPECT_NE(licenze.find(attribuzione), std::string_view::npos) << attribuzione;
+    }
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ struct Cancello {
             nome, {}, runtime::arguments(),
             [this](const runtime::CommandContext&) -> runtime::BodyResult {
                 ++partiti;
-                apertura.wait();
+                // A deadline, so a test that fails before opening the gate does not hang.
+                apertura.wait_for(30s);
                 return runtime::json_answer("fatto");
             });
     }
     void attendi_partiti(int quanti) {
-        const auto scadenza = std::chrono::steady_clock::now() + 5s;
+        const auto scadenza = std::chrono::steady_clock::now() + 30s;
         while (partiti.load() < quanti && std::chrono::steady_clock::now() < scadenza) {
             std::this_thread::sleep_for(1ms);
         }

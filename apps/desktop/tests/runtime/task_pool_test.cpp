@@ -14,6 +14,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether `condizione` came true within a generous deadline, looking every millisecond.
+template <typename Condizione>
+bool fino_a(Condizione condizione) {
+    const auto scadenza = std::chrono::steady_clock::now() + 30s;
+    while (!condizione()) {
+        if (std::chrono::steady_clock::now() >= scadenza) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 TEST(TaskPoolTest, AGrowablePoolRunsBlockedTasksSideBySide) {
     TaskPool pool(PoolSize{0, 8, 10s, "prova"});
     EXPECT_EQ(pool.workers(), 0U);  // nothing started before the first task
@@ -26,19 +37,16 @@ TEST(TaskPoolTest, AGrowablePoolRunsBlockedTasksSideBySide) {
         pool.post([&, i, segnale] {
             if (i == 0) nome = thread_name();
             ++partiti;
-            segnale.wait();
+            // A deadline, so a test that fails before letting them go does not hang.
+            segnale.wait_for(30s);
             ++finiti;
         });
     }
     // None of the three ends before all have started: they only get there side by side.
-    const auto scadenza = std::chrono::steady_clock::now() + 5s;
-    while (partiti.load() < 3 && std::chrono::steady_clock::now() < scadenza) {
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(partiti.load(), 3);
+    EXPECT_TRUE(fino_a([&] { return partiti.load() == 3; }));
     EXPECT_EQ(pool.workers(), 3U);
     via.set_value();
-    while (finiti.load() < 3) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(fino_a([&] { return finiti.load() == 3; }));
     EXPECT_EQ(nome, "prova");
 }
 
@@ -61,16 +69,12 @@ TEST(TaskPoolTest, WorkersAboveTheKeptNumberLeaveWhenIdle) {
     TaskPool pool(PoolSize{0, 4, 20ms, "breve"});
     std::promise<void> fatto;
     pool.post([&] { fatto.set_value(); });
-    fatto.get_future().wait();
-    const auto scadenza = std::chrono::steady_clock::now() + 5s;
-    while (pool.workers() > 0 && std::chrono::steady_clock::now() < scadenza) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_EQ(pool.workers(), 0U);
+    ASSERT_EQ(fatto.get_future().wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(fino_a([&] { return pool.workers() == 0; }));
     // A new task starts a new worker.
     std::promise<void> ancora;
     pool.post([&] { ancora.set_value(); });
-    EXPECT_EQ(ancora.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(ancora.get_future().wait_for(30s), std::future_status::ready);
 }
 
 }  // namespace

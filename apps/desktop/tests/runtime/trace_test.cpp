@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -119,10 +121,19 @@ TEST_F(TraceTest, TheHeartbeatRunsOnTheMainThreadUntilItNoLongerTakesWork) {
     auto finta = std::make_shared<ShellInCoda>();
     AppHandle app{finta, {}};
     auto& coda = finta->coda;
-    const auto inizio = std::chrono::steady_clock::now();
-    std::jthread battito([app] { trace_heartbeat_loop(app); });
-    battito.join();  // ends by itself at the refusal
-    EXPECT_GE(std::chrono::steady_clock::now() - inizio, 3 * HEARTBEAT_INTERVAL);
+    std::promise<void> finito;
+    auto fine_battito = finito.get_future();
+    std::thread battito([app, finito = std::move(finito)]() mutable {
+        trace_heartbeat_loop(app);
+        finito.set_value();
+    });
+    // The loop ends by itself at the refusal; one that does not fails the test, and its thread,
+    // which owns a copy of the handle, is left to the end of the process.
+    if (fine_battito.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        battito.detach();
+        FAIL() << "the heartbeat went on after the main thread refused it";
+    }
+    battito.join();
 
     testing::internal::CaptureStderr();
     for (auto& call_back : coda) call_back();

@@ -69,7 +69,7 @@ TEST(ErroreComandoTest, EveryEngineVariantHasItsCodeAndParams) {
         const auto errore = command_error_from_pdf(caso.errore);
         EXPECT_EQ(errore.category, "motore") << caso.code;
         EXPECT_EQ(errore.code, caso.code);
-        EXPECT_EQ(errore.message, pdf::pdf_engine_error_display(caso.errore)) << caso.code;
+        EXPECT_EQ(errore.message, pdf::messaggio(caso.errore)) << caso.code;
         EXPECT_EQ(errore.params, caso.params) << caso.code;
     }
 }

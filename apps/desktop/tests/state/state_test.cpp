@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -15,8 +16,6 @@
 
 namespace velocarta::state {
 namespace {
-
-using std::chrono::steady_clock;
 
 class StateTest : public ::testing::Test {
   protected:
@@ -38,7 +37,7 @@ TEST_F(StateTest, ANewStateIsEmptyWithADefaultModelHolder) {
 TEST_F(StateTest, AZeroPageDocumentIsRefusedAndClosed) {
     fixture::scrivi_file(cartella / "vuoto.pdf", fixture::pdf_semplice({}));
     auto documento = pdf::open_pdf_file(cartella / "vuoto.pdf");
-    ASSERT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    ASSERT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     const auto id =
         register_document_session(*stato, std::move(*documento), cartella / "vuoto.pdf");
     ASSERT_FALSE(id.has_value());
@@ -96,28 +95,63 @@ TEST_F(StateTest, EntryFolderAndPasswordUpdatesTouchOnlyTheirSession) {
 }
 
 TEST_F(StateTest, ABackgroundLoopWaitsWhileARequestIsPending) {
-    // The loop must wait for the whole request and go on at once after it. The median of a few
-    // runs shows the wake-up step and not a moment the machine was busy elsewhere.
-    std::vector<steady_clock::duration> ritardi;
-    for (int prova = 0; prova < 9; ++prova) {
-        std::optional<ForegroundRequest> richiesta(std::in_place, *stato);
-        EXPECT_EQ(stato->pending_requests.load(), 1U);
-        std::promise<steady_clock::time_point> ripreso;
-        auto quando = ripreso.get_future();
-        std::thread sfondo([&] {
-            wait_for_foreground(*stato);
-            ripreso.set_value(steady_clock::now());
-        });
-        EXPECT_EQ(quando.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout)
-            << "the loop went on while the request was pending";
-        richiesta.reset();
-        const auto fine = steady_clock::now();
+    // Two requests pending: the loop waits through the first release and goes on only after the
+    // second, having seen no request pending. How soon it wakes is state_bench's figure.
+    std::optional<ForegroundRequest> prima(std::in_place, *stato);
+    std::atomic<bool> seconda_rilasciata = false;
+    std::promise<void> seconda_raccolta;
+    std::thread seconda_richiesta([&] {
+        ForegroundRequest seconda(*stato);  // waits for the first to unlock the mutex
+        seconda_raccolta.set_value();
+        while (!seconda_rilasciata.load()) std::this_thread::yield();
+    });
+    struct Ripresa {
+        std::uint64_t pendenti;
+        bool dopo_il_rilascio;
+    };
+    std::promise<Ripresa> ripreso;
+    auto quando = ripreso.get_future();
+    std::atomic<bool> rilascio_finale = false;
+    std::thread sfondo([&] {
+        wait_for_foreground(*stato);
+        ripreso.set_value({stato->pending_requests.load(), rilascio_finale.load()});
+    });
+    // Fails the test instead of hanging it: both threads are let go before they are joined.
+    const auto chiudi = [&] {
+        seconda_rilasciata = true;
+        prima.reset();
+        seconda_richiesta.join();
         sfondo.join();
-        EXPECT_EQ(stato->pending_requests.load(), 0U);
-        ritardi.push_back(quando.get() - fine);
+    };
+
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stato->pending_requests.load() < 2 && std::chrono::steady_clock::now() < scadenza)
+        std::this_thread::yield();
+    if (stato->pending_requests.load() != 2) {
+        ADD_FAILURE() << "the second request was never counted";
+        return chiudi();
     }
-    std::nth_element(ritardi.begin(), ritardi.begin() + 4, ritardi.end());
-    EXPECT_LT(ritardi[4], std::chrono::milliseconds(1));
+    EXPECT_EQ(quando.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "the loop went on while two requests were pending";
+    prima.reset();
+    if (seconda_raccolta.get_future().wait_for(std::chrono::seconds(30)) !=
+        std::future_status::ready) {
+        ADD_FAILURE() << "the second request never took the mutex";
+        return chiudi();
+    }
+    EXPECT_EQ(stato->pending_requests.load(), 1U);
+    EXPECT_EQ(quando.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "the loop went on while the second request was pending";
+    rilascio_finale = true;
+    seconda_rilasciata = true;
+    if (quando.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the loop did not go on once no request was pending";
+        return chiudi();
+    }
+    const Ripresa ripresa = quando.get();
+    EXPECT_EQ(ripresa.pendenti, 0U);
+    EXPECT_TRUE(ripresa.dopo_il_rilascio);
+    chiudi();
 }
 
 TEST_F(StateTest, AnExceptionLeavesTheMutexUnlockedAndTheCountRestored) {
@@ -128,7 +162,7 @@ TEST_F(StateTest, AnExceptionLeavesTheMutexUnlockedAndTheCountRestored) {
     }
     EXPECT_EQ(stato->pending_requests.load(), 0U);
     auto altrove = std::async(std::launch::async, [&] { return prova::sessioni_aperte(*stato); });
-    ASSERT_EQ(altrove.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+    ASSERT_EQ(altrove.wait_for(std::chrono::seconds(30)), std::future_status::ready)
         << "the session mutex stayed locked";
     EXPECT_EQ(altrove.get(), 0U);
 }

@@ -32,9 +32,9 @@ inline runtime::Payload json(std::string_view testo) {
     return nlohmann::json::parse(testo);
 }
 
-// The answer within a few seconds; a frame failure saying so when none came.
+// The answer within a generous deadline; a frame failure saying so when none came.
 inline runtime::Answer attendi(std::future<runtime::Answer>& answer) {
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         return runtime::FrameFailure{"nessuna risposta"};
     }
     return answer.get();

@@ -11,10 +11,10 @@ testo::Uuid registra_pdf(state::AppState& stato, const fixture::CartellaTemporan
     const auto percorso = cartella / nome;
     fixture::scrivi_file(percorso, pdf);
     auto documento = pdf::open_pdf_file(percorso);
-    EXPECT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    EXPECT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     if (!documento) return {};
     auto id = state::register_document_session(stato, std::move(*documento), percorso);
-    EXPECT_TRUE(id.has_value()) << pdf::pdf_engine_error_display(id.error());
+    EXPECT_TRUE(id.has_value()) << pdf::messaggio(id.error());
     return id.value_or(testo::Uuid{});
 }
 

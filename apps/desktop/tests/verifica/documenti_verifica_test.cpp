@@ -35,7 +35,7 @@ constexpr Documento DOCUMENTI[] = {
 
 std::vector<std::string> testi_parole(const std::filesystem::path& percorso) {
     auto documento = pdf::open_pdf_file(percorso);
-    EXPECT_TRUE(documento) << pdf::pdf_engine_error_display(documento.error());
+    EXPECT_TRUE(documento) << pdf::messaggio(documento.error());
     if (!documento) return {};
     const auto parole = estrazione_parole::extract_page_text(*documento, 0);
     EXPECT_TRUE(parole);
@@ -53,7 +53,7 @@ TEST(DocumentiVerifica, EachIsOneA4PageWithNoForbiddenStructure) {
         fixture::scrivi_file(percorso, byte());
 
         auto documento = pdf::open_pdf_file(percorso);
-        ASSERT_TRUE(documento) << pdf::pdf_engine_error_display(documento.error());
+        ASSERT_TRUE(documento) << pdf::messaggio(documento.error());
         EXPECT_EQ(pdf::pdf_page_count(*documento), 1U);
         EXPECT_EQ(pdf::page_geometry(*documento, 0), (pdf::PageGeometry{0, 0, 595, 842, 0}));
 

@@ -110,7 +110,7 @@ TEST(FaseInstallazione, AnExportThatLeftTheAvsLightFailsTheAvsRecheck) {
     state::AppState stato;
     const auto id = velocarta::prova::registra_pdf(stato, cartella, "verifica.pdf",
                                                    std::string(pdf_verifica()));
-    ASSERT_TRUE(analysis::analyze_document(stato, id, false));
+    ASSERT_TRUE(analysis::analyze_document(stato, id, analysis::ProgressSlot::document_screen));
     const auto controllo = controllo_da_testo(stato, id);
     ASSERT_TRUE(controllo);
     ASSERT_FALSE(controllo->avs.empty());

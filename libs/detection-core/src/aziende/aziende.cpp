@@ -18,8 +18,8 @@ namespace velocarta::aziende {
 
 namespace {
 
-using Parole = std::span<const testo::ParolaPagina* const>;
-using Token = std::span<const testo::TokenParola>;
+using testo::Parole;
+using testo::Token;
 
 constexpr std::size_t massimo_parole_nome = 5;
 constexpr std::size_t massimo_token_in_una_parola = 8;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "localita/localita.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/classi_parole.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/normalizza.hpp"
@@ -24,13 +25,9 @@ constexpr testo::InsiemeBordi chiusure{U"\"'),.:;\u201C\u201D\u00BB"};
 // Two words of one name stand at most this many heights apart.
 constexpr double altezze_distacco = 1.2;
 
-bool cifra(char32_t c) {
-    return c >= '0' && c <= '9';
-}
-
 bool comincia_con_maiuscola_o_cifra(std::string_view parola) {
     const auto primo = testo::primo_carattere(parola);
-    return primo && (testo::e_maiuscola(*primo) || cifra(*primo));
+    return primo && (testo::e_maiuscola(*primo) || testo::cifra(*primo));
 }
 
 std::size_t conta_cifre(std::string_view parola) {
@@ -74,7 +71,7 @@ bool comincia_con_lettera(std::string_view parola) {
 }
 
 bool comincia_con_cifra(std::string_view parola) {
-    return !parola.empty() && cifra(static_cast<unsigned char>(parola.front()));
+    return !parola.empty() && testo::cifra(static_cast<unsigned char>(parola.front()));
 }
 
 std::string_view senza_virgolette(std::string_view parola) {
@@ -135,7 +132,7 @@ bool e_numero(std::string_view parola) {
     bool cifre = false;
     for (std::size_t pos = 0; pos < resto.size();) {
         const char32_t c = testo::prossimo_carattere(resto, pos);
-        if (cifra(c)) {
+        if (testo::cifra(c)) {
             cifre = true;
         } else if (c != '\'' && c != U'\u2019' && c != ',' && c != '.') {
             return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "date_nascita/parole_data.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
@@ -30,9 +31,6 @@ constexpr std::size_t date_successive = 3;   // further dates after the first
 
 constexpr std::u32string_view bordi_testo_data = U"()[]\"'\u00AB\u00BB,;:";
 
-bool cifra(std::optional<char32_t> c) {
-    return c && *c >= U'0' && *c <= U'9';
-}
 bool spazio(std::optional<char32_t> c) {
     return c && testo::e_spazio_bianco(*c);
 }
@@ -53,7 +51,8 @@ bool incollato(const RigaTesto& riga, const TokenParola& prima, const TokenParol
     if (spazio(fine_a) || spazio(inizio_b)) return false;
     const double scarto = b.riquadro.x0 - a.riquadro.x1;
     const double h = std::max(testo::altezza(a.riquadro), testo::altezza(b.riquadro));
-    const double f = cifra(fine_a) && cifra(inizio_b) ? 0.45 : 0.15;
+    const double f =
+        fine_a && testo::cifra(*fine_a) && inizio_b && testo::cifra(*inizio_b) ? 0.45 : 0.15;
     return h > 0 && scarto >= -0.5 && scarto <= f * h;
 }
 

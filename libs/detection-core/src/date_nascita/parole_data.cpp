@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -44,14 +45,6 @@ constexpr std::array<std::string_view, 8> preposizioni_luogo{"a", "aux", "bei", 
 // Ordinals written apart from their day (1 er mars).
 constexpr std::array<std::string_view, 3> parole_ordinali{"er", "ère", "ᵉʳ"};
 constexpr std::array<std::string_view, 4> giorni_mascherati{"tt", "dd", "jj", "xx"};
-
-bool cifra(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool solo_cifre(std::string_view testo) {
-    return std::ranges::all_of(testo, cifra);
-}
 
 // One or two digits with a value in [minimo, massimo].
 bool due_cifre_fra(std::string_view parte, int minimo, int massimo) {
@@ -162,7 +155,7 @@ bool articolo_data(std::span<const std::string_view> parole, std::size_t posizio
 std::string_view senza_elisione(std::string_view parola) {
     for (const std::string_view articolo : {"l\u2019", "l'"}) {
         if (parola.starts_with(articolo) && parola.size() > articolo.size() &&
-            cifra(parola[articolo.size()]))
+            testo::cifra(parola[articolo.size()]))
             return parola.substr(articolo.size());
     }
     return parola;
@@ -184,7 +177,7 @@ bool parola_di_raccordo(std::string_view parola) {
 }
 
 std::optional<int> numero_breve(std::string_view testo) {
-    if (testo.empty() || testo.size() > 4 || !solo_cifre(testo)) return std::nullopt;
+    if (testo.empty() || testo.size() > 4 || !testo::solo_cifre(testo)) return std::nullopt;
     int valore = 0;
     for (const char c : testo) valore = valore * 10 + (c - '0');
     return valore;
@@ -258,7 +251,7 @@ bool data_giorno_mese_anno(std::string_view testo) {
     if (!giorno_ok && !parte_segnaposto(giorno, PosizioneParte::giorno)) return false;
     if (!mese_ok && !parte_segnaposto(mese, PosizioneParte::mese)) return false;
 
-    if (anno.size() == 2 && solo_cifre(anno)) return giorno_ok && mese_ok;  // 12.03.80
+    if (anno.size() == 2 && testo::solo_cifre(anno)) return giorno_ok && mese_ok;  // 12.03.80
     // With day and month both masked only a real year makes it a date (dd.mm.1980, not
     // dd.mm.yyyy).
     if (!giorno_ok && !mese_ok) return anno_valido(anno);

@@ -113,8 +113,8 @@ bool contesto_non_indirizzo(std::optional<std::string_view> precedente, std::str
         if (!precedente) return false;
         const std::string_view p = *precedente;
         if (p.empty()) return true;
-        if (testo::numero_civico(p) && !p.ends_with('.') && ha_lettera_o_cifra(p)) return false;
-        if (!ha_lettera_o_cifra(p) || ha_cifra_ascii(p)) return true;
+        if (testo::numero_civico(p) && !p.ends_with('.') && ha_alfanumerico(p)) return false;
+        if (!ha_alfanumerico(p) || ha_cifra_ascii(p)) return true;
         const std::string_view q = testo::senza_finali(p, U"])");
         return q.ends_with(',') || q.ends_with('.');
     }
@@ -213,7 +213,7 @@ bool parola_minuscola_o_cifre(std::string_view token) {
            });
 }
 
-bool parola_corpo_via(std::string_view parola, bool maiuscola) {
+bool parola_corpo_nazionalita(std::string_view parola, bool maiuscola) {
     if (conta_lettere(parola) <= 3 || ha_parentesi(parola)) return false;
     if (in_elenco(PREPOSIZIONI_CORPO, parola)) return false;
     return !maiuscola || parola == "schweizer";

@@ -44,9 +44,9 @@ bool parola_origine(std::span<const std::string> parole);
 // A lower-case word, or a number written with , - . /
 bool parola_minuscola_o_cifre(std::string_view token);
 
-// `parola` (lower case) can stand in the body of a nationality clause; `maiuscola`: as written it
-// begins with a capital and holds no digit.
-bool parola_corpo_via(std::string_view parola, bool maiuscola);
+// `parola` (lower case) can stand in the body of a nationality clause; `maiuscola`: the word on
+// the page begins with a capital and holds no digit.
+bool parola_corpo_nazionalita(std::string_view parola, bool maiuscola);
 
 // 1-4 digits, "/", 3-4 digits (12/345).
 bool numero_con_barra(std::string_view token);

@@ -227,7 +227,7 @@ class Domicilio {
         if (congiunzione(parole.front()) || congiunzione(parole.back())) return false;
         bool una = false;
         for (const auto& v : parole) {
-            const bool corpo = parola_corpo_via(v.forma, v.maiuscola);
+            const bool corpo = parola_corpo_nazionalita(v.forma, v.maiuscola);
             if (!corpo && !congiunzione(v)) return false;
             una = una || corpo;
         }

@@ -8,10 +8,6 @@ bool ha_parentesi(std::string_view token) {
     return token.find_first_of("()") != std::string_view::npos;
 }
 
-bool ha_cifra_ascii(std::string_view testo) {
-    return std::ranges::any_of(testo, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool civico_senza_parentesi(std::string_view token) {
     return !ha_parentesi(token) && testo::numero_civico(token);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
@@ -12,16 +13,15 @@ namespace velocarta::indirizzi {
 // The text model's tests, asked here under their own names.
 using testo::conta_lettere;
 using testo::finisce_con_virgola;
+using testo::ha_alfanumerico;
+using testo::ha_cifra_ascii;
 using testo::ha_lettera;
-using testo::ha_lettera_o_cifra;
 using testo::inizia_maiuscola;
 using testo::inizia_minuscola;
 using testo::senza_finali;
 
 // The token holds "(" or ")".
 bool ha_parentesi(std::string_view token);
-// Some byte is an ASCII digit.
-bool ha_cifra_ascii(std::string_view testo);
 // A non-empty text whose every character passes `ammesso` (a char32_t test).
 template <typename Prova>
 bool solo_caratteri(std::string_view testo, Prova ammesso);

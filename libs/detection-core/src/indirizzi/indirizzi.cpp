@@ -82,13 +82,15 @@ void salva_anno(const PaginaIndirizzi& pagina, RigaIndirizzi& riga) {
     riga.ancore.insert(riga.ancore.begin(), AncoraNpa{0, *fine - 1, true});
 }
 
+enum class RegistraLocalita : bool { no, si };
+
 // The end of the locality after the postcode anchor, extended over what still belongs to it;
-// a registry locality is recorded for the repetition rule.
+// with RegistraLocalita::si a registry locality is recorded for the repetition rule.
 std::size_t fine_localita(PaginaIndirizzi& pagina, const RigaIndirizzi& riga,
-                          const AncoraNpa& ancora, bool registra) {
+                          const AncoraNpa& ancora, RegistraLocalita registra) {
     std::size_t fine = ancora.token + 1 + ancora.localita;
     if (!ancora.variante) {
-        if (registra)
+        if (registra == RegistraLocalita::si)
             registra_localita(pagina.localita_forti, riga.parole, riga.token, ancora.token + 1,
                               fine);
         fine += estensione_localita(riga.parole, riga.token, fine);
@@ -141,7 +143,7 @@ std::optional<Tratto> presso(const RigaIndirizzi& riga, std::size_t s) {
 
 void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa& ancora) {
     const std::size_t p = ancora.token;
-    const std::size_t fine = fine_localita(pagina, riga, ancora, true);
+    const std::size_t fine = fine_localita(pagina, riga, ancora, RegistraLocalita::si);
     emetti(ancora.variante ? LOCALITA_VARIANTE_NPA : LOCALITA_DOPO_NPA, riga.parole, riga.token,
            p + 1, fine, Dubbio::no, pagina.emessi);
 
@@ -157,7 +159,8 @@ void regole_ancora(PaginaIndirizzi& pagina, RigaIndirizzi& riga, const AncoraNpa
             emetti(COMPLEMENTO, riga.parole, riga.token, complemento->inizio, complemento->fine,
                    Dubbio::no, pagina.emessi);
     };
-    emetti_complemento(complemento_dopo(riga, p, fine_localita(pagina, riga, ancora, false)));
+    emetti_complemento(
+        complemento_dopo(riga, p, fine_localita(pagina, riga, ancora, RegistraLocalita::no)));
     emetti_complemento(complemento_prima(riga, p));
     if (via) emetti_complemento(presso(riga, *via));
 

@@ -39,10 +39,10 @@ constexpr std::array<std::string_view, 21> FORME_VIA_EN{
 constexpr std::array<std::string_view, 5> TESTE_MINUSCOLE{"via", "rue", "route", "chemin",
                                                           "avenue"};
 
-bool tutto_maiuscolo(std::string_view testo, bool trattini) {
-    return solo_caratteri(testo, [&](char32_t c) {
-        return (trattini && c == '-') || (testo::e_alfabetico(c) && testo::e_maiuscola(c));
-    });
+// Non-empty and made only of capital letters.
+bool solo_maiuscole(std::string_view testo) {
+    return solo_caratteri(
+        testo, [](char32_t c) { return testo::e_alfabetico(c) && testo::e_maiuscola(c); });
 }
 
 class Lessico {
@@ -207,7 +207,7 @@ class Lessico {
         const auto pulita = testo::pulisci_bordi(t_testo);
         const auto seguente = testo(t + 1);
         // "AV" or "CH" in capitals is a street word only before a particle: "CH de la Gare".
-        if (testo::conta_caratteri(pulita) < 3 && tutto_maiuscolo(pulita, false) &&
+        if (testo::conta_caratteri(pulita) < 3 && solo_maiuscole(pulita) &&
             !t_testo.ends_with('.') &&
             !in_elenco(PARTICELLE_VIA, testo::pulisci_bordi_stretto(seguente)))
             return false;
@@ -215,7 +215,7 @@ class Lessico {
         if (!maiuscola && forma == "via") {
             const auto dopo = testo::pulisci_bordi(seguente);
             if (dopo.find('-') != std::string_view::npos) return false;
-            if (testo::conta_caratteri(dopo) >= 2 && tutto_maiuscolo(dopo, false)) return false;
+            if (testo::conta_caratteri(dopo) >= 2 && solo_maiuscole(dopo)) return false;
         }
         return true;
     }

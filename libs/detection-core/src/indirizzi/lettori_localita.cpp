@@ -6,11 +6,11 @@
 #include "indirizzi/contesto_indirizzo.hpp"
 #include "indirizzi/forme_parola.hpp"
 #include "indirizzi/parole_indirizzo.hpp"
+#include "localita/cerca_localita_mappa.hpp"
 #include "localita/localita.hpp"
 #include "localita/normalizza_localita.hpp"
 #include "localita/sigle_cantoni.hpp"
 #include "localita/tabelle.hpp"
-#include "nomi/cerca_localita_mappa.hpp"
 #include "nomi/parole_nome.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -184,7 +184,8 @@ std::size_t estensione_localita(Parole parole, Token token, std::size_t posizion
                 testi[n] = token[nome + n].testo;
                 ++n;
             }
-            const std::size_t trovate = nomi::cerca_localita_mappa(std::span(testi).first(n), n);
+            const std::size_t trovate =
+                localita::cerca_localita_mappa(std::span(testi).first(n), n);
             if (trovate > 0) k = nome + trovate;
         }
     }
@@ -231,7 +232,7 @@ std::size_t collegamento_localita(Token token, std::size_t posizione) {
 void registra_localita(std::vector<LocalitaForte>& localita, Parole parole, Token token,
                        std::size_t da, std::size_t a) {
     if (da >= a || a > token.size()) return;
-    while (a > da && !ha_lettera_o_cifra(token[a - 1].testo)) --a;
+    while (a > da && !ha_alfanumerico(token[a - 1].testo)) --a;
     if (a > da && localita::sigla_cantone(testo::pulisci_bordi(token[a - 1].testo))) --a;
     if (a == da) return;
     LocalitaForte nuova;

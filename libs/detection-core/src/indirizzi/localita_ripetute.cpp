@@ -50,7 +50,8 @@ struct Candidato {
     std::vector<std::string> parole;
 };
 
-bool tutto_maiuscolo(std::string_view testo) {
+// Non-empty and made only of capitals and hyphens.
+bool maiuscole_o_trattini(std::string_view testo) {
     return solo_caratteri(testo, [](char32_t c) { return c == '-' || testo::e_maiuscola(c); });
 }
 
@@ -112,7 +113,8 @@ bool parola_sola(const FormaToken& token, std::string_view w) {
     if (const auto host = host_web(t); host && !host->empty() && host_con_parte(*host, w))
         return true;
     // A locality printed in capitals and misread by one letter, unless that is another place.
-    return tutto_maiuscolo(pulita) && una_lettera_diversa(t, w) && !localita::e_localita(pulita);
+    return maiuscole_o_trattini(pulita) && una_lettera_diversa(t, w) &&
+           !localita::e_localita(pulita);
 }
 
 class Ripetizioni {

@@ -10,8 +10,8 @@
 
 namespace velocarta::indirizzi {
 
-using Parole = std::span<const testo::ParolaPagina* const>;
-using Token = std::span<const testo::TokenParola>;
+using testo::Parole;
+using testo::Token;
 
 // A wide gap separates token a from the later token b; false for a position outside the list.
 bool salto_tra_token(Parole parole, Token token, std::size_t a, std::size_t b);

@@ -8,7 +8,8 @@ namespace velocarta::localita {
 
 namespace {
 
-// Indexed by code point minus U+00E0; 0 drops the character (æ ð ÷ ø ý þ ÿ).
+// Indexed by code point minus U+00E0; 0 drops the character (æ ð ÷ ø ý þ ÿ). It differs from the
+// word fold of testo/normalizza.cpp on purpose: the locality tables hold a-z only, so ý and ÿ go.
 constexpr std::array<char, 32> piega{
     'a', 'a', 'a', 'a', 'a', 'a', 0,   'c',  // à á â ã ä å æ ç
     'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',  // è é ê ë ì í î ï

@@ -154,7 +154,7 @@ bool ritaglia_candidato(std::span<const Intervallo> intervalli, Token token,
         const std::size_t inizio = k;
         bool con_lettere = false;
         while (k < fine && !dentro(k))
-            con_lettere = testo::ha_lettera_o_cifra(token[k++].testo) || con_lettere;
+            con_lettere = testo::ha_alfanumerico(token[k++].testo) || con_lettere;
         if (con_lettere) aggiunti.push_back({inizio, k, candidato.regola});
     }
     return false;

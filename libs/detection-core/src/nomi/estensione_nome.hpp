@@ -18,8 +18,8 @@
 
 namespace velocarta::nomi {
 
-using Parole = std::span<const testo::ParolaPagina* const>;
-using Token = std::span<const testo::TokenParola>;
+using testo::Parole;
+using testo::Token;
 
 struct EstensioneNome {
     std::size_t fine = 0;  // exclusive; the start when nothing was taken

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "nomi/cerca_localita_mappa.hpp"
+#include "localita/cerca_localita_mappa.hpp"
 #include "nomi/nomi_testo.hpp"
 #include "nomi/parole_nome.hpp"
 #include "nomi/vocabolari_nome.hpp"
@@ -73,10 +73,15 @@ bool blocco_indirizzo(std::string_view reason) {
 // only (the first source wins).
 class Forme {
   public:
-    void aggiungi(std::vector<std::string> parole, std::size_t indice, bool dubbio,
-                  bool da_cognome) {
+    void aggiungi(std::vector<std::string> parole, std::size_t indice, bool dubbio) {
         if (!fatte_.insert(parole).second) return;
-        forme_.push_back({std::move(parole), indice, dubbio, da_cognome});
+        forme_.push_back({std::move(parole), indice, dubbio, false});
+    }
+    // A surname alone is always a doubtful form.
+    void aggiungi_cognome(std::string nucleo, std::size_t indice) {
+        std::vector<std::string> parole{std::move(nucleo)};
+        if (!fatte_.insert(parole).second) return;
+        forme_.push_back({std::move(parole), indice, true, true});
     }
     std::vector<FormaNome> prendi() { return std::move(forme_); }
 
@@ -108,7 +113,7 @@ void cognomi_di(std::string_view senza_titoli, std::size_t indice, std::vector<C
         if (k > 0 && (parole[k - 1].first.ends_with(',') || parole[k - 1].first.ends_with(';')))
             continue;
         const std::string_view solo[] = {nucleo};
-        if (cerca_localita_mappa(solo, 1) != 0) continue;  // Bern is never a surname
+        if (localita::cerca_localita_mappa(solo, 1) != 0) continue;  // Bern is never a surname
         cognomi.push_back({minuscolo, indice});
     }
 }
@@ -186,16 +191,15 @@ std::vector<FormaNome> forme_nomi(std::span<const testo::Entita> entita) {
                                  [](const std::string& p) { return lettere_senza_cifre(p); }))
             continue;
         if (c == 2) {
-            forme.aggiungi(parole, i, e.needs_confirmation, false);
-            forme.aggiungi({parole[1], parole[0]}, i, e.needs_confirmation, false);
+            forme.aggiungi(parole, i, e.needs_confirmation);
+            forme.aggiungi({parole[1], parole[0]}, i, e.needs_confirmation);
         } else {
-            forme.aggiungi(std::move(parole), i, e.needs_confirmation, false);
+            forme.aggiungi(std::move(parole), i, e.needs_confirmation);
         }
         if (e.needs_confirmation || !intero) continue;
         cognomi_di(senza_titoli, i, cognomi);
     }
-    for (auto& cognome : cognomi)
-        forme.aggiungi({std::move(cognome.nucleo)}, cognome.indice, true, true);
+    for (auto& cognome : cognomi) forme.aggiungi_cognome(std::move(cognome.nucleo), cognome.indice);
     return forme.prendi();
 }
 

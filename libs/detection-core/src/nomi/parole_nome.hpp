@@ -34,7 +34,7 @@ bool particella_in_minuscolo(std::string_view parola);
 bool abbreviazione_ph_th(std::string_view parola);
 // A dotted initial of up to three letters (H., H.-P., J.M., É.), or Ph. / Th.
 bool iniziale_nome(std::string_view parola);
-// A form of address or title (Herr, Dr., Madame, sig.ra); "M." and "Me" only as written.
+// A form of address or title (Herr, Dr., Madame, sig.ra); "M." and "Me" only in exactly that case.
 bool titolo_cortesia(std::string_view parola);
 // The edge-trimmed word without a leading elided article of 1-4 lower-case letters before a
 // capital (l'Avvocato gives Avvocato); otherwise the edge-trimmed word.

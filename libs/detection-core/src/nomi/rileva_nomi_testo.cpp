@@ -38,9 +38,11 @@ struct ClassificazioneRiga {
     bool inizia_con_iniziale = false;
 };
 
-bool virgola_o_punto_e_virgola(std::string_view t, bool alla_fine) {
-    return alla_fine ? (t.ends_with(',') || t.ends_with(';'))
-                     : (t.starts_with(',') || t.starts_with(';'));
+enum class Bordo : bool { inizio, fine };
+
+bool virgola_o_punto_e_virgola(std::string_view t, Bordo bordo) {
+    return bordo == Bordo::fine ? (t.ends_with(',') || t.ends_with(';'))
+                                : (t.starts_with(',') || t.starts_with(';'));
 }
 
 ClassificazioneRiga classifica(Parole parole, Token token) {
@@ -51,8 +53,8 @@ ClassificazioneRiga classifica(Parole parole, Token token) {
     std::size_t separate = 0;
     bool prova = false;
     for (const auto& [inizio, fine] : voci) {
-        if (virgola_o_punto_e_virgola(token[fine - 1].testo, true) ||
-            (fine < token.size() && virgola_o_punto_e_virgola(token[fine].testo, false)))
+        if (virgola_o_punto_e_virgola(token[fine - 1].testo, Bordo::fine) ||
+            (fine < token.size() && virgola_o_punto_e_virgola(token[fine].testo, Bordo::inizio)))
             ++separate;
         // A year after the entry: Meier G. 2019, Keller P., 2020
         if (fine < token.size() && (anno_quattro_cifre(token[fine].testo) ||

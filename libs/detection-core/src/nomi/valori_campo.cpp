@@ -5,6 +5,7 @@
 
 #include "nomi/parole_nome.hpp"
 #include "nomi/vocabolari_nome.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
@@ -24,10 +25,6 @@ constexpr std::array<std::string_view, 13> PARTICELLE_INIZIALI{
 constexpr std::array<std::string_view, 10> PARTICELLE_MINUSCOLE{
     "de", "di", "du", "zu", "von", "van", "del", "dei", "des", "della",
 };
-
-bool ha_cifra_ascii(std::string_view testo) {
-    return std::ranges::any_of(testo, [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool sovrapposto(const testo::DocumentRect& r, double x0, double x1) {
     return r.x0 < x1 && x0 < r.x1;
@@ -181,7 +178,7 @@ bool cifre_sotto_riga(std::span<const testo::RigaTesto> righe, std::size_t b, st
     bool cifre = false;
     for (std::size_t k = 0; k < token_valore.size() && !cifre; ++k) {
         const auto r = testo::token_intervallo(parole_valore, token_valore, k, k + 1);
-        cifre = !r.empty() && ha_cifra_ascii(token_valore[k].testo) &&
+        cifre = !r.empty() && testo::ha_cifra_ascii(token_valore[k].testo) &&
                 sovrapposto(r.front().riquadro, c0, c1);
     }
     if (!cifre) return false;

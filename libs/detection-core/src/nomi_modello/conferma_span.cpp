@@ -67,8 +67,11 @@ std::optional<Intervallo> rifila(std::u32string_view caratteri, Intervallo r, Ri
     const auto parole = parole_intervallo(caratteri, r);
     std::size_t primo = 0;
     std::size_t fine = parole.size();
-    while (primo < fine && da_rifilare(parole[primo].testo, primo + 1 == fine, modo)) ++primo;
-    while (fine > primo && da_rifilare(parole[fine - 1].testo, true, modo)) --fine;
+    while (primo < fine &&
+           da_rifilare(parole[primo].testo, primo + 1 == fine ? UltimaParola::si : UltimaParola::no,
+                       modo))
+        ++primo;
+    while (fine > primo && da_rifilare(parole[fine - 1].testo, UltimaParola::si, modo)) --fine;
     if (primo == fine) return std::nullopt;
     return Intervallo{parole[primo].inizio, parole[fine - 1].fine};
 }
@@ -124,7 +127,7 @@ std::vector<Corsa> corse_token(const Pagina& p, Intervallo nome) {
             continue;
         const auto testo_token = p.token[pos.indice_riga][pos.indice_token].testo;
         // A number beside a name (a house number, a date) is not part of it.
-        if (ha_cifra(testo_token) && !testo::ha_lettera(testo_token)) continue;
+        if (testo::ha_numerico(testo_token) && !testo::ha_lettera(testo_token)) continue;
         if (!corse.empty() && corse.back().riga == pos.indice_riga &&
             corse.back().fine == pos.indice_token) {
             ++corse.back().fine;
@@ -194,7 +197,7 @@ void ricorda_candidato(EsitoNomiModello& record, std::span<const ParolaSpan> lav
     candidato.punteggio = punteggio;
     for (const auto& parola : lavoro) {
         auto forma = testo::minuscolo(testo::pulisci_bordi(parola.testo));
-        if (!testo::ha_lettera(forma) || ha_cifra(forma)) return;
+        if (!testo::ha_lettera(forma) || testo::ha_numerico(forma)) return;
         candidato.parole.push_back(std::move(forma));
         if (parola.fine <= stretto.inizio) ++candidato.a;
         if (parola.inizio < stretto.fine) ++candidato.b;

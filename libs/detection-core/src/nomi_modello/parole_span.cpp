@@ -73,13 +73,6 @@ std::u32string caratteri_di(std::string_view testo) {
     return c;
 }
 
-bool ha_cifra(std::string_view parola) {
-    for (std::size_t pos = 0; pos < parola.size();) {
-        if (testo::e_numerico(testo::prossimo_carattere(parola, pos))) return true;
-    }
-    return false;
-}
-
 SenzaElisione senza_elisione(std::string_view parola) {
     std::size_t inizio = std::string_view::npos;
     std::size_t fine = 0;
@@ -120,14 +113,14 @@ bool nome_di_ruolo(std::string_view parola) {
     });
 }
 
-bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
+bool da_rifilare(std::string_view parola, UltimaParola ultima, Rifilatura modo) {
     const std::string n = testo::chiave_alfanumerica(parola);
     if (n.empty() || !testo::ha_lettera(parola)) return true;
     if (testo::titoli().contains(n) || testo::professioni().contains(n) ||
         testo::parole_funzione_de().contains(n))
         return true;
     // A particle begins a surname (von Arx) but cannot end one.
-    if (ultima && testo::particelle_nome().contains(n)) return true;
+    if (ultima == UltimaParola::si && testo::particelle_nome().contains(n)) return true;
     if (modo == Rifilatura::larga) return false;
     if (nome_di_ruolo(parola)) return true;
     const auto resto = senza_elisione(parola).resto;
@@ -139,10 +132,10 @@ bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo) {
 bool segnaposto(std::string_view parola) {
     if (parola.find("___") != std::string_view::npos) return true;
     std::u32string c = caratteri_di(parola);
-    const auto lettera = [](char32_t x) {
+    const auto lettera_latin1 = [](char32_t x) {
         return (x >= U'A' && x <= U'Z') || (x >= U'a' && x <= U'z') || (x >= 0xC0 && x <= 0xFF);
     };
-    if (c.size() >= minimo_segnaposto && lettera(c.front()) &&
+    if (c.size() >= minimo_segnaposto && lettera_latin1(c.front()) &&
         std::all_of(c.begin() + 1, c.end(), [](char32_t x) { return x == U'_' || x == U'.'; }))
         return true;
     if (!c.empty() && c.back() == U'.') c.pop_back();
@@ -205,7 +198,8 @@ bool prova_forma(std::span<const std::string_view> parole, float punteggio) {
     for (const auto p : parole) {
         const auto parola = testo::togli_ai_bordi(p, U"", CHIUSURA_ELENCO);
         if (parola.empty()) return false;
-        if (ha_cifra(parola) || parola.find_first_of("_/") != std::string_view::npos) return false;
+        if (testo::ha_numerico(parola) || parola.find_first_of("_/") != std::string_view::npos)
+            return false;
         const bool iniziale = testo::conta_caratteri(parola) == caratteri_iniziale &&
                               parola.ends_with('.') && testo::ha_lettera(parola);
         if (parola.find('.') != std::string_view::npos && !iniziale) return false;
@@ -238,7 +232,7 @@ bool solo_etichette_nome(std::span<const std::string_view> parole) {
     bool qualcuna = false;
     for (const auto p : parole) {
         const std::string n = testo::minuscolo_senza_accenti(testo::chiave_alfanumerica(p));
-        if (n.empty() || ha_cifra(p)) continue;
+        if (n.empty() || testo::ha_numerico(p)) continue;
         if (!testo::etichette_nome().contains(n)) return false;
         qualcuna = true;
     }

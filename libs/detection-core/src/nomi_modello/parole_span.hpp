@@ -26,8 +26,6 @@ inline constexpr float PUNTEGGIO_FORMA = 0.95F;
 // The text as Unicode characters (an ill-formed byte reads as U+FFFD, as in every count of
 // characters), so that the model's character offsets index it.
 std::u32string caratteri_di(std::string_view testo);
-// Some character is a digit (Unicode).
-bool ha_cifra(std::string_view parola);
 
 // An Italian or French elided article or preposition (l', d', dell', sull' ...) before the
 // last apostrophe is cut off; `elisa` says whether it was.
@@ -44,8 +42,9 @@ bool nome_di_ruolo(std::string_view parola);
 // The strict cut also removes role nouns and function words written with accents; the lenient
 // one only titles, professions, function words and a final particle.
 enum class Rifilatura { stretta, larga };
-// Whether the word is cut from the edge of a span; `ultima` when it is the span's last word.
-bool da_rifilare(std::string_view parola, bool ultima, Rifilatura modo);
+enum class UltimaParola : bool { no, si };
+// Whether the word is cut from the edge of a span; UltimaParola::si for the span's last word.
+bool da_rifilare(std::string_view parola, UltimaParola ultima, Rifilatura modo);
 
 // A fill-in placeholder: A___, B..., a run of "___", XXX.
 bool segnaposto(std::string_view parola);

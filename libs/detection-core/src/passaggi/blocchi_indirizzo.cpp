@@ -29,16 +29,9 @@ constexpr std::size_t parole_autorita_massime = 2;
 constexpr float confidenza_registro = 0.6F;
 constexpr float confidenza_nominale = 0.45F;
 
-bool lettera(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
-           (c >= 0xAA && testo::e_alfabetico(c));
-}
-bool maiuscola(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && testo::e_maiuscola(c));
-}
 bool iniziale_maiuscola(std::string_view t) {
     const auto c = testo::primo_carattere(t);
-    return c && maiuscola(*c);
+    return c && testo::e_maiuscola(*c);
 }
 template <typename Prova>
 bool ogni_carattere(std::string_view t, Prova ammesso) {
@@ -49,7 +42,7 @@ bool ogni_carattere(std::string_view t, Prova ammesso) {
 }
 bool ha_lettera(std::string_view t) {
     for (std::size_t pos = 0; pos < t.size();) {
-        if (lettera(testo::prossimo_carattere(t, pos))) return true;
+        if (testo::e_alfabetico(testo::prossimo_carattere(t, pos))) return true;
     }
     return false;
 }
@@ -77,7 +70,7 @@ std::optional<std::string_view> npa_della_riga(std::span<const std::string_view>
     };
     const auto localita = [](std::string_view parola) {
         const auto t = testo::pulisci_bordi(parola);
-        return !t.empty() && iniziale_maiuscola(t) && ogni_carattere(t, lettera);
+        return !t.empty() && iniziale_maiuscola(t) && ogni_carattere(t, testo::e_alfabetico);
     };
     for (std::size_t i = 0; i < parole.size(); ++i) {
         const auto p =
@@ -153,7 +146,7 @@ std::optional<NomeBlocco> nome_blocco(std::span<const std::string_view> parole) 
     for (const auto parola : resto) {
         const auto t = testo::pulisci_bordi(parola);
         const bool forma_nome = !t.empty() && ogni_carattere(t, [](char32_t c) {
-            return lettera(c) || c == U'\'' || c == U'-';
+            return testo::e_alfabetico(c) || c == U'\'' || c == U'-';
         });
         if (!forma_nome) return std::nullopt;
         const auto minuscola = testo::minuscolo(t);

@@ -48,10 +48,10 @@ testo::DocumentRect riquadro_finestra(const testo::ParolaPagina& parola,
         return t.substr(token[k].first, token[k].second - token[k].first);
     };
     std::size_t primo_pieno = primo;
-    while (primo_pieno < ultimo && !indirizzi::ha_lettera_o_cifra(testo_token(primo_pieno)))
+    while (primo_pieno < ultimo && !indirizzi::ha_alfanumerico(testo_token(primo_pieno)))
         ++primo_pieno;
     std::size_t ultimo_pieno = ultimo;
-    while (ultimo_pieno > primo_pieno && !indirizzi::ha_lettera_o_cifra(testo_token(ultimo_pieno)))
+    while (ultimo_pieno > primo_pieno && !indirizzi::ha_alfanumerico(testo_token(ultimo_pieno)))
         --ultimo_pieno;
 
     std::size_t a = 0;

@@ -48,7 +48,7 @@ bool token_trascurabile(std::string_view testo_parola, std::span<const Intervall
     if (indice >= token.size()) return true;
     const auto [inizio, fine] = token[indice];
     const std::string_view t = testo_parola.substr(inizio, fine - inizio);
-    if (!indirizzi::ha_lettera_o_cifra(t)) return true;  // a dash, a bullet, a lone colon
+    if (!indirizzi::ha_alfanumerico(t)) return true;  // a dash, a bullet, a lone colon
 
     const std::string_view pulito = testo::togli_ai_bordi(t, BORDI_ETICHETTA, BORDI_ETICHETTA);
     const std::string minuscolo = testo::minuscolo(pulito);

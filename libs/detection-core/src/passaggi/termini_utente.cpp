@@ -16,11 +16,6 @@ constexpr std::size_t caratteri_minimi = 3;
 // An elided article before the apostrophe has at most this many letters (aujourd'hui has 7).
 constexpr std::size_t lettere_elisione = 7;
 
-bool lettera(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           (c >= 0xAA && testo::e_alfabetico(c));
-}
-
 bool apostrofo(char32_t c) {
     return c == U'\'' || c == U'\u2019';
 }
@@ -33,7 +28,7 @@ std::string_view senza_elisione(std::string_view minuscolo) {
         std::size_t dopo = pos;
         const char32_t c = testo::prossimo_carattere(minuscolo, dopo);
         if (apostrofo(c)) break;
-        if (!lettera(c)) return minuscolo;
+        if (!testo::e_alfabetico(c)) return minuscolo;
         ++lettere;
         pos = dopo;
     }
@@ -42,7 +37,7 @@ std::string_view senza_elisione(std::string_view minuscolo) {
     const std::string_view resto = minuscolo.substr(pos);
     if (resto.empty()) return minuscolo;
     std::size_t primo = 0;
-    return lettera(testo::prossimo_carattere(resto, primo)) ? resto : minuscolo;
+    return testo::e_alfabetico(testo::prossimo_carattere(resto, primo)) ? resto : minuscolo;
 }
 
 std::vector<std::string> forme_di(const std::string& minuscolo) {

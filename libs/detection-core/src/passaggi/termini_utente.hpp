@@ -16,7 +16,7 @@ namespace velocarta::passaggi {
 
 // One white-space token of a page word with the forms a term word may match.
 struct FormeToken {
-    std::string testo;               // as written
+    std::string testo;               // unchanged from the page word
     std::string minuscolo;           // edge-trimmed, lower-cased
     std::vector<std::string> forme;  // byte-sorted, no repeats, always holding `minuscolo`
     testo::DocumentRect riquadro;

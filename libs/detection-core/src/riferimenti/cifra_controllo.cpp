@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/forme_numero.hpp"
+#include "testo/classi_ascii.hpp"
 #include "validators/iban.hpp"
 
 namespace velocarta::riferimenti {
@@ -29,7 +29,7 @@ class TestoBreve {
     bool entra(std::string_view pezzo) const { return n_ + pezzo.size() <= N; }
     // Callers check `entra` first.
     void aggiungi_maiuscolo(std::string_view pezzo) {
-        for (const char c : pezzo) byte_[n_++] = in_maiuscolo(c);
+        for (const char c : pezzo) byte_[n_++] = testo::in_maiuscolo(c);
     }
 
   private:
@@ -38,11 +38,11 @@ class TestoBreve {
 };
 
 constexpr bool nucleo_di_cifre_qr(std::optional<std::string_view> nucleo) {
-    return nucleo && nucleo->size() <= CIFRE_QR && solo_cifre(*nucleo);
+    return nucleo && nucleo->size() <= CIFRE_QR && testo::solo_cifre(*nucleo);
 }
 
 constexpr bool solo_alfanumerici(std::string_view testo) {
-    return std::ranges::all_of(testo, alfanumerico);
+    return std::ranges::all_of(testo, testo::alfanumerico);
 }
 
 std::optional<std::string_view> nucleo_a(std::span<const std::string_view> testi, std::size_t i) {
@@ -74,16 +74,16 @@ EsitoRiferimento riferimento_rf(std::span<const std::string_view> testi, std::si
                                 std::string_view primo, Rigore rigore) {
     TestoBreve<RF_MASSIMO> testo;
     std::size_t usati = 0;
-    const bool solo_rf =
-        primo.size() == 2 && in_maiuscolo(primo[0]) == 'R' && in_maiuscolo(primo[1]) == 'F';
+    const bool solo_rf = primo.size() == 2 && testo::in_maiuscolo(primo[0]) == 'R' &&
+                         testo::in_maiuscolo(primo[1]) == 'F';
     const auto dopo = nucleo_a(testi, inizio + 1);
-    if (solo_rf && dopo && dopo->size() == 2 && solo_cifre(*dopo)) {
+    if (solo_rf && dopo && dopo->size() == 2 && testo::solo_cifre(*dopo)) {
         testo.aggiungi_maiuscolo(primo);
         testo.aggiungi_maiuscolo(*dopo);
         usati = 2;
-    } else if (primo.size() >= 4 && in_maiuscolo(primo[0]) == 'R' &&
-               in_maiuscolo(primo[1]) == 'F' && cifra(primo[2]) && cifra(primo[3]) &&
-               solo_alfanumerici(primo)) {
+    } else if (primo.size() >= 4 && testo::in_maiuscolo(primo[0]) == 'R' &&
+               testo::in_maiuscolo(primo[1]) == 'F' && testo::cifra(primo[2]) &&
+               testo::cifra(primo[3]) && solo_alfanumerici(primo)) {
         // Longer than any creditor reference: nothing can make it valid.
         if (!testo.entra(primo)) return {};
         testo.aggiungi_maiuscolo(primo);
@@ -123,7 +123,7 @@ EsitoRiferimento riferimento_rf(std::span<const std::string_view> testi, std::si
 }  // namespace
 
 bool mod10_ricorsivo(std::string_view testo) {
-    if (testo.size() < 2 || !solo_cifre(testo)) return false;
+    if (testo.size() < 2 || !testo::solo_cifre(testo)) return false;
     std::uint32_t riporto = 0;
     for (const char c : testo.substr(0, testo.size() - 1))
         riporto = RIPORTI[(riporto + static_cast<std::uint32_t>(c - '0')) % 10];
@@ -135,7 +135,8 @@ bool rf_valido(std::string_view testo) {
     TestoBreve<RF_MASSIMO> maiuscolo;
     maiuscolo.aggiungi_maiuscolo(testo);
     const std::string_view u = maiuscolo.testo();
-    if (!u.starts_with("RF") || !cifra(u[2]) || !cifra(u[3]) || !solo_alfanumerici(u.substr(4)))
+    if (!u.starts_with("RF") || !testo::cifra(u[2]) || !testo::cifra(u[3]) ||
+        !solo_alfanumerici(u.substr(4)))
         return false;
     // The characters from the fifth on, then "RF" and the check digits, as for an IBAN.
     const auto resto = validators::mod97_iban(u);
@@ -146,7 +147,7 @@ EsitoRiferimento riferimento_con_controllo(std::span<const std::string_view> tes
                                            std::size_t inizio, Rigore rigoroso) {
     const auto primo = nucleo_a(testi, inizio);
     if (!primo) return {};
-    if (solo_cifre(*primo)) {
+    if (testo::solo_cifre(*primo)) {
         if (const auto qr = riferimento_qr(testi, inizio, rigoroso)) return *qr;
     }
     return riferimento_rf(testi, inizio, *primo, rigoroso);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/sottotipi.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/intervalli_token.hpp"
@@ -88,10 +88,10 @@ std::optional<Campata> campata(const PaginaRiferimenti& pagina, const TokenRifer
 bool cella(const PaginaRiferimenti& pagina, const TokenRiferimento& record,
            const Campata& intestazione) {
     const std::string_view t = testo::togli_ai_bordi(record.testo, U"", U",;");
-    if (t.size() < CELLA_MINIMA || t.size() > CELLA_MASSIMA || !cifra(t.front()) ||
-        !cifra(t.back()))
+    if (t.size() < CELLA_MINIMA || t.size() > CELLA_MASSIMA || !testo::cifra(t.front()) ||
+        !testo::cifra(t.back()))
         return false;
-    if (!std::ranges::all_of(t, [](char c) { return cifra(c) || c == '.'; }) ||
+    if (!std::ranges::all_of(t, [](char c) { return testo::cifra(c) || c == '.'; }) ||
         t.find("..") != std::string_view::npos)
         return false;
     const auto c = campata(pagina, record);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/etichette_riferimento.hpp"
 #include "riferimenti/forme_numero.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 22> SIGLE_ESCLUSE{
 };
 
 bool gruppo_breve(std::optional<std::string_view> nucleo) {
-    return nucleo && nucleo->size() <= 4 && solo_cifre(*nucleo);
+    return nucleo && nucleo->size() <= 4 && testo::solo_cifre(*nucleo);
 }
 
 bool trattino(std::string_view testo) {
@@ -35,18 +35,18 @@ bool trattino(std::string_view testo) {
 std::size_t lunghezza_valore(std::span<const TokenRiferimento* const> token, std::string_view c0,
                              std::uint16_t regole) {
     const std::size_t n = token.size();
-    if (!ha_cifra(c0)) {
+    if (!testo::ha_cifra_ascii(c0)) {
         // Letters first: a capital code and a number (AZ 12345, AZ 12 345).
         if (n < 2 || !sigla_maiuscola(c0)) return 0;
         const auto c1 = nucleo_di(token, 1);
-        if (!c1 || conta_cifre(*c1) < 2 || e_data(*c1)) return 0;
+        if (!c1 || testo::conta_cifre(*c1) < 2 || e_data(*c1)) return 0;
         return n >= 3 && gruppo_breve(c1) && gruppo_breve(nucleo_di(token, 2)) ? 3 : 2;
     }
     if (n == 1) return 1;
     if (n >= 3 && (regole & regola::elenco) == 0 && trattino(token[1]->testo)) {
         // 123 - 456: a list label reads the dash as between two values instead.
         const auto c2 = nucleo_di(token, 2);
-        return c2 && ha_cifra(*c2) && !e_data(*c2) ? 3 : 1;
+        return c2 && testo::ha_cifra_ascii(*c2) && !e_data(*c2) ? 3 : 1;
     }
     return sigla_maiuscola(c0) && n >= 3 && gruppo_breve(nucleo_di(token, 1)) &&
                    gruppo_breve(nucleo_di(token, 2))
@@ -59,19 +59,20 @@ bool regole_soddisfatte(std::string_view valore, std::string_view c0, std::size_
     const auto ha = [regole](std::uint16_t bit) { return (regole & bit) != 0; };
     const std::size_t caratteri = testo::conta_caratteri(valore);
     if (!ha(regola::elenco | regola::senza_lettere | regola::dalla_etichetta) &&
-        conta_cifre(valore) < 2)
+        testo::conta_cifre(valore) < 2)
         return false;
     if (ha(regola::maiuscola_non_elenco) && numero_elenco(grezzo)) return false;
     if (ha(regola::lettera_e_cifre) &&
-        !(ha_lettera(valore) && conta_cifre(valore) >= 2 && caratteri > 3))
+        !(testo::ha_lettera_ascii(valore) && testo::conta_cifre(valore) >= 2 && caratteri > 3))
         return false;
-    if (ha(regola::senza_lettere) && !(lunghezza == 1 && !ha_lettera(c0))) return false;
+    if (ha(regola::senza_lettere) && !(lunghezza == 1 && !testo::ha_lettera_ascii(c0)))
+        return false;
     if (ha(regola::oltre_quattro) && caratteri <= 4) return false;
     if (ha(regola::conto_postale) && !(lunghezza == 1 && forma_conto_postale(c0))) return false;
-    if (ha(regola::non_anno) && lunghezza == 1 && anno_moderno(c0)) return false;
+    if (ha(regola::non_anno) && lunghezza == 1 && testo::anno_moderno(c0)) return false;
     if (ha(regola::primo_lungo) &&
         !((c0.size() > 2 || c0.find_first_of("./") != std::string_view::npos) &&
-          (!ha_lettera(c0) || cifra(c0.front()))))
+          (!testo::ha_lettera_ascii(c0) || testo::cifra(c0.front()))))
         return false;
     return true;
 }
@@ -102,26 +103,27 @@ EsitoValore forma_valore(std::span<const TokenRiferimento* const> token, std::ui
 
 bool sigla_maiuscola(std::string_view testo) {
     const std::size_t lettere =
-        static_cast<std::size_t>(std::ranges::find_if_not(testo, lettera) - testo.begin());
+        static_cast<std::size_t>(std::ranges::find_if_not(testo, testo::lettera) - testo.begin());
     const std::string_view sigla = testo.substr(0, lettere);
     const std::string_view resto = testo.substr(lettere);
-    if (sigla.empty() || sigla.size() > 3 || !std::ranges::all_of(sigla, maiuscola)) return false;
-    if (!resto.empty() && !(resto.size() == 1 && cifra(resto[0]))) return false;
+    if (sigla.empty() || sigla.size() > 3 || !std::ranges::all_of(sigla, testo::maiuscola))
+        return false;
+    if (!resto.empty() && !(resto.size() == 1 && testo::cifra(resto[0]))) return false;
     return !testo::in_elenco(SIGLE_ESCLUSE, sigla);
 }
 
 bool forma_conto_postale(std::string_view testo) {
     if (std::ranges::count(testo, '-') != 2) return false;
     const auto parti = testo::dividi_su_carattere(testo, U'-');
-    return parti.size() == 3 && parti[0].size() == 2 && solo_cifre(parti[0]) &&
-           parti[1].size() <= 6 && solo_cifre(parti[1]) && parti[2].size() == 1 &&
-           solo_cifre(parti[2]);
+    return parti.size() == 3 && parti[0].size() == 2 && testo::solo_cifre(parti[0]) &&
+           parti[1].size() <= 6 && testo::solo_cifre(parti[1]) && parti[2].size() == 1 &&
+           testo::solo_cifre(parti[2]);
 }
 
 bool numero_elenco(std::string_view testo) {
     if (testo.empty() || testo.size() > 3 || !testo.ends_with('.')) return false;
     testo = testo::senza_punti_finali(testo);
-    return (testo.size() == 1 || testo.size() == 2) && solo_cifre(testo);
+    return (testo.size() == 1 || testo.size() == 2) && testo::solo_cifre(testo);
 }
 
 }  // namespace velocarta::riferimenti

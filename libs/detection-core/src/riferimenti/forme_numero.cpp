@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "localita/sigle_cantoni.hpp"
-#include "riferimenti/classi_ascii.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/unicode.hpp"
 
@@ -57,49 +57,47 @@ class Lettore {
     std::size_t pos_ = 0;
 };
 
-constexpr bool esadecimale(char c) {
-    return cifra(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // 4A_123/2020, 5P.1234/2006.
 bool forma_federale(std::string_view nucleo) {
     Lettore l(nucleo);
-    return l.corsa(cifra, 1, 2) && l.corsa(maiuscola, 1, 1) && l.uno_di("_.") &&
-           l.corsa(cifra, 1, 4) && l.carattere('/') && l.corsa(cifra, 4, 4) && l.fine();
+    return l.corsa(testo::cifra, 1, 2) && l.corsa(testo::maiuscola, 1, 1) && l.uno_di("_.") &&
+           l.corsa(testo::cifra, 1, 4) && l.carattere('/') && l.corsa(testo::cifra, 4, 4) &&
+           l.fine();
 }
 
 // LB190012, UE190123-O, PS190045-O/U. Two capitals that are "CH" or a canton code begin other
 // numbers (plates, UIDs), so they never read as a Zurich chamber.
 bool forma_zurigo(std::string_view nucleo) {
-    if (nucleo.size() < 2 || !maiuscola(nucleo[0]) || !maiuscola(nucleo[1])) return false;
+    if (nucleo.size() < 2 || !testo::maiuscola(nucleo[0]) || !testo::maiuscola(nucleo[1]))
+        return false;
     const std::string_view sigla = nucleo.substr(0, 2);
     if (sigla == "CH" || localita::sigla_cantone(sigla)) return false;
     Lettore l(nucleo.substr(2));
-    if (!l.corsa(cifra, 5, 6)) return false;
+    if (!l.corsa(testo::cifra, 5, 6)) return false;
     if (l.fine()) return nucleo.size() == 8;
-    if (!(l.carattere('-') && l.corsa(maiuscola, 1, 1))) return false;
+    if (!(l.carattere('-') && l.corsa(testo::maiuscola, 1, 1))) return false;
     if (l.fine()) return true;
-    return l.carattere('/') && l.corsa(maiuscola, 1, 2) && l.fine();
+    return l.carattere('/') && l.corsa(testo::maiuscola, 1, 2) && l.fine();
 }
 
 // 12.2019.123.
 bool forma_ticino(std::string_view nucleo) {
     Lettore l(nucleo);
     std::string_view anno;
-    return l.corsa(cifra, 2, 2) && l.carattere('.') && l.corsa(cifra, 4, 4, &anno) &&
+    return l.corsa(testo::cifra, 2, 2) && l.carattere('.') && l.corsa(testo::cifra, 4, 4, &anno) &&
            (anno.starts_with("19") || anno.starts_with("20")) && l.carattere('.') &&
-           l.corsa(cifra, 1, 4) && l.fine();
+           l.corsa(testo::cifra, 1, 4) && l.fine();
 }
 
 // C/12345/2019, ACJC/123/2020, P/1234/2019-XY.
 bool forma_ginevra(std::string_view nucleo) {
     Lettore l(nucleo);
     std::string_view anno;
-    if (!(l.corsa(maiuscola, 1, 5) && l.carattere('/') && l.corsa(cifra, 1, 5) &&
-          l.carattere('/') && l.corsa(cifra, 4, 4, &anno) && anno_moderno(anno)))
+    if (!(l.corsa(testo::maiuscola, 1, 5) && l.carattere('/') && l.corsa(testo::cifra, 1, 5) &&
+          l.carattere('/') && l.corsa(testo::cifra, 4, 4, &anno) && testo::anno_moderno(anno)))
         return false;
     if (l.fine()) return true;
-    return l.carattere('-') && l.corsa(maiuscola, 1, 4) && l.fine();
+    return l.carattere('-') && l.corsa(testo::maiuscola, 1, 4) && l.fine();
 }
 
 // 8-4-4-4-12 hexadecimal groups holding at least one decimal digit.
@@ -109,10 +107,11 @@ bool forma_uuid(std::string_view nucleo) {
     const auto parti = testo::dividi_su_carattere(nucleo, U'-');
     if (parti.size() != gruppi.size()) return false;
     for (std::size_t k = 0; k < gruppi.size(); ++k) {
-        if (parti[k].size() != gruppi[k] || !std::ranges::all_of(parti[k], esadecimale))
+        if (parti[k].size() != gruppi[k] ||
+            !std::ranges::all_of(parti[k], testo::cifra_esadecimale))
             return false;
     }
-    return ha_cifra(nucleo);
+    return testo::ha_cifra_ascii(nucleo);
 }
 
 // 123.456.78.9a.
@@ -120,11 +119,11 @@ bool forma_puntata(std::string_view nucleo) {
     if (std::ranges::count(nucleo, '.') != 3) return false;
     const auto parti = testo::dividi_su_carattere(nucleo, U'.');
     if (parti.size() != 4) return false;
-    if (!numero_tra(parti[0], 3, 0, 999) || !numero_tra(parti[1], 3, 0, 999) ||
-        !numero_tra(parti[2], 2, 0, 99))
+    if (!testo::numero_tra(parti[0], 3, 0, 999) || !testo::numero_tra(parti[1], 3, 0, 999) ||
+        !testo::numero_tra(parti[2], 2, 0, 99))
         return false;
     Lettore l(parti[3]);
-    return l.corsa(cifra, 1, 2) && l.corsa(minuscola, 1, 1) && l.fine();
+    return l.corsa(testo::cifra, 1, 2) && l.corsa(testo::minuscola, 1, 1) && l.fine();
 }
 
 }  // namespace
@@ -132,22 +131,22 @@ bool forma_puntata(std::string_view nucleo) {
 std::optional<std::string_view> nucleo_riferimento(std::string_view testo) {
     // Most tokens begin and end with a letter or a digit, which no edge set holds.
     const bool senza_bordi =
-        !testo.empty() && alfanumerico(testo.front()) && alfanumerico(testo.back());
+        !testo.empty() && testo::alfanumerico(testo.front()) && testo::alfanumerico(testo.back());
     const std::string_view nucleo =
         senza_bordi ? testo : testo::togli_ai_bordi(testo, bordi_iniziali, bordi_finali);
     if (nucleo.empty()) return std::nullopt;
     bool cifra_prima = false;
     for (std::size_t pos = 0; pos < nucleo.size();) {
         const char b = nucleo[pos];
-        if (alfanumerico(b) || b == '-' || b == '.' || b == '/' || b == '_') {
-            cifra_prima = cifra(b);
+        if (testo::alfanumerico(b) || b == '-' || b == '.' || b == '/' || b == '_') {
+            cifra_prima = testo::cifra(b);
             ++pos;
             continue;
         }
         const char32_t c = testo::prossimo_carattere(nucleo, pos);
         // An apostrophe counts only as a thousands mark between two digits.
         const bool apostrofo = c == U'\'' || c == U'\u2019';
-        if (!(apostrofo && cifra_prima && pos < nucleo.size() && cifra(nucleo[pos])))
+        if (!(apostrofo && cifra_prima && pos < nucleo.size() && testo::cifra(nucleo[pos])))
             return std::nullopt;
         cifra_prima = false;
     }
@@ -159,7 +158,8 @@ bool caratteri_riferimento(std::string_view testo) {
     if (resto.empty()) return false;
     for (std::size_t pos = 0; pos < resto.size();) {
         const char32_t c = testo::prossimo_carattere(resto, pos);
-        if (c < 0x80 && (alfanumerico(static_cast<char>(c)) || c == '-' || c == '.' || c == '/'))
+        if (c < 0x80 &&
+            (testo::alfanumerico(static_cast<char>(c)) || c == '-' || c == '.' || c == '/'))
             continue;
         if (testo::e_alfabetico(c) || (c >= 0xB2 && testo::e_numerico(c))) continue;
         return false;
@@ -175,15 +175,16 @@ bool e_data(std::string_view testo) {
     const std::string_view mese = testo.substr(primo + 1, secondo - primo - 1);
     const std::string_view anno = testo.substr(secondo + 1);
     const auto uno_o_due = [](std::string_view parte, std::uint32_t massimo) {
-        return numero_tra(parte, 1, 1, massimo) || numero_tra(parte, 2, 1, massimo);
+        return testo::numero_tra(parte, 1, 1, massimo) || testo::numero_tra(parte, 2, 1, massimo);
     };
-    return uno_o_due(giorno, 31) && uno_o_due(mese, 12) && numero_tra(anno, 4, 1000, 2999);
+    return uno_o_due(giorno, 31) && uno_o_due(mese, 12) && testo::numero_tra(anno, 4, 1000, 2999);
 }
 
 bool forma_ueb(std::string_view testo) {
     Lettore l(testo);
-    if (!(l.corsa(cifra, 1, 6) && l.corsa(maiuscola, 1, 1) && l.carattere('.'))) return false;
-    return l.resto() == "UEB" || (l.corsa(cifra, 4, 4) && l.fine());
+    if (!(l.corsa(testo::cifra, 1, 6) && l.corsa(testo::maiuscola, 1, 1) && l.carattere('.')))
+        return false;
+    return l.resto() == "UEB" || (l.corsa(testo::cifra, 4, 4) && l.fine());
 }
 
 FormaCausa forma_causa(std::string_view testo) {

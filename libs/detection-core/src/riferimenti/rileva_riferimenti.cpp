@@ -9,7 +9,6 @@
 
 #include "localita/localita.hpp"
 #include "riferimenti/cifra_controllo.hpp"
-#include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/colonne_riferimento.hpp"
 #include "riferimenti/entita_riferimento.hpp"
 #include "riferimenti/etichette_riferimento.hpp"
@@ -17,6 +16,7 @@
 #include "riferimenti/forme_numero.hpp"
 #include "riferimenti/sottotipi.hpp"
 #include "riferimenti/token_riferimento.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/elenchi_parole.hpp"
 #include "testo/geometria_righe.hpp"
 #include "testo/motivi.hpp"
@@ -51,7 +51,7 @@ constexpr std::string_view MOTIVO_ETICHETTA = testo::testo_motivo("rif_etichetta
 constexpr std::string_view MOTIVO_FORMA = testo::testo_motivo("rif_forma");
 
 bool cifre_da(std::optional<std::string_view> nucleo, std::size_t massimo) {
-    return nucleo && nucleo->size() <= massimo && solo_cifre(*nucleo);
+    return nucleo && nucleo->size() <= massimo && testo::solo_cifre(*nucleo);
 }
 
 // A line that carries on line L: the line to its right at the same height, else the next line
@@ -142,7 +142,8 @@ bool riservato_a_etichetta(const Riga& riga, std::size_t i) {
 // Rechnung 123456 vom 01.02.2020.
 std::optional<Trovato> prima_di_data(const Riga& riga, std::size_t i) {
     const auto nucleo = nucleo_di(riga.proprie, i);
-    if (!nucleo || conta_cifre(*nucleo) < 6 || !std::ranges::all_of(*nucleo, alfanumerico))
+    if (!nucleo || testo::conta_cifre(*nucleo) < 6 ||
+        !std::ranges::all_of(*nucleo, testo::alfanumerico))
         return std::nullopt;
     if (i + 1 >= riga.proprie.size() ||
         !testo::in_elenco(PREPOSIZIONI_DATA, riga.proprie[i + 1]->normalizzato))
@@ -161,12 +162,12 @@ bool importo(std::string_view nucleo) {
         if (c != U'\'' && c != U'\u2019') senza.append(nucleo.substr(inizio, pos - inizio));
     }
     const std::size_t cifre =
-        static_cast<std::size_t>(std::ranges::find_if_not(senza, cifra) - senza.begin());
+        static_cast<std::size_t>(std::ranges::find_if_not(senza, testo::cifra) - senza.begin());
     if (cifre == 0) return false;
     const std::string_view resto = std::string_view(senza).substr(cifre);
     if (resto == ".-") return true;
-    return resto.size() == 3 && (resto[0] == '.' || resto[0] == ',') && cifra(resto[1]) &&
-           cifra(resto[2]);
+    return resto.size() == 3 && (resto[0] == '.' || resto[0] == ',') && testo::cifra(resto[1]) &&
+           testo::cifra(resto[2]);
 }
 
 // 30-1234-5 Konto, 123.456-7 Depot.
@@ -175,11 +176,11 @@ std::optional<Trovato> prima_di_banca(const Riga& riga, std::size_t i) {
     if (!nucleo || nucleo->size() < 6 || i + 1 >= riga.unite.size()) return std::nullopt;
     const std::string_view dopo = riga.unite[i + 1]->normalizzato;
     if (!dopo.ends_with("konto") && !testo::in_elenco(PAROLE_BANCA, dopo)) return std::nullopt;
-    if (!ha_cifra(*nucleo) || e_data(*nucleo) ||
+    if (!testo::ha_cifra_ascii(*nucleo) || e_data(*nucleo) ||
         nucleo->find_first_of("-.") == std::string_view::npos || importo(*nucleo))
         return std::nullopt;
     if (!std::ranges::all_of(*nucleo,
-                             [](char c) { return alfanumerico(c) || c == '-' || c == '.'; }))
+                             [](char c) { return testo::alfanumerico(c) || c == '-' || c == '.'; }))
         return std::nullopt;
     // The bank word may stand on the continuation line.
     return Trovato{i, i + 1, {MOTIVO_ETICHETTA, CON_ETICHETTA, TIPO_CONTO, true}, Elenco::unite};
@@ -191,10 +192,11 @@ std::optional<Trovato> riga_di_tre(const Riga& riga, std::size_t i) {
     const std::string_view r0 = riga.proprie[0]->testo;
     const std::string_view r1 = riga.proprie[1]->testo;
     const std::string_view r2 = riga.proprie[2]->testo;
-    const bool coda = !r2.empty() && r2.size() <= 3 && solo_cifre(r2);
-    const bool con_anno = r0.size() == 2 && maiuscola(r0[0]) && cifra(r0[1]) && r1.size() == 4 &&
-                          solo_cifre(r1) && r1.starts_with("20");
-    const bool breve = r0.size() == 1 && maiuscola(r0[0]) && r1.size() == 2 && solo_cifre(r1);
+    const bool coda = !r2.empty() && r2.size() <= 3 && testo::solo_cifre(r2);
+    const bool con_anno = r0.size() == 2 && testo::maiuscola(r0[0]) && testo::cifra(r0[1]) &&
+                          r1.size() == 4 && testo::solo_cifre(r1) && r1.starts_with("20");
+    const bool breve =
+        r0.size() == 1 && testo::maiuscola(r0[0]) && r1.size() == 2 && testo::solo_cifre(r1);
     if (!coda || !(con_anno || breve)) return std::nullopt;
     return Trovato{0, 3, {MOTIVO_FORMA, CON_ETICHETTA, TIPO_PRATICA, true}};
 }
@@ -237,8 +239,8 @@ void regole_senza_etichetta(const PaginaRiferimenti& pagina, const Riga& riga) {
 // A registry postcode followed by one of its localities or by a place name ends a parcel list:
 // "Parzelle 123 8001 Zürich" is a parcel and an address.
 bool npa_con_localita(Record unite, std::size_t voce, std::string_view nucleo) {
-    if (nucleo.size() != 4 || !solo_cifre(nucleo)) return false;
-    const auto npa = static_cast<std::uint16_t>(valore_cifre(nucleo));
+    if (nucleo.size() != 4 || !testo::solo_cifre(nucleo)) return false;
+    const auto npa = static_cast<std::uint16_t>(testo::valore_cifre(nucleo));
     if (!validators::npa_in_registro(npa)) return false;
     std::array<std::string_view, PAROLE_LOCALITA> parole{};
     std::size_t n = 0;
@@ -268,7 +270,7 @@ void continua_elenco(const PaginaRiferimenti& pagina, Record unite, std::size_t 
             q < unite.size() && testo::in_elenco(CONNETTORI, unite[q]->normalizzato);
         const auto seguente = nucleo_di(unite, q);
         // Parcels often follow each other without a separator; a year does not belong to them.
-        const bool numero_fondo = fondo && cifre_da(seguente, 5) && !anno_moderno(*seguente);
+        const bool numero_fondo = fondo && cifre_da(seguente, 5) && !testo::anno_moderno(*seguente);
         std::size_t voce = 0;
         if (numero_fondo || virgola) {
             voce = q;
@@ -282,7 +284,8 @@ void continua_elenco(const PaginaRiferimenti& pagina, Record unite, std::size_t 
         if ((etichetta.regole & regola::maiuscola_non_elenco) != 0 &&
             numero_elenco(unite[voce]->testo))
             return;
-        if (!ha_cifra(*nucleo) || e_data(*nucleo) || (ha_lettera(*nucleo) && nucleo->size() > 8))
+        if (!testo::ha_cifra_ascii(*nucleo) || e_data(*nucleo) ||
+            (testo::ha_lettera_ascii(*nucleo) && nucleo->size() > 8))
             return;
         if (fondo && npa_con_localita(unite, voce, *nucleo)) return;
         emetti_riferimento(pagina, unite, voce, voce + 1, candidato);

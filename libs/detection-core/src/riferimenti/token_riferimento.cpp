@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "riferimenti/classi_ascii.hpp"
 #include "riferimenti/forme_numero.hpp"
+#include "testo/classi_ascii.hpp"
 #include "testo/normalizza.hpp"
 #include "testo/rettangolo.hpp"
 #include "testo/spazi.hpp"
@@ -23,7 +23,7 @@ constexpr bool separatore(char c) {
     return c == '-' || c == '.' || c == '/';
 }
 constexpr bool separatore_o_cifra(char c) {
-    return separatore(c) || cifra(c);
+    return separatore(c) || testo::cifra(c);
 }
 constexpr bool solo_separatori_cifre(std::string_view testo) {
     return std::ranges::all_of(testo, separatore_o_cifra);
@@ -32,7 +32,7 @@ constexpr bool ha_separatore(std::string_view testo) {
     return std::ranges::any_of(testo, separatore);
 }
 
-using Token = std::span<const testo::TokenParola>;
+using testo::Token;
 
 struct Incollatore {
     std::span<const testo::ParolaPagina* const> parole;
@@ -64,18 +64,18 @@ bool ueb_unita(std::initializer_list<std::string_view> pezzi) {
 // the pieces that follow, spell it.
 bool regola_ueb(const TokenRiferimento& p, std::span<const TokenRiferimento> primi, std::size_t c) {
     const std::string_view cp = primi[c].testo;
-    const bool p_cifre = solo_cifre(p.testo);
-    const bool c_cifre = solo_cifre(cp);
+    const bool p_cifre = testo::solo_cifre(p.testo);
+    const bool c_cifre = testo::solo_cifre(cp);
     if (p_cifre && c_cifre) {
         std::string unita = p.testo + std::string(cp);
         std::size_t k = c + 1;
-        while (k < primi.size() && solo_cifre(primi[k].testo)) unita += primi[k++].testo;
+        while (k < primi.size() && testo::solo_cifre(primi[k].testo)) unita += primi[k++].testo;
         // Only digits up to the end of the line: nothing can close the shape.
         if (k == primi.size()) return false;
         return ueb_unita({unita, primi[k].testo});
     }
     if (p_cifre) {
-        if (c + 1 < primi.size() && solo_cifre(primi[c + 1].testo) &&
+        if (c + 1 < primi.size() && testo::solo_cifre(primi[c + 1].testo) &&
             ueb_unita({p.testo, cp, primi[c + 1].testo}))
             return true;
         return ueb_unita({p.testo, cp});
@@ -90,7 +90,7 @@ bool candidato_secondo(const TokenRiferimento& p, std::span<const TokenRiferimen
     const std::string_view ct = primi[c].testo;
     const bool sep = solo_separatori_cifre(pt) && solo_separatori_cifre(ct) &&
                      (ha_separatore(pt) || ha_separatore(ct));
-    const bool misto = !solo_separatori_cifre(pt) || ha_cifra(ct);
+    const bool misto = !solo_separatori_cifre(pt) || testo::ha_cifra_ascii(ct);
     if (misto && caratteri_riferimento(pt) && caratteri_riferimento(ct)) {
         if ((!pt.empty() && separatore(pt.back())) || (!ct.empty() && separatore(ct.front())) ||
             sep)

@@ -4,7 +4,7 @@
 // builds, concurrent first callers wait, later callers read without a lock) and is then shared
 // read-only by the whole process.
 //
-// Raw sets hold the words exactly as written (byte-exact, case-sensitive); folded sets and the
+// Raw sets hold the words unchanged (byte-exact, case-sensitive); folded sets and the
 // folded list hold them through minuscolo_senza_accenti, so a caller folds only its query word.
 #include <algorithm>
 #include <cstddef>

@@ -25,7 +25,7 @@ Misure misure(const RigaTesto& riga) {
     return m;
 }
 
-bool ha_lettera_o_cifra(const RigaTesto& riga) {
+bool ha_alfanumerico(const RigaTesto& riga) {
     return std::ranges::any_of(riga.parole, [](const ParolaPagina* parola) {
         const std::string_view t = parola->testo;
         for (std::size_t pos = 0; pos < t.size();) {
@@ -96,7 +96,7 @@ bool stessa_altezza(const ContestoRiga& contesto, std::size_t indice_candidata,
     if (!(std::abs(centro_y(prima.riquadro) - centro_y(ultima)) <=
           0.5 * std::max(altezza(prima.riquadro), altezza(ultima))))
         return false;
-    return ha_lettera_o_cifra(candidata);
+    return ha_alfanumerico(candidata);
 }
 
 std::optional<std::size_t> righe_stessa_altezza(std::span<const RigaTesto> righe,

@@ -12,7 +12,9 @@ namespace velocarta::testo {
 
 namespace {
 
-// Indexed by code point minus U+00E0; 0 keeps the character.
+// Indexed by code point minus U+00E0; 0 keeps the character. It differs from the locality fold
+// (localita/normalizza_localita.cpp) on purpose: a folded word keeps every character, so ý and ÿ
+// become y, while the locality tables hold a-z only and drop them.
 constexpr std::array<char, 32> piega_accenti{
     'a', 'a', 'a', 'a', 'a', 'a', 0,   'c',  // à á â ã ä å æ ç
     'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',  // è é ê ë ì í î ï

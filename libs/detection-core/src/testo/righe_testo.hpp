@@ -31,6 +31,10 @@ struct TokenParola {
     friend bool operator==(const TokenParola&, const TokenParola&) = default;
 };
 
+// A line's words and its tokens, as the detectors read them.
+using Parole = std::span<const ParolaPagina* const>;
+using Token = std::span<const TokenParola>;
+
 // Groups a page's words into lines in reading order: bands of words at the same height, cut
 // at wide gaps (columns, table cells), stacked words in one cell told apart, and text written on
 // a fill-in line of underscores put before the line. Words of white space only are in no line;

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::testo {
 
 char32_t prossimo_carattere_multibyte(std::string_view testo, std::size_t& pos) {
@@ -75,8 +77,7 @@ std::string chiave_alfanumerica(std::string_view testo) {
 
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
     if (carattere < 0x80) {
-        destinazione.push_back(static_cast<char>(
-            carattere >= 'A' && carattere <= 'Z' ? carattere + ('a' - 'A') : carattere));
+        destinazione.push_back(static_cast<char>(in_minuscolo(carattere)));
         return;
     }
     // The Latin-1 capitals lower by 0x20 (but U+00D7, the multiplication sign); the rest of
@@ -102,6 +103,18 @@ void aggiungi_minuscolo(std::string& destinazione, char32_t carattere) {
         U16_NEXT(risultato.data(), i, scritti, c);
         aggiungi_utf8(destinazione, static_cast<char32_t>(c));
     }
+}
+
+void aggiungi_minuscolo(std::u32string& destinazione, char32_t carattere) {
+    if (carattere < 0x80) {
+        destinazione.push_back(in_minuscolo(carattere));
+        return;
+    }
+    // At most three characters of four bytes: the short-string buffer holds them.
+    std::string utf8;
+    aggiungi_minuscolo(utf8, carattere);
+    for (std::size_t pos = 0; pos < utf8.size();)
+        destinazione.push_back(prossimo_carattere(utf8, pos));
 }
 
 namespace {
@@ -203,8 +216,11 @@ bool primo_che(std::string_view testo, Prova prova) {
 bool ha_lettera(std::string_view testo) {
     return qualche_carattere(testo, e_alfabetico);
 }
-bool ha_lettera_o_cifra(std::string_view testo) {
+bool ha_alfanumerico(std::string_view testo) {
     return qualche_carattere(testo, e_alfanumerico);
+}
+bool ha_numerico(std::string_view testo) {
+    return qualche_carattere(testo, e_numerico);
 }
 bool ha_minuscola(std::string_view testo) {
     return qualche_carattere(testo, e_minuscola);

@@ -52,6 +52,8 @@ std::string chiave_alfanumerica(std::string_view testo);
 
 // Full lower-case mapping of one character, appended (one to three characters).
 void aggiungi_minuscolo(std::string& destinazione, char32_t carattere);
+// The same, appended as characters, for a text held decoded.
+void aggiungi_minuscolo(std::u32string& destinazione, char32_t carattere);
 // Full Unicode lower-casing of a whole text, with the context rules (final sigma).
 std::string minuscolo(std::string_view testo);
 std::string maiuscolo(std::string_view testo);
@@ -59,10 +61,11 @@ std::string maiuscolo(std::string_view testo);
 std::size_t conta_caratteri(std::string_view testo);
 
 // The character tests above over a whole text (an ill-formed byte reads as U+FFFD, which passes
-// none of them): some character is alphabetic, alphanumeric, lower case; the number of
+// none of them): some character is alphabetic, alphanumeric, numeric, lower case; the number of
 // alphabetic characters.
 bool ha_lettera(std::string_view testo);
-bool ha_lettera_o_cifra(std::string_view testo);
+bool ha_alfanumerico(std::string_view testo);
+bool ha_numerico(std::string_view testo);
 bool ha_minuscola(std::string_view testo);
 std::size_t conta_lettere(std::string_view testo);
 // The first character is upper (lower) case; false for an empty text.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::testo {
 
 std::string messaggio(const ErroreEntropia& errore) {
@@ -48,15 +50,6 @@ std::string testo_uuid(const Uuid& id) {
     }
     return testo;
 }
-
-namespace {
-int valore_esadecimale(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
 
 std::optional<Uuid> leggi_uuid(std::string_view testo) {
     if (testo.size() != 36) return std::nullopt;

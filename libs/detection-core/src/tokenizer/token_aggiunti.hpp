@@ -14,7 +14,7 @@
 namespace velocarta::tokenizer {
 
 struct TokenAggiunto {
-    std::string contenuto;  // as written in the file
+    std::string contenuto;  // unchanged from the file
     std::string cercato;    // what is looked for: the content, normalised when `normalizzato`
     std::int64_t id;
     bool parola_singola, togli_sinistra, togli_destra, normalizzato;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -14,10 +15,6 @@ constexpr std::array<std::size_t, 4> GRUPPI_AVS_VECCHIO{3, 2, 3, 3};
 // The groups and one separator between each two: ddd.dd.ddd.ddd.
 constexpr std::size_t LUNGHEZZA_AVS_VECCHIO = 3 + 2 + 3 + 3 + 3;
 
-constexpr bool cifra(char32_t c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 bool avs_valido(std::string_view testo) {
@@ -26,7 +23,8 @@ bool avs_valido(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = testo::prossimo_carattere(testo, pos);
         if (c == '.' || testo::e_spazio_bianco(c)) continue;
-        if (!cifra(c) || n == CIFRE_AVS) return false;  // a foreign character, or a 14th digit
+        if (!testo::cifra(c) || n == CIFRE_AVS)
+            return false;  // a foreign character, or a 14th digit
         cifre[n++] = static_cast<unsigned>(c - '0');
     }
     if (n != CIFRE_AVS || cifre[0] != 7 || cifre[1] != 5 || cifre[2] != 6) return false;
@@ -43,9 +41,7 @@ bool avs_vecchio_forma(std::string_view testo, std::string_view separatori) {
     std::size_t pos = 0;
     for (const std::size_t lunghezza : GRUPPI_AVS_VECCHIO) {
         if (pos > 0 && testo[pos++] != separatore) return false;
-        if (!std::ranges::all_of(testo.substr(pos, lunghezza),
-                                 [](char c) { return cifra(static_cast<unsigned char>(c)); }))
-            return false;
+        if (!std::ranges::all_of(testo.substr(pos, lunghezza), testo::cifra)) return false;
         pos += lunghezza;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/motivi.hpp"
 #include "testo/unicode.hpp"
 #include "validators/avs.hpp"
@@ -81,9 +82,7 @@ std::string iban_compatto(std::string_view candidato) {
 
 std::string maiuscolo_ascii(std::string_view testo) {
     std::string risultato(testo);
-    for (auto& c : risultato) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (auto& c : risultato) c = testo::in_maiuscolo(c);
     return risultato;
 }
 
@@ -156,10 +155,9 @@ bool etichetta_telefono(std::string_view testo, std::span<const IntervalloToken>
 
 }  // namespace
 
-std::string solo_cifre(std::string_view testo) {
+std::string estrai_cifre(std::string_view testo) {
     std::string cifre;
-    std::ranges::copy_if(testo, std::back_inserter(cifre),
-                         [](char c) { return c >= '0' && c <= '9'; });
+    std::ranges::copy_if(testo, std::back_inserter(cifre), testo::cifra);
     return cifre;
 }
 
@@ -183,7 +181,7 @@ std::optional<Riconoscimento> validate_patterns(std::string_view candidato) {
     }
     if (iban_valido(candidato)) return risultato(IBAN_INT, iban_compatto(candidato));
     if (avs_valido(candidato)) return risultato(AVS, senza_punti(candidato));
-    if (avs_vecchio_forma(candidato, ".")) return risultato(AVS_VECCHIO, solo_cifre(candidato));
+    if (avs_vecchio_forma(candidato, ".")) return risultato(AVS_VECCHIO, estrai_cifre(candidato));
     if (uid_valido(candidato)) {
         return risultato(UID, maiuscolo_ascii(senza_punti(togli_suffisso_uid(candidato).first)));
     }
@@ -224,7 +222,7 @@ std::optional<Riconoscimento> riconosci_con_contesto(std::string_view testo,
     if (indice >= 1 && candidato_avs_vecchio(candidato)) {
         for (std::size_t d = 1; d <= std::min(indice, DISTANZA_ETICHETTA_AVS); ++d) {
             if (!etichetta_avs_prima(testo, token, indice, d)) continue;
-            auto trovato = risultato(AVS_ETICHETTA, solo_cifre(candidato));
+            auto trovato = risultato(AVS_ETICHETTA, estrai_cifre(candidato));
             trovato.con_etichetta = true;
             return trovato;
         }

@@ -43,7 +43,7 @@ bool etichetta_avs_prima(std::string_view testo, std::span<const IntervalloToken
                          std::size_t indice, std::size_t distanza);
 
 // The digits of the text.
-std::string solo_cifre(std::string_view testo);
+std::string estrai_cifre(std::string_view testo);
 // The text without its "." characters.
 std::string senza_punti(std::string_view testo);
 

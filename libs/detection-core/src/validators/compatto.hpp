@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::validators {
@@ -45,9 +46,7 @@ class Compatto {
             if (testo::e_spazio_bianco(c)) continue;
             if (compatto.lunghezza_ + (pos - inizio) > N) return std::nullopt;
             for (std::size_t i = inizio; i < pos; ++i) {
-                char byte = sorgente[i];
-                if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-                compatto.buffer_[compatto.lunghezza_++] = byte;
+                compatto.buffer_[compatto.lunghezza_++] = testo::in_maiuscolo(sorgente[i]);
             }
         }
         return compatto;

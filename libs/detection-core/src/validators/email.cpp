@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testo/classi_ascii.hpp"
+
 namespace velocarta::validators {
 
 namespace {
@@ -11,13 +13,6 @@ constexpr std::size_t DOMINIO_MASSIMO = 255;
 constexpr std::size_t ETICHETTA_MASSIMA = 63;
 constexpr std::string_view SIMBOLI_LOCALI = "!#$%&'*+-/=?^_{|}~`.";
 
-constexpr bool lettera(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool cifra(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool parte_locale(std::string_view locale) {
     if (locale.empty() || locale.size() > LOCALE_MASSIMO) return false;
     if (locale.starts_with('.') || locale.ends_with('.') ||
@@ -25,14 +20,14 @@ bool parte_locale(std::string_view locale) {
         return false;
     // Non-ASCII bytes fail here too: they are neither letters, digits nor symbols.
     return std::ranges::all_of(locale, [](char c) {
-        return lettera(c) || cifra(c) || SIMBOLI_LOCALI.find(c) != std::string_view::npos;
+        return testo::alfanumerico(c) || SIMBOLI_LOCALI.find(c) != std::string_view::npos;
     });
 }
 
 bool etichetta(std::string_view e) {
     return !e.empty() && e.size() <= ETICHETTA_MASSIMA && !e.starts_with('-') &&
            !e.ends_with('-') &&
-           std::ranges::all_of(e, [](char c) { return lettera(c) || cifra(c) || c == '-'; });
+           std::ranges::all_of(e, [](char c) { return testo::alfanumerico(c) || c == '-'; });
 }
 
 // Labels between the dots, empty ones included; at least two, the last of two letters or more.
@@ -49,7 +44,7 @@ bool dominio(std::string_view testo) {
         if (punto == std::string_view::npos) break;
         inizio = punto + 1;
     }
-    return etichette >= 2 && ultima.size() >= 2 && std::ranges::all_of(ultima, lettera);
+    return etichette >= 2 && ultima.size() >= 2 && std::ranges::all_of(ultima, testo::lettera);
 }
 
 }  // namespace
@@ -64,10 +59,8 @@ std::optional<std::string> email_forma(std::string_view testo) {
     const auto resto = testo.substr(chiocciola + 1);
     if (!parte_locale(locale) || !dominio(resto)) return std::nullopt;
     std::string valore(testo);
-    for (std::size_t i = chiocciola + 1; i < valore.size(); ++i) {
-        if (valore[i] >= 'A' && valore[i] <= 'Z')
-            valore[i] = static_cast<char>(valore[i] - 'A' + 'a');
-    }
+    for (std::size_t i = chiocciola + 1; i < valore.size(); ++i)
+        valore[i] = testo::in_minuscolo(valore[i]);
     return valore;
 }
 

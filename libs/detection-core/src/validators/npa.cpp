@@ -4,20 +4,13 @@
 #include <charconv>
 
 #include "localita/tabelle.hpp"
+#include "testo/classi_ascii.hpp"
 
 namespace velocarta::validators {
 
-namespace {
-
-bool solo_cifre_ascii(std::string_view testo) {
-    return std::ranges::all_of(testo, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
 bool npa_nominale(std::string_view testo) {
     if (testo.size() >= 3 && testo.starts_with("CH-")) testo.remove_prefix(3);
-    if (testo.empty() || !solo_cifre_ascii(testo)) return false;
+    if (!testo::solo_cifre(testo)) return false;
     std::uint32_t valore = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
     if (errore != std::errc() || fine != testo.data() + testo.size()) return false;
@@ -26,7 +19,7 @@ bool npa_nominale(std::string_view testo) {
 
 std::optional<std::uint16_t> numero_npa(std::string_view testo) {
     if (testo.starts_with('+')) testo.remove_prefix(1);
-    if (testo.empty() || !solo_cifre_ascii(testo)) return std::nullopt;
+    if (!testo::solo_cifre(testo)) return std::nullopt;
     std::uint16_t valore = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
     if (errore != std::errc() || fine != testo.data() + testo.size()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
@@ -16,11 +17,8 @@ constexpr std::size_t GRUPPI_MASSIMI = 16;
 // Longer than any written form: "0041 (0)79 ..." has at most 14 digits with its prefixes.
 constexpr std::size_t CARATTERI_GRUPPI = 32;
 
-constexpr bool cifra(char c) {
-    return c >= '0' && c <= '9';
-}
 bool tutte_cifre(std::string_view testo) {
-    return std::ranges::all_of(testo, cifra);
+    return std::ranges::all_of(testo, testo::cifra);
 }
 
 enum class Prefisso { nazionale, internazionale };
@@ -113,7 +111,7 @@ std::optional<std::string> forma_punti_finali(std::string_view t) {
     if (prefisso.empty()) return std::nullopt;
     if (prefisso.ends_with('-')) prefisso.remove_suffix(1);
     if (prefisso.empty() || prefisso.find('.') != std::string_view::npos ||
-        !cifra(prefisso.back())) {
+        !testo::cifra(prefisso.back())) {
         return std::nullopt;
     }
     std::string riscritto(prefisso);
@@ -212,7 +210,7 @@ std::optional<std::string> telefono_normalizzato(std::string_view testo) {
     for (const auto gruppo : restanti()) {
         lunghezze[k++] = gruppo.size();
         for (const char c : gruppo) {
-            if (!cifra(c)) return std::nullopt;  // a "+" that is not the prefix
+            if (!testo::cifra(c)) return std::nullopt;  // a "+" that is not the prefix
             cifre[n++] = c;
         }
     }

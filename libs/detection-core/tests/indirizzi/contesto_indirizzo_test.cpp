@@ -137,11 +137,11 @@ TEST(TokenTests, WordsAndNumbersAroundAHouseNumber) {
     for (const std::string_view falso : {"Zürich", "12a", "", "-"})
         EXPECT_FALSE(parola_minuscola_o_cifre(falso)) << falso;
 
-    EXPECT_TRUE(parola_corpo_via("italienischer", false));
-    EXPECT_TRUE(parola_corpo_via("schweizer", true)) << "the one capitalised body word";
-    EXPECT_FALSE(parola_corpo_via("italienischer", true));
-    EXPECT_FALSE(parola_corpo_via("della", false));
-    EXPECT_FALSE(parola_corpo_via("ita", false)) << "three letters";
+    EXPECT_TRUE(parola_corpo_nazionalita("italienischer", false));
+    EXPECT_TRUE(parola_corpo_nazionalita("schweizer", true)) << "the one capitalised body word";
+    EXPECT_FALSE(parola_corpo_nazionalita("italienischer", true));
+    EXPECT_FALSE(parola_corpo_nazionalita("della", false));
+    EXPECT_FALSE(parola_corpo_nazionalita("ita", false)) << "three letters";
 
     EXPECT_TRUE(numero_con_barra("12/345"));
     EXPECT_TRUE(numero_con_barra("1234/5678,"));

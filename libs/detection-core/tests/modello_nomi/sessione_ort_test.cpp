@@ -82,12 +82,15 @@ std::size_t numero_thread() {
 
 // The ids of the process's threads. /proc/self/task walks the thread list, and a walk that meets a
 // thread as it is reaped stops there, leaving out the threads after it; a listing is taken as
-// whole when the kernel's count is the same before and after it and equals its size.
+// whole when the kernel's count is the same before and after it and equals its size (or, past a
+// deadline, the last listing is taken, and the test's count will say it is wrong).
 std::set<long> thread_del_processo() {
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         const auto prima = numero_thread();
         auto elenco = elenca_thread();
         if (elenco.size() == prima && numero_thread() == prima) return elenco;
+        if (std::chrono::steady_clock::now() >= scadenza) return elenco;
     }
 }
 
@@ -97,7 +100,7 @@ std::set<long> thread_del_processo() {
 // the deadline make another number, as a pool that was not started or not stopped would. Threads
 // of an earlier test that end meanwhile are in `prima` and change nothing.
 std::set<long> nuovi_thread(const std::set<long>& prima, std::size_t quanti) {
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         std::set<long> nuovi;
         std::ranges::set_difference(thread_del_processo(), prima,

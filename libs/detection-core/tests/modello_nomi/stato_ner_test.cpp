@@ -112,6 +112,7 @@ TEST(RunNameModelOnPage, UnFileDelModelloCheNonSiPuoLeggereEUnCaricamentoFallito
 
 TEST(RunNameModelOnPage, PaginaLettaConEsenzaSpan) {
     Stato stato(prova::modello_buono());
+    stato.ner.secondi_caricamento = -1;  // a value no load leaves
     const auto con_nome =
         run_name_model_on_page(stato.ner, riga({"il", "signor", "Anna", "Rossi"}));
     EXPECT_EQ(con_nome,
@@ -123,7 +124,7 @@ TEST(RunNameModelOnPage, PaginaLettaConEsenzaSpan) {
                                      .spans = std::vector<SpanModello>{},
                                      .stato = StatoPagina::letto}));
     EXPECT_THAT(stato.ner.durate_pagine_ms, SizeIs(2));
-    EXPECT_GE(stato.ner.secondi_caricamento, 0.0);
+    EXPECT_GE(stato.ner.secondi_caricamento, 0.0) << "the load records its duration";
 }
 
 TEST(RunNameModelOnPage, UnaPaginaFallitaNonFermaLeSeguenti) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "nomi/cerca_localita_mappa.hpp"
 #include "support/pagina_prova.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
@@ -170,18 +169,6 @@ TEST(FormaCombacia, OneWordOnlyCapitalised) {
     EXPECT_TRUE(forma_combacia(cognome, 1, riga));
     EXPECT_FALSE(forma_combacia(FormaNome{{"muster", "muster"}, 0, false, false}, 1, riga))
         << "past the end";
-}
-
-TEST(CercaLocalitaMappa, LongestLocalityFromTheFirstWord) {
-    const std::string_view le_locle[] = {"Le", "Locle", "NE"};
-    EXPECT_EQ(cerca_localita_mappa(le_locle, 0), 0U);
-    EXPECT_EQ(cerca_localita_mappa(le_locle, 1), 0U);
-    EXPECT_EQ(cerca_localita_mappa(le_locle, 2), 2U);
-    EXPECT_EQ(cerca_localita_mappa(le_locle, 3), 2U);
-    const std::string_view bern[] = {"Bern,"};
-    EXPECT_EQ(cerca_localita_mappa(bern, 1), 1U);
-    const std::string_view muster[] = {"Muster"};
-    EXPECT_EQ(cerca_localita_mappa(muster, 1), 0U);
 }
 
 }  // namespace

@@ -33,21 +33,21 @@ TEST(ParoleSpan, RoleNouns) {
 TEST(ParoleSpan, EdgeCuts) {
     struct Caso {
         std::string_view parola;
-        bool ultima;
+        UltimaParola ultima;
         bool stretta;
         bool larga;
         std::string_view perche;
     };
     constexpr Caso casi[] = {
-        {"Herr", false, true, true, "a title goes in both modes"},
-        {"und", false, true, true, "a function word"},
-        {"12", false, true, true, "no letter"},
-        {"von", true, true, true, "a particle cannot end a name"},
-        {"von", false, false, false, "but may begin one"},
-        {"Gemeinderat", false, true, false, "a role noun only in the strict cut"},
-        {"Für", false, true, true, "a function word with a capital"},
-        {"Fúr", false, true, false, "a function word with a stray accent: strict only"},
-        {"Keller", true, false, false, "a surname stays"},
+        {"Herr", UltimaParola::no, true, true, "a title goes in both modes"},
+        {"und", UltimaParola::no, true, true, "a function word"},
+        {"12", UltimaParola::no, true, true, "no letter"},
+        {"von", UltimaParola::si, true, true, "a particle cannot end a name"},
+        {"von", UltimaParola::no, false, false, "but may begin one"},
+        {"Gemeinderat", UltimaParola::no, true, false, "a role noun only in the strict cut"},
+        {"Für", UltimaParola::no, true, true, "a function word with a capital"},
+        {"Fúr", UltimaParola::no, true, false, "a function word with a stray accent: strict only"},
+        {"Keller", UltimaParola::si, false, false, "a surname stays"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(da_rifilare(c.parola, c.ultima, Rifilatura::stretta), c.stretta) << c.perche;

@@ -13,7 +13,7 @@ struct Caso {
 
 TEST(ClassiParole, ENomeBattesimo) {
     constexpr Caso casi[] = {
-        {"jürg", true, "in the list as written"},
+        {"jürg", true, "in the list unchanged"},
         {"jurg", true, "through the folded list"},
         {"francois", true, "fold of françois"},
         {"héléne", true, "wrong accent, same fold as hélène"},

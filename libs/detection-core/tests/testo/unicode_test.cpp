@@ -99,6 +99,11 @@ TEST(Unicode, LowerCasingAgreesWithTheCaseMapOverLatin1) {
             std::string uno;
             aggiungi_minuscolo(uno, c);
             ASSERT_EQ(uno, icu(carattere)) << static_cast<std::uint32_t>(c);
+            std::u32string decodificato;
+            aggiungi_minuscolo(decodificato, c);
+            std::string ricodificato;
+            for (const char32_t d : decodificato) aggiungi_utf8(ricodificato, d);
+            ASSERT_EQ(ricodificato, uno) << static_cast<std::uint32_t>(c);
         }
     }
     EXPECT_EQ(minuscolo("\xC3"), icu("\xC3")) << "a lead byte cut off";
@@ -148,24 +153,26 @@ TEST(Unicode, AlphanumericKeyKeepsLettersAndDigitsLowerCased) {
 TEST(Unicode, CharacterTestsOverAText) {
     struct Caso {
         std::string_view testo;
-        bool lettera, lettera_o_cifra, minuscola;
+        bool lettera, alfanumerico, numerico, minuscola;
         std::size_t lettere;
         bool inizia_maiuscola, inizia_minuscola;
         std::string_view perche;
     };
     constexpr Caso casi[] = {
-        {"", false, false, false, 0, false, false, "empty"},
-        {"12-3", false, true, false, 0, false, false, "ASCII digits only"},
-        {"m\u00B2", true, true, true, 1, false, true, "U+00B2 is numeric, no letter"},
-        {"\u00C9cole 1", true, true, true, 5, true, false, "an accented capital first"},
-        {"\u00AA", true, true, true, 1, false, true, "U+00AA is a lower-case letter"},
-        {" Hans", true, true, true, 4, false, false, "a blank first"},
-        {"\xC3\xC3", false, false, false, 0, false, false, "ill-formed bytes pass nothing"},
-        {"\u2167", true, true, false, 1, true, false, "a Roman numeral is an upper-case letter"},
+        {"", false, false, false, false, 0, false, false, "empty"},
+        {"12-3", false, true, true, false, 0, false, false, "ASCII digits only"},
+        {"m\u00B2", true, true, true, true, 1, false, true, "U+00B2 is numeric, no letter"},
+        {"\u00C9cole 1", true, true, true, true, 5, true, false, "an accented capital first"},
+        {"\u00AA", true, true, false, true, 1, false, true, "U+00AA is a lower-case letter"},
+        {" Hans", true, true, false, true, 4, false, false, "a blank first"},
+        {"\xC3\xC3", false, false, false, false, 0, false, false, "ill-formed bytes pass nothing"},
+        {"\u2167", true, true, true, false, 1, true, false,
+         "a Roman numeral is an upper-case letter"},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(ha_lettera(caso.testo), caso.lettera) << caso.perche;
-        EXPECT_EQ(ha_lettera_o_cifra(caso.testo), caso.lettera_o_cifra) << caso.perche;
+        EXPECT_EQ(ha_alfanumerico(caso.testo), caso.alfanumerico) << caso.perche;
+        EXPECT_EQ(ha_numerico(caso.testo), caso.numerico) << caso.perche;
         EXPECT_EQ(ha_minuscola(caso.testo), caso.minuscola) << caso.perche;
         EXPECT_EQ(conta_lettere(caso.testo), caso.lettere) << caso.perche;
         EXPECT_EQ(inizia_maiuscola(caso.testo), caso.inizia_maiuscola) << caso.perche;

@@ -244,7 +244,7 @@ TEST(Classificatore, HelperCatchesAWrongValue) {
 }
 
 TEST(Classificatore, ValueBuilders) {
-    EXPECT_EQ(solo_cifre("756.12 a-3"), "756123");
+    EXPECT_EQ(estrai_cifre("756.12 a-3"), "756123");
     EXPECT_EQ(senza_punti("CHE-1.2 3."), "CHE-12 3");
 }
 

@@ -85,7 +85,7 @@ void scrivi_documento(benchmark::State& stato, Carta carta) {
     for (auto _ : stato) {
         auto scritti = write_raster_pdf(pagine, copia, scarta);
         if (!scritti) {
-            stato.SkipWithError(export_error_display(scritti.error()).c_str());
+            stato.SkipWithError(messaggio(scritti.error()).c_str());
             return;
         }
         byte = *scritti;
@@ -131,7 +131,7 @@ void BM_ScriviVerificaPubblica(benchmark::State& stato) {
             },
             cartella / "uscita.pdf", *originale, Sovrascrittura::ammessa);
         if (!scritto) {
-            stato.SkipWithError(export_error_display(scritto.error()).c_str());
+            stato.SkipWithError(messaggio(scritto.error()).c_str());
             return;
         }
         byte = *scritto;

@@ -177,7 +177,7 @@ ocr::OcrInput prepara(const std::string& contenuto, bool scansione) {
     auto raster = rendi(contenuto, larghezza, altezza);
     if (scansione) come_scansione(raster);
     auto input = ocr::pgm_from_rgb(raster, 0, dpi, larghezza, altezza);
-    if (!input) throw std::runtime_error(pdf::pdf_engine_error_display(input.error()));
+    if (!input) throw std::runtime_error(pdf::messaggio(input.error()));
     return std::move(*input);
 }
 

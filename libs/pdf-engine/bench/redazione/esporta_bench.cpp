@@ -93,7 +93,7 @@ void esporta(benchmark::State& stato, std::uint32_t pagine, std::uint32_t dpi) {
     for (auto _ : stato) {
         auto esito = redazione::export_redacted_pdf(*documento, {}, originale, redazioni, dpi, {},
                                                     cartella / "redatto.pdf");
-        if (!esito) stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
+        if (!esito) stato.SkipWithError(esportazione::messaggio(esito.error()).c_str());
     }
     stato.counters["pagine_al_secondo"] =
         benchmark::Counter(static_cast<double>(pagine) * static_cast<double>(stato.iterations()),
@@ -169,7 +169,7 @@ void EsportaAConfronto(benchmark::State& stato) {
             const auto visti = campionatore.ferma();
             picchi[i].processo_mib = std::max(picchi[i].processo_mib, visti.processo_mib);
             if (!esito) {
-                stato.SkipWithError(esportazione::export_error_display(esito.error()).c_str());
+                stato.SkipWithError(esportazione::messaggio(esito.error()).c_str());
                 return;
             }
         }

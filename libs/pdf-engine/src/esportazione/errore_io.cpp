@@ -14,7 +14,7 @@ ErroreIo errore_io(std::errc tipo, std::string testo) {
     return ErroreIo{std::make_error_code(tipo), std::move(testo)};
 }
 
-std::string testo_errore_io(const ErroreIo& errore) {
+std::string messaggio(const ErroreIo& errore) {
     return errore.testo.empty() ? errore.codice.message() : errore.testo;
 }
 

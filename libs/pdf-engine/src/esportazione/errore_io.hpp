@@ -17,7 +17,7 @@ struct ErroreIo {
 ErroreIo errore_da_errno();
 ErroreIo errore_io(std::errc tipo, std::string testo = {});
 
-std::string testo_errore_io(const ErroreIo& errore);
+std::string messaggio(const ErroreIo& errore);
 
 // A path as shown in messages: its bytes with ill-formed UTF-8 replaced by U+FFFD.
 std::string percorso_visibile(const std::filesystem::path& percorso);

@@ -19,7 +19,7 @@
 
 // qpdf facts this file relies on (qpdf 11.3):
 // - with recovery off, a damaged cross-reference table is not rebuilt by scanning the file, so
-//   the table stays as written and an entry whose object is missing stays visible;
+//   the table is read unchanged and an entry whose object is missing stays visible;
 // - an object that fails to load (no "n g obj" at its offset, a broken stream) becomes null with
 //   a warning instead of an exception, so the warnings raised while resolving tell the failure;
 // - an object announced inside an object stream that the stream does not hold becomes null
@@ -128,7 +128,7 @@ std::expected<StructureReport, InspectError> inspect_pdf_structure(
     const std::filesystem::path& percorso) {
     // Declared before qpdf's object, so it is closed after qpdf has finished reading it.
     const auto flusso = apri_flusso(percorso);
-    if (!flusso) return std::unexpected(illeggibile(percorso, testo_errore_io(flusso.error())));
+    if (!flusso) return std::unexpected(illeggibile(percorso, messaggio(flusso.error())));
 
     // Every exception of qpdf stops here; none is absorbed into a report.
     try {

@@ -85,7 +85,7 @@ std::expected<void, ErroreIo> sincronizza_cartella_pubblicata(
         ErroreIo{errore.codice,
                  fmt::format("il file {} e' stato scritto, ma la sua cartella non si e' potuta "
                              "sincronizzare: {}",
-                             percorso_visibile(pubblicato), testo_errore_io(errore))});
+                             percorso_visibile(pubblicato), messaggio(errore))});
 }
 
 }  // namespace velocarta::esportazione

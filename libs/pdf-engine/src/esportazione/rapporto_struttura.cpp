@@ -35,7 +35,7 @@ struct TestoIspezione {
 };
 }  // namespace
 
-std::string inspect_error_display(const InspectError& errore) {
+std::string messaggio(const InspectError& errore) {
     return std::visit(TestoIspezione{}, errore.variante);
 }
 
@@ -48,7 +48,7 @@ void PrintTo(const StructureReport& report, std::ostream* os) {
 }
 
 void PrintTo(const InspectError& errore, std::ostream* os) {
-    *os << inspect_error_display(errore);
+    *os << messaggio(errore);
 }
 
 }  // namespace velocarta::esportazione

@@ -66,7 +66,7 @@ struct InspectError {
     friend bool operator==(const InspectError&, const InspectError&) = default;
 };
 
-std::string inspect_error_display(const InspectError& errore);
+std::string messaggio(const InspectError& errore);
 
 void PrintTo(const StructureReport& report, std::ostream* os);
 void PrintTo(const InspectError& errore, std::ostream* os);

@@ -46,7 +46,7 @@ struct TestoExport {
 };
 }  // namespace
 
-std::string export_error_display(const ExportError& errore) {
+std::string messaggio(const ExportError& errore) {
     return std::visit(TestoExport{}, errore.variante);
 }
 
@@ -55,11 +55,11 @@ ExportError make_io_error(const std::filesystem::path& percorso, ErroreIo errore
 }
 
 void PrintTo(const ExportError& errore, std::ostream* os) {
-    *os << export_error_display(errore);
+    *os << messaggio(errore);
     if (const auto* io = std::get_if<ExportError::Io>(&errore.variante)) {
-        *os << " [" << testo_errore_io(io->error) << "]";
+        *os << " [" << messaggio(io->error) << "]";
     } else if (const auto* nv = std::get_if<ExportError::NotVerifiable>(&errore.variante)) {
-        *os << " [" << inspect_error_display(nv->error) << "]";
+        *os << " [" << messaggio(nv->error) << "]";
     } else if (const auto* vf = std::get_if<ExportError::VerificationFailed>(&errore.variante)) {
         for (const auto& rilievo : vf->findings) *os << " [" << rilievo << "]";
     } else if (const auto* ep = std::get_if<ExportError::EnginePage>(&errore.variante)) {

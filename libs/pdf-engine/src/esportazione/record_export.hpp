@@ -105,7 +105,7 @@ struct ExportError {
 };
 
 // The whole message of the error; the wrapped engine, I/O or inspection error is not appended.
-std::string export_error_display(const ExportError& errore);
+std::string messaggio(const ExportError& errore);
 
 // `Io` on its own copy of the path.
 ExportError make_io_error(const std::filesystem::path& percorso, ErroreIo errore);

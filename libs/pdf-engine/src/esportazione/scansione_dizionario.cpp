@@ -7,7 +7,7 @@ namespace velocarta::esportazione {
 
 namespace {
 // qpdf's hasKey and getKeys hide keys whose value is null (or a reference to a missing object);
-// the map holds every key as written.
+// the map holds every key of the dictionary, whatever its value.
 bool ha_voce(const std::map<std::string, QPDFObjectHandle>& voci, const char* chiave) {
     return voci.contains(chiave);
 }

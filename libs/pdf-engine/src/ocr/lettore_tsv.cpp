@@ -99,7 +99,7 @@ void leggi_riga(std::string_view riga, double scala_x, double scala_y,
                     pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
                 const char32_t b =
                     pos < secondo.size() ? testo::prossimo_carattere(secondo, pos) : 0;
-                if (minuscola_postale(a) && minuscola_postale(b)) parte.testo[0] = 'O';
+                if (testo::e_minuscola(a) && testo::e_minuscola(b)) parte.testo[0] = 'O';
             }
         }
         parole.push_back({std::move(parte.testo),

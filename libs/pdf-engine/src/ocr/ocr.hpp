@@ -31,6 +31,11 @@ struct OcrResult {
     std::uint8_t inchiostro_non_letto = 0;
 };
 
+// The ink byte (0 or 1) says that some ink no read word covers was not read again.
+constexpr bool ha_inchiostro_non_letto(std::uint8_t inchiostro_non_letto) {
+    return (inchiostro_non_letto & 1U) != 0;
+}
+
 // From a page raster: RGB8 pixels, rows top to bottom without gaps. The page's size in points
 // is its extent as rendered. Grey = (299 R + 587 G + 114 B) / 1000, truncated. A raster whose
 // byte count is not 3 x width x height is refused with OcrFailed.

@@ -2,22 +2,13 @@
 
 #include <optional>
 
+#include "testo/classi_ascii.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::ocr {
 
-bool maiuscola_postale(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && testo::e_maiuscola(c));
-}
-bool minuscola_postale(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 0xAA && testo::e_minuscola(c));
-}
-
 namespace {
 
-bool cifra(char32_t c) {
-    return c >= '0' && c <= '9';
-}
 bool separatore(char32_t c) {
     return c == ',' || c == ';' || c == '[' || c == ']' || c == '|';
 }
@@ -35,10 +26,10 @@ std::string codifica(std::u32string_view caratteri) {
     return testo;
 }
 
-bool solo_cifre(std::u32string_view testo, std::size_t minimo, std::size_t massimo) {
+bool solo_cifre_tra(std::u32string_view testo, std::size_t minimo, std::size_t massimo) {
     if (testo.size() < minimo || testo.size() > massimo) return false;
     for (const char32_t c : testo) {
-        if (!cifra(c)) return false;
+        if (!testo::cifra(c)) return false;
     }
     return true;
 }
@@ -46,18 +37,14 @@ bool solo_cifre(std::u32string_view testo, std::size_t minimo, std::size_t massi
 // A run of exactly four or five ASCII digits at the start.
 bool inizia_con_npa(std::u32string_view testo) {
     std::size_t cifre = 0;
-    while (cifre < testo.size() && cifra(testo[cifre])) ++cifre;
+    while (cifre < testo.size() && testo::cifra(testo[cifre])) ++cifre;
     return cifre == 4 || cifre == 5;
 }
 
 // "0" followed by two lower-case letters: a capital O read as a zero (0lten for Olten).
 bool zero_per_o(std::u32string_view testo) {
-    return testo.size() >= 3 && testo[0] == '0' && minuscola_postale(testo[1]) &&
-           minuscola_postale(testo[2]);
-}
-
-bool lettera(char32_t c) {
-    return (c < 0x80) ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : testo::e_alfabetico(c);
+    return testo.size() >= 3 && testo[0] == '0' && testo::e_minuscola(testo[1]) &&
+           testo::e_minuscola(testo[2]);
 }
 
 std::optional<std::vector<ParteParola>> divisione_separatore(std::u32string_view c) {
@@ -65,9 +52,10 @@ std::optional<std::vector<ParteParola>> divisione_separatore(std::u32string_view
         if (!separatore(c[i])) continue;
         const auto prima = c.substr(0, i);
         const auto dopo = c.substr(i + 1);
-        const bool taglia = solo_cifre(prima, 4, 5) ? (!dopo.empty() && lettera(dopo[0])) ||
-                                                          inizia_con_npa(dopo) || zero_per_o(dopo)
-                                                    : inizia_con_npa(dopo);
+        const bool taglia = solo_cifre_tra(prima, 4, 5)
+                                ? (!dopo.empty() && testo::e_alfabetico(dopo[0])) ||
+                                      inizia_con_npa(dopo) || zero_per_o(dopo)
+                                : inizia_con_npa(dopo);
         if (!taglia) continue;
         std::u32string primo(prima);
         if (c[i] == ',' || c[i] == ';') primo.push_back(c[i]);
@@ -79,17 +67,17 @@ std::optional<std::vector<ParteParola>> divisione_separatore(std::u32string_view
 
 std::optional<std::vector<ParteParola>> divisione_npa(std::u32string_view c) {
     const std::size_t n = c.size();
-    if (n < 7 || !solo_cifre(c.substr(0, 4), 4, 4)) return std::nullopt;
+    if (n < 7 || !solo_cifre_tra(c.substr(0, 4), 4, 4)) return std::nullopt;
     const auto minuscola_o_punto = [&](std::size_t i) {
-        return minuscola_postale(c[i]) || c[i] == '.';
+        return testo::e_minuscola(c[i]) || c[i] == '.';
     };
     std::size_t peso = 0;
-    if (maiuscola_postale(c[4]) && minuscola_postale(c[5]) && minuscola_postale(c[6])) {
+    if (testo::e_maiuscola(c[4]) && testo::e_minuscola(c[5]) && testo::e_minuscola(c[6])) {
         peso = 4;
-    } else if (maiuscola_postale(c[5]) && minuscola_postale(c[6]) &&
+    } else if (testo::e_maiuscola(c[5]) && testo::e_minuscola(c[6]) &&
                (n == 7 || minuscola_o_punto(7))) {
         peso = 5;
-    } else if (n >= 8 && maiuscola_postale(c[6]) && minuscola_postale(c[7]) &&
+    } else if (n >= 8 && testo::e_maiuscola(c[6]) && testo::e_minuscola(c[7]) &&
                (n == 8 || minuscola_o_punto(8))) {
         peso = 6;
     } else {

@@ -17,8 +17,4 @@ struct ParteParola {
 // One part, or two when the word is glued; the parts' counts share out the word's box.
 std::vector<ParteParola> dividi_parola_incollata(std::string_view testo);
 
-// Upper and lower case as the splitting takes them: ASCII, or Unicode from U+00C0 / U+00AA on.
-bool maiuscola_postale(char32_t carattere);
-bool minuscola_postale(char32_t carattere);
-
 }  // namespace velocarta::ocr

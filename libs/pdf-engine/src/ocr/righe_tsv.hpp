@@ -31,7 +31,7 @@ std::optional<double> leggi_numero(std::string_view campo);
 // Shortest decimal form: integral values without a decimal point.
 std::string numero_breve(double valore);
 
-// block_num, par_num and line_num as written, for a row whose first field is exactly "5".
+// block_num, par_num and line_num unchanged, for a row whose first field is exactly "5".
 struct PosizioneTsv {
     std::string_view blocco;
     std::string_view paragrafo;

@@ -50,7 +50,7 @@ PdfEngineError text_error(PdfEngineErrorKind kind, std::string text,
     return result;
 }
 
-std::string pdf_engine_error_display(const PdfEngineError& e) {
+std::string messaggio(const PdfEngineError& e) {
     switch (e.kind) {
         case PdfEngineErrorKind::FileNotFound:
             return fmt::format("file non trovato: {} ({})", e.path, e.error.text);
@@ -83,7 +83,7 @@ std::string pdf_engine_error_display(const PdfEngineError& e) {
 }
 
 void PrintTo(const PdfEngineError& error, std::ostream* os) {
-    *os << pdf_engine_error_display(error);
+    *os << messaggio(error);
 }
 
 }  // namespace velocarta::pdf

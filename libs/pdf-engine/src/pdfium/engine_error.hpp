@@ -1,6 +1,6 @@
 #pragma once
 // PdfEngineError: the one error type of the PDF engine. Every engine operation answers it; the
-// command layer, the analysis and the self-check show it through pdf_engine_error_display.
+// command layer, the analysis and the self-check show it through messaggio.
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -62,7 +62,7 @@ PdfEngineError simple_error(PdfEngineErrorKind kind);
 PdfEngineError text_error(PdfEngineErrorKind kind, std::string text,
                           std::vector<std::string> missing_languages = {});
 
-std::string pdf_engine_error_display(const PdfEngineError& error);
+std::string messaggio(const PdfEngineError& error);
 
 void PrintTo(const PdfEngineError& error, std::ostream* os);
 

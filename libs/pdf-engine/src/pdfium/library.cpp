@@ -104,7 +104,7 @@ const LoadOutcome& outcome() {
     static LoadOutcome recorded;
     std::call_once(once, [] {
         if (auto loaded = perform_load(); !loaded) {
-            recorded.failure = pdf_engine_error_display(
+            recorded.failure = messaggio(
                 text_error(PdfEngineErrorKind::LibraryUnavailable, std::move(loaded.error())));
         }
     });

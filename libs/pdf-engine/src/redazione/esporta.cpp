@@ -23,7 +23,7 @@ using esportazione::RasterPage;
 namespace {
 
 ExportError errore_pagina(std::uint32_t indice, const pdf::PdfEngineError& errore) {
-    return ExportError{ExportError::EnginePage{indice + 1, pdf::pdf_engine_error_display(errore)}};
+    return ExportError{ExportError::EnginePage{indice + 1, pdf::messaggio(errore)}};
 }
 
 // What every page of one export reads.

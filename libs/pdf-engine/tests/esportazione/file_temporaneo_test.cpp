@@ -69,7 +69,7 @@ TEST_F(FileTemporaneo, PubblicaConRinominaSopraUnFileEsistente) {
     fixture::scrivi_file(uscita_, "vecchio contenuto");
     const auto pdf = pdf_raster();
     auto esito = scrivi(pdf, uscita_);
-    ASSERT_TRUE(esito.has_value()) << export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     EXPECT_EQ(*esito, pdf.size());
     EXPECT_EQ(leggi(uscita_), pdf);
     EXPECT_EQ(permessi(uscita_), 0600u);
@@ -80,7 +80,7 @@ TEST_F(FileTemporaneo, PubblicaConRinominaSopraUnFileEsistente) {
 TEST_F(FileTemporaneo, SenzaSovrascriverePubblicaUnNomeNuovoEMaiUnoEsistente) {
     const auto pdf = pdf_raster();
     auto nuovo = scrivi(pdf, uscita_, Sovrascrittura::vietata);
-    ASSERT_TRUE(nuovo.has_value()) << export_error_display(nuovo.error());
+    ASSERT_TRUE(nuovo.has_value()) << messaggio(nuovo.error());
     EXPECT_EQ(leggi(uscita_), pdf);
     EXPECT_EQ(permessi(uscita_), 0600u);
     nessun_temporaneo();
@@ -109,7 +109,7 @@ TEST_F(FileTemporaneo, IlFlussoDelloScrittoreFinisceNelFilePubblicato) {
             return {};
         },
         uscita_, handle_, Sovrascrittura::ammessa);
-    ASSERT_TRUE(esito.has_value()) << export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     EXPECT_EQ(leggi(uscita_), pdf_raster());
 }
 
@@ -123,12 +123,12 @@ TEST_F(FileTemporaneo, UnaStrutturaVietataVieneRifiutataConIRilievi) {
     auto esito = scrivi(pdf.costruisci(1, "/Info 5 0 R"), uscita_);
     ASSERT_FALSE(esito.has_value());
     const auto* fallita = std::get_if<ExportError::VerificationFailed>(&esito.error().variante);
-    ASSERT_NE(fallita, nullptr) << export_error_display(esito.error());
+    ASSERT_NE(fallita, nullptr) << messaggio(esito.error());
     EXPECT_EQ(fallita->findings,
               (std::vector<std::string>{"contiene metadati di documento", "contiene un sommario"}));
     EXPECT_EQ(fallita->report,
               (StructureReport{.page_count = 1, .has_document_info = true, .has_outlines = true}));
-    EXPECT_EQ(export_error_display(esito.error()),
+    EXPECT_EQ(messaggio(esito.error()),
               "l'artefatto prodotto non ha superato la verifica strutturale");
     EXPECT_FALSE(fs::exists(uscita_));
     nessun_temporaneo();
@@ -139,9 +139,9 @@ TEST_F(FileTemporaneo, UnFileNonIspezionabileNonVienePubblicato) {
     auto esito = scrivi("non e' un PDF", uscita_);
     ASSERT_FALSE(esito.has_value());
     const auto* non_verificabile = std::get_if<ExportError::NotVerifiable>(&esito.error().variante);
-    ASSERT_NE(non_verificabile, nullptr) << export_error_display(esito.error());
+    ASSERT_NE(non_verificabile, nullptr) << messaggio(esito.error());
     EXPECT_TRUE(std::holds_alternative<InspectError::Unreadable>(non_verificabile->error.variante));
-    EXPECT_EQ(export_error_display(esito.error()), "l'artefatto prodotto non e' verificabile");
+    EXPECT_EQ(messaggio(esito.error()), "l'artefatto prodotto non e' verificabile");
     EXPECT_EQ(leggi(uscita_), "vecchio");
     nessun_temporaneo();
 }
@@ -184,7 +184,7 @@ TEST_F(FileTemporaneo, DestinazioniRifiutateNonLascianoTemporanei) {
     auto nudo = scrivi(pdf, "uscita.pdf");
     ASSERT_FALSE(nudo.has_value());
     EXPECT_EQ(nudo.error(), ExportError{ExportError::NoParentDirectory{"uscita.pdf"}});
-    EXPECT_EQ(export_error_display(nudo.error()),
+    EXPECT_EQ(messaggio(nudo.error()),
               "il percorso di destinazione non ha una directory padre: uscita.pdf");
 }
 

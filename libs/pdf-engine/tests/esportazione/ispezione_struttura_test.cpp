@@ -55,7 +55,7 @@ class IspezioneStruttura : public ::testing::Test {
     std::string errore(const std::string& pdf) {
         auto esito = ispeziona(pdf);
         EXPECT_FALSE(esito.has_value());
-        return esito ? "" : inspect_error_display(esito.error());
+        return esito ? "" : messaggio(esito.error());
     }
     CartellaTemporanea cartella_;
 };
@@ -119,8 +119,7 @@ TEST_F(IspezioneStruttura, OgniStrutturaPresenteOAssente) {
     };
     for (const auto& caso : casi) {
         auto report = ispeziona(caso.pdf);
-        ASSERT_TRUE(report.has_value())
-            << caso.perche << ": " << inspect_error_display(report.error());
+        ASSERT_TRUE(report.has_value()) << caso.perche << ": " << messaggio(report.error());
         EXPECT_EQ(*report, caso.atteso) << caso.perche;
     }
 }
@@ -140,7 +139,7 @@ TEST_F(IspezioneStruttura, UnAggiornamentoIncrementaleSiVedeAncheQuandoToglieTut
            std::to_string(xref) + "\n%%EOF\n";
 
     auto report = ispeziona(pdf);
-    ASSERT_TRUE(report.has_value()) << inspect_error_display(report.error());
+    ASSERT_TRUE(report.has_value()) << messaggio(report.error());
     EXPECT_EQ(*report, con(&StructureReport::has_incremental_update));
 }
 
@@ -148,7 +147,7 @@ TEST_F(IspezioneStruttura, SenzaRootNessunaPaginaENessunErrore) {
     const auto pdf =
         sostituisci(documento("", "", {"<< /Type /Annot >>"}), "/Root 1 0 R", "           ");
     auto report = ispeziona(pdf);
-    ASSERT_TRUE(report.has_value()) << inspect_error_display(report.error());
+    ASSERT_TRUE(report.has_value()) << messaggio(report.error());
     EXPECT_EQ(*report, (StructureReport{.page_count = 0, .has_annotations = true}));
 }
 
@@ -175,7 +174,7 @@ TEST_F(IspezioneStruttura, UnFileCifratoVieneRifiutatoAncheConPasswordUtenteVuot
         ASSERT_EQ(esito.uscita, 0);
         auto report = inspect_pdf_structure(cifrato);
         ASSERT_FALSE(report.has_value()) << "user password '" << password_utente << "'";
-        EXPECT_EQ(inspect_error_display(report.error()),
+        EXPECT_EQ(messaggio(report.error()),
                   "il PDF non e' interamente ispezionabile: documento cifrato");
     }
 }
@@ -191,7 +190,7 @@ TEST_F(IspezioneStruttura, UnOggettoDellaXrefCheNonSiCaricaRendeIlFileNonIspezio
     EXPECT_EQ(errore(lungo),
               "il PDF non e' interamente ispezionabile: l'oggetto 4 0 dichiarato nella xref non e' "
               "stato caricato");
-    // A cross-reference table that is not as written is not rebuilt from the objects.
+    // A cross-reference table that does not match the objects is not rebuilt from them.
     EXPECT_EQ(errore(sostituisci(completo, "xref\n0 8\n", "xref\n0 9\n")).substr(0, 27),
               "impossibile leggere il PDF ");
 }
@@ -248,7 +247,7 @@ std::string con_flusso_oggetti(bool dichiara_mancante) {
 
 TEST_F(IspezioneStruttura, UnOggettoMancanteNelFlussoDiOggettiVieneTrovato) {
     auto completo = ispeziona(con_flusso_oggetti(false));
-    ASSERT_TRUE(completo.has_value()) << inspect_error_display(completo.error());
+    ASSERT_TRUE(completo.has_value()) << messaggio(completo.error());
     EXPECT_EQ(*completo, StructureReport{.page_count = 1});
     EXPECT_EQ(errore(con_flusso_oggetti(true)),
               "il PDF non e' interamente ispezionabile: l'oggetto 4 0 dichiarato nella xref non e' "
@@ -261,14 +260,14 @@ TEST_F(IspezioneStruttura, FileIlleggibili) {
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error(),
               (InspectError{InspectError::Unreadable{mancante, "No such file or directory"}}));
-    EXPECT_EQ(inspect_error_display(esito.error()),
+    EXPECT_EQ(messaggio(esito.error()),
               "impossibile leggere il PDF " + mancante.string() + ": No such file or directory");
 
     auto testo = ispeziona("questo non e' un PDF", "testo.pdf");
     ASSERT_FALSE(testo.has_value());
-    EXPECT_EQ(inspect_error_display(testo.error()), "impossibile leggere il PDF " +
-                                                        (cartella_ / "testo.pdf").string() +
-                                                        ": can't find startxref");
+    EXPECT_EQ(messaggio(testo.error()), "impossibile leggere il PDF " +
+                                            (cartella_ / "testo.pdf").string() +
+                                            ": can't find startxref");
 
     // A page tree that loops is refused rather than counted.
     CostruttorePdf ciclo;

@@ -90,7 +90,7 @@ TEST_F(PercorsiExport, LaDestinazioneNonPuoEssereLOriginale) {
         auto esito = controlla(destinazione);
         ASSERT_FALSE(esito.has_value()) << destinazione;
         EXPECT_EQ(esito.error(), ExportError{ExportError::DestinationIsOriginal{}}) << destinazione;
-        EXPECT_EQ(export_error_display(esito.error()),
+        EXPECT_EQ(messaggio(esito.error()),
                   "la destinazione coincide con il PDF originale: scegli un altro file");
     }
 }
@@ -101,8 +101,7 @@ TEST_F(PercorsiExport, DestinazioniCheNonSonoFileRegolari) {
     EXPECT_EQ(controlla(cartella).error(),
               make_io_error(cartella, errore_io(std::errc::invalid_argument,
                                                 "la destinazione non e' un file regolare")));
-    EXPECT_EQ(export_error_display(controlla(cartella).error()),
-              "errore di I/O su " + cartella.string());
+    EXPECT_EQ(messaggio(controlla(cartella).error()), "errore di I/O su " + cartella.string());
 
     const auto pendente = cartella_ / "pendente.pdf";
     fs::create_symlink(cartella_ / "nessuno.pdf", pendente);
@@ -118,7 +117,7 @@ TEST_F(PercorsiExport, UnOriginaleSostituitoORimossoVieneNotato) {
     fs::rename(cartella_ / "nuovo.pdf", originale_);
     EXPECT_EQ(controlla(cartella_ / "uscita.pdf").error(),
               ExportError{ExportError::OriginalChanged{}});
-    EXPECT_EQ(export_error_display(controlla(cartella_ / "uscita.pdf").error()),
+    EXPECT_EQ(messaggio(controlla(cartella_ / "uscita.pdf").error()),
               "il PDF originale e' cambiato durante l'export: riaprilo e riprova");
 
     fs::remove(originale_);

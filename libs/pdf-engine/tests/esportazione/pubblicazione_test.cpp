@@ -82,7 +82,7 @@ TEST(PubblicaSenzaSovrascrivere, AFolderSyncThatFailsSaysTheFileWasWritten) {
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, std::errc::no_such_file_or_directory)
         << "the system's error stays for the callers";
-    EXPECT_EQ(testo_errore_io(esito.error()),
+    EXPECT_EQ(messaggio(esito.error()),
               "il file /velocarta-cartella-assente/uscita.pdf e' stato scritto, ma la sua cartella "
               "non si e' potuta sincronizzare: No such file or directory");
 }

@@ -36,19 +36,19 @@ TEST(RecordExport, OgniErroreHaIlSuoTesto) {
         {{ExportError::CompressionFailed{4, "memoria insufficiente"}},
          "la compressione dell'immagine della pagina 4 non e' riuscita: memoria insufficiente"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(export_error_display(caso.errore), caso.testo);
+    for (const auto& caso : casi) EXPECT_EQ(messaggio(caso.errore), caso.testo);
 }
 
 TEST(RecordExport, IPercorsiSiMostranoComeUtf8Valido) {
-    EXPECT_EQ(export_error_display(make_io_error("/tmp/a\xFF"
-                                                 "b.pdf",
-                                                 errore_io(std::errc::io_error))),
+    EXPECT_EQ(messaggio(make_io_error("/tmp/a\xFF"
+                                      "b.pdf",
+                                      errore_io(std::errc::io_error))),
               "errore di I/O su /tmp/a\xEF\xBF\xBD"
               "b.pdf");
-    EXPECT_EQ(testo_errore_io(errore_io(std::errc::invalid_argument,
-                                        "la destinazione non e' un file regolare")),
+    EXPECT_EQ(messaggio(errore_io(std::errc::invalid_argument,
+                                  "la destinazione non e' un file regolare")),
               "la destinazione non e' un file regolare");
-    EXPECT_EQ(testo_errore_io(errore_io(std::errc::file_exists)), "File exists");
+    EXPECT_EQ(messaggio(errore_io(std::errc::file_exists)), "File exists");
 }
 
 TEST(RecordExport, IRilieviSeguonoLOrdineDelRapporto) {
@@ -62,7 +62,7 @@ TEST(RecordExport, IRilieviSeguonoLOrdineDelRapporto) {
                                         "contiene un aggiornamento incrementale"}));
     EXPECT_TRUE(ha_struttura_vietata(tutto));
     EXPECT_FALSE(ha_struttura_vietata(StructureReport{.page_count = 4}));
-    EXPECT_EQ(inspect_error_display(InspectError{InspectError::TooManyPages{}}),
+    EXPECT_EQ(messaggio(InspectError{InspectError::TooManyPages{}}),
               "il PDF contiene troppe pagine per essere rappresentate");
 }
 

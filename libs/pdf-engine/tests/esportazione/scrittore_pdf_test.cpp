@@ -204,8 +204,7 @@ TEST(ScrittorePdf, RifiutaLeMisureNonRappresentabili) {
             caso.larghezza < 2 && caso.altezza < 2 ? 3 * caso.larghezza * caso.altezza : 0);
         const auto errore = errore_di({pagina(1, 1), cattiva});
         EXPECT_EQ(errore, ExportError{ExportError::PageTooLarge{2}}) << caso.perche;
-        EXPECT_EQ(export_error_display(errore),
-                  "la pagina 2 ha dimensioni fuori dai limiti rappresentabili");
+        EXPECT_EQ(messaggio(errore), "la pagina 2 ha dimensioni fuori dai limiti rappresentabili");
     }
     // The smallest positive float and the largest finite one are still representable.
     EXPECT_TRUE(

@@ -20,11 +20,11 @@ int conta_voci(std::string_view voci) {
 
 pdf::PdfDocument apri(const fixture::CartellaTemporanea& cartella, const std::string& pdf) {
     const auto caricata = pdf::load_pdfium_library();
-    EXPECT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
+    EXPECT_TRUE(caricata.has_value()) << pdf::messaggio(caricata.error());
     const auto percorso = cartella / "prova.pdf";
     fixture::scrivi_file(percorso, pdf);
     auto documento = pdf::open_pdf_file(percorso);
-    EXPECT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    EXPECT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     return documento ? std::move(*documento) : pdf::PdfDocument{};
 }
 
@@ -112,7 +112,7 @@ std::string pagina_con_annotazioni(std::string contenuto,
 std::vector<testo::ParolaPagina> parole_confrontate(const pdf::PdfDocument& documento,
                                                     std::uint32_t pagina) {
     auto indice = extract_page_text(documento, pagina, CharLookup::page_index);
-    EXPECT_TRUE(indice.has_value()) << pdf::pdf_engine_error_display(indice.error());
+    EXPECT_TRUE(indice.has_value()) << pdf::messaggio(indice.error());
     const auto pdfium = extract_page_text(documento, pagina, CharLookup::pdfium_scan);
     EXPECT_EQ(indice, pdfium) << "the index reads page " << pagina << " otherwise than PDFium";
     return indice ? std::move(*indice) : std::vector<testo::ParolaPagina>{};

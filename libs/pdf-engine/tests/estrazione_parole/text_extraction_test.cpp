@@ -276,14 +276,13 @@ TEST(ExtractPageTextTest, PageErrorsAsTheEngineGivesThem) {
     auto documento = prova::apri(cartella, prova::pagina_con(testo_in(72, 700, "Uno")));
     const auto fuori = extract_page_text(documento, 1);
     ASSERT_FALSE(fuori.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(fuori.error()),
+    EXPECT_EQ(pdf::messaggio(fuori.error()),
               "pagina PageIndex(1) fuori intervallo: il documento ne ha 1");
 
     pdf::close_pdf_document(documento);
     const auto chiuso = extract_page_text(documento, 0);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(chiuso.error()),
-              "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(pdf::messaggio(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
 }
 
 }  // namespace

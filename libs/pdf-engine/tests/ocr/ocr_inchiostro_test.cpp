@@ -142,7 +142,7 @@ TEST(OcrPage, ParolaPiccolaEChiaraRilettaDalMontaggio) {
         << "the fixture must be missed by the first reading";
 
     const auto esito = ocr_page(input);
-    ASSERT_TRUE(esito.has_value()) << pdf::pdf_engine_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << pdf::messaggio(esito.error());
     const auto trovata =
         std::find_if(esito->parole.begin(), esito->parole.end(),
                      [](const testo::ParolaPagina& p) { return p.testo == "Mustermann"; });

@@ -98,7 +98,7 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
         EXPECT_EQ(esito.error(),
                   pdf::text_error(pdf::PdfEngineErrorKind::OcrUnavailable,
                                   "eseguibile non trovato: " + (cartella / "manca").string()));
-        EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()),
+        EXPECT_EQ(pdf::messaggio(esito.error()),
                   "OCR non disponibile: eseguibile non trovato: " + (cartella / "manca").string());
     }
     {
@@ -115,15 +115,14 @@ TEST(OcrPage, ErroriDiTesseractInvariati) {
     prova::VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
     const auto esito = ocr_page(input);
     ASSERT_FALSE(esito.has_value());
-    EXPECT_EQ(pdf::pdf_engine_error_display(esito.error()),
-              "OCR fallito: uscita senza intestazione TSV");
+    EXPECT_EQ(pdf::messaggio(esito.error()), "OCR fallito: uscita senza intestazione TSV");
 }
 
 // A text page with German, French and Italian words, rendered through PDFium at 300 dpi (the
 // resolution the analysis uses for A4) and read whole.
 TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     const auto caricata = pdf::load_pdfium_library();
-    ASSERT_TRUE(caricata.has_value()) << pdf::pdf_engine_error_display(caricata.error());
+    ASSERT_TRUE(caricata.has_value()) << pdf::messaggio(caricata.error());
     const std::string contenuto =
         prova::riga_testo(72, 760, "Der Kläger wohnt in Zürich an der Straße.", 14) +
         prova::riga_testo(72, 730, "L'élève habite à Genève, près du lac.", 14) +
@@ -131,16 +130,16 @@ TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
     fixture::CartellaTemporanea cartella;
     fixture::scrivi_file(cartella / "pagina.pdf", prova::pdf_pagina(contenuto));
     auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
-    ASSERT_TRUE(documento.has_value()) << pdf::pdf_engine_error_display(documento.error());
+    ASSERT_TRUE(documento.has_value()) << pdf::messaggio(documento.error());
     const auto geometria = pdf::page_geometry(*documento, 0);
     ASSERT_TRUE(geometria.has_value());
     const auto raster = pdf::render_pdf_page(*documento, 0, 300, pdf::RENDER_ANNOTATIONS);
-    ASSERT_TRUE(raster.has_value()) << pdf::pdf_engine_error_display(raster.error());
+    ASSERT_TRUE(raster.has_value()) << pdf::messaggio(raster.error());
     const auto input = pgm_from_rgb(*raster, 2, 300, pdf::displayed_width(*geometria),
                                     pdf::displayed_height(*geometria));
-    ASSERT_TRUE(input.has_value()) << pdf::pdf_engine_error_display(input.error());
+    ASSERT_TRUE(input.has_value()) << pdf::messaggio(input.error());
     const auto esito = ocr_page(*input);
-    ASSERT_TRUE(esito.has_value()) << pdf::pdf_engine_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << pdf::messaggio(esito.error());
     const auto parole = testi(esito->parole);
     for (const char* attesa :
          {"Kläger", "Zürich", "Straße.", "L'élève", "Genève,", "près", "città", "perché"}) {
@@ -189,8 +188,8 @@ TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
         pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
     const auto in_fila = ocr_page(input, {.letture_insieme = 1});
     const auto insieme = ocr_page(input, {.letture_insieme = 4});
-    ASSERT_TRUE(in_fila.has_value()) << pdf::pdf_engine_error_display(in_fila.error());
-    ASSERT_TRUE(insieme.has_value()) << pdf::pdf_engine_error_display(insieme.error());
+    ASSERT_TRUE(in_fila.has_value()) << pdf::messaggio(in_fila.error());
+    ASSERT_TRUE(insieme.has_value()) << pdf::messaggio(insieme.error());
     EXPECT_EQ(insieme->parole, in_fila->parole);
     EXPECT_EQ(insieme->inchiostro_non_letto, in_fila->inchiostro_non_letto);
     EXPECT_TRUE(contiene(testi(insieme->parole), "Beispiel"));

@@ -15,7 +15,7 @@ constexpr std::string_view intestazione =
     "level\tpage_num\tblock_num\tpar_num\tline_num\tword_"
     "num\tleft\ttop\twidth\theight\tconf\ttext\n";
 
-// The passes one after the other, as they are written.
+// The two second passes in this order, the re-read of weak words on the ink pass's text.
 EsitoInchiostro in_fila(std::string_view tsv, const VistaGrigia& immagine, std::uint32_t dpi) {
     auto esito = analizza_inchiostro(tsv, immagine, dpi);
     esito.tsv = rilettura_inchiostro(esito.tsv, immagine, dpi);

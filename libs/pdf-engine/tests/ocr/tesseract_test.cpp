@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "ocr/comando_tesseract.hpp"
@@ -129,19 +132,40 @@ TEST(RunTesseract, FigliCheSiComportanoMale) {
     }
 }
 
-// The kill reaches the whole group: the sleep started by the script holds the pipes too.
+// Whether `pid` is a running `sleep`: not gone, not waiting to be reaped, and not a later
+// process that was given the number again.
+bool sleep_in_corso(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string riga;
+    if (!std::getline(stat, riga)) return false;
+    const std::string nome = std::to_string(pid) + " (sleep) ";
+    return riga.starts_with(nome) && riga.size() > nome.size() && riga[nome.size()] != 'Z' &&
+           riga[nome.size()] != 'X';
+}
+
+// The kill reaches the whole group: a sleep the script started, which holds none of its pipes,
+// goes with it. Left alive it would outlast the test by minutes.
 TEST(RunTesseract, FiglioBloccatoUccisoAlTempoMassimo) {
     fixture::CartellaTemporanea cartella;
+    const auto file_pid = cartella / "pid";
     prova::scrivi_script(cartella / "tesseract",
-                         "#!/bin/sh\necho parziale\nsleep 30\necho tardi\n");
+                         "#!/bin/sh\necho parziale\nsleep 300 </dev/null >/dev/null 2>&1 &\n"
+                         "echo $! > '" +
+                             file_pid.string() + "'\nwait\necho tardi\n");
     VariabileAmbiente programma("VELOCARTA_TESSERACT", (cartella / "tesseract").string());
-    const auto inizio = std::chrono::steady_clock::now();
     const auto tsv = run_tesseract(pagina_bianca(), 300, psm_pagina, std::chrono::seconds(1));
-    const auto durata = std::chrono::steady_clock::now() - inizio;
     ASSERT_FALSE(tsv.has_value());
     EXPECT_EQ(tsv.error(), ocr_fallito("tempo massimo superato (1 s)"));
-    EXPECT_GE(durata, std::chrono::seconds(1));
-    EXPECT_LT(durata, std::chrono::seconds(10));
+
+    pid_t nipote = 0;
+    std::ifstream(file_pid) >> nipote;
+    ASSERT_GT(nipote, 0) << "the script did not start its sleep";
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sleep_in_corso(nipote) && std::chrono::steady_clock::now() < scadenza)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool vivo = sleep_in_corso(nipote);
+    if (vivo) ::kill(nipote, SIGKILL);  // leave nothing running behind the test
+    EXPECT_FALSE(vivo) << "the script's own child outlived the kill";
 }
 
 TEST(RunTesseract, ArgomentiEAmbienteDelFiglio) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "pdfium/documenti_prova.hpp"
 #include "pdfium/library.hpp"
@@ -37,7 +39,7 @@ class PdfDocumentTest : public ::testing::Test {
 
 TEST_F(PdfDocumentTest, OpensCountsAndClosesOnce) {
     auto documento = open_pdf_file(tre_pagine());
-    ASSERT_TRUE(documento.has_value()) << pdf_engine_error_display(documento.error());
+    ASSERT_TRUE(documento.has_value()) << messaggio(documento.error());
     EXPECT_TRUE(documento->is_open());
     EXPECT_EQ(documento->form_handle(), nullptr);
     EXPECT_EQ(pdf_page_count(*documento), 3u);
@@ -66,20 +68,20 @@ TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
     ASSERT_FALSE(assente.has_value());
     EXPECT_EQ(assente.error(),
               file_not_found(mancante.string(), OsError{ENOENT, "No such file or directory"}));
-    EXPECT_EQ(pdf_engine_error_display(assente.error()),
+    EXPECT_EQ(messaggio(assente.error()),
               "file non trovato: " + mancante.string() + " (No such file or directory)");
 
     // A file name that is not UTF-8 is shown with U+FFFD in its place: messages stay valid text.
     const auto non_utf8 = open_pdf_file(cartella_ / "atto\xFF.pdf");
     ASSERT_FALSE(non_utf8.has_value());
-    EXPECT_EQ(pdf_engine_error_display(non_utf8.error()),
+    EXPECT_EQ(messaggio(non_utf8.error()),
               "file non trovato: " + (cartella_ / "atto\xEF\xBF\xBD.pdf").string() +
                   " (No such file or directory)");
 
     const auto testo = open_pdf_file(scrivi("lettera.pdf", "Caro Mario,\nnon e' un PDF.\n"));
     ASSERT_FALSE(testo.has_value());
     EXPECT_EQ(testo.error().kind, PdfEngineErrorKind::Malformed);
-    EXPECT_EQ(pdf_engine_error_display(testo.error()), "PDF malformato");
+    EXPECT_EQ(messaggio(testo.error()), "PDF malformato");
 
     const auto vuoto = open_pdf_file(scrivi("vuoto.pdf", ""));
     ASSERT_FALSE(vuoto.has_value());
@@ -89,7 +91,13 @@ TEST_F(PdfDocumentTest, OpenErrorsAndTheirTexts) {
 struct CasoCifrato {
     prova::Cifratura cifratura;
     const char* perche;
+    const char* nome;  // of the test case, so that ctest -R can pick it
 };
+// Printed by its name: the bytes GoogleTest prints otherwise hold pointers, which differ from
+// build to build and end up in the CTest name.
+void PrintTo(const CasoCifrato& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class PdfEncryptedTest : public PdfDocumentTest,
                          public ::testing::WithParamInterface<CasoCifrato> {};
@@ -105,7 +113,7 @@ TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
         const auto rifiutato = load_pdf_file(lock, cifrato, errata);
         ASSERT_FALSE(rifiutato.has_value());
         EXPECT_EQ(rifiutato.error().kind, PdfEngineErrorKind::Protected) << GetParam().perche;
-        EXPECT_EQ(pdf_engine_error_display(rifiutato.error()), "documento cifrato o protetto");
+        EXPECT_EQ(messaggio(rifiutato.error()), "documento cifrato o protetto");
     }
     for (const std::string_view giusta : {"utente", "proprietario"}) {
         auto aperto = load_pdf_file(lock, cifrato, giusta);
@@ -115,9 +123,11 @@ TEST_P(PdfEncryptedTest, PasswordsOpenOrAreRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cifrature, PdfEncryptedTest,
-                         ::testing::Values(CasoCifrato{prova::Cifratura::aes256, "AES-256"},
-                                           CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cifrature, PdfEncryptedTest,
+    ::testing::Values(CasoCifrato{prova::Cifratura::aes256, "AES-256", "aes256"},
+                      CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit", "rc4_128"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(PdfDocumentTest, PagesOutOfRange) {
     auto documento = open_pdf_file(tre_pagine());
@@ -128,15 +138,14 @@ TEST_F(PdfDocumentTest, PagesOutOfRange) {
         ASSERT_FALSE(pagina.has_value());
         EXPECT_EQ(pagina.error(), page_index_error(indice, 3));
     }
-    EXPECT_EQ(pdf_engine_error_display(page_index_error(3, 3)),
+    EXPECT_EQ(messaggio(page_index_error(3, 3)),
               "pagina PageIndex(3) fuori intervallo: il documento ne ha 3");
     ASSERT_TRUE(load_pdf_page(lock, *documento, 2).has_value());
 
     close_pdf_document(lock, *documento);
     const auto chiuso = load_pdf_page(lock, *documento, 0);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf_engine_error_display(chiuso.error()),
-              "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(messaggio(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
 }
 
 TEST_F(PdfDocumentTest, DiscardedInsideAHoldOfTheLock) {
@@ -189,7 +198,7 @@ TEST(PdfEngineErrorTest, DisplayTexts) {
         {text_error(PdfEngineErrorKind::LibraryUnavailable, "z"),
          "libreria PDFium non caricabile: z"},
     };
-    for (const auto& caso : casi) EXPECT_EQ(pdf_engine_error_display(caso.errore), caso.testo);
+    for (const auto& caso : casi) EXPECT_EQ(messaggio(caso.errore), caso.testo);
 }
 
 }  // namespace

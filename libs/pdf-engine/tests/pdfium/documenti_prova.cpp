@@ -16,7 +16,7 @@ namespace velocarta::pdf::prova {
 
 void richiedi_pdfium() {
     const auto caricata = load_pdfium_library();
-    ASSERT_TRUE(caricata.has_value()) << pdf_engine_error_display(caricata.error());
+    ASSERT_TRUE(caricata.has_value()) << messaggio(caricata.error());
 }
 
 void cifra_con_qpdf(const std::filesystem::path& ingresso, const std::filesystem::path& uscita,

@@ -64,8 +64,8 @@ TEST(PdfiumLibraryTest, ConcurrentFirstCallersShareOneOutcome) {
         std::jthread due([&b] { b = load_pdfium_library(); });
     }
     // pdfium_api() ends the process when nothing is loaded: stop here instead.
-    ASSERT_TRUE(a.has_value()) << pdf_engine_error_display(a.error());
-    ASSERT_TRUE(b.has_value()) << pdf_engine_error_display(b.error());
+    ASSERT_TRUE(a.has_value()) << messaggio(a.error());
+    ASSERT_TRUE(b.has_value()) << messaggio(b.error());
     EXPECT_NE(pdfium_api().FPDF_LoadCustomDocument, nullptr);
 }
 
@@ -93,8 +93,8 @@ int carica_due_volte_e_riferisci(Riparazione ripara) {
         std::fputs("caricata\n", stderr);
         return 1;
     }
-    std::fprintf(stderr, "[%s]\n[%s]\n[%s]\n", pdf_engine_error_display(prima.error()).c_str(),
-                 pdf_engine_error_display(dopo.error()).c_str(), prima.error().text.c_str());
+    std::fprintf(stderr, "[%s]\n[%s]\n[%s]\n", messaggio(prima.error()).c_str(),
+                 messaggio(dopo.error()).c_str(), prima.error().text.c_str());
     return prima.error() == dopo.error() ? 0 : 2;
 }
 

@@ -189,7 +189,7 @@ TEST_F(RenderTest, RefusedRendersAndTheirTexts) {
     auto documento = apri("enorme.pdf", fixture::pdf_semplice({enorme}));
     const auto grande = render_pdf_page(documento, 0, 300, RENDER_PLAIN);
     ASSERT_FALSE(grande.has_value());
-    EXPECT_EQ(pdf_engine_error_display(grande.error()),
+    EXPECT_EQ(messaggio(grande.error()),
               "fallimento di rendering: PdfiumLibraryInternalError(Unknown)");
 
     const auto fuori = render_pdf_page(documento, 1, 72, RENDER_PLAIN);
@@ -199,8 +199,7 @@ TEST_F(RenderTest, RefusedRendersAndTheirTexts) {
     close_pdf_document(documento);
     const auto chiuso = render_pdf_page(documento, 0, 72, RENDER_PLAIN);
     ASSERT_FALSE(chiuso.has_value());
-    EXPECT_EQ(pdf_engine_error_display(chiuso.error()),
-              "errore PDFium: documento PDFium gia' chiuso");
+    EXPECT_EQ(messaggio(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
 
     EXPECT_EQ(invalid_dpi_message(1500), "risoluzione non valida: 1500 dpi (ammesso 72-1200)");
 }

@@ -56,7 +56,7 @@ class QrPaginaTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto caricata = load_pdfium_library();
-        ASSERT_TRUE(caricata.has_value()) << pdf_engine_error_display(caricata.error());
+        ASSERT_TRUE(caricata.has_value()) << messaggio(caricata.error());
     }
 
     // Renders every page at 300 dpi and reads its codes, as the analysis does.

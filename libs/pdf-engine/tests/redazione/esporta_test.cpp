@@ -102,7 +102,7 @@ class EsportaTest : public ::testing::Test {
     // ASSERT_NO_FATAL_FAILURE.
     static void apri(const fs::path& percorso, pdf::PdfDocument& documento) {
         auto aperto = pdf::open_pdf_file(percorso);
-        ASSERT_TRUE(aperto.has_value()) << pdf::pdf_engine_error_display(aperto.error());
+        ASSERT_TRUE(aperto.has_value()) << pdf::messaggio(aperto.error());
         documento = std::move(*aperto);
     }
     static std::vector<testo::ParolaPagina> parole(const pdf::PdfDocument& documento,
@@ -166,7 +166,7 @@ TEST_F(EsportaTest, RedactedWordsLinesAndRectanglesAreBlackAndNoTextSurvives) {
     const auto destinazione = cartella / "redatto.pdf";
     const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 150,
                                            ExportOptions{}, destinazione);
-    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << esportazione::messaggio(esito.error());
     EXPECT_EQ(esito->redactions_requested, 8u);
     EXPECT_EQ(esito->redactions_painted, 5u);
     EXPECT_EQ(esito->pages, 2u);
@@ -239,7 +239,7 @@ TEST_F(EsportaTest, ATurnedPageBlackensTheSameWordsAsTheUprightOne) {
     const auto destinazione = cartella / "redatto.pdf";
     const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 100,
                                            ExportOptions{}, destinazione);
-    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << esportazione::messaggio(esito.error());
 
     const double s = 100.0 / 72.0;
     for (std::uint32_t pagina = 0; pagina < 4; ++pagina) {
@@ -269,7 +269,7 @@ TEST_F(EsportaTest, RectanglesWithTheirCornersSwappedArePaintedAllTheSame) {
     const auto destinazione = cartella / "redatto.pdf";
     const auto esito =
         export_redacted_pdf(documento, {}, originale, redazioni, 72, ExportOptions{}, destinazione);
-    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << esportazione::messaggio(esito.error());
     EXPECT_EQ(esito->redactions_painted, 2u);
     const auto pagina = rendi_con_poppler(destinazione, 1, 72, cartella.percorso());
     EXPECT_TRUE(pagina.nero_in({100, 250, 200, 300}, 1.0));
@@ -291,8 +291,7 @@ TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
     const auto* pagina = std::get_if<ExportError::EnginePage>(&esito.error().variante);
     ASSERT_NE(pagina, nullptr);
     EXPECT_EQ(pagina->page, 3u);
-    EXPECT_EQ(esportazione::export_error_display(esito.error()),
-              "il motore PDF ha fallito sulla pagina 3");
+    EXPECT_EQ(esportazione::messaggio(esito.error()), "il motore PDF ha fallito sulla pagina 3");
     std::vector<std::string> rimasti;
     for (const auto& voce : fs::directory_iterator(cartella.percorso()))
         rimasti.push_back(voce.path().filename());
@@ -349,7 +348,7 @@ TEST_F(EsportaTest, AManualRectangleIsPaintedExactlyAndAPageWithoutRedactionsIsS
     const auto esito = export_redacted_pdf(documento, {}, originale,
                                            {redazione(a_mano, 0, OrigineRedazione::manuale)}, 72,
                                            ExportOptions{}, destinazione);
-    ASSERT_TRUE(esito.has_value()) << esportazione::export_error_display(esito.error());
+    ASSERT_TRUE(esito.has_value()) << esportazione::messaggio(esito.error());
     EXPECT_EQ(esito->redactions_painted, 1u);
 
     auto prima = pdf::render_pdf_page(documento, 0, 72, pdf::RENDER_ANNOTATIONS);
@@ -429,7 +428,7 @@ TEST_F(EsportaTest, PreparationFailsInItsOrderBeforeAnyFileIsWritten) {
             caso.destinazione);
         ASSERT_FALSE(esito.has_value()) << caso.perche;
         EXPECT_EQ(esito.error(), caso.atteso) << caso.perche;
-        EXPECT_EQ(esportazione::export_error_display(esito.error()), caso.testo) << caso.perche;
+        EXPECT_EQ(esportazione::messaggio(esito.error()), caso.testo) << caso.perche;
         std::vector<std::string> nomi;
         for (const auto& voce : fs::directory_iterator(cartella.percorso()))
             nomi.push_back(voce.path().filename());
@@ -596,7 +595,7 @@ TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile
         ASSERT_FALSE(esito.has_value()) << lavoratori;
         EXPECT_EQ(esito.error(),
                   (ExportError{ExportError::CompressionFailed{3, "memoria insufficiente"}}));
-        EXPECT_EQ(esportazione::export_error_display(esito.error()),
+        EXPECT_EQ(esportazione::messaggio(esito.error()),
                   "la compressione dell'immagine della pagina 3 non e' riuscita: memoria "
                   "insufficiente");
         EXPECT_EQ(nomi_in(cartella.percorso()),

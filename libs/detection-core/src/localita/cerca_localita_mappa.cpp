@@ -1,4 +1,4 @@
-#include "nomi/cerca_localita_mappa.hpp"
+#include "localita/cerca_localita_mappa.hpp"
 
 #include <algorithm>
 
@@ -7,22 +7,22 @@
 #include "localita/prime_parole_localita.hpp"
 #include "testo/normalizza.hpp"
 
-namespace velocarta::nomi {
+namespace velocarta::localita {
 
 std::size_t cerca_localita_mappa(std::span<const std::string_view> testi, std::size_t n) {
     n = std::min(n, testi.size());
     if (n == 0) return 0;
-    const auto parole = localita::parole_normalizzate(testo::pulisci_bordi_corto(testi[0]));
+    const auto parole = parole_normalizzate(testo::pulisci_bordi_corto(testi[0]));
     if (parole.empty()) return 0;
-    const auto& mappa = localita::prime_parole_localita();
+    const auto& mappa = prime_parole_localita();
     const auto trovate = mappa.find(parole[0]);
     if (trovate == mappa.end()) return 0;
     std::size_t migliore = 0;
     for (const auto& candidata : trovate->second) {
-        const auto esito = localita::stesse_parole(testi.first(n), candidata);
+        const auto esito = stesse_parole(testi.first(n), candidata);
         if (esito.corrisponde) migliore = std::max(migliore, esito.parole);
     }
     return migliore;
 }
 
-}  // namespace velocarta::nomi
+}  // namespace velocarta::localita

@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-namespace velocarta::nomi {
+namespace velocarta::localita {
 
 // The number of texts (of the first n) that the longest locality beginning with the first text
 // spans; 0 when n is 0 or no locality begins with it.
 std::size_t cerca_localita_mappa(std::span<const std::string_view> testi, std::size_t n);
 
-}  // namespace velocarta::nomi
+}  // namespace velocarta::localita
