@@ -3,7 +3,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "blocco/blocco.hpp"
@@ -45,13 +44,6 @@ std::optional<shell::ChosenEntry> choose_pdf(const runtime::AppHandle& app) {
     return std::move(risposta->front());
 }
 
-// The real path, or the path as given when it cannot be resolved.
-std::filesystem::path canonical_or_same(const std::filesystem::path& percorso) {
-    std::error_code errore;
-    auto reale = std::filesystem::canonical(percorso, errore);
-    return errore ? percorso : reale;
-}
-
 // What a batch row stopped for want of this password hands to the session.
 struct RigaInAttesa {
     state::Selezione selezione;
@@ -70,7 +62,7 @@ std::optional<RigaInAttesa> batch_row_of(blocco::Blocco& blocco,
             !riga.motivi.contains(blocco::MotivoRiga::password)) {
             continue;
         }
-        if (!ingresso::same_path(canonical_or_same(riga.percorso), documento)) continue;
+        if (!ingresso::same_path(ingresso::canonical_or_same(riga.percorso), documento)) continue;
         return RigaInAttesa{*dati.selezione_congelata, riga.nome, riga.usa_cartella_origine,
                             riga.cartella_origine};
     }
@@ -84,7 +76,7 @@ void link_to_batch(state::AppState& stato, blocco::Blocco& blocco, const testo::
     const auto percorso =
         with_session(stato, id, [](state::DocumentSession& sessione) { return sessione.path; });
     if (!percorso) return;
-    const auto riga = batch_row_of(blocco, canonical_or_same(*percorso));
+    const auto riga = batch_row_of(blocco, ingresso::canonical_or_same(*percorso));
     if (!riga) return;
     if (riga->cartella_data) state::set_export_folder(stato, id, riga->cartella);
     (void)with_session(stato, id, [&](state::DocumentSession& sessione) {

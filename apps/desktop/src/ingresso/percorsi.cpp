@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sistema/descrittore.hpp"
@@ -62,6 +64,20 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (a.native() == b.native()) return true;
     if (a.is_absolute() != b.is_absolute()) return false;
     return componenti(a) == componenti(b);
+}
+
+bool path_within(const std::filesystem::path& cartella, const std::filesystem::path& percorso) {
+    if (cartella.is_absolute() != percorso.is_absolute()) return false;
+    const auto esterne = componenti(cartella);
+    const auto interne = componenti(percorso);
+    return esterne.size() <= interne.size() &&
+           std::equal(esterne.begin(), esterne.end(), interne.begin());
+}
+
+std::filesystem::path canonical_or_same(const std::filesystem::path& percorso) {
+    std::error_code errore;
+    auto reale = std::filesystem::canonical(percorso, errore);
+    return errore ? percorso : reale;
 }
 
 void remove_path(const std::filesystem::path& percorso) {

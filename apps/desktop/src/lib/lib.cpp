@@ -10,8 +10,10 @@
 #include "commands/closing.hpp"
 #include "commands/coverings.hpp"
 #include "commands/detection_review.hpp"
+#include "commands/export.hpp"
 #include "commands/opening.hpp"
 #include "commands/page_view.hpp"
+#include "commands/preflight_reveal.hpp"
 #include "commands/search.hpp"
 #include "commands_ingresso/commands_ingresso.hpp"
 #include "lib/info_app.hpp"
@@ -73,7 +75,8 @@ CommandTable command_table() {
     for (auto& command : blocco::commands_blocco()) table.add(std::move(command));
     for (auto* gruppo : {commands::opening_commands, commands::page_view_commands,
                          commands::detection_review_commands, commands::covering_commands,
-                         commands::search_commands, commands::closing_commands}) {
+                         commands::search_commands, commands::closing_commands,
+                         commands::export_commands, commands::preflight_reveal_commands}) {
         for (auto& command : gruppo()) table.add(std::move(command));
     }
     for (auto& command : commands_ingresso::commands_ingresso()) table.add(std::move(command));

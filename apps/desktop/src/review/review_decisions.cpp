@@ -93,8 +93,8 @@ void session_set_type_enabled(state::DocumentSession& session, std::string_view 
 
 void apply_batch_selection(state::DocumentSession& session, const state::Selezione& selezione) {
     for (const auto& casella : batch_check_boxes()) {
-        // The file-name box switches no kind of finding.
-        if (casella.code == CODICE_NOMI_FILE) continue;
+        // The file-name box switches no finding, but is recorded like the others: the export
+        // from the document screen reads it back to keep the document's own name.
         if (selezione.caselle_disattivate.contains(std::string(casella.code))) {
             session_set_type_enabled(session, casella.label, false);
         }

@@ -36,6 +36,20 @@ TEST(PercorsiTest, SamePathComparesComponents) {
     }
 }
 
+TEST(PercorsiTest, PathWithinComparesWholeComponents) {
+    constexpr CasoPercorso casi[] = {
+        {"/a/b", "/a/b/c.pdf", true, "a file of the folder"},
+        {"/a/b", "/a/b/x/y/c.pdf", true, "deeper down"},
+        {"/a/b/", "/a//b/c.pdf", true, "separators as same_path reads them"},
+        {"/a/b", "/a/bc.pdf", false, "a name that only begins like the folder"},
+        {"/a/b", "/a", false, "the folder's parent"},
+        {"a/b", "/a/b/c.pdf", false, "relative against absolute"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(path_within(fs::path(caso.a), fs::path(caso.b)), caso.uguali) << caso.perche;
+    }
+}
+
 class RemovePathTest : public ::testing::Test {
   protected:
     void SetUp() override {

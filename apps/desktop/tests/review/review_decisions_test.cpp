@@ -101,7 +101,8 @@ TEST(ApplyBatchSelectionTest, TheSelectedBoxesGoOffByTheirLabels) {
                   entita(Tipo::nome_persona, {{0, 20, 10, 30}}, "Mario Rossi")};
     session_set_entity_review(s, s.entities[0].id, true);
     apply_batch_selection(s, {{"iban", "nome_persona", "nomi_file"}, true, std::nullopt});
-    EXPECT_EQ(s.disabled_boxes, (std::set<std::string>{"IBAN", "Nome di persona"}));
+    EXPECT_EQ(s.disabled_boxes, (std::set<std::string>{"IBAN", "Nome di persona", "Nomi dei file"}))
+        << "the file-name box is recorded too, and switches no finding";
     EXPECT_EQ(s.entities[0].decision, testo::Decisione::rifiutata);
     EXPECT_TRUE(s.redactions.empty());
     EXPECT_TRUE(s.privacy_massima);
