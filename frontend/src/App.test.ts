@@ -73,7 +73,7 @@ describe("the start screen", () => {
     const dialogo = screen.getByRole("alertdialog", { name: "Ci sono modifiche non esportate" });
     await fireEvent.click(within(dialogo).getByRole("button", { name: "Torna al documento" }));
     expect(screen.queryByRole("alertdialog")).toBeNull();
-    expect(ponte.chiamate).toEqual([]);
+    expect(ponte.nomi().filter((n) => n !== "render_page")).toEqual([]);
   });
 
   it("the running notice shows while an intake runs, and «Ferma» stops it", async () => {
@@ -156,7 +156,7 @@ describe("the document screen", () => {
     await mostra();
     expect(screen.getByText("Documento del gruppo: controlla le pagine, poi premi Esporta.")).toBeTruthy();
     await fireEvent.click(screen.getByRole("button", { name: "Torna al gruppo" }));
-    expect(ponte.chiamate).toEqual([{ comando: "blocco_stato", argomenti: { lingua: "it" } }]);
+    expect(ponte.chiamate.filter((c) => c.comando !== "render_page")).toEqual([{ comando: "blocco_stato", argomenti: { lingua: "it" } }]);
     blocco.vistaBlocco.blocco = { righe: [{ id: 1, stato: "esportato_a_mano", id_documento: "d" }] } as never;
     flushSync();
     expect(screen.queryByText("Torna al gruppo")).toBeNull();

@@ -49,6 +49,12 @@ export interface EntityView {
   rects: Rettangolo[];
 }
 
+// One word of a page as `page_words` lists it, in reading order.
+export interface PageWordView extends Rettangolo {
+  text: string;
+  visible: boolean;
+}
+
 export interface TypeBox {
   label: string;
   code: string;

@@ -232,6 +232,130 @@ export const de: Record<Chiave, string> = {
 
   "pan.ricerca": "Suche läuft…",
 
+  // Page tools, reminders and the text choice.
+  "modo.gruppo": "Werkzeuge auf der Seite",
+  "modo.seleziona": "Auswählen",
+  "modo.area": "Bereich abdecken",
+  "modo.testo": "Text abdecken",
+  "modo.promemoria_area":
+    "Ziehen Sie über das, was verborgen werden soll · Esc zum Beenden · Ctrl+Z macht rückgängig",
+  "modo.promemoria_testo":
+    "Klicken Sie auf ein Wort oder ziehen Sie über den Text · Esc zum Beenden",
+  "modo.senza_testo":
+    "Auf dieser Seite gibt es keinen Text zum Auswählen (ein Scan ohne gelesenen Text): verwenden Sie «Bereich abdecken».",
+  "modo.zoom_meno": "Verkleinern",
+  "modo.zoom_piu": "Vergrössern",
+  "modo.zoom_adatta": "Einpassen",
+  "modo.copri_questa": "Diese abdecken",
+  "modo.copri_tutte": "Alle {n} im Dokument abdecken",
+  "modo.invio": "Enter",
+  "modo.scelta": "Gewählter Text",
+  "modo.togli_copertura": "Abdeckung entfernen",
+  "modo.annulla": "Rückgängig",
+  "modo.nota_grigio":
+    "Durchsichtige Vorschau zum Prüfen des Texts. Im exportierten PDF sind die Abdeckungen schwarz.",
+
+  // The one-time hint about covering by hand.
+  "suggerimento.titolo": "Fehlt etwas?",
+  "suggerimento.corpo":
+    "Wählen Sie «Bereich abdecken» und ziehen Sie über die Seite, oder «Text abdecken» und klicken Sie die Wörter an. Sie finden es immer hier.",
+  "suggerimento.ok": "Verstanden",
+
+  // Page rendering status.
+  "pag.rendering": "Seite wird gezeichnet…",
+
+  // The list of coverings made by hand.
+  "lista.titolo": "Von Hand abgedeckt ({n})",
+  "lista.vuota":
+    "Keine. Wenn Sie noch lesbare Daten sehen, verwenden Sie «Bereich abdecken» oder «Text abdecken» in der Leiste über der Seite.",
+  "lista.rimuovi": "Diese Abdeckung entfernen",
+  "lista.voce_area": "Bereich {w}×{h}",
+  "lista.voce_testo": "Text",
+  "lista.voce_ovunque": "Überall im Dokument",
+  "lista.pagina": "Seite {pagina}",
+  "lista.vai": "Zeigen",
+  "lista.togli": "Entfernen",
+
+  // Review panel.
+  "pan.titolo": "Automatisch geschwärzt ({n} von {tot})",
+  "pan.cosa_oscurare": "Was schwärzen",
+  "pan.casella": "{tipo} — {n} von {tot}",
+  "pan.privacy": "Maximaler Datenschutz",
+  "pan.privacy_spiega":
+    "Normalerweise reicht der Balken bis zum folgenden Wort, damit man nicht erkennt, wie lang die Angabe war. Mit maximalem Datenschutz reicht er bis zum Zeilenende und deckt auch die Wörter danach ab (mehr verborgener Text, kein Hinweis auf die Länge).",
+  "pan.ovunque_label": "Überall im Dokument schwärzen",
+  "pan.ovunque_esempio": "z. B. Laura Bernasconi",
+  "pan.ovunque_cerco": "Suche…",
+  "pan.ovunque_oscura": "Schwärzen",
+  "pan.conteggio": "{tipo}: {n}",
+  "pan.seleziona_tutto": "Alle auswählen",
+  "pan.deseleziona_tutto": "Alle abwählen",
+  "pan.senza_checksum": "{n} zuerst ansehen: sie stehen oben in der Liste.",
+  "pan.non_analizzate_uno": "{n} Seite wurde nicht untersucht: prüfen Sie sie von Hand.",
+  "pan.non_analizzate_altro": "{n} Seiten wurden nicht untersucht: prüfen Sie sie von Hand.",
+  "pan.senza_testo_uno":
+    "Seite {elenco} hat keinen lesbaren Text: prüfen Sie sie und decken Sie mit «Bereich abdecken» ab.",
+  "pan.senza_testo_altro":
+    "{n} Seiten ohne lesbaren Text ({elenco}): prüfen Sie sie und decken Sie mit «Bereich abdecken» ab.",
+  "pan.ocr_uno": "Seite {elenco} wurde mit OCR gelesen: prüfen Sie, ob die Daten abgedeckt sind.",
+  "pan.ocr_altro":
+    "{n} Seiten wurden mit OCR gelesen ({elenco}): prüfen Sie, ob die Daten abgedeckt sind.",
+  "pan.ocr_incompleta_uno":
+    "Seite {elenco}: die OCR hat nicht alles gelesen, prüfen Sie sie von Hand.",
+  "pan.ocr_incompleta_altro":
+    "{n} Seiten ({elenco}): die OCR hat nicht alles gelesen, prüfen Sie sie von Hand.",
+  "pan.ner_caricamento":
+    "Das Modell für Personennamen wurde nicht geladen: Namen, die nur das Modell findet, fehlen. Prüfen Sie die Namen von Hand.",
+  "pan.ner_lettura":
+    "Das Modell für Personennamen hat nicht den ganzen Text gelesen: einige Namen können fehlen. Prüfen Sie die Namen von Hand.",
+  "pan.modulo_uno":
+    "{n} ausgefülltes Formularfeld: sein Inhalt steht im exportierten Bild, prüfen Sie es.",
+  "pan.modulo_altro":
+    "{n} ausgefüllte Formularfelder: ihr Inhalt steht im exportierten Bild, prüfen Sie sie.",
+  "pan.non_esaustiva":
+    "Die Suche findet nicht alles: prüfen Sie immer die Seite. Sie erkennt E-Mail-Adressen, IBAN, Schweizer Nummern wie AHV und UID sowie Personennamen. Was sie findet, ist bereits angehakt; unsichere Fälle erscheinen unter «Zu prüfen». Um einen Wert auf allen Seiten abzudecken, verwenden Sie «Überall im Dokument schwärzen».",
+  "pan.fallita":
+    "Die Suche nach Daten ist fehlgeschlagen: nichts wurde automatisch geschwärzt. Decken Sie von Hand ab, was verborgen werden muss.",
+  "pan.non_letto":
+    "Keine Seite hat lesbaren Text: die Suche konnte nichts lesen. Decken Sie von Hand mit «Bereich abdecken» ab.",
+  "pan.nessuna_entita": "In diesem Dokument wurden keine Daten gefunden.",
+  "pan.voce": "{tipo} — {testo} (Seite {n})",
+  "pan.gruppo": "{tipo} — {testo} ({volte})",
+  "pan.gruppo_tutte": "Alle Vorkommen von «{testo}»",
+  "pan.da_controllare": "zu prüfen",
+  "pan.non_visibile": "auf der Seite nicht sichtbar",
+  "pan.disegnata_con_dati":
+    "Als Grafik gezeichneter Text auf den Seiten {elenco}, mit OCR gelesen: prüfen Sie, ob alles abgedeckt ist.",
+  "pan.disegnata_non_letta":
+    "Als Grafik gezeichneter Text auf den Seiten {elenco}, nicht gelesen: prüfen Sie sie und decken Sie mit «Bereich abdecken» ab.",
+  "pan.perche": "Warum?",
+
+  // Doubtful findings.
+  "dub.titolo_nomi": "Zu prüfende Namen",
+  "dub.titolo": "Zu prüfen",
+  "dub.spiega_nomi":
+    "Sie sehen wie Personennamen aus, sind aber nicht sicher: sie sind bereits geschwärzt. Entfernen Sie die, die keine Namen sind.",
+  "dub.spiega":
+    "Die Erkennung ist bei diesen nicht sicher: sie sind bereits geschwärzt. Entfernen Sie die, die nicht geschwärzt werden sollen.",
+  "dub.conferma_nomi": "Alles Namen",
+  "dub.conferma": "Alle bestätigen",
+  "dub.non_nome": "Kein Name",
+  "dub.non_oscurare": "Nicht schwärzen",
+  "dub.oscura_di_nuovo": "Wieder schwärzen",
+  "dub.volte_uno": "{n} Mal",
+  "dub.volte_altro": "{n} Mal",
+  "dub.dove_uno": "Seite {elenco}",
+  "dub.dove_altro": "Seiten {elenco}",
+  "dub.e_altre": "{elenco} und {n} weitere",
+  "dub.riga_dove": "{volte}, {dove}",
+  "dub.controllato": "(geprüft)",
+  "dub.non_oscurato": "(nicht geschwärzt)",
+
+  // Outcome of covering a term everywhere.
+  "ovunque.non_trovato": "«{testo}» nicht gefunden.",
+  "ovunque.trovato_uno": "«{testo}» {n} Mal gefunden.",
+  "ovunque.trovato_altro": "«{testo}» {n} Mal gefunden.",
+
   "blocco.apri": "Mehrere Dokumente…",
   "blocco.titolo": "Mehrere Dokumente auf einmal",
   "blocco.chiudi": "Schliessen",

@@ -224,6 +224,125 @@ export const en: Record<Chiave, string> = {
 
   "pan.ricerca": "Searching…",
 
+  // Page tools, reminders and the text choice.
+  "modo.gruppo": "Page tools",
+  "modo.seleziona": "Select",
+  "modo.area": "Cover area",
+  "modo.testo": "Cover text",
+  "modo.promemoria_area": "Drag over what you want to hide · Esc to stop · Ctrl+Z undoes",
+  "modo.promemoria_testo": "Click a word or drag over the text · Esc to stop",
+  "modo.senza_testo":
+    "There is no text to choose on this page (a scan without read text): use «Cover area».",
+  "modo.zoom_meno": "Zoom out",
+  "modo.zoom_piu": "Zoom in",
+  "modo.zoom_adatta": "Fit",
+  "modo.copri_questa": "Cover this one",
+  "modo.copri_tutte": "Cover all {n} in the document",
+  "modo.invio": "Enter",
+  "modo.scelta": "Chosen text",
+  "modo.togli_copertura": "Remove covering",
+  "modo.annulla": "Undo",
+  "modo.nota_grigio":
+    "Transparent preview to check the text. In the exported PDF the coverings will be black.",
+
+  // The one-time hint about covering by hand.
+  "suggerimento.titolo": "Something missing?",
+  "suggerimento.corpo":
+    "Choose «Cover area» and drag over the page, or «Cover text» and click the words. You will always find it here.",
+  "suggerimento.ok": "Got it",
+
+  // Page rendering status.
+  "pag.rendering": "Rendering the page…",
+
+  // The list of coverings made by hand.
+  "lista.titolo": "Covered by hand ({n})",
+  "lista.vuota":
+    "None. If you see data that is still readable, use «Cover area» or «Cover text» in the bar above the page.",
+  "lista.rimuovi": "Remove this covering",
+  "lista.voce_area": "Area {w}×{h}",
+  "lista.voce_testo": "Text",
+  "lista.voce_ovunque": "Everywhere in the document",
+  "lista.pagina": "Page {pagina}",
+  "lista.vai": "Go",
+  "lista.togli": "Remove",
+
+  // Review panel.
+  "pan.titolo": "Redacted automatically ({n} of {tot})",
+  "pan.cosa_oscurare": "What to redact",
+  "pan.casella": "{tipo} — {n} of {tot}",
+  "pan.privacy": "Maximum privacy",
+  "pan.privacy_spiega":
+    "Usually the bar stretches to the next word, so nobody can tell how long the data was. With maximum privacy it reaches the end of the line and also covers the words after it (more text hidden, no hint of the length).",
+  "pan.ovunque_label": "Redact everywhere in the document",
+  "pan.ovunque_esempio": "e.g. Laura Bernasconi",
+  "pan.ovunque_cerco": "Searching…",
+  "pan.ovunque_oscura": "Redact",
+  "pan.conteggio": "{tipo}: {n}",
+  "pan.seleziona_tutto": "Select all",
+  "pan.deseleziona_tutto": "Deselect all",
+  "pan.senza_checksum": "{n} to look at first: they are at the top of the list.",
+  "pan.non_analizzate_uno": "{n} page was not analysed: check it by hand.",
+  "pan.non_analizzate_altro": "{n} pages were not analysed: check them by hand.",
+  "pan.senza_testo_uno":
+    "Page {elenco} has no readable text: check it and cover with «Cover area».",
+  "pan.senza_testo_altro":
+    "{n} pages without readable text ({elenco}): check them and cover with «Cover area».",
+  "pan.ocr_uno": "Page {elenco} was read by OCR: check that the data are covered.",
+  "pan.ocr_altro": "{n} pages were read by OCR ({elenco}): check that the data are covered.",
+  "pan.ocr_incompleta_uno": "Page {elenco}: OCR did not read everything, check it by hand.",
+  "pan.ocr_incompleta_altro":
+    "{n} pages ({elenco}): OCR did not read everything, check them by hand.",
+  "pan.ner_caricamento":
+    "The person-name model did not load: names that only the model finds are missing. Check the names by hand.",
+  "pan.ner_lettura":
+    "The person-name model did not read all the text: some names may be missing. Check the names by hand.",
+  "pan.modulo_uno": "{n} filled form field: its content ends up in the exported image, check it.",
+  "pan.modulo_altro":
+    "{n} filled form fields: their content ends up in the exported image, check them.",
+  "pan.non_esaustiva":
+    "The search does not find everything: always check the page. It recognises e-mail addresses, IBANs, Swiss numbers such as AHV and UID, and person names. What it finds is already ticked; uncertain cases appear under «To check». To cover a value on every page use «Redact everywhere in the document».",
+  "pan.fallita":
+    "The search for data failed: nothing was redacted automatically. Cover by hand what must be hidden.",
+  "pan.non_letto":
+    "No page has readable text: the search found nothing to read. Cover by hand with «Cover area».",
+  "pan.nessuna_entita": "No data found in this document.",
+  "pan.voce": "{tipo} — {testo} (page {n})",
+  "pan.gruppo": "{tipo} — {testo} ({volte})",
+  "pan.gruppo_tutte": "Every occurrence of «{testo}»",
+  "pan.da_controllare": "to check",
+  "pan.non_visibile": "not visible on the page",
+  "pan.disegnata_con_dati":
+    "Text drawn as graphics on pages {elenco}, read by OCR: check that everything is covered.",
+  "pan.disegnata_non_letta":
+    "Text drawn as graphics on pages {elenco}, not read: check them and cover with «Cover area».",
+  "pan.perche": "Why?",
+
+  // Doubtful findings.
+  "dub.titolo_nomi": "Names to check",
+  "dub.titolo": "To check",
+  "dub.spiega_nomi":
+    "These look like person names but are not certain: they are already redacted. Remove the ones that are not names.",
+  "dub.spiega":
+    "The detector is not sure of these: they are already redacted. Remove the ones that should not be redacted.",
+  "dub.conferma_nomi": "They are all names",
+  "dub.conferma": "Confirm them all",
+  "dub.non_nome": "Not a name",
+  "dub.non_oscurare": "Don't redact",
+  "dub.oscura_di_nuovo": "Redact again",
+  "dub.volte_uno": "{n} time",
+  "dub.volte_altro": "{n} times",
+  "dub.dove_uno": "page {elenco}",
+  "dub.dove_altro": "pages {elenco}",
+  "dub.e_altre": "{elenco} and {n} more",
+  "dub.riga_dove": "{volte}, {dove}",
+  "dub.controllato": "(checked)",
+  "dub.non_oscurato": "(not redacted)",
+
+  // Outcome of covering a term everywhere.
+  "ovunque.non_trovato": "«{testo}» not found.",
+  "ovunque.trovato_uno": "«{testo}» found {n} time.",
+  "ovunque.trovato_altro": "«{testo}» found {n} times.",
+
   "blocco.apri": "Several documents…",
   "blocco.titolo": "Several documents at once",
   "blocco.chiudi": "Close",

@@ -231,6 +231,128 @@ const scritti: Record<Chiave, string> = {
 
   "pan.ricerca": "Recherche en cours…",
 
+  // Page tools, reminders and the text choice.
+  "modo.gruppo": "Outils sur la page",
+  "modo.seleziona": "Sélectionner",
+  "modo.area": "Couvrir une zone",
+  "modo.testo": "Couvrir du texte",
+  "modo.promemoria_area":
+    "Faites glisser sur ce que vous voulez cacher · Échap pour arrêter · Ctrl+Z annule",
+  "modo.promemoria_testo": "Cliquez sur un mot ou faites glisser sur le texte · Échap pour arrêter",
+  "modo.senza_testo":
+    "Il n'y a pas de texte à choisir sur cette page (un scan sans texte lu) : utilisez « Couvrir une zone ».",
+  "modo.zoom_meno": "Réduire",
+  "modo.zoom_piu": "Agrandir",
+  "modo.zoom_adatta": "Ajuster",
+  "modo.copri_questa": "Couvrir celle-ci",
+  "modo.copri_tutte": "Couvrir les {n} dans le document",
+  "modo.invio": "Entrée",
+  "modo.scelta": "Texte choisi",
+  "modo.togli_copertura": "Retirer le masque",
+  "modo.annulla": "Annuler",
+  "modo.nota_grigio":
+    "Aperçu transparent pour vérifier le texte. Dans le PDF exporté, les masques seront noirs.",
+
+  // The one-time hint about covering by hand.
+  "suggerimento.titolo": "Il manque quelque chose ?",
+  "suggerimento.corpo":
+    "Choisissez « Couvrir une zone » et faites glisser sur la page, ou « Couvrir du texte » et cliquez sur les mots. Vous le trouvez toujours ici.",
+  "suggerimento.ok": "J'ai compris",
+
+  // Page rendering status.
+  "pag.rendering": "Affichage de la page…",
+
+  // The list of coverings made by hand.
+  "lista.titolo": "Couverts à la main ({n})",
+  "lista.vuota":
+    "Aucun. Si vous voyez une donnée encore lisible, utilisez « Couvrir une zone » ou « Couvrir du texte » dans la barre au-dessus de la page.",
+  "lista.rimuovi": "Retirer ce masque",
+  "lista.voce_area": "Zone {w}×{h}",
+  "lista.voce_testo": "Texte",
+  "lista.voce_ovunque": "Partout dans le document",
+  "lista.pagina": "Page {pagina}",
+  "lista.vai": "Voir",
+  "lista.togli": "Retirer",
+
+  // Review panel.
+  "pan.titolo": "Caviardé automatiquement ({n} sur {tot})",
+  "pan.cosa_oscurare": "Que caviarder",
+  "pan.casella": "{tipo} — {n} sur {tot}",
+  "pan.privacy": "Confidentialité maximale",
+  "pan.privacy_spiega":
+    "D'habitude, la barre s'étend jusqu'au mot suivant, pour qu'on ne devine pas la longueur de la donnée. Avec la confidentialité maximale, elle va jusqu'au bout de la ligne et couvre aussi les mots suivants (plus de texte caché, aucun indice sur la longueur).",
+  "pan.ovunque_label": "Caviarder partout dans le document",
+  "pan.ovunque_esempio": "p. ex. Laura Bernasconi",
+  "pan.ovunque_cerco": "Recherche…",
+  "pan.ovunque_oscura": "Caviarder",
+  "pan.conteggio": "{tipo} : {n}",
+  "pan.seleziona_tutto": "Tout sélectionner",
+  "pan.deseleziona_tutto": "Tout désélectionner",
+  "pan.senza_checksum": "{n} à regarder en premier : elles sont en tête de liste.",
+  "pan.non_analizzate_uno": "{n} page n'a pas été analysée : vérifiez-la à la main.",
+  "pan.non_analizzate_altro": "{n} pages n'ont pas été analysées : vérifiez-les à la main.",
+  "pan.senza_testo_uno":
+    "La page {elenco} n'a pas de texte lisible : vérifiez-la et couvrez avec « Couvrir une zone ».",
+  "pan.senza_testo_altro":
+    "{n} pages sans texte lisible ({elenco}) : vérifiez-les et couvrez avec « Couvrir une zone ».",
+  "pan.ocr_uno": "La page {elenco} a été lue par OCR : vérifiez que les données sont couvertes.",
+  "pan.ocr_altro":
+    "{n} pages ont été lues par OCR ({elenco}) : vérifiez que les données sont couvertes.",
+  "pan.ocr_incompleta_uno": "Page {elenco} : l'OCR n'a pas tout lu, vérifiez-la à la main.",
+  "pan.ocr_incompleta_altro":
+    "{n} pages ({elenco}) : l'OCR n'a pas tout lu, vérifiez-les à la main.",
+  "pan.ner_caricamento":
+    "Le modèle des noms de personne ne s'est pas chargé : les noms que seul le modèle trouve manquent. Vérifiez les noms à la main.",
+  "pan.ner_lettura":
+    "Le modèle des noms de personne n'a pas lu tout le texte : certains noms peuvent manquer. Vérifiez les noms à la main.",
+  "pan.modulo_uno":
+    "{n} champ de formulaire rempli : son contenu figure dans l'image exportée, vérifiez-le.",
+  "pan.modulo_altro":
+    "{n} champs de formulaire remplis : leur contenu figure dans l'image exportée, vérifiez-les.",
+  "pan.non_esaustiva":
+    "La recherche ne trouve pas tout : vérifiez toujours la page. Elle reconnaît les adresses e-mail, les IBAN, les numéros suisses comme AVS et IDE, et les noms de personne. Ce qu'elle trouve est déjà coché ; les cas incertains apparaissent sous « À contrôler ». Pour couvrir une valeur sur toutes les pages, utilisez « Caviarder partout dans le document ».",
+  "pan.fallita":
+    "La recherche des données a échoué : rien n'a été caviardé automatiquement. Couvrez à la main ce qui doit être caché.",
+  "pan.non_letto":
+    "Aucune page n'a de texte lisible : la recherche n'a rien pu lire. Couvrez à la main avec « Couvrir une zone ».",
+  "pan.nessuna_entita": "Aucune donnée trouvée dans ce document.",
+  "pan.voce": "{tipo} — {testo} (page {n})",
+  "pan.gruppo": "{tipo} — {testo} ({volte})",
+  "pan.gruppo_tutte": "Toutes les occurrences de « {testo} »",
+  "pan.da_controllare": "à contrôler",
+  "pan.non_visibile": "invisible sur la page",
+  "pan.disegnata_con_dati":
+    "Texte dessiné comme graphique sur les pages {elenco}, lu par OCR : vérifiez que tout est couvert.",
+  "pan.disegnata_non_letta":
+    "Texte dessiné comme graphique sur les pages {elenco}, non lu : vérifiez-les et couvrez avec « Couvrir une zone ».",
+  "pan.perche": "Pourquoi ?",
+
+  // Doubtful findings.
+  "dub.titolo_nomi": "Noms à contrôler",
+  "dub.titolo": "À contrôler",
+  "dub.spiega_nomi":
+    "Ils ressemblent à des noms de personne mais ce n'est pas sûr : ils sont déjà caviardés. Retirez ceux qui ne sont pas des noms.",
+  "dub.spiega":
+    "Le détecteur n'est pas sûr de ceux-ci : ils sont déjà caviardés. Retirez ceux qui ne doivent pas l'être.",
+  "dub.conferma_nomi": "Ce sont tous des noms",
+  "dub.conferma": "Tout confirmer",
+  "dub.non_nome": "Pas un nom",
+  "dub.non_oscurare": "Ne pas caviarder",
+  "dub.oscura_di_nuovo": "Caviarder à nouveau",
+  "dub.volte_uno": "{n} fois",
+  "dub.volte_altro": "{n} fois",
+  "dub.dove_uno": "page {elenco}",
+  "dub.dove_altro": "pages {elenco}",
+  "dub.e_altre": "{elenco} et {n} autres",
+  "dub.riga_dove": "{volte}, {dove}",
+  "dub.controllato": "(contrôlé)",
+  "dub.non_oscurato": "(non caviardé)",
+
+  // Outcome of covering a term everywhere.
+  "ovunque.non_trovato": "« {testo} » introuvable.",
+  "ovunque.trovato_uno": "« {testo} » trouvé {n} fois.",
+  "ovunque.trovato_altro": "« {testo} » trouvé {n} fois.",
+
   "blocco.apri": "Plusieurs documents…",
   "blocco.titolo": "Plusieurs documents à la fois",
   "blocco.chiudi": "Fermer",

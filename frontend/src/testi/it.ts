@@ -229,6 +229,128 @@ export const it = {
   // Review panel: the progress line's resting text.
   "pan.ricerca": "Ricerca in corso…",
 
+  // Page tools, reminders and the text choice.
+  "modo.gruppo": "Strumenti sulla pagina",
+  "modo.seleziona": "Seleziona",
+  "modo.area": "Copri area",
+  "modo.testo": "Copri testo",
+  "modo.promemoria_area":
+    "Trascina sopra ciò che vuoi nascondere · Esc per smettere · Ctrl+Z annulla",
+  "modo.promemoria_testo": "Clicca una parola o trascina sul testo · Esc per smettere",
+  "modo.senza_testo":
+    "Su questa pagina non c'è testo da scegliere (una scansione senza testo letto): usa «Copri area».",
+  "modo.zoom_meno": "Riduci",
+  "modo.zoom_piu": "Ingrandisci",
+  "modo.zoom_adatta": "Adatta",
+  "modo.copri_questa": "Copri questa",
+  "modo.copri_tutte": "Copri tutte e {n} nel documento",
+  "modo.invio": "Invio",
+  "modo.scelta": "Testo scelto",
+  "modo.togli_copertura": "Togli copertura",
+  "modo.annulla": "Annulla",
+  "modo.nota_grigio":
+    "Anteprima trasparente per controllare il testo. Nel PDF esportato le coperture saranno nere.",
+
+  // The one-time hint about covering by hand.
+  "suggerimento.titolo": "Manca qualcosa?",
+  "suggerimento.corpo":
+    "Scegli «Copri area» e trascina sulla pagina, oppure «Copri testo» e clicca le parole. Lo trovi sempre qui.",
+  "suggerimento.ok": "Ho capito",
+
+  // Page rendering status.
+  "pag.rendering": "Rendering della pagina…",
+
+  // The list of coverings made by hand.
+  "lista.titolo": "Coperte a mano ({n})",
+  "lista.vuota":
+    "Nessuna. Se vedi un dato ancora leggibile, usa «Copri area» o «Copri testo» nella barra sopra la pagina.",
+  "lista.rimuovi": "Togli questa copertura",
+  "lista.voce_area": "Area {w}×{h}",
+  "lista.voce_testo": "Testo",
+  "lista.voce_ovunque": "Ovunque nel documento",
+  "lista.pagina": "Pagina {pagina}",
+  "lista.vai": "Vai",
+  "lista.togli": "Togli",
+
+  // Review panel.
+  "pan.titolo": "Oscurate automaticamente ({n} di {tot})",
+  "pan.cosa_oscurare": "Cosa oscurare",
+  "pan.casella": "{tipo} — {n} di {tot}",
+  "pan.privacy": "Privacy massima",
+  "pan.privacy_spiega":
+    "Di solito la barra si allunga fino alla parola che segue, così non si capisce quanto era lungo il dato. Con la privacy massima arriva alla fine della riga e copre anche le parole dopo (più testo nascosto, nessun indizio sulla lunghezza).",
+  "pan.ovunque_label": "Oscura ovunque nel documento",
+  "pan.ovunque_esempio": "es. Laura Bernasconi",
+  "pan.ovunque_cerco": "Cerco…",
+  "pan.ovunque_oscura": "Oscura",
+  "pan.conteggio": "{tipo}: {n}",
+  "pan.seleziona_tutto": "Seleziona tutto",
+  "pan.deseleziona_tutto": "Deseleziona tutto",
+  "pan.senza_checksum": "{n} da guardare per prime: sono in cima all'elenco.",
+  "pan.non_analizzate_uno": "{n} pagina non è stata analizzata: controllala a mano.",
+  "pan.non_analizzate_altro": "{n} pagine non sono state analizzate: controllale a mano.",
+  "pan.senza_testo_uno":
+    "La pagina {elenco} non ha testo leggibile: controllala e copri con «Copri area».",
+  "pan.senza_testo_altro":
+    "{n} pagine senza testo leggibile ({elenco}): controllale e copri con «Copri area».",
+  "pan.ocr_uno": "La pagina {elenco} è stata letta con l'OCR: controlla che i dati siano coperti.",
+  "pan.ocr_altro":
+    "{n} pagine sono state lette con l'OCR ({elenco}): controlla che i dati siano coperti.",
+  "pan.ocr_incompleta_uno": "Pagina {elenco}: l'OCR non ha letto tutto, controllala a mano.",
+  "pan.ocr_incompleta_altro":
+    "{n} pagine ({elenco}): l'OCR non ha letto tutto, controllale a mano.",
+  "pan.ner_caricamento":
+    "Il modello dei nomi di persona non si è caricato: mancano i nomi che trova solo il modello. Controlla i nomi a mano.",
+  "pan.ner_lettura":
+    "Il modello dei nomi di persona non ha letto tutto il testo: alcuni nomi potrebbero mancare. Controlla i nomi a mano.",
+  "pan.modulo_uno":
+    "{n} campo di modulo compilato: il suo contenuto finisce nell'immagine esportata, controllalo.",
+  "pan.modulo_altro":
+    "{n} campi di modulo compilati: il loro contenuto finisce nell'immagine esportata, controllali.",
+  "pan.non_esaustiva":
+    "La ricerca non trova tutto: controlla sempre la pagina. Riconosce indirizzi email, IBAN, numeri svizzeri come AVS e UID, e nomi di persona. Ciò che trova è già spuntato; i casi incerti compaiono in «Da controllare». Per coprire un valore in tutte le pagine usa «Oscura ovunque nel documento».",
+  "pan.fallita":
+    "La ricerca dei dati non è riuscita: niente è stato oscurato automaticamente. Copri a mano ciò che va nascosto.",
+  "pan.non_letto":
+    "Nessuna pagina ha testo leggibile: la ricerca non ha trovato niente da leggere. Copri a mano con «Copri area».",
+  "pan.nessuna_entita": "Nessuna entità trovata in questo documento.",
+  "pan.voce": "{tipo} — {testo} (pagina {n})",
+  "pan.gruppo": "{tipo} — {testo} ({volte})",
+  "pan.gruppo_tutte": "Tutte le occorrenze di «{testo}»",
+  "pan.da_controllare": "da controllare",
+  "pan.non_visibile": "non visibile nella pagina",
+  "pan.disegnata_con_dati":
+    "Testo disegnato come grafica nelle pagine {elenco}, letto con l'OCR: controlla che sia tutto coperto.",
+  "pan.disegnata_non_letta":
+    "Testo disegnato come grafica nelle pagine {elenco}, non letto: controllale e copri con «Copri area».",
+  "pan.perche": "Perché?",
+
+  // Doubtful findings.
+  "dub.titolo_nomi": "Nomi da controllare",
+  "dub.titolo": "Da controllare",
+  "dub.spiega_nomi":
+    "Sembrano nomi di persona ma non sono sicuri: sono già oscurati. Togli quelli che non sono nomi.",
+  "dub.spiega":
+    "Il rilevatore non è sicuro di questi: sono già oscurati. Togli quelli che non vanno oscurati.",
+  "dub.conferma_nomi": "Sono tutti nomi",
+  "dub.conferma": "Confermali tutti",
+  "dub.non_nome": "Non è un nome",
+  "dub.non_oscurare": "Non oscurare",
+  "dub.oscura_di_nuovo": "Oscura di nuovo",
+  "dub.volte_uno": "{n} volta",
+  "dub.volte_altro": "{n} volte",
+  "dub.dove_uno": "pagina {elenco}",
+  "dub.dove_altro": "pagine {elenco}",
+  "dub.e_altre": "{elenco} e altre {n}",
+  "dub.riga_dove": "{volte}, {dove}",
+  "dub.controllato": "(controllato)",
+  "dub.non_oscurato": "(non oscurato)",
+
+  // Outcome of covering a term everywhere.
+  "ovunque.non_trovato": "«{testo}» non trovato.",
+  "ovunque.trovato_uno": "«{testo}» trovato {n} volta.",
+  "ovunque.trovato_altro": "«{testo}» trovato {n} volte.",
+
   // Batch screen: how it is opened and left.
   "blocco.apri": "Più documenti…",
   "blocco.titolo": "Più documenti in una volta",

@@ -14,6 +14,7 @@
 
 #include "finestra/ambiente_finestra.hpp"
 #include "finestra/processo.hpp"
+#include "finestra/schermate.hpp"
 #include "finestra/webdriver.hpp"
 #include "piattaforma/percorsi.hpp"
 #include "support/pdf_fixture.hpp"
@@ -44,49 +45,6 @@ std::string attendi(const std::string& pronto) {
             caratteri: [...document.fonts].filter((f) => f.status === "loaded").map((f) => f.family + " " + f.weight).sort(),
         };
     )js";
-}
-
-std::filesystem::path cartella_schermate() {
-    auto cartella = piattaforma::cartella_eseguibile().value_or(".") / "schermate";
-    std::filesystem::create_directories(cartella);
-    return cartella;
-}
-
-// How many colours a picture holds: one or two mean a window that shows nothing yet.
-int colori(const AmbienteFinestra& ambiente, const std::filesystem::path& png) {
-    Processo conta({"convert", png.string(), "-format", "%k", "info:"}, ambiente.ambiente());
-    const auto riga = conta.riga([](const std::string&) { return true; });
-    conta.fine();
-    return riga ? std::atoi(riga->c_str()) : 0;
-}
-
-// Both pictures of what the window shows now. Under load the view may not have painted yet
-// although its page is ready: each picture is taken again until it shows something.
-void conserva(SessioneWebDriver& sessione, const AmbienteFinestra& ambiente,
-              const std::string& nome) {
-    const auto cartella = cartella_schermate();
-    const auto webdriver = cartella / (nome + "-webdriver.png");
-    const auto xvfb = cartella / (nome + "-xvfb.png");
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
-    for (;;) {
-        const auto dipinta = sessione.esegui(R"js(
-            await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
-            return true;
-        )js");
-        ASSERT_TRUE(dipinta) << dipinta.error();
-        const auto png = sessione.schermata();
-        ASSERT_TRUE(png) << png.error();
-        std::ofstream(webdriver, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()),
-                   static_cast<std::streamsize>(png->size()));
-        ASSERT_TRUE(ambiente.fotografa(xvfb));
-        if (colori(ambiente, webdriver) > 2 && colori(ambiente, xvfb) > 2) return;
-        if (std::chrono::steady_clock::now() > scadenza) {
-            ADD_FAILURE() << "the window still shows nothing: " << xvfb;
-            return;
-        }
-        std::this_thread::sleep_for(250ms);
-    }
 }
 
 // The first launch shows the start screen in the web view's language; the user picks German,
