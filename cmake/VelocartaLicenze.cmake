@@ -1,6 +1,7 @@
 # The licence notices of the program: scripts/genera-licenze writes them at build time from the
 # Debian copyright files of the libraries the program links, the texts of the pinned binaries
-# and of the programs it runs, and the attributions of the public data it carries.
+# and of the programs it runs, the packages and fonts the web interface's build bundled (with
+# the licence texts those packages ship), and the attributions of the public data it carries.
 set(VELOCARTA_LICENZE_FILE "${CMAKE_BINARY_DIR}/generated/licenze.txt")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -78,9 +79,10 @@ function(velocarta_licenze programma)
             --testi "${top}/licenze"
             --compilatore "${CMAKE_CXX_COMPILER}"
             --pdfium "${VELOCARTA_PDFIUM_BUILD}"
+            --web "${VELOCARTA_LICENZE_WEB}"
             --intestazioni "${nlohmann_json_CONFIG}"
             --librerie ${file_collegati}
-    DEPENDS "${top}/scripts/genera-licenze" ${testi} ${file_collegati}
+    DEPENDS "${top}/scripts/genera-licenze" "${VELOCARTA_LICENZE_WEB}" ${testi} ${file_collegati}
     COMMENT "Generating the licence notices"
     VERBATIM)
   add_custom_target(velocarta_licenze_testo DEPENDS "${VELOCARTA_LICENZE_FILE}")

@@ -11,6 +11,8 @@ if(NOT EXISTS "${FRONTEND}/node_modules/.package-lock.json"
     message(FATAL_ERROR "npm ci in ${FRONTEND} failed; run scripts/setup")
   endif()
 endif()
+# The build lists the packages it bundled there, for the licence notices.
+set(ENV{VELOCARTA_LICENZE_WEB} "${LICENZE_WEB}")
 execute_process(
   COMMAND "${NPM}" run --silent build -- --outDir "${DIST}" --emptyOutDir --logLevel warn
   WORKING_DIRECTORY "${FRONTEND}"

@@ -2,6 +2,8 @@ import { defineConfig } from "vitest/config";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
 import { svelteTesting } from "@testing-library/svelte/vite";
 
+import { licenzeWeb } from "./costruzione/licenzeWeb.ts";
+
 // The build is embedded in the program and served from its own scheme: one entry chunk, every
 // asset a file of its own (nothing inlined as data: URLs, which the page policy refuses), no
 // source maps. The font files keep the names of their faces.
@@ -13,7 +15,9 @@ const NOMI_CARATTERI: Record<string, string> = {
 
 export default defineConfig({
   // In tests: Svelte's browser build, and the DOM cleaned after each test.
-  plugins: [svelte(), svelteTesting()],
+  // The build also lists the packages it bundled, for the licence notices, in the file that
+  // VELOCARTA_LICENZE_WEB names.
+  plugins: [svelte(), svelteTesting(), licenzeWeb(process.env.VELOCARTA_LICENZE_WEB)],
   build: {
     assetsInlineLimit: 0,
     sourcemap: false,
@@ -35,6 +39,6 @@ export default defineConfig({
     // other builds; a deadline only turns a hang into a failure.
     testTimeout: 30000,
     hookTimeout: 30000,
-    include: ["src/**/*.test.ts"],
+    include: ["src/**/*.test.ts", "costruzione/**/*.test.ts"],
   },
 });

@@ -30,9 +30,193 @@ export const de: Record<Chiave, string> = {
   "barra.documento_altro": "Dokument · {n} Seiten",
 
   "info.apri": "Informationen",
+  "info.titolo": "Über Velocarta",
+  "info.versione": "Version der App",
+  "info.pdfium": "PDFium (PDF-Engine)",
+  "info.pdfium_licenza": "Lizenz von PDFium",
+  "info.pdfium_licenza_testo":
+    "BSD-3-Clause und Apache 2.0, mit den Lizenzen seiner Komponenten (vollständige Texte unten).",
+  "info.licenze": "Lizenzen von Drittanbietern",
+  "info.caricamento": "Wird geladen…",
+  "info.errore": "Die Informationen können nicht gelesen werden.",
+  "info.chiudi": "Schliessen",
 
   "guida.apri": "So funktioniert es",
   "guida.invito": "Zum ersten Mal hier? Lesen Sie «So funktioniert es».",
+
+  "guida.titolo": "So funktioniert Velocarta",
+  "guida.indice": "Kapitel",
+  "guida.chiudi": "Schliessen",
+  "guida.avanti": "Weiter →",
+  "guida.indietro": "← Zurück",
+  "guida.breve.titolo": "Kurz gesagt: fünf Schritte",
+  "guida.breve.intro":
+    "Velocarta deckt die Personendaten in einem PDF ab und erstellt davon eine bereinigte Kopie, die Sie weitergeben können. Die Originaldatei wird nicht verändert.",
+  "guida.breve.locale":
+    "**Alles geschieht auf Ihrem Computer.** Velocarta verbindet sich nicht mit dem Internet und sendet die Dokumente nirgendwohin.",
+  "guida.breve.p1":
+    "[1] **Öffnen Sie das PDF** mit «{apri}» oder ziehen Sie es in das Fenster.",
+  "guida.breve.p2":
+    "[2] **Warten Sie die Suche ab**: Velocarta liest jede Seite und deckt die erkannten Personendaten selbst ab.",
+  "guida.breve.p3":
+    "[3] **Prüfen Sie** die Liste im Bereich rechts, vor allem «{da_controllare}», und decken Sie Fehlendes von Hand ab.",
+  "guida.breve.p4":
+    "[4] **Exportieren Sie** mit «{esporta}»: Es entsteht eine neue Kopie mit schwarzen Abdeckungen.",
+  "guida.breve.p5":
+    "[5] **Lesen Sie den Bericht**: Unter «{verifica}» sehen Sie, dass in der Kopie kein verborgener Text bleibt. Danach können Sie sie weitergeben.",
+  "guida.aprire.titolo": "Ein Dokument öffnen",
+  "guida.aprire.a1":
+    "[1] Klicken Sie auf «{apri}» und wählen Sie ein PDF, oder ziehen Sie die Datei in das Fenster.",
+  "guida.aprire.a2":
+    "Sie können auch Fotos, Ordner oder ZIP-Dateien in das Fenster ziehen: Velocarta übernimmt daraus die Dokumente, die es lesen kann.",
+  "guida.aprire.a3":
+    "[2] Oben erscheinen der Dateiname und die Seitenzahl; «{chiudi_doc}» schliesst das Dokument.",
+  "guida.aprire.a4": "[3] Blättern Sie mit «{prec}» und «{succ}» durch die Seiten.",
+  "guida.aprire.a5":
+    "Ist das PDF mit einem Passwort geschützt, fragt Velocarta vor dem Öffnen danach. Das Passwort wird nicht gespeichert.",
+  "guida.aprire.avvisi": "Hinweise beim Öffnen",
+  "guida.aprire.v1":
+    "**Digitale Signatur**: Der Export entfernt sie, weil die Kopie eine neue Datei ist.",
+  "guida.aprire.v2":
+    "**Unvollständiges oder beschädigtes PDF**: Teile könnten fehlen; prüfen Sie das Ergebnis sorgfältig.",
+  "guida.aprire.v3":
+    "**Abgedeckte Bereiche mit Text darunter**: Wer Ihnen das PDF geschickt hat, hat Daten abgedeckt, ohne sie zu entfernen. Mit dem Export verschwindet der Text tatsächlich.",
+  "guida.trova.titolo": "Was Velocarta findet",
+  "guida.trova.intro":
+    "[1] Velocarta sucht auf jeder Seite nach Personendaten und deckt sie mit einem schwarzen Balken ab. [2] Jeder Fund erscheint in der Liste im Bereich rechts.",
+  "guida.trova.th1": "Gruppe",
+  "guida.trova.th2": "Erkannte Daten",
+  "guida.trova.g1": "Personen",
+  "guida.trova.d1": "Personennamen, Geburtsdaten, AHV-Nummern",
+  "guida.trova.g2": "Kontaktangaben",
+  "guida.trova.d2":
+    "Postadressen, PLZ und Ortschaften, Schweizer Telefonnummern, E-Mail-Adressen, Web- und IP-Adressen",
+  "guida.trova.g3": "Geld",
+  "guida.trova.d3":
+    "IBAN, Kontonummern, Kreditkarten, Zahlungsreferenzen, QR-Codes von Rechnungen",
+  "guida.trova.g4": "Unternehmen und Grundstücke",
+  "guida.trova.d4": "Firmennamen, UID-Nummern, Grundstücknummern und EGRID",
+  "guida.trova.g5": "Weiteres",
+  "guida.trova.d5": "Geschäfts- und Verfahrensnummern, Kontrollschilder, Begriffe, die Sie selbst suchen",
+  "guida.trova.nomi":
+    "**Personennamen.** Sie werden von einem Modell erkannt, das auf Ihrem Computer läuft, unterstützt durch Vornamenlisten und die Stellung im Text: nach einer Anrede wie «Herr», über einer Adresse, nach einer Rolle wie «Gesuchsteller».",
+  "guida.trova.gia":
+    "Was Velocarta findet, ist **bereits abgedeckt**: Sie entfernen falsche Abdeckungen und ergänzen fehlende.",
+  "guida.trova.nota":
+    "Die automatische Suche findet nicht alles. Sehen Sie vor dem Export immer jede Seite durch.",
+  "guida.pannello.titolo": "Der Bereich rechts",
+  "guida.pannello.h1": "[1] {oscurate}",
+  "guida.pannello.p1":
+    "Die Liste der abgedeckten Daten, jeweils mit der Seite. Klicken Sie auf einen Eintrag, um ihn auf der Seite zu sehen.",
+  "guida.pannello.u1":
+    "Entfernen Sie das Häkchen bei einem Eintrag, damit diese Angabe lesbar bleibt.",
+  "guida.pannello.u2": "«{seleziona}» und «{deseleziona}» gelten für die ganze Liste.",
+  "guida.pannello.u3":
+    "Einträge ohne Prüfziffer stehen oben in der Liste: Sehen Sie sich diese zuerst an.",
+  "guida.pannello.h2": "[2] {da_controllare}",
+  "guida.pannello.p2":
+    "Hier landen die unsicheren Fälle: Sie sind bereits abgedeckt, müssen aber angesehen werden.",
+  "guida.pannello.u4":
+    "«{non_oscurare}» lässt die Angabe lesbar; «{oscura_di_nuovo}» deckt sie wieder ab.",
+  "guida.pannello.u5":
+    "Bei den Namen entfernt «{non_nome}» einen Eintrag, der kein Personenname ist.",
+  "guida.pannello.p3":
+    "Wenn Sie alles angesehen haben, klicken Sie auf «{conferma}» (bei den Namen auf «{conferma_nomi}»).",
+  "guida.pannello.h3": "[3] {cosa_oscurare}",
+  "guida.pannello.p4":
+    "Ein Kästchen für jede Datenart, mit der Zahl der Abdeckungen, zum Beispiel «{esempio_casella}».",
+  "guida.pannello.u6":
+    "Entfernen Sie das Häkchen, damit alle Angaben dieser Art lesbar bleiben.",
+  "guida.pannello.u7": "Setzen Sie es wieder, um sie erneut abzudecken.",
+  "guida.pannello.p5": "Die Kästchen gelten für das geöffnete Dokument.",
+  "guida.pannello.h4": "[4] {privacy}",
+  "guida.pannello.p6":
+    "Normalerweise reicht der Balken bis zum nächsten Wort, damit man nicht erkennt, wie lang die Angabe war. Mit «{privacy}» reicht er bis zum Zeilenende: Es wird mehr Text verdeckt, aber nichts verrät die Länge.",
+  "guida.pannello.h5": "[5] {ovunque}",
+  "guida.pannello.p7":
+    "Geben Sie einen Begriff ein, zum Beispiel einen Nachnamen, und klicken Sie auf «{oscura}»: Velocarta deckt ihn auf allen Seiten ab, auf denen er vorkommt.",
+  "guida.mano.titolo": "Von Hand abdecken",
+  "guida.mano.intro":
+    "Sehen Sie eine noch lesbare Angabe, decken Sie sie mit den Werkzeugen über der Seite selbst ab.",
+  "guida.mano.m1":
+    "[1] «{modo_area}»: Ziehen Sie ein Rechteck über das, was verborgen werden soll, auch über Unterschriften, Stempel oder Fotos.",
+  "guida.mano.m2":
+    "«{modo_testo}»: Klicken Sie auf ein Wort oder ziehen Sie über den Text und wählen Sie dann «{copri_questa}» oder «{copri_tutte}».",
+  "guida.mano.m3":
+    "[2] Abdeckungen von Hand haben einen orangen Rand; das × in der Ecke entfernt sie, und Ctrl+Z macht die letzte rückgängig.",
+  "guida.mano.m4":
+    "[3] Die Liste «{redazioni}» im Bereich rechts führt sie alle auf: «{vai}» zeigt die Seite, «{togli}» entfernt die Abdeckung.",
+  "guida.mano.m5":
+    "«{modo_seleziona}» (oder Esc) kehrt zum normalen Modus zurück; «{adatta}» passt die Seite an das Fenster an.",
+  "guida.scansioni.titolo": "Scans und Seiten ohne Text",
+  "guida.scansioni.p1":
+    "[1] Ein Scan ist ein Bild der Seite und enthält keinen Text. Velocarta liest ihn mit der Texterkennung (OCR), ebenfalls auf Ihrem Computer.",
+  "guida.scansioni.p2":
+    "[2] Der Bereich rechts weist auf die so gelesenen Seiten hin: Die OCR kann einen Buchstaben falsch lesen oder ein Wort auslassen, und dann wird diese Angabe nicht gefunden.",
+  "guida.scansioni.p3": "Prüfen Sie auf diesen Seiten besonders genau:",
+  "guida.scansioni.u1": "Handschrift, Stempel und Unterschriften, die die OCR nicht liest;",
+  "guida.scansioni.u2": "schiefen, blassen oder sehr kleinen Text;",
+  "guida.scansioni.u3": "Tabellen und ausgefüllte Formulare;",
+  "guida.scansioni.u4": "[3] Was lesbar bleibt, decken Sie mit «{modo_area}» ab.",
+  "guida.esportare.titolo": "Exportieren",
+  "guida.esportare.s1":
+    "[1] Wählen Sie die Auflösung unter «{dpi}» in den Exportoptionen:",
+  "guida.esportare.s1a": "150: die kleinste Datei, für einfache Texte;",
+  "guida.esportare.s1b": "200: passt fast immer;",
+  "guida.esportare.s1c": "300: schärferes Bild und grössere Datei.",
+  "guida.esportare.s2":
+    "[2] Klicken Sie auf «{esporta}» und wählen Sie den Speicherort. Der vorgeschlagene Name endet auf «{suffisso}».",
+  "guida.esportare.s3":
+    "[3] Wurden Teile nicht sicher gelesen, weist Velocarta Sie vorher darauf hin:",
+  "guida.esportare.s3a": "«{torna}» führt Sie zum Dokument zurück, damit Sie diese prüfen;",
+  "guida.esportare.s3b":
+    "«{esporta_comunque}» exportiert trotzdem, wenn Sie diese Teile bereits geprüft und von Hand abgedeckt haben.",
+  "guida.esportare.copia":
+    "**So ist die exportierte Kopie aufgebaut.** Jede Seite wird zu einem Bild; die abgedeckten Daten sind deshalb nicht mehr in der Datei und lassen sich weder durch Markieren noch durch Kopieren des Textes wiederherstellen. Aus demselben Grund lässt sich der Text der Kopie nicht mehr markieren. Auch Metadaten, Anhänge, Formulare, Kommentare und Lesezeichen werden entfernt.",
+  "guida.esportare.h_report": "Der Exportbericht",
+  "guida.esportare.r0": "Nach dem Export fasst ein Bericht das Ergebnis zusammen:",
+  "guida.esportare.r1": "Name der Datei, Ordner, Seitenzahl und Grösse;",
+  "guida.esportare.r2":
+    "wie viele Abdeckungen vorgesehen waren und wie viele in die Seiten gezeichnet wurden;",
+  "guida.esportare.r3":
+    "«{verifica}»: Die Kopie wird erneut gelesen, um sicherzustellen, dass sie weder Text noch Metadaten, Anhänge, Formulare oder Skripte enthält;",
+  "guida.esportare.r4": "eine Schaltfläche öffnet den Ordner, in dem die Kopie liegt.",
+  "guida.esportare.r5":
+    "Ist die Prüfung nicht bestanden, steht dies im Titel des Berichts: Geben Sie diese Datei nicht weiter.",
+  "guida.lingua.titolo": "Sprache",
+  "guida.lingua.p1":
+    "[1] Wählen Sie die Sprache der Oberfläche im Menü oben: Italienisch, Deutsch, Französisch oder Englisch. Velocarta merkt sie sich für den nächsten Start. Die Datensuche funktioniert für Dokumente auf Deutsch, Französisch und Italienisch, unabhängig von der gewählten Sprache.",
+  "guida.faq.titolo": "Häufige Fragen",
+  "guida.faq.q1": "Verändert sich meine Originaldatei?",
+  "guida.faq.a1":
+    "Nein. Velocarta schreibt nie in die Originaldatei: Der Export erstellt immer eine neue Datei mit «{suffisso}» im Namen.",
+  "guida.faq.q2": "Gehen meine Dokumente über das Internet?",
+  "guida.faq.a2":
+    "Nein. Alles geschieht auf Ihrem Computer, auch das Lesen von Scans und das Erkennen von Namen. Velocarta verbindet sich nicht mit dem Internet.",
+  "guida.faq.q3": "Warum kann ich den Text der Kopie nicht markieren?",
+  "guida.faq.a3":
+    "Weil jede Seite zu einem Bild geworden ist: So lassen sich die abgedeckten Daten nicht wiederherstellen. Um mit dem Text zu arbeiten, verwenden Sie das Original.",
+  "guida.faq.q4": "Ein Wort wurde abgedeckt, das keine Personendaten enthält. Was tun?",
+  "guida.faq.a4":
+    "Entfernen Sie das Häkchen beim Eintrag unter «{oscurate}», oder klicken Sie auf «{non_oscurare}», wenn der Eintrag unter «{da_controllare}» steht.",
+  "guida.faq.q5": "Kann ich schliessen, ohne zu exportieren?",
+  "guida.faq.a5":
+    "Ja, aber die Abdeckungen und Entscheidungen gehen verloren: Velocarta fragt Sie vor dem Schliessen.",
+  "guida.piu.titolo": "Mehrere Dokumente auf einmal",
+  "guida.piu.intro":
+    "Für viele PDF, die gleich behandelt werden sollen, verwenden Sie «{gruppo_apri}»: Die Dokumente werden nacheinander mit derselben Auswahl vorbereitet.",
+  "guida.piu.g1":
+    "«{gruppo_scegli}»: Wählen Sie bis zu 200 PDF oder ziehen Sie sie in das Fenster.",
+  "guida.piu.g2":
+    "Wählen Sie die Kästchen der Datenarten und speichern Sie die Auswahl: Sie gilt für alle Dokumente des Stapels.",
+  "guida.piu.g3":
+    "«{gruppo_prepara}»: Dokumente ohne Zweifelsfälle erhalten den Status «{stato_pronto}», die übrigen den Status «{stato_fermo}».",
+  "guida.piu.g4":
+    "Bei einem Dokument mit dem Status «{stato_fermo}» klicken Sie auf «{gruppo_rivedi}» oder «{gruppo_controlla}»: Es öffnet sich wie ein einzelnes Dokument. Wenn Sie fertig sind: «{gruppo_torna}».",
+  "guida.piu.g5":
+    "«{gruppo_esporta}»: Die Kopien kommen mit einem Bericht in einen neuen Ordner; keine bestehende Datei wird überschrieben.",
+  "guida.piu.fine":
+    "Auch hier findet die automatische Suche nicht alles: «{stato_pronto}» heisst nicht frei von Personendaten.",
 
   "pw.titolo": "Passwort des PDF",
   "pw.password": "Passwort",

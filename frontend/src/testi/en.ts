@@ -29,9 +29,186 @@ export const en: Record<Chiave, string> = {
   "barra.documento_altro": "Document · {n} pages",
 
   "info.apri": "About",
+  "info.titolo": "About Velocarta",
+  "info.versione": "App version",
+  "info.pdfium": "PDFium (PDF engine)",
+  "info.pdfium_licenza": "PDFium licence",
+  "info.pdfium_licenza_testo":
+    "3-clause BSD and Apache 2.0, with the licences of its components (full texts below).",
+  "info.licenze": "Third-party licences",
+  "info.caricamento": "Loading…",
+  "info.errore": "The information could not be read.",
+  "info.chiudi": "Close",
 
   "guida.apri": "How it works",
   "guida.invito": "First time? Read «How it works».",
+
+  "guida.titolo": "How Velocarta works",
+  "guida.indice": "Chapters",
+  "guida.chiudi": "Close",
+  "guida.avanti": "Next →",
+  "guida.indietro": "← Back",
+  "guida.breve.titolo": "In short: five steps",
+  "guida.breve.intro":
+    "Velocarta covers the personal data in a PDF and creates a clean copy of it to pass on. The original file is not changed.",
+  "guida.breve.locale":
+    "**Everything happens on your computer.** Velocarta does not connect to the internet and sends the documents nowhere.",
+  "guida.breve.p1": "[1] **Open the PDF** with «{apri}» or drag it into the window.",
+  "guida.breve.p2":
+    "[2] **Wait for the search**: Velocarta reads every page and covers the personal data it recognises by itself.",
+  "guida.breve.p3":
+    "[3] **Check** the list in the panel on the right, above all «{da_controllare}», and cover by hand whatever is missing.",
+  "guida.breve.p4":
+    "[4] **Export** with «{esporta}»: a new copy is created, with black coverings.",
+  "guida.breve.p5":
+    "[5] **Read the report**: under «{verifica}» you can see that no hidden text remains in the copy. Then you can pass it on.",
+  "guida.aprire.titolo": "Opening a document",
+  "guida.aprire.a1": "[1] Click «{apri}» and choose a PDF, or drag the file into the window.",
+  "guida.aprire.a2":
+    "You can also drag photos, folders or ZIP files into the window: Velocarta takes from them the documents it can read.",
+  "guida.aprire.a3":
+    "[2] The file name and the number of pages appear at the top; «{chiudi_doc}» closes the document.",
+  "guida.aprire.a4": "[3] Move through the pages with «{prec}» and «{succ}».",
+  "guida.aprire.a5":
+    "If the PDF is protected by a password, Velocarta asks for it before opening the file. The password is not stored.",
+  "guida.aprire.avvisi": "Notices on opening",
+  "guida.aprire.v1":
+    "**Digital signature**: the export removes it, because the copy is a new file.",
+  "guida.aprire.v2":
+    "**Incomplete or damaged PDF**: parts of it may be missing; check the result carefully.",
+  "guida.aprire.v3":
+    "**Covered areas with text underneath**: whoever sent you the PDF covered data without removing it. With the export, the text is really gone.",
+  "guida.trova.titolo": "What Velocarta finds",
+  "guida.trova.intro":
+    "[1] Velocarta looks for personal data on every page and covers it with a black bar. [2] Every item found appears in the list in the panel on the right.",
+  "guida.trova.th1": "Group",
+  "guida.trova.th2": "Data recognised",
+  "guida.trova.g1": "People",
+  "guida.trova.d1": "Names of persons, dates of birth, AHV/AVS numbers",
+  "guida.trova.g2": "Contact details",
+  "guida.trova.d2":
+    "Postal addresses, postcodes and places, Swiss telephone numbers, email addresses, web and IP addresses",
+  "guida.trova.g3": "Money",
+  "guida.trova.d3":
+    "IBANs, account numbers, credit cards, payment references, QR codes of invoices",
+  "guida.trova.g4": "Companies and property",
+  "guida.trova.d4": "Company names, UID business numbers, land parcel numbers and EGRIDs",
+  "guida.trova.g5": "Other",
+  "guida.trova.d5": "File and case numbers, number plates, terms you search for yourself",
+  "guida.trova.nomi":
+    "**Names of persons.** They are recognised by a model that runs on your computer, helped by lists of first names and by their place in the text: after a title such as «Herr», above an address, after a role such as «Gesuchsteller».",
+  "guida.trova.gia":
+    "What Velocarta finds is **already covered**: you remove wrong coverings and add the missing ones.",
+  "guida.trova.nota":
+    "The automatic search does not find everything. Always look through every page before exporting.",
+  "guida.pannello.titolo": "The panel on the right",
+  "guida.pannello.h1": "[1] {oscurate}",
+  "guida.pannello.p1":
+    "The list of covered data, each item with its page. Click an entry to see it on the page.",
+  "guida.pannello.u1": "Untick an entry to leave that item readable.",
+  "guida.pannello.u2": "«{seleziona}» and «{deseleziona}» apply to the whole list.",
+  "guida.pannello.u3":
+    "Entries without a check digit are at the top of the list: look at them first.",
+  "guida.pannello.h2": "[2] {da_controllare}",
+  "guida.pannello.p2":
+    "Uncertain cases are collected here: they are already covered, but need to be looked at.",
+  "guida.pannello.u4":
+    "«{non_oscurare}» leaves the item readable; «{oscura_di_nuovo}» covers it again.",
+  "guida.pannello.u5": "Among the names, «{non_nome}» removes an entry that is not a person's name.",
+  "guida.pannello.p3":
+    "When you have looked at everything, click «{conferma}» (for names, «{conferma_nomi}»).",
+  "guida.pannello.h3": "[3] {cosa_oscurare}",
+  "guida.pannello.p4":
+    "One box for each kind of data, with the number of coverings, for example «{esempio_casella}».",
+  "guida.pannello.u6": "Untick the box to leave all data of that kind readable.",
+  "guida.pannello.u7": "Tick it again to cover them again.",
+  "guida.pannello.p5": "The boxes apply to the open document.",
+  "guida.pannello.h4": "[4] {privacy}",
+  "guida.pannello.p6":
+    "Normally the bar reaches as far as the next word, so the length of the item cannot be guessed. With «{privacy}» it reaches the end of the line: more text is hidden, but nothing gives the length away.",
+  "guida.pannello.h5": "[5] {ovunque}",
+  "guida.pannello.p7":
+    "Enter a term, for example a surname, and click «{oscura}»: Velocarta covers it on every page where it occurs.",
+  "guida.mano.titolo": "Covering by hand",
+  "guida.mano.intro":
+    "If you see an item that is still readable, cover it yourself with the tools above the page.",
+  "guida.mano.m1":
+    "[1] «{modo_area}»: drag a rectangle over whatever should be hidden, including signatures, stamps or photographs.",
+  "guida.mano.m2":
+    "«{modo_testo}»: click a word or drag across the text, then choose «{copri_questa}» or «{copri_tutte}».",
+  "guida.mano.m3":
+    "[2] Coverings made by hand have an orange edge; the × in the corner removes them, and Ctrl+Z undoes the last one.",
+  "guida.mano.m4":
+    "[3] The list «{redazioni}» in the panel gathers them all: «{vai}» shows the page, «{togli}» removes the covering.",
+  "guida.mano.m5":
+    "«{modo_seleziona}» (or Esc) returns to the normal mode; «{adatta}» fits the page to the window.",
+  "guida.scansioni.titolo": "Scans and pages without text",
+  "guida.scansioni.p1":
+    "[1] A scan is a picture of the page: it contains no text. Velocarta reads it with text recognition (OCR), again on your computer.",
+  "guida.scansioni.p2":
+    "[2] The panel tells you which pages were read this way: OCR can misread a letter or skip a word, and that item is then not found.",
+  "guida.scansioni.p3": "On these pages, look especially closely at:",
+  "guida.scansioni.u1": "handwriting, stamps and signatures, which OCR does not read;",
+  "guida.scansioni.u2": "crooked, faded or very small text;",
+  "guida.scansioni.u3": "tables and completed forms;",
+  "guida.scansioni.u4": "[3] whatever remains readable: cover it with «{modo_area}».",
+  "guida.esportare.titolo": "Exporting",
+  "guida.esportare.s1": "[1] Choose the resolution under «{dpi}» in the export options:",
+  "guida.esportare.s1a": "150: the smallest file, for simple text;",
+  "guida.esportare.s1b": "200: right almost every time;",
+  "guida.esportare.s1c": "300: a sharper image and a larger file.",
+  "guida.esportare.s2":
+    "[2] Click «{esporta}» and choose where to save. The proposed name ends in «{suffisso}».",
+  "guida.esportare.s3":
+    "[3] If some parts could not be read reliably, Velocarta tells you first:",
+  "guida.esportare.s3a": "«{torna}» takes you back to the document to check them;",
+  "guida.esportare.s3b":
+    "«{esporta_comunque}» exports all the same, if you have already checked them and covered them by hand.",
+  "guida.esportare.copia":
+    "**What the exported copy is made of.** Every page becomes an image, so the covered data no longer exists in the file and cannot be recovered, neither by selecting nor by copying the text. For the same reason, the text of the copy can no longer be selected. Metadata, attachments, forms, comments and bookmarks are removed as well.",
+  "guida.esportare.h_report": "The export report",
+  "guida.esportare.r0": "After the export, a report sums up the result:",
+  "guida.esportare.r1": "the file name, the folder, the number of pages and the size;",
+  "guida.esportare.r2": "how many coverings were requested and how many were painted into the pages;",
+  "guida.esportare.r3":
+    "«{verifica}»: the copy is read again to make sure it contains no text, metadata, attachments, forms or scripts;",
+  "guida.esportare.r4": "a button opens the folder that holds the copy.",
+  "guida.esportare.r5":
+    "If the check is not passed, the title of the report says so: do not pass that file on.",
+  "guida.lingua.titolo": "Language",
+  "guida.lingua.p1":
+    "[1] Choose the language of the interface in the menu at the top: Italian, German, French or English. Velocarta remembers it for the next start. The search for data works for documents in German, French and Italian, whichever language you choose.",
+  "guida.faq.titolo": "Frequently asked questions",
+  "guida.faq.q1": "Does my original file change?",
+  "guida.faq.a1":
+    "No. Velocarta never writes to the original file: the export always creates a new file, with «{suffisso}» in its name.",
+  "guida.faq.q2": "Do my documents go over the internet?",
+  "guida.faq.a2":
+    "No. Everything happens on your computer, including the reading of scans and the recognition of names. Velocarta does not connect to the internet.",
+  "guida.faq.q3": "Why is the text of the copy not selectable?",
+  "guida.faq.a3":
+    "Because every page has become an image: that way the covered data cannot be recovered. To work with the text, use the original.",
+  "guida.faq.q4": "A word that is not personal data was covered. What should I do?",
+  "guida.faq.a4":
+    "Untick the entry under «{oscurate}», or click «{non_oscurare}» if the entry is under «{da_controllare}».",
+  "guida.faq.q5": "Can I close without exporting?",
+  "guida.faq.a5":
+    "Yes, but the coverings and choices you made are lost: Velocarta asks you before closing.",
+  "guida.piu.titolo": "Several documents at once",
+  "guida.piu.intro":
+    "For many PDFs to be handled the same way, use «{gruppo_apri}»: the documents are prepared one after another with the same selection.",
+  "guida.piu.g1":
+    "«{gruppo_scegli}»: choose up to 200 PDFs, or drag them into the window.",
+  "guida.piu.g2":
+    "Tick the boxes of the kinds of data and save the selection: it applies to every document of the batch.",
+  "guida.piu.g3":
+    "«{gruppo_prepara}»: documents without doubtful cases get the state «{stato_pronto}», the others the state «{stato_fermo}».",
+  "guida.piu.g4":
+    "For a document in the state «{stato_fermo}», click «{gruppo_rivedi}» or «{gruppo_controlla}»: it opens like a single document. When you are done: «{gruppo_torna}».",
+  "guida.piu.g5":
+    "«{gruppo_esporta}»: the copies go into a new folder, with a report; no existing file is overwritten.",
+  "guida.piu.fine":
+    "Here too the automatic search does not find everything: «{stato_pronto}» does not mean free of personal data.",
 
   "pw.titolo": "PDF password",
   "pw.password": "Password",

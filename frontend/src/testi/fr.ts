@@ -31,9 +31,191 @@ const scritti: Record<Chiave, string> = {
   "barra.documento_altro": "Document · {n} pages",
 
   "info.apri": "Informations",
+  "info.titolo": "À propos de Velocarta",
+  "info.versione": "Version de l'application",
+  "info.pdfium": "PDFium (moteur PDF)",
+  "info.pdfium_licenza": "Licence de PDFium",
+  "info.pdfium_licenza_testo":
+    "BSD à 3 clauses et Apache 2.0, avec les licences de ses composants (textes complets ci-dessous).",
+  "info.licenze": "Licences de tiers",
+  "info.caricamento": "Chargement…",
+  "info.errore": "Impossible de lire les informations.",
+  "info.chiudi": "Fermer",
 
   "guida.apri": "Mode d'emploi",
   "guida.invito": "Première utilisation ? Lisez « Mode d'emploi ».",
+
+  "guida.titolo": "Comment fonctionne Velocarta",
+  "guida.indice": "Chapitres",
+  "guida.chiudi": "Fermer",
+  "guida.avanti": "Suivant →",
+  "guida.indietro": "← Précédent",
+  "guida.breve.titolo": "En bref : cinq étapes",
+  "guida.breve.intro":
+    "Velocarta caviarde les données personnelles d'un PDF et en crée une copie épurée, prête à être transmise. Le fichier original n'est pas modifié.",
+  "guida.breve.locale":
+    "**Tout se passe sur votre ordinateur.** Velocarta ne se connecte pas à Internet et n'envoie les documents nulle part.",
+  "guida.breve.p1":
+    "[1] **Ouvrez le PDF** avec « {apri} » ou faites-le glisser dans la fenêtre.",
+  "guida.breve.p2":
+    "[2] **Attendez la recherche** : Velocarta lit chaque page et caviarde de lui-même les données personnelles qu'il reconnaît.",
+  "guida.breve.p3":
+    "[3] **Contrôlez** la liste dans le panneau de droite, surtout « {da_controllare} », et caviardez à la main ce qui manque.",
+  "guida.breve.p4":
+    "[4] **Exportez** avec « {esporta} » : une nouvelle copie est créée, avec des caviardages noirs.",
+  "guida.breve.p5":
+    "[5] **Consultez le rapport** : sous « {verifica} », vous voyez qu'il ne reste aucun texte caché dans la copie. Vous pouvez ensuite la transmettre.",
+  "guida.aprire.titolo": "Ouvrir un document",
+  "guida.aprire.a1":
+    "[1] Cliquez sur « {apri} » et choisissez un PDF, ou faites glisser le fichier dans la fenêtre.",
+  "guida.aprire.a2":
+    "Vous pouvez aussi faire glisser des photos, des dossiers ou des fichiers ZIP dans la fenêtre : Velocarta en reprend les documents qu'il sait lire.",
+  "guida.aprire.a3":
+    "[2] Le nom du fichier et le nombre de pages s'affichent en haut ; « {chiudi_doc} » ferme le document.",
+  "guida.aprire.a4": "[3] Parcourez les pages avec « {prec} » et « {succ} ».",
+  "guida.aprire.a5":
+    "Si le PDF est protégé par un mot de passe, Velocarta vous le demande avant de l'ouvrir. Le mot de passe n'est pas enregistré.",
+  "guida.aprire.avvisi": "Avis à l'ouverture",
+  "guida.aprire.v1":
+    "**Signature électronique** : l'export la supprime, car la copie est un nouveau fichier.",
+  "guida.aprire.v2":
+    "**PDF incomplet ou endommagé** : certaines parties peuvent manquer ; vérifiez soigneusement le résultat.",
+  "guida.aprire.v3":
+    "**Zones masquées avec du texte dessous** : la personne qui vous a transmis le PDF a masqué des données sans les supprimer. Avec l'export, le texte disparaît réellement.",
+  "guida.trova.titolo": "Ce que Velocarta trouve",
+  "guida.trova.intro":
+    "[1] Velocarta recherche les données personnelles sur chaque page et les couvre d'une barre noire. [2] Chaque donnée trouvée apparaît dans la liste du panneau de droite.",
+  "guida.trova.th1": "Groupe",
+  "guida.trova.th2": "Données reconnues",
+  "guida.trova.g1": "Personnes",
+  "guida.trova.d1": "Noms de personnes, dates de naissance, numéros AVS",
+  "guida.trova.g2": "Coordonnées",
+  "guida.trova.d2":
+    "Adresses postales, NPA et localités, numéros de téléphone suisses, adresses e-mail, adresses web et IP",
+  "guida.trova.g3": "Argent",
+  "guida.trova.d3":
+    "IBAN, numéros de compte, cartes de crédit, références de paiement, codes QR des factures",
+  "guida.trova.g4": "Entreprises et immeubles",
+  "guida.trova.d4": "Noms d'entreprises, numéros IDE, numéros d'immeuble et EGRID",
+  "guida.trova.g5": "Autres",
+  "guida.trova.d5": "Numéros de dossier et de cause, plaques d'immatriculation, termes que vous recherchez",
+  "guida.trova.nomi":
+    "**Noms de personnes.** Ils sont reconnus par un modèle qui fonctionne sur votre ordinateur, aidé par des listes de prénoms et par la place dans le texte : après un titre comme « Monsieur », au-dessus d'une adresse, après un rôle comme « Requérant ».",
+  "guida.trova.gia":
+    "Ce que Velocarta trouve est **déjà caviardé** : vous retirez les caviardages erronés et ajoutez ceux qui manquent.",
+  "guida.trova.nota":
+    "La recherche automatique ne trouve pas tout. Parcourez toujours chaque page avant d'exporter.",
+  "guida.pannello.titolo": "Le panneau de droite",
+  "guida.pannello.h1": "[1] {oscurate}",
+  "guida.pannello.p1":
+    "La liste des données caviardées, chacune avec sa page. Cliquez sur une entrée pour la voir sur la page.",
+  "guida.pannello.u1": "Décochez une entrée pour laisser cette donnée lisible.",
+  "guida.pannello.u2": "« {seleziona} » et « {deseleziona} » s'appliquent à toute la liste.",
+  "guida.pannello.u3":
+    "Les entrées sans chiffre de contrôle figurent en tête de liste : examinez-les en premier.",
+  "guida.pannello.h2": "[2] {da_controllare}",
+  "guida.pannello.p2":
+    "Les cas incertains sont regroupés ici : ils sont déjà caviardés, mais doivent être examinés.",
+  "guida.pannello.u4":
+    "« {non_oscurare} » laisse la donnée lisible ; « {oscura_di_nuovo} » la caviarde à nouveau.",
+  "guida.pannello.u5":
+    "Parmi les noms, « {non_nome} » retire une entrée qui n'est pas un nom de personne.",
+  "guida.pannello.p3":
+    "Une fois tout examiné, cliquez sur « {conferma} » (pour les noms, sur « {conferma_nomi} »).",
+  "guida.pannello.h3": "[3] {cosa_oscurare}",
+  "guida.pannello.p4":
+    "Une case par type de donnée, avec le nombre de caviardages, par exemple « {esempio_casella} ».",
+  "guida.pannello.u6": "Décochez la case pour laisser lisibles toutes les données de ce type.",
+  "guida.pannello.u7": "Cochez-la de nouveau pour les caviarder à nouveau.",
+  "guida.pannello.p5": "Les cases s'appliquent au document ouvert.",
+  "guida.pannello.h4": "[4] {privacy}",
+  "guida.pannello.p6":
+    "En règle générale, la barre s'étend jusqu'au mot suivant, de sorte que la longueur de la donnée ne se devine pas. Avec « {privacy} », elle va jusqu'à la fin de la ligne : davantage de texte est masqué, mais plus rien ne trahit la longueur.",
+  "guida.pannello.h5": "[5] {ovunque}",
+  "guida.pannello.p7":
+    "Saisissez un terme, par exemple un nom de famille, puis cliquez sur « {oscura} » : Velocarta le caviarde sur toutes les pages où il figure.",
+  "guida.mano.titolo": "Caviarder à la main",
+  "guida.mano.intro":
+    "Si vous voyez une donnée encore lisible, caviardez-la vous-même avec les outils situés au-dessus de la page.",
+  "guida.mano.m1":
+    "[1] « {modo_area} » : tracez un rectangle sur ce qui doit être masqué, y compris des signatures, des timbres ou des photos.",
+  "guida.mano.m2":
+    "« {modo_testo} » : cliquez sur un mot ou faites glisser sur le texte, puis choisissez « {copri_questa} » ou « {copri_tutte} ».",
+  "guida.mano.m3":
+    "[2] Les caviardages faits à la main ont un bord orange ; le × dans le coin les retire et Ctrl+Z annule le dernier.",
+  "guida.mano.m4":
+    "[3] La liste « {redazioni} » du panneau les réunit tous : « {vai} » affiche la page, « {togli} » retire le caviardage.",
+  "guida.mano.m5":
+    "« {modo_seleziona} » (ou Échap) revient au mode normal ; « {adatta} » ajuste la page à la fenêtre.",
+  "guida.scansioni.titolo": "Scans et pages sans texte",
+  "guida.scansioni.p1":
+    "[1] Un scan est une image de la page : il ne contient pas de texte. Velocarta le lit par reconnaissance de texte (OCR), toujours sur votre ordinateur.",
+  "guida.scansioni.p2":
+    "[2] Le panneau signale les pages lues de cette manière : l'OCR peut mal lire une lettre ou sauter un mot, et la donnée n'est alors pas trouvée.",
+  "guida.scansioni.p3": "Sur ces pages, soyez particulièrement attentif :",
+  "guida.scansioni.u1": "aux écritures manuscrites, timbres et signatures, que l'OCR ne lit pas ;",
+  "guida.scansioni.u2": "au texte de travers, pâle ou très petit ;",
+  "guida.scansioni.u3": "aux tableaux et formulaires remplis ;",
+  "guida.scansioni.u4": "[3] ce qui reste lisible, caviardez-le avec « {modo_area} ».",
+  "guida.esportare.titolo": "Exporter",
+  "guida.esportare.s1":
+    "[1] Choisissez la résolution sous « {dpi} », dans les options d'export :",
+  "guida.esportare.s1a": "150 : le fichier le plus léger, pour des textes simples ;",
+  "guida.esportare.s1b": "200 : convient presque toujours ;",
+  "guida.esportare.s1c": "300 : image plus nette et fichier plus volumineux.",
+  "guida.esportare.s2":
+    "[2] Cliquez sur « {esporta} » et choisissez l'emplacement. Le nom proposé se termine par « {suffisso} ».",
+  "guida.esportare.s3":
+    "[3] Si certaines parties n'ont pas été lues de manière fiable, Velocarta vous en avertit d'abord :",
+  "guida.esportare.s3a": "« {torna} » vous ramène au document pour les contrôler ;",
+  "guida.esportare.s3b":
+    "« {esporta_comunque} » exporte malgré tout, si vous les avez déjà contrôlées et caviardées à la main.",
+  "guida.esportare.copia":
+    "**Comment la copie exportée est constituée.** Chaque page devient une image : les données caviardées n'existent donc plus dans le fichier et ne peuvent être récupérées ni en sélectionnant ni en copiant le texte. Pour la même raison, le texte de la copie ne peut plus être sélectionné. Les métadonnées, pièces jointes, formulaires, commentaires et signets disparaissent également.",
+  "guida.esportare.h_report": "Le rapport d'export",
+  "guida.esportare.r0": "Après l'export, un rapport résume le résultat :",
+  "guida.esportare.r1": "le nom du fichier, le dossier, le nombre de pages et la taille ;",
+  "guida.esportare.r2":
+    "le nombre de caviardages prévus et le nombre de ceux qui ont été peints dans les pages ;",
+  "guida.esportare.r3":
+    "« {verifica} » : la copie est relue pour s'assurer qu'elle ne contient ni texte, ni métadonnées, ni pièces jointes, ni formulaires, ni scripts ;",
+  "guida.esportare.r4": "un bouton ouvre le dossier qui contient la copie.",
+  "guida.esportare.r5":
+    "Si la vérification échoue, le titre du rapport l'indique : ne transmettez pas ce fichier.",
+  "guida.lingua.titolo": "Langue",
+  "guida.lingua.p1":
+    "[1] Choisissez la langue de l'interface dans le menu en haut : italien, allemand, français ou anglais. Velocarta la conserve pour le prochain démarrage. La recherche de données fonctionne pour les documents en allemand, en français et en italien, quelle que soit la langue choisie.",
+  "guida.faq.titolo": "Questions fréquentes",
+  "guida.faq.q1": "Mon fichier original est-il modifié ?",
+  "guida.faq.a1":
+    "Non. Velocarta n'écrit jamais dans le fichier original : l'export crée toujours un nouveau fichier, avec « {suffisso} » dans son nom.",
+  "guida.faq.q2": "Mes documents passent-ils par Internet ?",
+  "guida.faq.a2":
+    "Non. Tout se passe sur votre ordinateur, y compris la lecture des scans et la reconnaissance des noms. Velocarta ne se connecte pas à Internet.",
+  "guida.faq.q3": "Pourquoi ne puis-je pas sélectionner le texte de la copie ?",
+  "guida.faq.a3":
+    "Parce que chaque page est devenue une image : ainsi, les données caviardées ne peuvent pas être récupérées. Pour travailler sur le texte, utilisez l'original.",
+  "guida.faq.q4": "Un mot qui n'est pas une donnée personnelle a été caviardé. Que faire ?",
+  "guida.faq.a4":
+    "Décochez l'entrée sous « {oscurate} », ou cliquez sur « {non_oscurare} » si l'entrée figure sous « {da_controllare} ».",
+  "guida.faq.q5": "Puis-je fermer sans exporter ?",
+  "guida.faq.a5":
+    "Oui, mais les caviardages et les choix effectués sont perdus : Velocarta vous le demande avant de fermer.",
+  "guida.piu.titolo": "Plusieurs documents à la fois",
+  "guida.piu.intro":
+    "Pour de nombreux PDF à traiter de la même manière, utilisez « {gruppo_apri} » : les documents sont préparés l'un après l'autre avec la même sélection.",
+  "guida.piu.g1":
+    "« {gruppo_scegli} » : choisissez jusqu'à 200 PDF ou faites-les glisser dans la fenêtre.",
+  "guida.piu.g2":
+    "Choisissez les cases des types de données et enregistrez la sélection : elle s'applique à tous les documents du lot.",
+  "guida.piu.g3":
+    "« {gruppo_prepara} » : les documents sans cas douteux passent à l'état « {stato_pronto} », les autres à l'état « {stato_fermo} ».",
+  "guida.piu.g4":
+    "Pour un document à l'état « {stato_fermo} », cliquez sur « {gruppo_rivedi} » ou « {gruppo_controlla} » : il s'ouvre comme un document seul. Une fois terminé : « {gruppo_torna} ».",
+  "guida.piu.g5":
+    "« {gruppo_esporta} » : les copies sont placées dans un nouveau dossier, avec un rapport ; aucun fichier existant n'est écrasé.",
+  "guida.piu.fine":
+    "Ici aussi, la recherche automatique ne trouve pas tout : « {stato_pronto} » ne signifie pas exempt de données personnelles.",
 
   "pw.titolo": "Mot de passe du PDF",
   "pw.password": "Mot de passe",

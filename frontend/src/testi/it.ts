@@ -30,12 +30,187 @@ export const it = {
   "barra.documento_uno": "Documento · {n} pagina",
   "barra.documento_altro": "Documento · {n} pagine",
 
-  // Footer.
+  // Footer and the about dialog.
   "info.apri": "Informazioni",
+  "info.titolo": "Informazioni su Velocarta",
+  "info.versione": "Versione dell'app",
+  "info.pdfium": "PDFium (motore PDF)",
+  "info.pdfium_licenza": "Licenza di PDFium",
+  "info.pdfium_licenza_testo":
+    "BSD a 3 clausole e Apache 2.0, con le licenze dei suoi componenti (testi completi qui sotto).",
+  "info.licenze": "Licenze di terze parti",
+  "info.caricamento": "Caricamento…",
+  "info.errore": "Impossibile leggere le informazioni.",
+  "info.chiudi": "Chiudi",
 
   // Guide entry points.
   "guida.apri": "Come funziona",
   "guida.invito": "Prima volta? Leggi «Come funziona».",
+
+  // The guide: its frame, then the chapters.
+  "guida.titolo": "Come funziona Velocarta",
+  "guida.indice": "Capitoli",
+  "guida.chiudi": "Chiudi",
+  "guida.avanti": "Avanti →",
+  "guida.indietro": "← Indietro",
+  "guida.breve.titolo": "In breve: cinque passi",
+  "guida.breve.intro":
+    "Velocarta copre i dati personali in un PDF e ne crea una copia pulita da condividere. Il file originale non viene modificato.",
+  "guida.breve.locale":
+    "**Tutto avviene sul tuo computer.** Velocarta non si collega a internet e non manda i documenti da nessuna parte.",
+  "guida.breve.p1": "[1] **Apri il PDF** con «{apri}» oppure trascinalo nella finestra.",
+  "guida.breve.p2":
+    "[2] **Aspetta la ricerca**: Velocarta legge ogni pagina e copre da sé i dati personali che riconosce.",
+  "guida.breve.p3":
+    "[3] **Controlla** l'elenco nel pannello a destra, soprattutto «{da_controllare}», e copri a mano ciò che manca.",
+  "guida.breve.p4": "[4] **Esporta** con «{esporta}»: nasce una copia nuova, con le coperture nere.",
+  "guida.breve.p5":
+    "[5] **Guarda il rapporto**: alla voce «{verifica}» vedi che nella copia non resta testo nascosto. Poi puoi condividerla.",
+  "guida.aprire.titolo": "Aprire un documento",
+  "guida.aprire.a1": "[1] Premi «{apri}» e scegli un PDF, oppure trascina il file nella finestra.",
+  "guida.aprire.a2":
+    "Nella finestra puoi trascinare anche foto, cartelle o file ZIP: Velocarta ne prende i documenti che sa leggere.",
+  "guida.aprire.a3":
+    "[2] In alto compaiono il nome del file e il numero di pagine; «{chiudi_doc}» chiude il documento.",
+  "guida.aprire.a4": "[3] Sfoglia le pagine con «{prec}» e «{succ}».",
+  "guida.aprire.a5":
+    "Se il PDF è protetto da una password, Velocarta te la chiede prima di aprirlo. La password non viene salvata.",
+  "guida.aprire.avvisi": "Avvisi all'apertura",
+  "guida.aprire.v1":
+    "**Firma digitale**: l'export la rimuove, perché la copia è un file nuovo.",
+  "guida.aprire.v2":
+    "**PDF incompleto o danneggiato**: alcune parti potrebbero mancare, controlla bene il risultato.",
+  "guida.aprire.v3":
+    "**Aree coperte con del testo sotto**: chi ti ha mandato il PDF ha coperto dei dati senza rimuoverli. Con l'export il testo sparisce davvero.",
+  "guida.trova.titolo": "Cosa trova Velocarta",
+  "guida.trova.intro":
+    "[1] Velocarta cerca i dati personali su ogni pagina e li copre con una barra nera. [2] Ogni dato trovato compare nell'elenco del pannello a destra.",
+  "guida.trova.th1": "Gruppo",
+  "guida.trova.th2": "Dati riconosciuti",
+  "guida.trova.g1": "Persone",
+  "guida.trova.d1": "Nomi di persona, date di nascita, numeri AVS",
+  "guida.trova.g2": "Recapiti",
+  "guida.trova.d2":
+    "Indirizzi postali, NPA e località, numeri di telefono svizzeri, indirizzi email, indirizzi web e IP",
+  "guida.trova.g3": "Denaro",
+  "guida.trova.d3":
+    "IBAN, numeri di conto, carte di credito, riferimenti di pagamento, codici QR delle fatture",
+  "guida.trova.g4": "Aziende e immobili",
+  "guida.trova.d4": "Nomi di aziende, numeri UID d'impresa, numeri di fondo ed EGRID",
+  "guida.trova.g5": "Altro",
+  "guida.trova.d5": "Numeri di pratica e di causa, targhe, i termini che cerchi tu",
+  "guida.trova.nomi":
+    "**Nomi di persona.** Li riconosce un modello che lavora sul tuo computer, aiutato da elenchi di nomi di battesimo e dalla posizione nel testo: dopo un titolo come «Signor», sopra un indirizzo, dopo un ruolo come «Istante».",
+  "guida.trova.gia":
+    "Ciò che Velocarta trova è **già coperto**: tu togli le coperture sbagliate e aggiungi quelle che mancano.",
+  "guida.trova.nota":
+    "La ricerca automatica non trova tutto. Guarda sempre ogni pagina prima di esportare.",
+  "guida.pannello.titolo": "Il pannello di destra",
+  "guida.pannello.h1": "[1] {oscurate}",
+  "guida.pannello.p1":
+    "L'elenco dei dati coperti, con la pagina di ciascuno. Clicca una voce per vederla sulla pagina.",
+  "guida.pannello.u1": "Togli la spunta a una voce per lasciare leggibile quel dato.",
+  "guida.pannello.u2": "«{seleziona}» e «{deseleziona}» valgono per tutto l'elenco.",
+  "guida.pannello.u3":
+    "Le voci senza cifra di controllo stanno in cima all'elenco: guardale per prime.",
+  "guida.pannello.h2": "[2] {da_controllare}",
+  "guida.pannello.p2": "Qui finiscono i casi incerti: sono già coperti, ma vanno guardati.",
+  "guida.pannello.u4":
+    "«{non_oscurare}» lascia leggibile il dato; «{oscura_di_nuovo}» lo copre di nuovo.",
+  "guida.pannello.u5": "Tra i nomi, «{non_nome}» toglie una voce che non è un nome di persona.",
+  "guida.pannello.p3":
+    "Quando hai guardato tutto, premi «{conferma}» (per i nomi «{conferma_nomi}»).",
+  "guida.pannello.h3": "[3] {cosa_oscurare}",
+  "guida.pannello.p4":
+    "Una casella per ogni tipo di dato, con quanti ne sono coperti, per esempio «{esempio_casella}».",
+  "guida.pannello.u6": "Togli la spunta per lasciare leggibili tutti i dati di quel tipo.",
+  "guida.pannello.u7": "Rimettila per coprirli di nuovo.",
+  "guida.pannello.p5": "Le caselle valgono per il documento aperto.",
+  "guida.pannello.h4": "[4] {privacy}",
+  "guida.pannello.p6":
+    "Di solito la barra si allunga fino alla parola che segue, così non si capisce quanto era lungo il dato. Con «{privacy}» arriva alla fine della riga: si nasconde più testo, ma non resta nessun indizio sulla lunghezza.",
+  "guida.pannello.h5": "[5] {ovunque}",
+  "guida.pannello.p7":
+    "Scrivi un termine, per esempio un cognome, e premi «{oscura}»: Velocarta lo copre in tutte le pagine in cui compare.",
+  "guida.mano.titolo": "Coprire a mano",
+  "guida.mano.intro":
+    "Se vedi un dato ancora leggibile, coprilo tu con gli strumenti sopra la pagina.",
+  "guida.mano.m1":
+    "[1] «{modo_area}»: trascina un rettangolo sopra ciò che vuoi nascondere, anche firme, timbri o fotografie.",
+  "guida.mano.m2":
+    "«{modo_testo}»: clicca una parola o trascina sul testo, poi scegli «{copri_questa}» oppure «{copri_tutte}».",
+  "guida.mano.m3":
+    "[2] Le coperture fatte a mano hanno un bordo arancione; la × nell'angolo le toglie e Ctrl+Z annulla l'ultima.",
+  "guida.mano.m4":
+    "[3] L'elenco «{redazioni}» nel pannello le raccoglie tutte: «{vai}» mostra la pagina, «{togli}» toglie la copertura.",
+  "guida.mano.m5":
+    "«{modo_seleziona}» (o Esc) torna al modo normale; «{adatta}» adatta la pagina alla finestra.",
+  "guida.scansioni.titolo": "Scansioni e pagine senza testo",
+  "guida.scansioni.p1":
+    "[1] Una scansione è una fotografia della pagina: non contiene testo. Velocarta la legge con il riconoscimento del testo (OCR), sempre sul tuo computer.",
+  "guida.scansioni.p2":
+    "[2] Il pannello avvisa quali pagine sono state lette così: l'OCR può sbagliare una lettera o saltare una parola, e allora quel dato non viene trovato.",
+  "guida.scansioni.p3": "Su queste pagine guarda con più attenzione:",
+  "guida.scansioni.u1": "scritte a mano, timbri e firme, che l'OCR non legge;",
+  "guida.scansioni.u2": "testo storto, sbiadito o molto piccolo;",
+  "guida.scansioni.u3": "tabelle e moduli compilati;",
+  "guida.scansioni.u4": "[3] ciò che resta leggibile, coprilo con «{modo_area}».",
+  "guida.esportare.titolo": "Esportare",
+  "guida.esportare.s1": "[1] Scegli la risoluzione in «{dpi}», tra le opzioni di export:",
+  "guida.esportare.s1a": "150: il file più leggero, per testi semplici;",
+  "guida.esportare.s1b": "200: va bene quasi sempre;",
+  "guida.esportare.s1c": "300: immagine più nitida e file più grande.",
+  "guida.esportare.s2":
+    "[2] Premi «{esporta}» e scegli dove salvare. Il nome proposto finisce con «{suffisso}».",
+  "guida.esportare.s3":
+    "[3] Se alcune parti non sono state lette con sicurezza, Velocarta te lo dice prima:",
+  "guida.esportare.s3a": "«{torna}» ti riporta al documento per controllarle;",
+  "guida.esportare.s3b":
+    "«{esporta_comunque}» esporta lo stesso, se le hai già controllate e coperte a mano.",
+  "guida.esportare.copia":
+    "**Com'è fatta la copia esportata.** Ogni pagina diventa un'immagine, quindi i dati coperti non esistono più nel file e non si possono recuperare, né selezionando né copiando il testo. Per lo stesso motivo il testo della copia non è più selezionabile. Spariscono anche metadati, allegati, moduli, commenti e segnalibri.",
+  "guida.esportare.h_report": "Il rapporto dell'export",
+  "guida.esportare.r0": "Dopo l'export un rapporto riassume il risultato:",
+  "guida.esportare.r1": "il nome del file, la cartella, le pagine e la dimensione;",
+  "guida.esportare.r2": "quante coperture erano previste e quante sono state dipinte nelle pagine;",
+  "guida.esportare.r3":
+    "«{verifica}»: la copia viene riletta per controllare che non contenga testo, metadati, allegati, moduli né script;",
+  "guida.esportare.r4": "un pulsante apre la cartella in cui si trova la copia.",
+  "guida.esportare.r5":
+    "Se la verifica non è superata, il titolo del rapporto lo dice: non condividere quel file.",
+  "guida.lingua.titolo": "Lingua",
+  "guida.lingua.p1":
+    "[1] Scegli la lingua dell'interfaccia nel menu in alto: italiano, tedesco, francese o inglese. Velocarta la ricorda al prossimo avvio. La ricerca dei dati funziona per i documenti in italiano, tedesco e francese, qualunque sia la lingua scelta.",
+  "guida.faq.titolo": "Domande frequenti",
+  "guida.faq.q1": "Il mio file originale cambia?",
+  "guida.faq.a1":
+    "No. Velocarta non scrive mai nel file originale: l'export crea sempre un file nuovo, con «{suffisso}» nel nome.",
+  "guida.faq.q2": "I miei documenti passano da internet?",
+  "guida.faq.a2":
+    "No. Tutto avviene sul tuo computer, anche la lettura delle scansioni e il riconoscimento dei nomi. Velocarta non si collega a internet.",
+  "guida.faq.q3": "Perché nella copia non posso selezionare il testo?",
+  "guida.faq.a3":
+    "Perché ogni pagina è diventata un'immagine: così i dati coperti non si possono recuperare. Per lavorare sul testo usa l'originale.",
+  "guida.faq.q4": "È stata coperta una parola che non è un dato personale. Cosa faccio?",
+  "guida.faq.a4":
+    "Togli la spunta alla voce in «{oscurate}», oppure premi «{non_oscurare}» se la voce sta in «{da_controllare}».",
+  "guida.faq.q5": "Posso chiudere senza esportare?",
+  "guida.faq.a5":
+    "Sì, ma le coperture e le scelte fatte si perdono: prima di chiudere Velocarta te lo chiede.",
+  "guida.piu.titolo": "Più documenti in una volta",
+  "guida.piu.intro":
+    "Per molti PDF da trattare allo stesso modo usa «{gruppo_apri}»: i documenti vengono preparati uno dopo l'altro con la stessa selezione.",
+  "guida.piu.g1": "«{gruppo_scegli}»: scegli i PDF, fino a 200, oppure trascinali nella finestra.",
+  "guida.piu.g2":
+    "Scegli le caselle dei tipi di dati e salva la selezione: vale per tutti i documenti del blocco.",
+  "guida.piu.g3":
+    "«{gruppo_prepara}»: i documenti senza dubbi passano allo stato «{stato_pronto}», gli altri allo stato «{stato_fermo}».",
+  "guida.piu.g4":
+    "Per un documento nello stato «{stato_fermo}» premi «{gruppo_rivedi}» o «{gruppo_controlla}»: si apre come un documento singolo. Quando hai finito, «{gruppo_torna}».",
+  "guida.piu.g5":
+    "«{gruppo_esporta}»: le copie vanno in una cartella nuova, con un rapporto; nessun file esistente viene sovrascritto.",
+  "guida.piu.fine":
+    "Anche qui la ricerca automatica non trova tutto: «{stato_pronto}» non vuol dire privo di dati personali.",
 
   // Password dialog.
   "pw.titolo": "Password del PDF",

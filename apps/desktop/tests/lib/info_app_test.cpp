@@ -46,6 +46,9 @@ TEST(InfoAppTest, TheNoticesNameTheirGroupsAndTheComponentsTheProgramIsMadeOf) {
          {"Componente: PDFium\n", "Componente: ONNX Runtime\n", "Componente: libfmt9\n",
           "Componente: libicu72\n", "Componente: libqpdf29\n", "Componente: nlohmann-json3-dev\n",
           "Componente: libstdc++6\n", "Componente: FreeType\n", "Componente: tesseract-ocr\n",
+          // The web interface's package and fonts, with the licence files they ship.
+          "Componente: svelte\n", "Componente: Archivo\n", "Componente: IBM Plex Mono\n",
+          "frontend/node_modules/svelte/LICENSE.md", "SIL OPEN FONT LICENSE Version 1.1",
           "Source: Federal Office of Topography swisstopo", "Testo: Apache-2.0\n"}) {
         EXPECT_NE(licenze.find(voce), std::string_view::npos) << voce;
     }
