@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -241,7 +243,7 @@ std::map<std::string, RigaVista> righe_di(const json& elenco) {
     return righe;
 }
 
-TEST(Flusso, PreparesABatchAndExportsItsProtectedDocumentByHand) {
+TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     AmbienteFinestra ambiente;
     const auto entrata = ambiente.cartella() / "home" / "Eingang";
     fs::create_directories(entrata);
@@ -369,6 +371,66 @@ TEST(Flusso, PreparesABatchAndExportsItsProtectedDocumentByHand) {
 
     EXPECT_EQ(righe_di(*ripresa)["Brief A.pdf"].stato, "pronto") << *ripresa;
     conserva(s, ambiente, "flusso-blocco-a-mano");
+
+    // The batch export into the home folder: the folder dialog goes there with Alt+Home, and
+    // its accept button, reached by its mnemonic, chooses the folder shown (a typed path and
+    // Return only complete the entry).
+    ASSERT_TRUE(s.esegui(clicca("Esporta i documenti pronti…", ".modale-blocco")));
+    {
+        const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        risposti.push_back(dialogo->id());
+        ASSERT_TRUE(dialogo->esegui({"key", "alt+Home"}));
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(dialogo->esegui({"key", "alt+o"}));
+    }
+    const auto conferma =
+        s.esegui(attendi("document.querySelector('#conferma-blocco-titolo') || "
+                         "document.querySelector('.errore-blocco')",
+                         "testo('#conferma-blocco-titolo') ?? testo('.errore-blocco span')"));
+    ASSERT_TRUE(conferma) << conferma.error();
+    ASSERT_EQ(*conferma, "Esportare il blocco?");
+    ASSERT_TRUE(s.esegui(R"js(
+        const dialogo = document.querySelector("#conferma-blocco-titolo").parentElement;
+        const b = [...dialogo.querySelectorAll("button")].find((b) => b.textContent.trim() === "Esporta");
+        if (!b) throw new Error("no Esporta button");
+        b.click();
+        return true;
+    )js"));
+    const auto esportato = s.esegui(attendi(
+        "document.querySelector('.riga-rapporto') || document.querySelector('.errore-blocco')",
+        "testo('.riga-rapporto') ?? testo('.errore-blocco span')"));
+    ASSERT_TRUE(esportato) << esportato.error();
+    EXPECT_NE(esportato->get<std::string>().find("rapporto-velocarta.csv"), std::string::npos)
+        << *esportato;
+    conserva(s, ambiente, "flusso-blocco-esportato");
+
+    // A new sub-folder holds the two ready documents and the report, which lists every row.
+    std::vector<fs::path> sottocartelle;
+    for (const auto& voce : fs::directory_iterator(ambiente.cartella() / "home")) {
+        if (voce.is_directory() && voce.path().filename().string().starts_with("Velocarta ")) {
+            sottocartelle.push_back(voce.path());
+        }
+    }
+    ASSERT_EQ(sottocartelle.size(), 1U);
+    std::vector<std::string> pdf;
+    for (const auto& voce : fs::directory_iterator(sottocartelle[0])) {
+        if (voce.path().extension() == ".pdf") pdf.push_back(voce.path().filename().string());
+    }
+    std::ranges::sort(pdf);
+    EXPECT_EQ(pdf, (std::vector<std::string>{"Brief A-redatto.pdf", "Brief B-redatto.pdf"}));
+    for (const auto& nome : pdf) {
+        EXPECT_EQ(esegui_e_leggi(ambiente, {"pdftotext", (sottocartelle[0] / nome).string(), "-"})
+                      .find_first_not_of(" \n\f"),
+                  std::string::npos)
+            << nome << " carries text";
+    }
+    std::ifstream letto(sottocartelle[0] / "rapporto-velocarta.csv", std::ios::binary);
+    ASSERT_TRUE(letto) << "no report";
+    const std::string rapporto{std::istreambuf_iterator<char>(letto), {}};
+    for (const auto* nome : {"Brief A", "Brief B", "Geschuetzt", "Scan"}) {
+        EXPECT_NE(rapporto.find(nome), std::string::npos) << nome << " missing in\n" << rapporto;
+    }
 }
 
 }  // namespace
