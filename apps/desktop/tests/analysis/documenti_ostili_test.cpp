@@ -84,7 +84,7 @@ struct Esito {
 // Runs the analysis to its end, within a generous deadline that fails the test rather than
 // hanging it.
 Esito analizza_con_limite(const std::filesystem::path& pdf, const std::filesystem::path& casa,
-                          rlim_t limite) {
+                          std::optional<rlim_t> limite) {
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0) return {};
     const pid_t pid = avvia_analisi(
@@ -138,10 +138,13 @@ std::string pagine_con_contenuto(const std::string& flate, int pagine) {
 // (rendered for OCR at 72 dpi it had 207 million pixels) is read from its text layer, and a
 // content stream that inflates to a gigabyte fails its pages with a message, measured once
 // however many pages share it. The address space of the analysis is limited to 1 GiB; the
-// sanitizer's allocator does not keep to such a limit, so the test runs in the plain build only.
+// sanitizer reserves more address space than that on its own, so there the same outcomes are
+// checked without the limit.
 TEST(DocumentiOstili, FileMinuscoliEntroUnGigabyte) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+    const std::optional<rlim_t> limite;
+#else
+    const std::optional<rlim_t> limite = rlim_t{1} << 30;
 #endif
     const fixture::CartellaTemporanea cartella;
     fixture::PaginaFixture enorme{.larghezza = 14400,
@@ -167,8 +170,7 @@ TEST(DocumentiOstili, FileMinuscoliEntroUnGigabyte) {
         {"bomba20.pdf", 1, troppo, "twenty pages share the stream"},
     };
     for (const auto& caso : casi) {
-        const auto esito =
-            analizza_con_limite(cartella / caso.file, cartella.percorso(), rlim_t{1} << 30);
+        const auto esito = analizza_con_limite(cartella / caso.file, cartella.percorso(), limite);
         ASSERT_TRUE(WIFEXITED(esito.stato)) << caso.file << ": " << esito.uscita;
         EXPECT_EQ(WEXITSTATUS(esito.stato), caso.uscita) << caso.perche << "\n" << esito.uscita;
         EXPECT_NE(esito.uscita.find(caso.atteso), std::string::npos) << caso.perche << "\n"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "finestra/ambiente_finestra.hpp"
+#include "finestra/copioni_pagina.hpp"
 #include "finestra/schermate.hpp"
 #include "finestra/webdriver.hpp"
 #include "support/pdf_fixture.hpp"
@@ -67,16 +68,7 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     ASSERT_TRUE(sessione) << sessione.error();
     auto& s = **sessione;
 
-    const auto lingua = s.esegui(R"js(
-        const fine = Date.now() + 60000;
-        while (!document.querySelector("select.scelta-lingua") && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        const scelta = document.querySelector("select.scelta-lingua");
-        scelta.value = "it";
-        scelta.dispatchEvent(new Event("change", {bubbles: true}));
-        return true;
-    )js");
+    const auto lingua = s.esegui(SCEGLI_ITALIANO);
     ASSERT_TRUE(lingua) << lingua.error();
     const auto analizzato = s.esegui(attendi(
         "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
@@ -107,17 +99,7 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     EXPECT_EQ((*accettata)["titolo"], tutte);
 
     // Area mode by its key, then a drag under the text, where the window shows the page.
-    const auto disegnata = s.esegui(R"js(
-        document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
-        await new Promise((fatto) => requestAnimationFrame(fatto));
-        const cornice = document.querySelector(".cornice-pagina");
-        const box = cornice.getBoundingClientRect();
-        const punto = (fx, fy) => ({clientX: box.left + box.width * fx, clientY: box.top + box.height * fy, bubbles: true, button: 0});
-        cornice.dispatchEvent(new MouseEvent("mousedown", punto(0.2, 0.25)));
-        cornice.dispatchEvent(new MouseEvent("mousemove", punto(0.6, 0.3)));
-        cornice.dispatchEvent(new MouseEvent("mouseup", punto(0.6, 0.3)));
-        return true;
-    )js");
+    const auto disegnata = s.esegui(disegna_area(0.2, 0.25, 0.6, 0.3));
     ASSERT_TRUE(disegnata) << disegnata.error();
     const auto coperta = s.esegui(attendi("document.querySelector('.copertura.manuale')"));
     ASSERT_TRUE(coperta) << coperta.error();

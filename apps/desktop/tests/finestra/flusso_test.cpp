@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "finestra/ambiente_finestra.hpp"
+#include "finestra/copioni_pagina.hpp"
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
 #include "finestra/processo.hpp"
@@ -59,17 +60,6 @@ std::string clicca(const std::string& etichetta, const std::string& dentro = "bo
            json(etichetta).dump() + "); if (b.disabled) throw new Error('disabled: ' + " +
            json(etichetta).dump() + "); b.click(); return true;";
 }
-
-const char* const ITALIANO = R"js(
-    const fine = Date.now() + 60000;
-    while (!document.querySelector("select.scelta-lingua") && Date.now() < fine) {
-        await new Promise((fatto) => setTimeout(fatto, 50));
-    }
-    const scelta = document.querySelector("select.scelta-lingua");
-    scelta.value = "it";
-    scelta.dispatchEvent(new Event("change", {bubbles: true}));
-    return true;
-)js";
 
 const char* const REPORT = R"js({
     titolo: document.querySelector(".modale-report h2")?.textContent.trim(),
@@ -130,7 +120,7 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
     auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
     ASSERT_TRUE(sessione) << sessione.error();
     auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(ITALIANO));
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
 
     const auto analizzato = s.esegui(attendi(
         "document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
@@ -152,17 +142,7 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
     ASSERT_TRUE(s.esegui(attendi("document.querySelector('.entita-scoperta')")));
 
     // Area mode by its key, then a drag over the line of the password word.
-    const auto disegnata = s.esegui(R"js(
-        document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
-        await new Promise((fatto) => requestAnimationFrame(fatto));
-        const cornice = document.querySelector(".cornice-pagina");
-        const box = cornice.getBoundingClientRect();
-        const punto = (fx, fy) => ({clientX: box.left + box.width * fx, clientY: box.top + box.height * fy, bubbles: true, button: 0});
-        cornice.dispatchEvent(new MouseEvent("mousedown", punto(0.1, 0.38)));
-        cornice.dispatchEvent(new MouseEvent("mousemove", punto(0.5, 0.42)));
-        cornice.dispatchEvent(new MouseEvent("mouseup", punto(0.5, 0.42)));
-        return true;
-    )js");
+    const auto disegnata = s.esegui(disegna_area(0.1, 0.38, 0.5, 0.42));
     ASSERT_TRUE(disegnata) << disegnata.error();
     ASSERT_TRUE(s.esegui(attendi("document.querySelector('.copertura.manuale')")));
     ASSERT_TRUE(s.esegui(R"js(
@@ -267,7 +247,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
     ASSERT_TRUE(sessione) << sessione.error();
     auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(ITALIANO));
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
 

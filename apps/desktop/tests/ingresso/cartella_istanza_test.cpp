@@ -200,12 +200,25 @@ TEST_F(CartellaIstanzaTest, FailuresGiveTheirTexts) {
 }
 
 TEST_F(CartellaIstanzaTest, ARootOfAnotherUserIsRefused) {
-    fs::create_directories(radice_);
-    if (::geteuid() != 0 || ::chown(radice_.c_str(), 65534, 65534) != 0) {
-        GTEST_SKIP() << "changing a folder's owner needs root";
+    // As root the test's own root is given to another user; any other user finds a root of
+    // someone else in /tmp (the superuser's, writable by all), and removes what it made there.
+    fs::path radice = radice_;
+    if (::geteuid() == 0) {
+        fs::create_directories(radice);
+        ASSERT_EQ(::chown(radice.c_str(), 65534, 65534), 0) << std::strerror(errno);
+    } else {
+        radice = "/tmp";
+        struct stat info {};
+        ASSERT_EQ(::stat(radice.c_str(), &info), 0);
+        ASSERT_NE(info.st_uid, ::geteuid());
     }
-    EXPECT_EQ(create_instance_folder(radice_).error(),
-              "la radice delle istanze non e' dell'utente");
+    const auto prima = nomi(radice);
+    EXPECT_EQ(create_instance_folder(radice).error(), "la radice delle istanze non e' dell'utente");
+    for (const auto& nome : nomi(radice)) {
+        if (nome.starts_with("i-") && !std::ranges::binary_search(prima, nome)) {
+            fs::remove_all(radice / nome);
+        }
+    }
 }
 
 TEST_F(CartellaIstanzaTest, ClearingKeepsOnlyTheLockAndReleasingRemovesTheFolder) {

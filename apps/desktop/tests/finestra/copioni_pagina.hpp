@@ -1,0 +1,38 @@
+#pragma once
+// Scripts the window tests run in the page, as a user acts on it.
+#include <string>
+
+#include <fmt/format.h>
+
+namespace velocarta::prova {
+
+// Waits for the language selector, then chooses Italian, the texts the tests read.
+inline constexpr const char* SCEGLI_ITALIANO = R"js(
+    const fine = Date.now() + 60000;
+    while (!document.querySelector("select.scelta-lingua") && Date.now() < fine) {
+        await new Promise((fatto) => setTimeout(fatto, 50));
+    }
+    const scelta = document.querySelector("select.scelta-lingua");
+    scelta.value = "it";
+    scelta.dispatchEvent(new Event("change", {bubbles: true}));
+    return true;
+)js";
+
+// Area mode by its key, then a mouse drag over the page from (x0, y0) to (x1, y1), given as
+// fractions of the page's width and height.
+inline std::string disegna_area(double x0, double y0, double x1, double y1) {
+    return fmt::format(R"js(
+        document.body.dispatchEvent(new KeyboardEvent("keydown", {{key: "r", bubbles: true}}));
+        await new Promise((fatto) => requestAnimationFrame(fatto));
+        const cornice = document.querySelector(".cornice-pagina");
+        const box = cornice.getBoundingClientRect();
+        const punto = (fx, fy) => ({{clientX: box.left + box.width * fx, clientY: box.top + box.height * fy, bubbles: true, button: 0}});
+        cornice.dispatchEvent(new MouseEvent("mousedown", punto({}, {})));
+        cornice.dispatchEvent(new MouseEvent("mousemove", punto({}, {})));
+        cornice.dispatchEvent(new MouseEvent("mouseup", punto({}, {})));
+        return true;
+    )js",
+                       x0, y0, x1, y1, x1, y1);
+}
+
+}  // namespace velocarta::prova
