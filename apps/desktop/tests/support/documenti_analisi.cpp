@@ -23,10 +23,12 @@ std::vector<Riga> testo_denso(double dall_alto, int righe, double dimensione) {
     return r;
 }
 
-std::string contenuto(const std::vector<Riga>& righe) {
+std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura) {
     std::string testo;
     for (const auto& riga : righe)
-        testo += fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+        testo += scrittura == Scrittura::tj
+                     ? fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione)
+                     : fixture::testo_tj_latino(riga.x, riga.y, riga.testo, riga.dimensione);
     return testo;
 }
 

@@ -23,8 +23,12 @@ struct Riga {
     double dimensione = 12;
 };
 
+// How each line is written: one Tj, or one TJ run of positioned glyphs with kerning as browsers
+// and office suites write a line (fixture::testo_tj).
+enum class Scrittura { tj, tj_crenato };
+
 // The lines as page content, in Helvetica.
-std::string contenuto(const std::vector<Riga>& righe);
+std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura = Scrittura::tj);
 
 // Lines from the top of an A4 page, the first `dall_alto` points below its top edge, 16 points
 // apart, at the left margin.

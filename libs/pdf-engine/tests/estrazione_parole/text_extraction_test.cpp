@@ -51,6 +51,18 @@ TEST(ExtractPageTextTest, OneWordPerRectangleWithTokenBoxesOnTheDisplayedPage) {
     EXPECT_EQ(parole[1].riquadri_pezzi.size(), 3u);
 }
 
+TEST(ExtractPageTextTest, ALineWrittenAsOneKernedRunReadsAsThePlainLine) {
+    const std::string riga = "Tel. 044 123 45 67, Frist bis 12. Mai";
+    const auto tj = parole_di(prova::pagina_con(fixture::testo_tj(72, 700, riga)));
+    const auto semplice = parole_di(prova::pagina_con(testo_in(72, 700, riga)));
+
+    ASSERT_EQ(prova::testi(tj), (std::vector<std::string>{riga})) << "one run, one page word";
+    ASSERT_EQ(tj[0].riquadri_pezzi.size(), 9u) << "a piece box a token";
+    EXPECT_LT(tj[0].riquadri_pezzi[1].x0, tj[0].riquadri_pezzi[2].x0);
+    EXPECT_GT(tj[0].riquadro.x1, semplice[0].riquadro.x1) << "the kerning moves the glyphs";
+    EXPECT_LT(tj[0].riquadro.x1, semplice[0].riquadro.x1 + 6);
+}
+
 TEST(ExtractPageTextTest, TextNeverPaintedIsNotVisible) {
     const auto parole =
         parole_di(prova::pagina_con("BT 3 Tr /F1 12 Tf 72 700 Td (Nascosto qui) Tj ET\n"

@@ -141,6 +141,35 @@ std::string testo_in(double x, double y, std::string_view testo, double dimensio
            " " + numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
 }
 
+std::string testo_tj(double x, double y, std::string_view testo, double dimensione,
+                     std::string_view font) {
+    std::string array;
+    std::string pezzo;
+    int crenature = 0;
+    const auto chiudi = [&] {
+        if (pezzo.empty()) return;
+        if (!array.empty()) array += (crenature++ % 2 == 0) ? " -12 " : " 8 ";
+        array += "(" + escape_pdf(pezzo) + ")";
+        pezzo.clear();
+    };
+    std::size_t nella_parola = 0;
+    for (const char c : testo) {
+        // A space is written with the glyphs after it, as writers put a space before a word.
+        if (c == ' ') {
+            chiudi();
+            nella_parola = 0;
+            pezzo.push_back(c);
+            continue;
+        }
+        if (nella_parola > 0 && nella_parola % 3 == 0) chiudi();
+        pezzo.push_back(c);
+        ++nella_parola;
+    }
+    chiudi();
+    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) +
+           " " + numero_pdf(y) + " Td [" + array + "] TJ ET\n";
+}
+
 std::string in_latino(std::string_view testo_utf8) {
     std::string latino;
     for (std::size_t pos = 0; pos < testo_utf8.size();) {
@@ -153,6 +182,11 @@ std::string in_latino(std::string_view testo_utf8) {
 std::string testo_latino(double x, double y, std::string_view testo_utf8, double dimensione,
                          std::string_view font) {
     return testo_in(x, y, in_latino(testo_utf8), dimensione, font);
+}
+
+std::string testo_tj_latino(double x, double y, std::string_view testo_utf8, double dimensione,
+                            std::string_view font) {
+    return testo_tj(x, y, in_latino(testo_utf8), dimensione, font);
 }
 
 namespace {

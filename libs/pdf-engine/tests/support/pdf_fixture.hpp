@@ -60,12 +60,23 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine,
 std::string testo_in(double x, double y, std::string_view testo, double dimensione = 12,
                      std::string_view font = "F1");
 
+// The text as one text run of positioned glyphs, as web browsers' print to PDF and office suites
+// write a whole line: "BT /F1 {size} Tf {x} {y} Td [(Seh) -12 (r) 8 ( geh) -12 (rte) ...] TJ ET".
+// The spaces stay glyphs of the run, each before its word; inside the words the glyphs are cut
+// into runs of up to three characters with a small kerning between them (alternately -12 and 8
+// thousandths of an em).
+std::string testo_tj(double x, double y, std::string_view testo, double dimensione = 12,
+                     std::string_view font = "F1");
+
 // A UTF-8 text in WinAnsi, as the fixtures' fonts read it: Latin-1 characters as their byte,
 // any other as '?'.
 std::string in_latino(std::string_view testo_utf8);
 // testo_in of a UTF-8 text, written in WinAnsi.
 std::string testo_latino(double x, double y, std::string_view testo_utf8, double dimensione = 12,
                          std::string_view font = "F1");
+// testo_tj of a UTF-8 text, written in WinAnsi.
+std::string testo_tj_latino(double x, double y, std::string_view testo_utf8, double dimensione = 12,
+                            std::string_view font = "F1");
 
 // An image XObject of grey pixels (one byte a pixel, rows top to bottom), Flate-compressed.
 int aggiungi_immagine_grigia(CostruttorePdf& costruttore, std::uint32_t larghezza,
