@@ -88,6 +88,14 @@ std::string CostruttorePdf::costruisci(int radice, std::string_view trailer_extr
     return pdf;
 }
 
+namespace {
+// The fonts of every fixture page, and of the form XObjects drawn on them.
+constexpr std::string_view FONT_PAGINA =
+    "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+    " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"
+    " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >> >>";
+}  // namespace
+
 std::string numero_pdf(double valore) {
     char testo[32];
     std::snprintf(testo, sizeof testo, "%g", valore);
@@ -100,10 +108,7 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
     // starts at 3, so the fixed numbers are claimed here if still free.
     costruttore.imposta(1, "null");
     costruttore.imposta(2, "null");
-    const int font = costruttore.aggiungi(
-        "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
-        " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"
-        " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >> >>");
+    const int font = costruttore.aggiungi(std::string(FONT_PAGINA));
     std::string kids;
     for (const auto& pagina : pagine) {
         const int contenuto = costruttore.aggiungi_stream("", pagina.contenuto);
@@ -141,8 +146,9 @@ std::string testo_in(double x, double y, std::string_view testo, double dimensio
            " " + numero_pdf(y) + " Td (" + escape_pdf(testo) + ") Tj ET\n";
 }
 
-std::string testo_tj(double x, double y, std::string_view testo, double dimensione,
-                     std::string_view font) {
+namespace {
+// The show operator of testo_tj: "[(Seh) -12 (r) 8 ( geh) ...] TJ".
+std::string mostra_crenato(std::string_view testo) {
     std::string array;
     std::string pezzo;
     int crenature = 0;
@@ -166,8 +172,57 @@ std::string testo_tj(double x, double y, std::string_view testo, double dimensio
         ++nella_parola;
     }
     chiudi();
+    return "[" + array + "] TJ";
+}
+
+std::string mostra(std::string_view testo, Mostra modo) {
+    return modo == Mostra::tj ? "(" + escape_pdf(testo) + ") Tj" : mostra_crenato(testo);
+}
+}  // namespace
+
+std::string testo_tj(double x, double y, std::string_view testo, double dimensione,
+                     std::string_view font) {
     return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) +
-           " " + numero_pdf(y) + " Td [" + array + "] TJ ET\n";
+           " " + numero_pdf(y) + " Td " + mostra_crenato(testo) + " ET\n";
+}
+
+std::array<double, 6> matrice_girata(int gradi, double x, double y) {
+    // Exact quarter turns: a cosine of 90 degrees computed as 6e-17 would tilt the text.
+    static constexpr std::array<std::array<double, 2>, 4> coseno_seno{
+        {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    const auto quarto = static_cast<std::size_t>(((gradi / 90) % 4 + 4) % 4);
+    if (gradi % 90 != 0) throw std::invalid_argument("fixtures turn text by quarter turns");
+    const auto [c, s] = coseno_seno[quarto];
+    return {c, s, -s, c, x, y};
+}
+
+std::string numeri_pdf(std::span<const double> numeri) {
+    std::string testo;
+    for (const double n : numeri) {
+        if (!testo.empty()) testo += ' ';
+        testo += numero_pdf(n);
+    }
+    return testo;
+}
+
+std::string testo_girato(double x, double y, int gradi, std::string_view testo_utf8, Mostra modo,
+                         double dimensione, std::string_view font) {
+    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " +
+           numeri_pdf(matrice_girata(gradi, x, y)) + " Tm " + mostra(in_latino(testo_utf8), modo) +
+           " ET\n";
+}
+
+int aggiungi_form_xobject(CostruttorePdf& costruttore, std::string_view contenuto,
+                          const std::array<double, 4>& riquadro,
+                          const std::array<double, 6>& matrice) {
+    return costruttore.aggiungi_stream(
+        "/Type /XObject /Subtype /Form /BBox [" + numeri_pdf(riquadro) + "] /Matrix [" +
+            numeri_pdf(matrice) + "] /Resources << /Font " + std::string(FONT_PAGINA) + " >>",
+        contenuto);
+}
+
+std::string disegna_form_xobject(std::string_view nome, const std::array<double, 6>& cm) {
+    return "q " + numeri_pdf(cm) + " cm /" + std::string(nome) + " Do Q\n";
 }
 
 std::string in_latino(std::string_view testo_utf8) {

@@ -68,6 +68,33 @@ std::string testo_in(double x, double y, std::string_view testo, double dimensio
 std::string testo_tj(double x, double y, std::string_view testo, double dimensione = 12,
                      std::string_view font = "F1");
 
+// The six numbers a b c d e f of a matrix that turns by `gradi` degrees counter-clockwise (0, 90,
+// 180 or 270, written exactly) and then moves to (x, y), for a Tm, a cm or a form's /Matrix.
+std::array<double, 6> matrice_girata(int gradi, double x = 0, double y = 0);
+// The numbers as a PDF writes them, blank-separated.
+std::string numeri_pdf(std::span<const double> numeri);
+
+// How a line's glyphs are shown: one Tj, or one kerned TJ run as testo_tj writes it.
+enum class Mostra { tj, tj_crenato };
+
+// A UTF-8 text (written in WinAnsi) turned by its text matrix, as figures, stamps and margin
+// notes set text across the page: "BT /F1 {size} Tf {matrice_girata(gradi, x, y)} Tm ... ET",
+// starting at (x, y) and running `gradi` degrees counter-clockwise from the right.
+std::string testo_girato(double x, double y, int gradi, std::string_view testo_utf8,
+                         Mostra mostra = Mostra::tj, double dimensione = 12,
+                         std::string_view font = "F1");
+
+// A form XObject of `contenuto` (a figure, a payment slip, a stamp), its own space mapped onto
+// the page by `matrice` (its /Matrix), clipped to `riquadro` (its /BBox, x0 y0 x1 y1 in its own
+// space), with the fonts /F1 to /F3 of the fixtures' pages as its resources.
+int aggiungi_form_xobject(CostruttorePdf& costruttore, std::string_view contenuto,
+                          const std::array<double, 4>& riquadro,
+                          const std::array<double, 6>& matrice = {1, 0, 0, 1, 0, 0});
+// Content that draws the XObject `nome` through `cm` concatenated to the page's matrix:
+// "q {cm} cm /{nome} Do Q".
+std::string disegna_form_xobject(std::string_view nome,
+                                 const std::array<double, 6>& cm = {1, 0, 0, 1, 0, 0});
+
 // A UTF-8 text in WinAnsi, as the fixtures' fonts read it: Latin-1 characters as their byte,
 // any other as '?'.
 std::string in_latino(std::string_view testo_utf8);
