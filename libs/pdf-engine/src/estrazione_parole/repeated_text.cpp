@@ -47,28 +47,56 @@ std::string spelling(std::string_view text) {
 
 std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
                                               const UserSpaceBox& rect, std::string_view text,
-                                              std::span<const UserSpaceBox> overlapping) {
-    return thin_repeated_text(table, rect, text, overlapping,
-                              [table](const UserSpaceBox& r) { return chars_in_rect(table, r); });
+                                              std::span<const UserSpaceBox> overlapping,
+                                              const CopiesOnPage& copies) {
+    return thin_repeated_text(
+        table, rect, text, overlapping,
+        [table](const UserSpaceBox& r) { return chars_in_rect(table, r); }, copies);
+}
+
+namespace {
+
+// Adds the ascending indices `more` to the ascending set `set`.
+void add_indices(std::vector<std::size_t>& set, std::span<const std::size_t> more) {
+    std::vector<std::size_t> merged;
+    merged.reserve(set.size() + more.size());
+    std::set_union(set.begin(), set.end(), more.begin(), more.end(), std::back_inserter(merged));
+    set = std::move(merged);
+}
+
+bool share_an_index(std::span<const std::size_t> a, std::span<const std::size_t> b) {
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] == b[j]) return true;
+        a[i] < b[j] ? ++i : ++j;
+    }
+    return false;
+}
+
+}  // namespace
+
+void give(CopiesOnPage& copies, std::span<const std::size_t> indices) {
+    add_indices(copies.given, indices);
+}
+
+bool over_copies(const UserSpaceBox& rect, const CopiesOnPage& copies, const CharsInRect& in_rect) {
+    return !copies.again.empty() && share_an_index(in_rect(rect), copies.again);
 }
 
 std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
                                               const UserSpaceBox& rect, std::string_view text,
                                               std::span<const UserSpaceBox> overlapping,
-                                              const CharsInRect& in_rect) {
+                                              const CharsInRect& in_rect,
+                                              const CopiesOnPage& copies) {
     const auto own = in_rect(rect);
     // Characters that do not spell the text leave nothing to take out safely.
     if (spelling(text_of_chars(table, own)) != spelling(text)) return std::nullopt;
 
     // chars_in_rect answers ascending indices, so merging keeps the seen set sorted.
     std::vector<std::size_t> seen;
-    for (const auto& other : overlapping) {
-        const auto theirs = in_rect(other);
-        std::vector<std::size_t> merged;
-        merged.reserve(seen.size() + theirs.size());
-        std::set_union(seen.begin(), seen.end(), theirs.begin(), theirs.end(),
-                       std::back_inserter(merged));
-        seen = std::move(merged);
+    for (const auto& other : overlapping) add_indices(seen, in_rect(other));
+    if (share_an_index(own, copies.again)) {
+        add_indices(seen, copies.again);
+        add_indices(seen, copies.given);
     }
     std::vector<std::size_t> kept;
     kept.reserve(own.size());
@@ -79,6 +107,7 @@ std::optional<ThinnedText> thin_repeated_text(std::span<const PageChar> table,
     thinned.text = text_of_chars(table, kept);
     thinned.chars.reserve(kept.size());
     for (const auto i : kept) thinned.chars.push_back(table[i]);
+    thinned.indices = std::move(kept);
     return thinned;
 }
 

@@ -12,6 +12,7 @@
 #include "estrazione_parole/annotation_words.hpp"
 #include "estrazione_parole/char_codes.hpp"
 #include "estrazione_parole/char_index.hpp"
+#include "estrazione_parole/drawn_again.hpp"
 #include "estrazione_parole/ligature_repair.hpp"
 #include "estrazione_parole/page_chars.hpp"
 #include "estrazione_parole/repeated_text.hpp"
@@ -57,6 +58,22 @@ class PageReader {
     std::vector<std::size_t> chars_in(const UserSpaceBox& rect) {
         return index_ ? index_->chars_meeting(rect) : chars_in_rect(table(), rect);
     }
+    // Found once for the page, on its first rectangle. Both lookups read the same codes and
+    // boxes: the reading's, or the table's, which holds the same values.
+    CopiesOnPage& copies() {
+        if (!copies_) {
+            copies_.emplace();
+            const auto loose = [this](std::size_t i) -> std::optional<UserSpaceBox> {
+                if (table_)
+                    return (*table_)[i].loose_ok ? std::optional((*table_)[i].loose_box)
+                                                 : std::nullopt;
+                return loose_char_box(lock_, text_page_, i);
+            };
+            copies_->again = index_ ? chars_drawn_again(codes_and_tight_boxes(*index_), loose)
+                                    : chars_drawn_again(table(), loose);
+        }
+        return *copies_;
+    }
     std::optional<std::vector<int>> ends_of(const UserSpaceBox& rect) {
         if (!index_) return chars_at_rect_ends(lock_, text_page_, rect);
         const auto p = end_probes(rect);
@@ -77,6 +94,7 @@ class PageReader {
     std::uint32_t page_;
     std::optional<PageCharIndex> index_;
     std::optional<std::vector<PageChar>> table_;
+    std::optional<CopiesOnPage> copies_;
     std::vector<api::FPDF_WCHAR> units_;
     RecentRects window_;
 };
@@ -186,10 +204,13 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
 
     const auto overlapping = window_.overlapping(rect);
     window_.push(rect);
+    const CharsInRect in_rect = [this](const UserSpaceBox& r) { return chars_in(r); };
     std::optional<ThinnedText> thinned;
-    if (!overlapping.empty()) {
-        thinned = thin_repeated_text(table(), rect, text, overlapping,
-                                     [this](const UserSpaceBox& r) { return chars_in(r); });
+    auto& copies = this->copies();
+    if (!overlapping.empty() || over_copies(rect, copies, in_rect)) {
+        thinned = thin_repeated_text(table(), rect, text, overlapping, in_rect, copies);
+        // Each character of a page drawn twice goes to one word only.
+        if (thinned && !copies.again.empty()) give(copies, thinned->indices);
     }
     if (thinned) {
         // Nothing new left in the rectangle: its text was all drawn before.

@@ -56,8 +56,7 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEX
     return table;
 }
 
-std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
-                                      const PageCharIndex& reading) {
+std::vector<PageChar> codes_and_tight_boxes(const PageCharIndex& reading) {
     std::vector<std::uint32_t> codes;
     codes.reserve(reading.size());
     for (std::size_t i = 0; i < reading.size(); ++i)
@@ -68,11 +67,26 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEX
         auto& c = table[i];
         const auto& raw = reading.at(i);
         c.code = codes[i];
-        read_loose_box(text_page, static_cast<int>(i), c);
         c.tight_ok = true;
         c.tight_box = normalised_box(raw.left, raw.bottom, raw.right, raw.top);
     }
     return table;
+}
+
+std::vector<PageChar> page_char_table(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
+                                      const PageCharIndex& reading) {
+    auto table = codes_and_tight_boxes(reading);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        read_loose_box(text_page, static_cast<int>(i), table[i]);
+    return table;
+}
+
+std::optional<UserSpaceBox> loose_char_box(const pdf::PdfiumLock&,
+                                           pdf::api::FPDF_TEXTPAGE text_page, std::size_t index) {
+    PageChar c;
+    read_loose_box(text_page, static_cast<int>(index), c);
+    if (!c.loose_ok) return std::nullopt;
+    return c.loose_box;
 }
 
 EndProbes end_probes(const UserSpaceBox& rect) {

@@ -24,6 +24,14 @@ std::vector<PageChar> page_char_table(const pdf::PdfiumLock& lock,
                                       pdf::api::FPDF_TEXTPAGE text_page,
                                       const PageCharIndex& reading);
 
+// The table's codes and tight boxes from a reading, without the loose boxes (loose_ok false):
+// what finding the characters drawn twice needs of every character.
+std::vector<PageChar> codes_and_tight_boxes(const PageCharIndex& reading);
+
+// FPDFText_GetLooseCharBox of one character, normalised; none when PDFium has none.
+std::optional<UserSpaceBox> loose_char_box(const pdf::PdfiumLock& lock,
+                                           pdf::api::FPDF_TEXTPAGE text_page, std::size_t index);
+
 // Where the characters at a rectangle's two ends are looked for: the middle of its left and of
 // its right edge, with half the rectangle's size as tolerance, in single precision.
 struct EndProbes {

@@ -102,5 +102,32 @@ TEST(ThinRepeatedTextTest, KeepsOnlyCharactersNoRecentRectangleHolds) {
         << "seen from two rectangles";
 }
 
+TEST(ThinRepeatedTextTest, ALineDrawnTwiceGivesItsCharactersToTheFirstDrawingOnly) {
+    // "abc" drawn, then drawn again over itself: PDFium's rectangle of either drawing holds both.
+    auto tabella = riga(U"abc");
+    const auto copia = riga(U"abc");
+    tabella.insert(tabella.end(), copia.begin(), copia.end());
+    const UserSpaceBox disegno{0, 0, 28, 10};
+    CopiesOnPage copie{{3, 4, 5}, {}};
+
+    ASSERT_TRUE(over_copies(disegno, copie,
+                            [&](const UserSpaceBox& r) { return chars_in_rect(tabella, r); }));
+    const auto primo = thin_repeated_text(tabella, disegno, "abcabc", {}, copie);
+    ASSERT_TRUE(primo.has_value());
+    EXPECT_EQ(primo->text, "abc");
+    EXPECT_EQ(primo->indices, (std::vector<std::size_t>{0, 1, 2}));
+    give(copie, primo->indices);
+
+    const auto secondo = thin_repeated_text(tabella, disegno, "abcabc", {}, copie);
+    ASSERT_TRUE(secondo.has_value());
+    EXPECT_EQ(secondo->text, "") << "the second drawing's rectangle holds nothing new";
+
+    EXPECT_FALSE(thin_repeated_text(tabella, disegno, "abcabc", {}).has_value())
+        << "without copies the rectangle stays whole";
+    EXPECT_FALSE(over_copies({40, 0, 60, 10}, copie, [&](const UserSpaceBox& r) {
+        return chars_in_rect(tabella, r);
+    })) << "a rectangle beside the copies";
+}
+
 }  // namespace
 }  // namespace velocarta::estrazione_parole

@@ -212,6 +212,42 @@ TEST(ExtractPageTextTest, TextDrawnTwice) {
         << "the box stays the rectangle's";
 }
 
+TEST(ExtractPageTextTest, ALineDrawnTwiceFarApartInThePageIsReadOnce) {
+    // A payment slip printed, then printed again over itself (exactly, or a quarter point to the
+    // right and up, a fake bold): PDFium drops a copy only when it follows its line within a few
+    // text objects, so here it keeps both, and its rectangle of each drawing holds both copies.
+    const std::vector<std::string> righe = {"IBAN CH44 3199 9123 0008 8901 2",
+                                            "Referenz 21 00000 00003 13947 14300 09017",
+                                            "Zahlbar durch",
+                                            "Hans Muster",
+                                            "Bahnhofstrasse 12",
+                                            "8001 Zurich",
+                                            "Mississippi 000 1111",
+                                            "Betrag CHF 120.00"};
+    const auto disegna = [&](double scarto, bool crenato) {
+        std::string c;
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            const double y = 700 - 14.0 * static_cast<double>(i) + scarto;
+            c += crenato ? fixture::testo_tj(72 + scarto, y, righe[i], 10)
+                         : testo_in(72 + scarto, y, righe[i], 10);
+        }
+        return c;
+    };
+    for (const double scarto : {0.0, 0.25}) {
+        for (const bool crenato : {false, true}) {
+            const auto parole =
+                parole_di(prova::pagina_con(disegna(0, crenato) + disegna(scarto, crenato)));
+            const auto caso = "drawn again " + std::to_string(scarto) + " points along, " +
+                              (crenato ? "kerned runs" : "one Tj a line");
+            EXPECT_EQ(prova::testi(parole), righe) << caso;
+            for (const auto& p : parole) {
+                EXPECT_EQ(p.riquadri_pezzi.size(), testo::conta_token(p.testo))
+                    << p.testo << ": a box per token, " << caso;
+            }
+        }
+    }
+}
+
 TEST(ExtractPageTextTest, AWordRunningIntoTheNextColumn) {
     // A register extract: "Baar" runs into "Gesellschafterin" of the next column, which is drawn
     // after one more line of the first. PDFium's rectangle of the first line reaches over "Ge"

@@ -1,0 +1,90 @@
+#include "estrazione_parole/drawn_again.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "estrazione_parole/char_codes.hpp"
+#include "testo/unicode.hpp"
+
+namespace velocarta::estrazione_parole {
+
+namespace {
+
+// A copy's loose box centre lies less than this share of the smaller side from the original's,
+// and less than this many points.
+constexpr double SHARE_OF_SIDE = 0.5;
+constexpr double MOST_POINTS = 1.0;
+
+bool finite(const UserSpaceBox& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+bool overlap_with_area(const UserSpaceBox& a, const UserSpaceBox& b) {
+    return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
+           std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+bool same_place(const UserSpaceBox& a, const UserSpaceBox& b) {
+    const double side = std::min({a.x1 - a.x0, a.y1 - a.y0, b.x1 - b.x0, b.y1 - b.y0});
+    if (!(side > 0)) return false;
+    const double dx = std::abs((a.x0 + a.x1) - (b.x0 + b.x1)) / 2;
+    const double dy = std::abs((a.y0 + a.y1) - (b.y0 + b.y1)) / 2;
+    const double limit = std::min(SHARE_OF_SIDE * side, MOST_POINTS);
+    return dx < limit && dy < limit;
+}
+
+}  // namespace
+
+std::vector<std::size_t> chars_drawn_again(std::span<const PageChar> chars,
+                                           const LooseBoxOf& loose_box) {
+    // The characters with ink, by code and then from left to right: a character's ink can only
+    // overlap that of the ones after it that start before it ends.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const auto& c = chars[i];
+        if (c.tight_ok && c.code != NO_CODE && finite(c.tight_box) &&
+            c.tight_box.x1 > c.tight_box.x0 && c.tight_box.y1 > c.tight_box.y0)
+            order.push_back(i);
+    }
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        if (chars[a].code != chars[b].code) return chars[a].code < chars[b].code;
+        if (chars[a].tight_box.x0 != chars[b].tight_box.x0)
+            return chars[a].tight_box.x0 < chars[b].tight_box.x0;
+        return a < b;
+    });
+
+    std::vector<std::optional<std::optional<UserSpaceBox>>> loose(chars.size());
+    const auto loose_of = [&](std::size_t i) -> const std::optional<UserSpaceBox>& {
+        if (!loose[i]) loose[i] = loose_box(i);
+        return *loose[i];
+    };
+    std::vector<bool> again(chars.size(), false);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const auto& a = chars[order[p]];
+        for (std::size_t q = p + 1; q < order.size(); ++q) {
+            const auto& b = chars[order[q]];
+            if (b.code != a.code || !(b.tight_box.x0 < a.tight_box.x1)) break;
+            if (!overlap_with_area(a.tight_box, b.tight_box)) continue;
+            const auto first = std::min(order[p], order[q]);
+            const auto later = std::max(order[p], order[q]);
+            if (again[later]) continue;
+            const auto& la = loose_of(first);
+            const auto& lb = loose_of(later);
+            if (la && lb && finite(*la) && finite(*lb) && same_place(*la, *lb)) again[later] = true;
+        }
+    }
+    // A blank between two copied characters is part of the copy: it has next to no ink, so its
+    // own box tells nothing, and left behind it would trail after the word it copies.
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (again[i - 1] && again[i + 1] && chars[i].code != NO_CODE &&
+            testo::e_spazio_bianco(static_cast<char32_t>(chars[i].code)))
+            again[i] = true;
+    }
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        if (again[i]) indices.push_back(i);
+    }
+    return indices;
+}
+
+}  // namespace velocarta::estrazione_parole
