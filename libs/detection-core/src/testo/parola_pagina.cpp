@@ -29,6 +29,10 @@ void PrintTo(const ParolaPagina& parola, std::ostream* os) {
     if (!parola.visibile) *os << " invisibile";
     if (parola.pezzi_ocr) *os << " pezzi_ocr";
     if (parola.verticale) *os << " verticale";
+    if (parola.verso != Verso::a_destra) {
+        *os << " ";
+        PrintTo(parola.verso, os);
+    }
     *os << "}";
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testo/cornice_lettura.hpp"
 #include "testo/rettangolo.hpp"
 
 namespace velocarta::testo {
@@ -25,6 +26,9 @@ struct ParolaPagina {
     bool pezzi_ocr = false;
     // The text runs across the displayed page.
     bool verticale = false;
+    // Which way it runs there, as the text layer tells; words made otherwise (OCR, form fields)
+    // run to the right.
+    Verso verso = Verso::a_destra;
 
     friend bool operator==(const ParolaPagina&, const ParolaPagina&) = default;
 };

@@ -229,7 +229,9 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
     word.pagina = page_;
     word.visibile = is_visible(ends);
     word = testo::nuova_parola(std::move(word), std::move(display_boxes));
-    word.verticale = text_runs_across(first_valid_angle(ends), geometry_.rotation);
+    const auto angle = first_valid_angle(ends);
+    word.verticale = text_runs_across(angle, geometry_.rotation);
+    word.verso = text_direction(angle, geometry_.rotation);
     return word;
 }
 

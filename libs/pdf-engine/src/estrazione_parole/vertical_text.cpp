@@ -17,4 +17,14 @@ bool text_runs_across(std::optional<float> angle, std::uint8_t rotation) {
     return rotation == 1 || rotation == 3 ? !steep : steep;
 }
 
+testo::Verso text_direction(std::optional<float> angle, std::uint8_t rotation) {
+    if (!angle) return testo::Verso::a_destra;
+    // Counter-clockwise on the displayed page, in degrees.
+    float shown = std::fmod(-*angle * 57.29578f - 90.0f * static_cast<float>(rotation % 4), 360.0f);
+    if (shown < 0.0f) shown += 360.0f;
+    if (text_runs_across(angle, rotation))
+        return shown < 180.0f ? testo::Verso::in_su : testo::Verso::in_giu;
+    return shown > 90.0f && shown < 270.0f ? testo::Verso::a_sinistra : testo::Verso::a_destra;
+}
+
 }  // namespace velocarta::estrazione_parole

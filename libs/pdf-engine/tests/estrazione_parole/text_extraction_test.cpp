@@ -116,6 +116,53 @@ TEST(ExtractPageTextTest, TextRunningAcrossTheDisplayedPage) {
     EXPECT_FALSE(entrambi[0].verticale) << "turned text on a turned page reads upright";
 }
 
+TEST(ExtractPageTextTest, TurnedTextKnowsWhichWayItRuns) {
+    // A payment slip's line set across an upright page by its text matrix, by the /Matrix of a
+    // form XObject, or by a cm before the form is drawn.
+    enum class Come { matrice_testo, matrice_modulo, cm_prima };
+    struct Caso {
+        Come come;
+        int gradi;
+        testo::Verso verso;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {Come::matrice_testo, 90, testo::Verso::in_su, "Tm turned counter-clockwise: upwards"},
+        {Come::matrice_testo, 270, testo::Verso::in_giu, "Tm turned clockwise: downwards"},
+        {Come::matrice_testo, 180, testo::Verso::a_sinistra, "Tm upside down"},
+        {Come::matrice_modulo, 90, testo::Verso::in_su, "the form's /Matrix"},
+        {Come::matrice_modulo, 270, testo::Verso::in_giu, "the form's /Matrix"},
+        {Come::cm_prima, 90, testo::Verso::in_su, "a cm before the Do"},
+        {Come::cm_prima, 270, testo::Verso::in_giu, "a cm before the Do"},
+    };
+    const std::string riga = "IBAN CH44 3199 9123 0008 8901 2";
+    for (const auto& caso : casi) {
+        fixture::CostruttorePdf costruttore;
+        costruttore.imposta(1, "null");
+        costruttore.imposta(2, "null");
+        fixture::PaginaFixture pagina;
+        const auto giro = fixture::matrice_girata(caso.gradi, 300, 400);
+        if (caso.come == Come::matrice_testo) {
+            pagina.contenuto =
+                fixture::testo_girato(300, 400, caso.gradi, riga, fixture::Mostra::tj_crenato);
+        } else {
+            const auto dritta = fixture::testo_tj(10, 10, riga);
+            const bool nel_modulo = caso.come == Come::matrice_modulo;
+            const int modulo =
+                fixture::aggiungi_form_xobject(costruttore, dritta, {0, 0, 300, 30},
+                                               nel_modulo ? giro : fixture::matrice_girata(0));
+            pagina.contenuto =
+                fixture::disegna_form_xobject("Fx", nel_modulo ? fixture::matrice_girata(0) : giro);
+            pagina.risorse_extra = "/XObject << /Fx " + std::to_string(modulo) + " 0 R >>";
+        }
+        const auto parole = parole_di(fixture::pdf_semplice({pagina}, "", costruttore));
+        ASSERT_EQ(prova::testi(parole), (std::vector<std::string>{riga})) << caso.perche;
+        EXPECT_EQ(parole[0].verso, caso.verso) << caso.perche;
+        EXPECT_EQ(parole[0].verticale, testo::di_traverso(caso.verso)) << caso.perche;
+        EXPECT_EQ(parole[0].riquadri_pezzi.size(), 7u) << caso.perche;
+    }
+}
+
 TEST(ExtractPageTextTest, BoxesOnTheDisplayedPageForEveryRotation) {
     // "Mario Rossi" at (72, 700) in user space: rectangle x 72.876-134.532, y 699.832-708.616;
     // loose boxes of its tokens x 72-102 and 105.336-135.336, y 697.312-711.34.
@@ -189,6 +236,9 @@ TEST(ExtractPageTextTest, BoxesOnTheDisplayedPageForEveryRotation) {
         EXPECT_TRUE(prova::vicino(caso.riquadro, parole[0].riquadro)) << caso.perche;
         EXPECT_TRUE(prova::vicini(caso.pezzi, parole[0].riquadri_pezzi)) << caso.perche;
         EXPECT_EQ(parole[0].verticale, caso.verticale) << caso.perche;
+        constexpr testo::Verso per_rotazione[] = {testo::Verso::a_destra, testo::Verso::in_giu,
+                                                  testo::Verso::a_sinistra, testo::Verso::in_su};
+        EXPECT_EQ(parole[0].verso, per_rotazione[caso.rotate / 90]) << caso.perche;
     }
 }
 

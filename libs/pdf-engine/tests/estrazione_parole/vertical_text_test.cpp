@@ -63,5 +63,34 @@ TEST(TextRunsAcrossTest, AngleAndRotationBoundaries) {
     }
 }
 
+TEST(TextDirectionTest, TheWayTheTextRunsOnTheDisplayedPage) {
+    using testo::Verso;
+    struct Caso {
+        std::optional<float> angolo;
+        std::uint8_t rotazione;
+        Verso atteso;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {0.0f, 0, Verso::a_destra, "upright text on an upright page"},
+        {4.712389f, 0, Verso::in_su, "turned a quarter counter-clockwise: it reads upwards"},
+        {1.5707964f, 0, Verso::in_giu, "turned a quarter clockwise: it reads downwards"},
+        {3.1415927f, 0, Verso::a_sinistra, "upside down"},
+        {0.0f, 1, Verso::in_giu, "upright text on a page shown a quarter turn clockwise"},
+        {0.0f, 3, Verso::in_su, "upright text on a page shown three quarters round"},
+        {0.0f, 2, Verso::a_sinistra, "upright text on a page shown upside down"},
+        {4.712389f, 1, Verso::a_destra, "turned back upright by a page shown a quarter turn"},
+        {radianti_esatti(135.0f), 0, Verso::a_sinistra, "135 degrees is not across the page"},
+        {std::nullopt, 1, Verso::a_destra, "no valid angle"},
+        {std::nanf(""), 0, Verso::a_destra, "a NaN angle"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(text_direction(caso.angolo, caso.rotazione), caso.atteso) << caso.perche;
+        EXPECT_EQ(testo::di_traverso(text_direction(caso.angolo, caso.rotazione)),
+                  text_runs_across(caso.angolo, caso.rotazione))
+            << caso.perche << ": the two agree";
+    }
+}
+
 }  // namespace
 }  // namespace velocarta::estrazione_parole
