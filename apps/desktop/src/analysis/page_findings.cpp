@@ -8,17 +8,22 @@
 #include "passaggi/identificativi_pagina.hpp"
 #include "passaggi/rileva_pagina.hpp"
 #include "passaggi/termini_utente.hpp"
+#include "testo/parole_in_cornice.hpp"
 #include "testo/uuid.hpp"
 
 namespace velocarta::analysis {
 
 namespace {
 
-// The identifier and rule passes, which every word list of the page goes through.
+// The identifier and rule passes, which every word list of the page goes through; text turned
+// on the page is read in its own frame, as upright text is.
 void passaggi_testo(std::vector<testo::Entita>& trovate,
                     const std::vector<testo::ParolaPagina>& parole) {
-    accoda(trovate, passaggi::detect_page_text(parole));
-    accoda(trovate, passaggi::rileva_pagina(parole));
+    accoda(trovate, testo::in_ogni_verso(parole, [](const std::vector<testo::ParolaPagina>& p) {
+               auto nel_verso = passaggi::detect_page_text(p);
+               accoda(nel_verso, passaggi::rileva_pagina(p));
+               return nel_verso;
+           }));
 }
 
 // Each search gets a fresh id, so two searches never share a kind. A search that finds nothing
@@ -29,7 +34,9 @@ void termini_utente(std::vector<testo::Entita>& trovate,
     if (ricerche.size() < termini.size()) ricerche.resize(termini.size());
     for (std::size_t i = 0; i < termini.size(); ++i) {
         const testo::Uuid id = testo::nuovo_uuid_v4();
-        auto trovati = passaggi::match_user_terms(parole, termini[i].text, id);
+        auto trovati = testo::in_ogni_verso(parole, [&](const std::vector<testo::ParolaPagina>& p) {
+            return passaggi::match_user_terms(p, termini[i].text, id);
+        });
         if (trovati.empty()) continue;
         ricerche[i].push_back(id);
         accoda(trovate, std::move(trovati));

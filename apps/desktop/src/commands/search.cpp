@@ -14,6 +14,7 @@
 #include "pdfium/document.hpp"
 #include "review/review_decisions.hpp"
 #include "review/review_state.hpp"
+#include "testo/parole_in_cornice.hpp"
 #include "testo/tipo_entita.hpp"
 
 namespace velocarta::commands {
@@ -128,16 +129,18 @@ state::ErroreComando termine_troppo_corto_error() {
 std::vector<testo::Entita> search_document_words(const state::DocumentSession& session,
                                                  std::uint32_t page, std::string_view term,
                                                  const testo::Uuid& search_id) {
+    // Text turned on the page is searched in its own frame, as the analysis reads it.
+    const auto cerca = [&](const std::vector<testo::ParolaPagina>& parole) {
+        return testo::in_ogni_verso(parole, [&](const std::vector<testo::ParolaPagina>& p) {
+            return passaggi::match_user_terms(p, term, search_id);
+        });
+    };
     std::vector<testo::Entita> trovate;
     // A page whose text cannot be read is searched no further; the others go on.
-    if (const auto parole = merging::session_page_words(session, page)) {
-        trovate = passaggi::match_user_terms(*parole, term, search_id);
-    }
+    if (const auto parole = merging::session_page_words(session, page)) trovate = cerca(*parole);
     const auto controllo = session.ocr_checks.find(page);
     if (controllo != session.ocr_checks.end() && controllo->second.corrected_words) {
-        merging::group_page_entities(
-            trovate,
-            passaggi::match_user_terms(*controllo->second.corrected_words, term, search_id));
+        merging::group_page_entities(trovate, cerca(*controllo->second.corrected_words));
     }
     return trovate;
 }

@@ -1,10 +1,12 @@
 #include "testo/righe_testo.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
 
 #include "testo/normalizza.hpp"
+#include "testo/parole_in_cornice.hpp"
 #include "testo/spazi.hpp"
 
 namespace velocarta::testo {
@@ -149,48 +151,87 @@ RigaTesto nuova_riga(std::vector<const ParolaPagina*> parole) {
     return riga;
 }
 
-std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
-    Gruppo tenute;
-    std::vector<RigaTesto> righe;
-    for (const auto& parola : parole) {
-        if (senza_spazi(parola.testo).empty()) continue;
-        // Text running down the page is as tall as it is long: banded by height with the rest,
-        // a note in the margin would pull the lines beside it into one, and on a page turned a
-        // quarter every line would join the next. It is a line of its own.
-        if (parola.verticale) {
-            righe.push_back(nuova_riga({&parola}));
-        } else {
-            tenute.push_back(&parola);
-        }
-    }
+namespace {
+
+// The words of one way of running, as groups in line order: bands of words at the same height,
+// cut at wide gaps, stacked words told apart, text on a fill-in line before it.
+std::vector<Gruppo> gruppi_di_riga(Gruppo tenute) {
     std::ranges::stable_sort(tenute, [](const ParolaPagina* a, const ParolaPagina* b) {
         const double ca = centro_y(a->riquadro);
         const double cb = centro_y(b->riquadro);
         if (diverso(ca, cb)) return minore(ca, cb);
         return minore(a->riquadro.x0, b->riquadro.x0);
     });
-
+    std::vector<Gruppo> gruppi;
     for (auto& fascia : fasce(tenute)) {
         ordina_per_x0(fascia.parole);
         regola_trattini_bassi(fascia.parole);
         for (auto& gruppo : taglia_colonne(fascia.parole, fascia.altezza_massima)) {
             if (!ha_parole_impilate(gruppo)) {
-                righe.push_back(nuova_riga(std::move(gruppo)));
+                gruppi.push_back(std::move(gruppo));
                 continue;
             }
             ordina_per_centro(gruppo);
             for (auto& sotto_fascia : fasce(gruppo)) {
                 ordina_per_x0(sotto_fascia.parole);
                 regola_trattini_bassi(sotto_fascia.parole);
-                righe.push_back(nuova_riga(std::move(sotto_fascia.parole)));
+                gruppi.push_back(std::move(sotto_fascia.parole));
             }
         }
     }
+    return gruppi;
+}
 
+}  // namespace
+
+std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
+    std::array<Gruppo, 4> per_verso;
+    std::vector<RigaTesto> righe;
+    for (const auto& parola : parole) {
+        if (senza_spazi(parola.testo).empty()) continue;
+        // Text running down the page whose way is not known is as tall as it is long: banded by
+        // height with the rest, a note in the margin would pull the lines beside it into one. It
+        // is a line of its own.
+        if (parola.verticale && !di_traverso(parola.verso)) {
+            righe.push_back(nuova_riga({&parola}));
+        } else {
+            per_verso[static_cast<std::size_t>(parola.verso)].push_back(&parola);
+        }
+    }
+    for (auto& gruppo : gruppi_di_riga(std::move(per_verso[0]))) {
+        righe.push_back(nuova_riga(std::move(gruppo)));
+    }
     std::ranges::stable_sort(righe, [](const RigaTesto& a, const RigaTesto& b) {
         if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
         return minore(x0_minimo(a), x0_minimo(b));
     });
+
+    // Turned text is banded in its own frame, where it runs to the right, with the words of its
+    // way only; its lines follow the upright ones in the frame's reading order and hold the words
+    // as they are.
+    for (std::size_t v = 1; v < per_verso.size(); ++v) {
+        if (per_verso[v].empty()) continue;
+        const auto cornice = cornice_delle_parole(parole, static_cast<Verso>(v));
+        std::vector<ParolaPagina> girate;
+        girate.reserve(per_verso[v].size());
+        for (const auto* parola : per_verso[v]) girate.push_back(nella_cornice(*parola, cornice));
+        Gruppo nella;
+        for (const auto& parola : girate) nella.push_back(&parola);
+        std::vector<RigaTesto> nella_cornice;
+        for (auto& gruppo : gruppi_di_riga(std::move(nella)))
+            nella_cornice.push_back(nuova_riga(gruppo));
+        std::ranges::stable_sort(nella_cornice, [](const RigaTesto& a, const RigaTesto& b) {
+            if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
+            return minore(x0_minimo(a), x0_minimo(b));
+        });
+        for (auto& riga : nella_cornice) {
+            std::vector<const ParolaPagina*> originali;
+            originali.reserve(riga.parole.size());
+            for (const auto* parola : riga.parole)
+                originali.push_back(per_verso[v][static_cast<std::size_t>(parola - girate.data())]);
+            righe.push_back(nuova_riga(std::move(originali)));
+        }
+    }
     return righe;
 }
 

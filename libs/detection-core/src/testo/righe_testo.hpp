@@ -14,7 +14,8 @@
 namespace velocarta::testo {
 
 struct RigaTesto {
-    // Left to right; they point into the word list the line was built from.
+    // In reading order (left to right, for upright text); they point into the word list the
+    // line was built from.
     std::vector<const ParolaPagina*> parole;
     // The words' texts trimmed of white space at both ends, joined by one blank.
     std::string testo;
@@ -37,8 +38,10 @@ using Token = std::span<const TokenParola>;
 
 // Groups a page's words into lines in reading order: bands of words at the same height, cut
 // at wide gaps (columns, table cells), stacked words in one cell told apart, and text written on
-// a fill-in line of underscores put before the line. Words of white space only are in no line;
-// a word whose text runs down the page is a line of its own.
+// a fill-in line of underscores put before the line. Words of white space only are in no line.
+// Turned text (Verso) is banded in its own frame, with the words of its way only: its lines list
+// their words in reading order and follow the upright lines, in the frame's reading order. A word
+// marked as running across the page whose way is not known is a line of its own.
 std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole);
 
 // The line of one group of words already in line order.

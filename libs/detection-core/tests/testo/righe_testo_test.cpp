@@ -124,6 +124,47 @@ TEST(CostruisciRighe, TextRunningDownThePageIsALineOfItsOwn) {
                                         "Tribunal cantonal du canton de Vaud"}));
 }
 
+TEST(CostruisciRighe, TurnedTextDrawnWordByWordMakesItsLinesInReadingOrder) {
+    // An address block set across an upright page, each word drawn on its own, beside an
+    // upright line. Turned a quarter clockwise it reads downwards, its second line left of its
+    // first; turned counter-clockwise it reads upwards, its second line right of its first.
+    struct Caso {
+        Verso verso;
+        std::vector<std::pair<std::string, DocumentRect>> parole;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {Verso::in_giu,
+         {{"Zürich", {466, 119, 473, 146}},
+          {"Herr", {480, 92, 487, 111}},
+          {"8001", {466, 92, 473, 112}},
+          {"Muster", {480, 146, 487, 176}},
+          {"Hans", {480, 119, 487, 142}}},
+         "reading downwards"},
+        {Verso::in_su,
+         {{"Zürich", {466, 219, 473, 246}},
+          {"Herr", {452, 254, 459, 272}},
+          {"8001", {466, 252, 473, 272}},
+          {"Muster", {452, 188, 459, 218}},
+          {"Hans", {452, 222, 459, 245}}},
+         "reading upwards"},
+    };
+    for (const auto& caso : casi) {
+        std::vector<ParolaPagina> parole{parola("Sehr geehrter Herr", {56, 170, 150, 181})};
+        for (const auto& [t, r] : caso.parole) {
+            parole.push_back(parola(t, r));
+            parole.back().verticale = true;
+            parole.back().verso = caso.verso;
+        }
+        const auto righe = costruisci_righe(parole);
+        EXPECT_EQ(testi(righe), (std::vector<std::string>{"Sehr geehrter Herr", "Herr Hans Muster",
+                                                          "8001 Zürich"}))
+            << caso.perche;
+        ASSERT_EQ(righe.size(), 3u);
+        EXPECT_EQ(righe[1].parole[0], &parole[2]) << "the lines hold the words as they are";
+    }
+}
+
 TEST(CostruisciRighe, LineTextTrimsWordsAndCountsTheirTokens) {
     const std::vector<ParolaPagina> parole{parola("  Hans  Peter ", {0, 0, 60, 10}),
                                            parola("Muster\u00A0", {62, 0, 90, 10})};
