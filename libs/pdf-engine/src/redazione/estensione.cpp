@@ -1,6 +1,7 @@
 #include "redazione/estensione.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@ using testo::DocumentRect;
 using testo::larghezza;
 using testo::massimo;
 using testo::minimo;
+using testo::Verso;
 
 namespace {
 
@@ -81,80 +83,89 @@ DocumentRect trasposto(const DocumentRect& r) {
     return {r.y0, r.x0, r.y1, r.x1};
 }
 
-// Which way the redaction's line runs on the displayed page.
-enum class VersoRiga : std::uint8_t { a_destra, in_giu, in_su };
+// The way a box's line runs on the displayed page: its word's way, where the word tells one
+// that agrees with its flag. Words made without it that run across the page most likely read
+// downwards on a page shown a quarter turn clockwise and upwards on one shown three quarters; on
+// an upright page, text set across it is most often turned a quarter counter-clockwise and reads
+// upwards (downwards once the page is shown upside down).
+Verso verso_del_riquadro(bool verticale, Verso verso, std::uint8_t rotazione) {
+    if (verticale == testo::di_traverso(verso)) return verso;
+    if (!verticale) return Verso::a_destra;
+    return rotazione % 4 == 1 || rotazione % 4 == 2 ? Verso::in_giu : Verso::in_su;
+}
 
-// A line that runs across the page reads downwards on a page shown a quarter turn clockwise and
-// upwards on one shown three quarters; on an upright page, text set across it is most often
-// turned a quarter counter-clockwise and reads upwards (downwards once the page is shown upside
-// down).
-VersoRiga verso_della_riga(const DocumentRect& r, const RiquadriParole& parole,
-                           std::uint8_t rotazione) {
-    if (direzione_della_riga(r, parole) == Direzione::orizzontale) return VersoRiga::a_destra;
-    return rotazione % 4 == 1 || rotazione % 4 == 2 ? VersoRiga::in_giu : VersoRiga::in_su;
+Verso verso_del_riquadro(const RiquadriParole& parole, std::size_t i, std::uint8_t rotazione) {
+    return verso_del_riquadro(parole.verticali[i], parole.versi[i], rotazione);
+}
+
+// Which way the redaction's line runs: along the axis of most of the boxes it covers, the way
+// most of those covered boxes run.
+Verso verso_della_riga(const DocumentRect& r, const RiquadriParole& parole,
+                       std::uint8_t rotazione) {
+    const bool verticale = direzione_della_riga(r, parole) == Direzione::verticale;
+    std::array<std::size_t, 4> conti{};
+    for (std::size_t i = 0; i < parole.riquadri.size(); ++i) {
+        if (parole.verticali[i] != verticale) continue;
+        if (!coperto_da(parole.riquadri[i], r,
+                        verticale ? Direzione::verticale : Direzione::orizzontale))
+            continue;
+        ++conti[static_cast<std::size_t>(verso_del_riquadro(parole, i, rotazione))];
+    }
+    const auto primo =
+        verticale ? verso_del_riquadro(true, Verso::a_destra, rotazione) : Verso::a_destra;
+    const auto secondo =
+        verticale ? (primo == Verso::in_su ? Verso::in_giu : Verso::in_su) : Verso::a_sinistra;
+    return conti[static_cast<std::size_t>(secondo)] > conti[static_cast<std::size_t>(primo)]
+               ? secondo
+               : primo;
+}
+
+// The way the page's own text runs on the displayed page: upright text turned with the page.
+Verso verso_della_pagina(std::uint8_t rotazione) {
+    constexpr std::array<Verso, 4> PER_ROTAZIONE = {Verso::a_destra, Verso::in_giu,
+                                                    Verso::a_sinistra, Verso::in_su};
+    return PER_ROTAZIONE[rotazione % 4];
 }
 
 // The page turned so that the redaction's line runs to the right, the lines after it below:
 // boxes in and out of that frame, its width along the line, and its pixels.
 class Cornice {
   public:
-    Cornice(VersoRiga verso, const PaginaDaEstendere& pagina) : verso_(verso), pagina_(pagina) {}
+    Cornice(Verso verso, const PaginaDaEstendere& pagina)
+        : cornice_{verso, pagina.larghezza, pagina.altezza}, pagina_(pagina) {}
 
-    bool ruotata() const { return verso_ != VersoRiga::a_destra; }
-
-    DocumentRect dentro(const DocumentRect& r) const {
-        const double w = pagina_.larghezza;
-        const double h = pagina_.altezza;
-        switch (verso_) {
-            case VersoRiga::in_giu:
-                return {r.y0, w - r.x1, r.y1, w - r.x0};
-            case VersoRiga::in_su:
-                return {h - r.y1, r.x0, h - r.y0, r.x1};
-            case VersoRiga::a_destra:
-                break;
-        }
-        return r;
-    }
-
-    DocumentRect fuori(const DocumentRect& r) const {
-        const double w = pagina_.larghezza;
-        const double h = pagina_.altezza;
-        switch (verso_) {
-            case VersoRiga::in_giu:
-                return {w - r.y1, r.x0, w - r.y0, r.x1};
-            case VersoRiga::in_su:
-                return {r.y0, h - r.x1, r.y1, h - r.x0};
-            case VersoRiga::a_destra:
-                break;
-        }
-        return r;
-    }
-
-    double lunghezza_riga() const { return ruotata() ? pagina_.altezza : pagina_.larghezza; }
+    bool ruotata() const { return cornice_.verso != Verso::a_destra; }
+    DocumentRect dentro(const DocumentRect& r) const { return cornice_.dentro(r); }
+    DocumentRect fuori(const DocumentRect& r) const { return cornice_.fuori(r); }
+    double lunghezza_riga() const { return cornice_.lunghezza_riga(); }
     double s() const { return pagina_.s; }
     std::uint32_t colonne() const {
-        return ruotata() ? pagina_.raster.altezza : pagina_.raster.larghezza;
+        return testo::di_traverso(cornice_.verso) ? pagina_.raster.altezza
+                                                  : pagina_.raster.larghezza;
     }
     std::uint32_t righe() const {
-        return ruotata() ? pagina_.raster.larghezza : pagina_.raster.altezza;
+        return testo::di_traverso(cornice_.verso) ? pagina_.raster.larghezza
+                                                  : pagina_.raster.altezza;
     }
 
     // Pixel (x, y) of the turned page; callers keep x below colonne() and y below righe().
     bool scuro(std::uint64_t x, std::uint64_t y) const {
         const auto& raster = pagina_.raster;
-        switch (verso_) {
-            case VersoRiga::in_giu:
+        switch (cornice_.verso) {
+            case Verso::in_giu:
                 return pixel_scuro(raster, raster.larghezza - 1 - y, x);
-            case VersoRiga::in_su:
+            case Verso::in_su:
                 return pixel_scuro(raster, y, raster.altezza - 1 - x);
-            case VersoRiga::a_destra:
+            case Verso::a_sinistra:
+                return pixel_scuro(raster, raster.larghezza - 1 - x, raster.altezza - 1 - y);
+            case Verso::a_destra:
                 break;
         }
         return pixel_scuro(raster, x, y);
     }
 
   private:
-    VersoRiga verso_;
+    testo::CorniceLettura cornice_;
     const PaginaDaEstendere& pagina_;
 };
 
@@ -162,9 +173,14 @@ struct Contesto {
     const DocumentRect& r;
     const std::vector<DocumentRect>& riquadri;
     const std::vector<bool>& coperti;
+    // Boxes of text that runs another way than the redaction's line (a slip turned across the
+    // page beside upright lines, or those lines seen from the slip): they stop a bar, but they
+    // are no lines of its text and never tell where its line ends.
+    const std::vector<bool>& altro_verso;
     double top;  // band of the redaction's text line
     double bottom;
     bool sulla_banda(std::size_t i) const { return sulla_riga(riquadri[i], top, bottom); }
+    bool della_riga(std::size_t i) const { return !altro_verso[i]; }
 };
 
 // The band of the line, widened by the covered words on the redaction's own line.
@@ -189,11 +205,12 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
     double maxh = c.bottom - c.top;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
         const auto& b = c.riquadri[i];
-        if (c.sulla_banda(i) && b.x1 > c.r.x0 && b.x0 < c.r.x1) maxh = massimo(maxh, altezza(b));
+        if (c.della_riga(i) && c.sulla_banda(i) && b.x1 > c.r.x0 && b.x0 < c.r.x1)
+            maxh = massimo(maxh, altezza(b));
     }
     std::vector<std::size_t> vicini;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
-        if (!c.sulla_banda(i) &&
+        if (c.della_riga(i) && !c.sulla_banda(i) &&
             std::abs(centro_y(c.riquadri[i]) - centro_banda) <= RAGGIO_RIGHE_VICINE * maxh)
             vicini.push_back(i);
     }
@@ -250,13 +267,24 @@ std::optional<double> fine_da_righe_vicine(const Contesto& c, double cur) {
 }
 
 // When no nearby line gives it, the line end read from the text block the redaction sits in.
-double fine_dal_blocco(const Contesto& c, double cur, double lunghezza_riga) {
+// A line alone on an upright page runs on to the margin; a line of text turned on the page (a
+// note in the margin, a stamp) ends where its words end, since the page beyond it is no part of
+// its text.
+double fine_dal_blocco(const Contesto& c, double cur, double lunghezza_riga, bool testo_girato) {
     if (c.riquadri.empty()) return massimo(cur, c.r.x1);
     std::vector<std::size_t> fuori;
+    double fine_parole = c.r.x1;
     for (std::size_t i = 0; i < c.riquadri.size(); ++i) {
-        if (!c.sulla_banda(i)) fuori.push_back(i);
+        if (!c.della_riga(i)) continue;
+        if (!c.sulla_banda(i)) {
+            fuori.push_back(i);
+        } else {
+            fine_parole = massimo(fine_parole, c.riquadri[i].x1);
+        }
     }
-    if (fuori.empty()) return massimo(cur, lunghezza_riga - MARGINE_RIGA_SOLA);
+    if (fuori.empty()) {
+        return massimo(cur, testo_girato ? fine_parole : lunghezza_riga - MARGINE_RIGA_SOLA);
+    }
     double lo = c.r.x0;
     double hi = c.r.x1;
     bool preso_qualcosa = false;
@@ -311,22 +339,29 @@ double taglia_per_inchiostro(const Contesto& c, const Cornice& cornice, double g
     return right;
 }
 
-// The extension itself, in a frame where the line runs to the right. `di_traverso` marks the
-// boxes whose own line runs down that frame.
+// How the page's boxes stand to the redaction's line in its frame: which run down that frame,
+// which run another way than the line, and whether the line's text is turned on the page.
+struct Versi {
+    std::vector<bool> di_traverso;
+    std::vector<bool> altro_verso;
+    bool testo_girato = false;
+};
+
+// The extension itself, in a frame where the line runs to the right.
 DocumentRect estendi_nella_cornice(const DocumentRect& r, const std::vector<DocumentRect>& riquadri,
-                                   const std::vector<bool>& coperti,
-                                   const std::vector<bool>& di_traverso, const Cornice& cornice,
-                                   bool privacy_massima) {
+                                   const std::vector<bool>& coperti, const Versi& versi,
+                                   const Cornice& cornice, bool privacy_massima) {
     double top = 0;
     double bottom = 0;
-    banda_della_riga(r, riquadri, di_traverso, top, bottom);
-    const Contesto c{r, riquadri, coperti, top, bottom};
+    banda_della_riga(r, riquadri, versi.di_traverso, top, bottom);
+    const Contesto c{r, riquadri, coperti, versi.altro_verso, top, bottom};
     const double lunghezza_riga = cornice.lunghezza_riga();
 
     // The words to the right on the line, by x0; the run they make under maximum privacy.
     std::vector<std::size_t> a_destra;
     for (std::size_t i = 0; i < riquadri.size(); ++i) {
-        if (c.sulla_banda(i) && riquadri[i].x1 > r.x1 + TOLLERANZA_A_DESTRA) a_destra.push_back(i);
+        if (c.della_riga(i) && c.sulla_banda(i) && riquadri[i].x1 > r.x1 + TOLLERANZA_A_DESTRA)
+            a_destra.push_back(i);
     }
     std::stable_sort(a_destra.begin(), a_destra.end(), [&](std::size_t a, std::size_t b) {
         return chiave_totale(riquadri[a].x0) < chiave_totale(riquadri[b].x0);
@@ -354,7 +389,7 @@ DocumentRect estendi_nella_cornice(const DocumentRect& r, const std::vector<Docu
         }
     }
     if (!right) right = fine_da_righe_vicine(c, cur);
-    if (!right) right = fine_dal_blocco(c, cur, lunghezza_riga);
+    if (!right) right = fine_dal_blocco(c, cur, lunghezza_riga, versi.testo_girato);
     double destra = *right;
 
     // Cut back by words of other lines whose middle half lies in the band.
@@ -410,7 +445,8 @@ DocumentRect estendi_nella_cornice(const DocumentRect& r, const std::vector<Docu
                 sovrapposti_con_area(b, r)) {
                 continue;
             }
-            if (privacy_massima && c.sulla_banda(i) && b.x0 >= barra.x0 && b.x1 <= barra.x1)
+            if (privacy_massima && c.della_riga(i) && c.sulla_banda(i) && b.x0 >= barra.x0 &&
+                b.x1 <= barra.x1)
                 continue;
             m = m ? minimo(*m, b.x0) : b.x0;
         }
@@ -464,6 +500,7 @@ RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
                                       parola.riquadri_pezzi.end());
         }
         risultato.verticali.resize(risultato.riquadri.size(), parola.verticale);
+        risultato.versi.resize(risultato.riquadri.size(), parola.verso);
     }
     risultato.coperti.reserve(risultato.riquadri.size());
     for (std::size_t i = 0; i < risultato.riquadri.size(); ++i) {
@@ -479,23 +516,27 @@ RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,
 
 DocumentRect extend_redaction(const DocumentRect& r, const RiquadriParole& parole,
                               const PaginaDaEstendere& pagina, bool privacy_massima) {
-    const Cornice cornice(verso_della_riga(r, parole, pagina.rotazione), pagina);
+    const Verso verso = verso_della_riga(r, parole, pagina.rotazione);
+    const Cornice cornice(verso, pagina);
+    Versi versi;
+    versi.testo_girato = verso != verso_della_pagina(pagina.rotazione);
+    versi.di_traverso.reserve(parole.riquadri.size());
+    versi.altro_verso.reserve(parole.riquadri.size());
+    for (std::size_t i = 0; i < parole.riquadri.size(); ++i) {
+        const Verso del_riquadro = verso_del_riquadro(parole, i, pagina.rotazione);
+        versi.di_traverso.push_back(testo::di_traverso(del_riquadro) != testo::di_traverso(verso));
+        versi.altro_verso.push_back(del_riquadro != verso);
+    }
     if (!cornice.ruotata()) {
-        return estendi_nella_cornice(r, parole.riquadri, parole.coperti, parole.verticali, cornice,
+        return estendi_nella_cornice(r, parole.riquadri, parole.coperti, versi, cornice,
                                      privacy_massima);
     }
-    // In the turned frame the page's upright words are the ones that run across.
     std::vector<DocumentRect> girati;
-    std::vector<bool> di_traverso;
     girati.reserve(parole.riquadri.size());
-    di_traverso.reserve(parole.riquadri.size());
-    for (std::size_t i = 0; i < parole.riquadri.size(); ++i) {
-        girati.push_back(cornice.dentro(parole.riquadri[i]));
-        di_traverso.push_back(!parole.verticali[i]);
-    }
+    for (const auto& riquadro : parole.riquadri) girati.push_back(cornice.dentro(riquadro));
     const auto r_girato = cornice.dentro(r);
-    const auto esteso = estendi_nella_cornice(r_girato, girati, parole.coperti, di_traverso,
-                                              cornice, privacy_massima);
+    const auto esteso =
+        estendi_nella_cornice(r_girato, girati, parole.coperti, versi, cornice, privacy_massima);
     // Unchanged means r itself, not r turned there and back with its rounding.
     if (esteso == r_girato) return r;
     return testo::ordinato(cornice.fuori(esteso));

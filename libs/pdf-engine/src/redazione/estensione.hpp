@@ -4,10 +4,12 @@
 // its height fitted to the line, held back by words of other lines, dark rules across the line
 // and the page margin. Its starting edge never moves; manual redactions are never extended.
 //
-// The rules are written for a line that runs to the right. A line of words that run across the
-// displayed page (a page shown a quarter turn round, or text set upright on it) is extended in its
-// own frame: the page is turned so that the line runs to the right, extended there, and turned
-// back.
+// The rules are written for a line that runs to the right. A line of words that run another way
+// on the displayed page (a page shown turned, or text turned on it: a slip across a figure, a
+// stamp) is extended in its own frame: the page is turned so that the line runs the way its
+// words read, extended there, and turned back. Words of text running another way than the line
+// stop the bar but never tell where its line ends, and a turned line with no other line of its
+// way ends where its words end.
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +20,13 @@
 namespace velocarta::redazione {
 
 // The page's word boxes (each word's piece boxes, or its box when it has none), in word order,
-// with one covered flag per box, computed once per page from all its redactions as stored, and
-// whether the box's word runs across the displayed page.
+// with one covered flag per box, computed once per page from all its redactions as stored,
+// whether the box's word runs across the displayed page, and which way it runs.
 struct RiquadriParole {
     std::vector<testo::DocumentRect> riquadri;
     std::vector<bool> coperti;
     std::vector<bool> verticali;
+    std::vector<testo::Verso> versi;
 };
 
 RiquadriParole riquadri_parole(const std::vector<testo::ParolaPagina>& parole,

@@ -11,11 +11,13 @@ namespace {
 using testo::DocumentRect;
 using testo::ParolaPagina;
 
-ParolaPagina parola(DocumentRect r, bool verticale = false) {
+ParolaPagina parola(DocumentRect r, bool verticale = false,
+                    testo::Verso verso = testo::Verso::a_destra) {
     ParolaPagina p;
     p.testo = "w";
     p.riquadro = r;
     p.verticale = verticale;
+    p.verso = verso;
     return p;
 }
 
@@ -214,7 +216,11 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
         bool privacy = false;
         std::vector<DocumentRect> altre_redazioni = {};
         std::optional<Riga> riga = std::nullopt;
+        // Where it differs, the bar of text turned on an upright or upside-down page: a line
+        // alone ends where its words end, since the page beyond it is no part of its text.
+        std::optional<DocumentRect> atteso_testo_girato = std::nullopt;
     };
+    const DocumentRect solo_il_nome{50, 100, 100, 112};
     const std::vector<Caso> casi = {
         {"the line above runs past the margin: the bar stops at the page width minus 20",
          {260, 100, 300, 112},
@@ -298,28 +304,32 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
          {50, 100, 346, 112},
          false,
          {},
-         Riga{350, 100, 110, 0}},
+         Riga{350, 100, 110, 0},
+         solo_il_nome},
         {"a rule dark over 9 of the 16 rows is not",
          {50, 100, 100, 112},
          {{50, 100, 100, 112}},
          {50, 100, 564, 112},
          false,
          {},
-         Riga{350, 100, 109, 0}},
+         Riga{350, 100, 109, 0},
+         solo_il_nome},
         {"grey 244 is dark",
          {50, 100, 100, 112},
          {{50, 100, 100, 112}},
          {50, 100, 346, 112},
          false,
          {},
-         Riga{350, 90, 125, 244}},
+         Riga{350, 90, 125, 244},
+         solo_il_nome},
         {"grey 245 is not",
          {50, 100, 100, 112},
          {{50, 100, 100, 112}},
          {50, 100, 564, 112},
          false,
          {},
-         Riga{350, 90, 125, 245}},
+         Riga{350, 90, 125, 245},
+         solo_il_nome},
         {"a rule beyond the page width minus 20 is never read",
          {50, 100, 100, 112},
          {{50, 80, 595, 92}, {50, 100, 100, 112}},
@@ -337,8 +347,11 @@ TEST(EstendiRedazione, OneRowPerStepOfTheExtension) {
                 pagina.linea_verticale(caso.riga->x, caso.riga->y0, caso.riga->y1,
                                        caso.riga->valore);
             }
+            const bool testo_girato = giro.verticale && giro.rotazione % 2 == 0;
+            const auto atteso =
+                testo_girato && caso.atteso_testo_girato ? *caso.atteso_testo_girato : caso.atteso;
             EXPECT_EQ(estendi(caso.r, caso.parole, pagina, caso.privacy, caso.altre_redazioni),
-                      giro.riquadro(caso.atteso))
+                      giro.riquadro(atteso))
                 << caso.perche << " (" << giro.nome << ")";
         }
     }
@@ -359,6 +372,47 @@ TEST(EstendiRedazione, LineRunningDownThePageGrowsAlongItNotIntoTheNextLine) {
     EXPECT_EQ(esteso.x1, 112);
     EXPECT_EQ(esteso.y0, 106) << "the starting edge stays";
     EXPECT_EQ(esteso.y1, 220) << "the line ends where the next line's text ends";
+}
+
+TEST(EstendiRedazione, TextTurnedOnAnUprightPageGrowsTheWayItReads) {
+    // A slip set across an upright page: "Telefon" and the redacted number on one line, the next
+    // line of the slip beside it. Turned a quarter clockwise it reads downwards and its next line
+    // lies to the left; turned counter-clockwise it reads upwards, its next line to the right.
+    struct Caso {
+        testo::Verso verso;
+        std::vector<DocumentRect> parole;  // label, number, the next line's two words
+        DocumentRect atteso;
+    };
+    const Caso casi[] = {
+        {testo::Verso::in_giu,
+         {{300, 50, 312, 100}, {300, 106, 312, 180}, {284, 50, 296, 96}, {284, 102, 296, 220}},
+         {300, 106, 312, 220}},
+        {testo::Verso::in_su,
+         {{300, 700, 312, 750}, {300, 620, 312, 694}, {316, 704, 328, 750}, {316, 580, 328, 698}},
+         {300, 580, 312, 694}},
+    };
+    const Pagina pagina;
+    for (const auto& caso : casi) {
+        std::vector<ParolaPagina> parole;
+        for (const auto& b : caso.parole) parole.push_back(parola(b, true, caso.verso));
+        const auto riquadri = riquadri_parole(parole, {caso.parole[1]});
+        EXPECT_EQ(extend_redaction(caso.parole[1], riquadri, pagina.vista(), false), caso.atteso)
+            << "the bar runs on to where the slip's next line ends";
+    }
+}
+
+TEST(EstendiRedazione, AnUprightLineBesideATurnedSlipEndsWithItsOwnText) {
+    // The redacted line ends at 200, the line above it at 230; right of them a slip set across the
+    // page, its first line covered by its own redaction, its second not.
+    const Pagina pagina;
+    const DocumentRect riga{50, 100, 200, 112};
+    const DocumentRect prima_della_cedola{400, 60, 412, 300};
+    std::vector<ParolaPagina> parole{parola({50, 80, 230, 92}), parola(riga),
+                                     parola(prima_della_cedola, true, testo::Verso::in_su),
+                                     parola({420, 60, 432, 300}, true, testo::Verso::in_su)};
+    const auto riquadri = riquadri_parole(parole, {riga, prima_della_cedola});
+    EXPECT_EQ(extend_redaction(riga, riquadri, pagina.vista(), false).x1, 230)
+        << "the slip's words are no words of the line: the bar does not run across the slip";
 }
 
 }  // namespace
