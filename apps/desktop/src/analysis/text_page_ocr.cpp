@@ -28,6 +28,11 @@ struct PezzoTesto {
     TokenBox pezzo;
     std::size_t posizione = 0;  // of its word in the page's text-word list
     std::string chiave;
+    // Of text that does not run to the right on the displayed page (a slip set across it, every
+    // line of a page shown turned). Tesseract reads upright lines: what it makes of turned glyphs
+    // is no reading of them, so it neither confirms nor contradicts them, and is no word drawn
+    // beside them either.
+    bool girato = false;
 };
 
 // A degenerate area still counts as a tiny positive one, so a zero-height piece can share.
@@ -49,7 +54,9 @@ std::vector<PezzoTesto> pezzi_testo(std::span<const ParolaPagina> parole) {
     estrazione_parole::NonemptyWordWalk cammino(parole);
     while (auto voce = estrazione_parole::next_nonempty_word(cammino)) {
         auto chiave = estrazione_parole::alphanumeric_only(voce->second.text);
-        pezzi.push_back({std::move(voce->second), voce->first, std::move(chiave)});
+        const auto& parola = parole[voce->first];
+        const bool girato = parola.verticale || parola.verso != testo::Verso::a_destra;
+        pezzi.push_back({std::move(voce->second), voce->first, std::move(chiave), girato});
     }
     return pezzi;
 }
@@ -82,10 +89,17 @@ EsitoPezzo esito_pezzo(const TokenBox& pezzo_ocr, const std::vector<PezzoTesto>&
     if (chiave.empty()) return {};
 
     std::vector<const PezzoTesto*> sotto_pezzo;
+    bool su_testo_girato = false;
     for (const auto& pezzo : testo_pagina) {
-        if (sotto(pezzo_ocr.box, pezzo.pezzo.box)) sotto_pezzo.push_back(&pezzo);
+        if (!sotto(pezzo_ocr.box, pezzo.pezzo.box)) continue;
+        if (pezzo.girato) {
+            su_testo_girato = true;
+        } else {
+            sotto_pezzo.push_back(&pezzo);
+        }
     }
-    if (sotto_pezzo.empty()) return {PieceOutcome::no_text, {}};
+    if (sotto_pezzo.empty())
+        return {su_testo_girato ? PieceOutcome::agree : PieceOutcome::no_text, {}};
 
     std::string unita;
     for (const auto* pezzo : sotto_pezzo) unita += pezzo->chiave;

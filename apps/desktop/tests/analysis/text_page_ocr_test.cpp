@@ -139,6 +139,13 @@ std::vector<Caso> casi() {
                  {"8001 Zürich", "Bern"},
                  {},
                  {}});
+    c.push_back({"what OCR makes of text set across the page says nothing about it",
+                 PaginaProva().riga({Parola("Zürich").in_verticale()}),
+                 PaginaProva().riga("UOLINZ"),
+                 {.agree = 1},
+                 {},
+                 {},
+                 {}});
     c.push_back({"two OCR words on one text word mark it once",
                  PaginaProva().riga("Mustermann"),
                  PaginaProva().riga("Mxster mamn"),
