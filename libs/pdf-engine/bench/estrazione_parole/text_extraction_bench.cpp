@@ -23,16 +23,22 @@ constexpr const char* PAROLE[] = {"Gericht",    "Rekurrent", "Entscheid", "vom",
                                   "CHF",        "1'250.00",  "sentenza",  "ricorrente",
                                   "Lugano",     "e"};
 
+// The text of the next line of a dense page: 14 words.
+std::string riga_densa(std::size_t& k) {
+    std::string testo;
+    for (int parola = 0; parola < 14; ++parola) {
+        if (parola > 0) testo += ' ';
+        testo += PAROLE[k++ % std::size(PAROLE)];
+    }
+    return testo;
+}
+
 // 70 lines of 10-point text, about 14 words a line: a page of a court decision set close.
 std::string contenuto_denso(int pagina, int ripassi) {
     std::string contenuto;
     std::size_t k = static_cast<std::size_t>(pagina) * 7;
     for (int riga = 0; riga < 70; ++riga) {
-        std::string testo;
-        for (int parola = 0; parola < 14; ++parola) {
-            if (parola > 0) testo += ' ';
-            testo += PAROLE[k++ % std::size(PAROLE)];
-        }
+        const std::string testo = riga_densa(k);
         const double y = 800.0 - riga * 11.0;
         contenuto += fixture::testo_in(40, y, testo, 10);
         // Overprinted lines, as fake bold, make the extraction build the page character table.
@@ -40,6 +46,16 @@ std::string contenuto_denso(int pagina, int ripassi) {
             contenuto += fixture::testo_in(40.4 + r * 0.4, y, testo, 10);
     }
     return contenuto;
+}
+
+// The dense page printed, then printed again over itself a quarter point off: the copies come
+// too far after their lines for PDFium to drop them, so the extraction finds and drops them.
+std::string contenuto_stampato_due_volte() {
+    std::string copia;
+    std::size_t k = 0;
+    for (int riga = 0; riga < 70; ++riga)
+        copia += fixture::testo_in(40.25, 800.25 - riga * 11.0, riga_densa(k), 10);
+    return contenuto_denso(0, 0) + copia;
 }
 
 // About `caratteri` letters in lines of 6-point Courier, each letter its own text object, as
@@ -122,6 +138,9 @@ void BM_ParolePaginaDensa(benchmark::State& state) {
 void BM_ParolePaginaDensaSovrastampata(benchmark::State& state) {
     parole_pagine(state, pagine_dense(1, 1));
 }
+void BM_ParolePaginaDensaStampataDueVolte(benchmark::State& state) {
+    parole_pagine(state, {contenuto_stampato_due_volte()});
+}
 void BM_ParolePaginaPerCarattere(benchmark::State& state) {
     parole_pagine(state, {contenuto_per_carattere(static_cast<int>(state.range(0)))});
 }
@@ -131,6 +150,7 @@ void BM_ParoleDocumento50Pagine(benchmark::State& state) {
 
 BENCHMARK(BM_ParolePaginaDensa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParolePaginaDensaSovrastampata)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParolePaginaDensaStampataDueVolte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParolePaginaPerCarattere)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParoleDocumento50Pagine)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 #include "estrazione_parole/drawn_again.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "estrazione_parole/char_codes.hpp"
 #include "testo/unicode.hpp"
@@ -38,38 +41,34 @@ bool same_place(const UserSpaceBox& a, const UserSpaceBox& b) {
 std::vector<std::size_t> chars_drawn_again(std::span<const PageChar> chars,
                                            const LooseBoxOf& loose_box) {
     // The characters with ink, by code and then from left to right: a character's ink can only
-    // overlap that of the ones after it that start before it ends.
-    std::vector<std::size_t> order;
+    // overlap that of the ones after it in this order that start before it ends. One integer key
+    // holds both, the code above the left edge's single-precision bits in their order.
+    const auto chiave = [](const PageChar& c) {
+        auto bit = std::bit_cast<std::uint32_t>(static_cast<float>(c.tight_box.x0));
+        bit = (bit & 0x80000000U) != 0 ? ~bit : bit | 0x80000000U;
+        return (std::uint64_t{c.code} << 32) | bit;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> voci;
+    voci.reserve(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const auto& c = chars[i];
         if (c.tight_ok && c.code != NO_CODE && finite(c.tight_box) &&
             c.tight_box.x1 > c.tight_box.x0 && c.tight_box.y1 > c.tight_box.y0)
-            order.push_back(i);
+            voci.emplace_back(chiave(c), i);
     }
-    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
-        if (chars[a].code != chars[b].code) return chars[a].code < chars[b].code;
-        if (chars[a].tight_box.x0 != chars[b].tight_box.x0)
-            return chars[a].tight_box.x0 < chars[b].tight_box.x0;
-        return a < b;
-    });
+    std::sort(voci.begin(), voci.end());
 
-    std::vector<std::optional<std::optional<UserSpaceBox>>> loose(chars.size());
-    const auto loose_of = [&](std::size_t i) -> const std::optional<UserSpaceBox>& {
-        if (!loose[i]) loose[i] = loose_box(i);
-        return *loose[i];
-    };
     std::vector<bool> again(chars.size(), false);
-    for (std::size_t p = 0; p < order.size(); ++p) {
-        const auto& a = chars[order[p]];
-        for (std::size_t q = p + 1; q < order.size(); ++q) {
-            const auto& b = chars[order[q]];
+    for (std::size_t p = 0; p < voci.size(); ++p) {
+        const auto& a = chars[voci[p].second];
+        for (std::size_t q = p + 1; q < voci.size(); ++q) {
+            const auto& b = chars[voci[q].second];
             if (b.code != a.code || !(b.tight_box.x0 < a.tight_box.x1)) break;
-            if (!overlap_with_area(a.tight_box, b.tight_box)) continue;
-            const auto first = std::min(order[p], order[q]);
-            const auto later = std::max(order[p], order[q]);
-            if (again[later]) continue;
-            const auto& la = loose_of(first);
-            const auto& lb = loose_of(later);
+            const auto first = std::min(voci[p].second, voci[q].second);
+            const auto later = std::max(voci[p].second, voci[q].second);
+            if (again[later] || !overlap_with_area(a.tight_box, b.tight_box)) continue;
+            const auto la = loose_box(first);
+            const auto lb = loose_box(later);
             if (la && lb && finite(*la) && finite(*lb) && same_place(*la, *lb)) again[later] = true;
         }
     }
