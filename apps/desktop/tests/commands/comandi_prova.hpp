@@ -8,6 +8,7 @@
 #include <unistd.h>  // environ
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <optional>
@@ -70,6 +71,20 @@ class Comandi {
         return risposta(prova);
     }
 };
+
+// What a program of the tests writes on its standard output (poppler or Tesseract reading an
+// export back).
+inline std::string uscita_di(const std::string& comando) {
+    std::string testo;
+    FILE* flusso = ::popen(comando.c_str(), "r");
+    if (flusso == nullptr) return testo;
+    char blocco[4096];
+    for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, flusso)) > 0;) {
+        testo.append(blocco, letti);
+    }
+    ::pclose(flusso);
+    return testo;
+}
 
 // The JSON of a successful answer; a gtest failure and null otherwise.
 inline nlohmann::json json_di(const runtime::Answer& answer) {

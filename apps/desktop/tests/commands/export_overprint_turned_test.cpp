@@ -24,21 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using prova::con_documento;
 using prova::json_di;
+using prova::uscita_di;
 using testo::DocumentRect;
 
 constexpr int DPI = 200;
 constexpr double PIXEL_PER_PUNTO = DPI / 72.0;
-
-std::string uscita_di(const std::string& comando) {
-    std::string testo;
-    FILE* flusso = ::popen(comando.c_str(), "r");
-    if (flusso == nullptr) return testo;
-    char blocco[4096];
-    for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, flusso)) > 0;)
-        testo.append(blocco, letti);
-    ::pclose(flusso);
-    return testo;
-}
 
 // A word of the original as poppler reads it, its box on the displayed page in points.
 struct ParolaPoppler {

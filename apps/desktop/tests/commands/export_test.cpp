@@ -25,6 +25,7 @@ using prova::con_documento;
 using prova::errore;
 using prova::errore_di;
 using prova::json_di;
+using prova::uscita_di;
 
 constexpr std::string_view NOME = "Mario Rossi";
 
@@ -36,19 +37,6 @@ std::string atto() {
             {.contenuto = fixture::testo_in(72, 700, "Il ricorrente Mario Rossi abita a Lugano.")});
     }
     return fixture::pdf_semplice(pagine);
-}
-
-// What a program of the tests writes on its standard output (poppler reading the export back).
-std::string uscita_di(const std::string& comando) {
-    std::string testo;
-    FILE* flusso = ::popen(comando.c_str(), "r");
-    if (flusso == nullptr) return testo;
-    char blocco[4096];
-    for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, flusso)) > 0;) {
-        testo.append(blocco, letti);
-    }
-    ::pclose(flusso);
-    return testo;
 }
 
 std::size_t lettere_e_cifre(const std::string& testo) {
