@@ -260,6 +260,8 @@ export const en: Record<Chiave, string> = {
   "rep.dpi": "DPI",
   "rep.verifica": "Structural check",
   "rep.chiudi": "Close",
+  "rep.esito_assente": "absent",
+  "rep.esito_presente": "present",
   "mostra.cartella": "Show in folder",
   "ver.has_document_info": "Document information",
   "ver.has_xmp_metadata": "XMP metadata",

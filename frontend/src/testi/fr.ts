@@ -270,6 +270,8 @@ const scritti: Record<Chiave, string> = {
   "rep.dpi": "DPI",
   "rep.verifica": "Vérification structurelle",
   "rep.chiudi": "Fermer",
+  "rep.esito_assente": "absent",
+  "rep.esito_presente": "présent",
   "mostra.cartella": "Afficher dans le dossier",
   "ver.has_document_info": "Informations du document",
   "ver.has_xmp_metadata": "Métadonnées XMP",

@@ -267,6 +267,9 @@ export const it = {
   "rep.dpi": "DPI",
   "rep.verifica": "Verifica strutturale",
   "rep.chiudi": "Chiudi",
+  // A structure check read out in words: its mark is seen, not heard.
+  "rep.esito_assente": "assente",
+  "rep.esito_presente": "presente",
   "mostra.cartella": "Mostra nella cartella",
   "ver.has_document_info": "Informazioni documento",
   "ver.has_xmp_metadata": "Metadati XMP",
