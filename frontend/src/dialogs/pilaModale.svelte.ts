@@ -170,6 +170,9 @@ export function apriModale(
     });
     const precedente = voce.precedente;
     if (precedente?.isConnected) {
+      // Remembered also when it cannot take the focus now (disabled while the action it
+      // started runs): the dialog that action opens gives the focus back to it.
+      ultimoFocus = new WeakRef(precedente);
       precedente.focus();
       return;
     }
