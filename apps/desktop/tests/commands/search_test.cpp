@@ -231,8 +231,8 @@ TEST_F(SearchTest, RemovingEveryCoveringOfATermTakesTheTermBack) {
     for (std::size_t i = muller.size(); i < anna.size(); ++i) di_anna.push_back(anna[i]["id"]);
     ASSERT_EQ(di_anna.size(), 6U) << anna;
     const auto togli = [&](const std::string& redazione) {
-        return json_di(comandi.chiama(
-            "remove_redaction", con_documento(id, "\"redactionId\":\"" + redazione + "\"")));
+        return json_di(comandi.chiama("remove_redaction",
+                                      con_documento(id, "\"redactionId\":\"" + redazione + "\"")));
     };
 
     // While one covering stays, every finding stays: the uncovered one kept, not dropped.

@@ -240,8 +240,8 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     for (const Passo passo : {Passo{1181, "10px", "0", "block"}, Passo{1180, "5px", "0", "block"},
                               Passo{901, "5px", "0", "block"}, Passo{900, "10px", "1", "none"}}) {
         ASSERT_TRUE(tastiera.ridimensiona(passo.larghezza, 800));
-        const auto barra = s.esegui(attendi_pagina(
-            "window.innerWidth === " + std::to_string(passo.larghezza), "true"));
+        const auto barra = s.esegui(
+            attendi_pagina("window.innerWidth === " + std::to_string(passo.larghezza), "true"));
         ASSERT_TRUE(barra) << barra.error();
         const auto misura = s.esegui(BARRA);
         ASSERT_TRUE(misura) << misura.error();
@@ -282,10 +282,10 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     // The about dialog: its notices are a region the keyboard reaches, in English.
     ASSERT_TRUE(s.esegui(metti_focus("Informationen", ".piede")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    const auto info = s.esegui(attendi_pagina(
-        "document.querySelector('.modale-info pre.licenze')",
-        "({lingua: document.querySelector('pre.licenze').lang, prima: "
-        "document.querySelector('pre.licenze').textContent.split('\\n')[0]})"));
+    const auto info = s.esegui(
+        attendi_pagina("document.querySelector('.modale-info pre.licenze')",
+                       "({lingua: document.querySelector('pre.licenze').lang, prima: "
+                       "document.querySelector('pre.licenze').textContent.split('\\n')[0]})"));
     ASSERT_TRUE(info) << info.error();
     EXPECT_EQ((*info)["lingua"], "en");
     EXPECT_EQ((*info)["prima"], "Velocarta: licence notices of the components it is made of");
@@ -303,7 +303,8 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     // The batch screen, empty.
     ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.modale-blocco .caselle-blocco')")));
+    ASSERT_TRUE(
+        s.esegui(attendi_pagina("document.querySelector('.modale-blocco .caselle-blocco')")));
     gira_nel_dialogo(s, tastiera, "empty batch");
     senza_violazioni_gravi(s, "empty batch");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
@@ -359,10 +360,10 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
 
     // Nothing taken in: its dialog has the focus, shown, and gives it back to the button.
     scegli("Dokumente wählen…", entrata / "Notiz.pdf");
-    const auto nessuno = s.esegui(attendi_pagina(
-        "document.querySelector('#nessuno-titolo')",
-        "document.querySelector('#nessuno-titolo').closest('[aria-modal]')"
-        ".getAttribute('aria-describedby')"));
+    const auto nessuno =
+        s.esegui(attendi_pagina("document.querySelector('#nessuno-titolo')",
+                                "document.querySelector('#nessuno-titolo').closest('[aria-modal]')"
+                                ".getAttribute('aria-describedby')"));
     ASSERT_TRUE(nessuno) << nessuno.error();
     EXPECT_EQ(*nessuno, "nessuno-testo");
     const auto nel_nessuno = s.esegui(FOCUS);
@@ -378,14 +379,16 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
     EXPECT_EQ((*dopo_nessuno)["attivo"], "Dokumente wählen…");
 
     scegli("Dokumente wählen…", entrata / "Brief Keller.pdf");
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 1"
-                                        " && !document.querySelector('.nota-barra[role=status]')")));
+    ASSERT_TRUE(
+        s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 1"
+                                " && !document.querySelector('.nota-barra[role=status]')")));
     const auto dopo_scelta = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_scelta) << dopo_scelta.error();
     EXPECT_EQ((*dopo_scelta)["attivo"], "Neuer Stapel") << "back on the button that chose";
     scegli("Weitere hinzufügen…", entrata / "Geschuetzt.pdf");
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 2"
-                                        " && !document.querySelector('.nota-barra[role=status]')")));
+    ASSERT_TRUE(
+        s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 2"
+                                " && !document.querySelector('.nota-barra[role=status]')")));
 
     ASSERT_TRUE(s.esegui(metti_focus("Dokumente vorbereiten", ".modale-blocco")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
@@ -473,7 +476,8 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
 
     // Covered everywhere, the term's line in the narrow side column breaks between words; the
     // undo, typed on the page, leaves the panel as it was.
-    const auto pannello_prima = s.esegui("return document.querySelector('.titolo-pannello').textContent.trim();");
+    const auto pannello_prima =
+        s.esegui("return document.querySelector('.titolo-pannello').textContent.trim();");
     ASSERT_TRUE(pannello_prima) << pannello_prima.error();
     ASSERT_TRUE(s.esegui(R"js(
         const campo = document.querySelector("#ovunque-termine");
@@ -482,8 +486,8 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
         campo.form.requestSubmit();
         return true;
     )js"));
-    const auto parole = s.esegui(attendi_pagina(
-        "document.querySelector('.elenco-coperture .voce-elenco')", SPEZZATE));
+    const auto parole = s.esegui(
+        attendi_pagina("document.querySelector('.elenco-coperture .voce-elenco')", SPEZZATE));
     ASSERT_TRUE(parole) << parole.error();
     EXPECT_EQ(*parole, json::array()) << "words broken across lines in the side column";
     conserva(s, ambiente, "accessibilita-pannello");
@@ -547,10 +551,10 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.copertura.manuale')")));
     ASSERT_TRUE(s.esegui(metti_focus("Dokument schliessen", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    const auto perdi = s.esegui(attendi_pagina(
-        "document.querySelector('#perdi-titolo')",
-        "document.querySelector('#perdi-titolo').closest('[aria-modal]')"
-        ".getAttribute('aria-describedby')"));
+    const auto perdi =
+        s.esegui(attendi_pagina("document.querySelector('#perdi-titolo')",
+                                "document.querySelector('#perdi-titolo').closest('[aria-modal]')"
+                                ".getAttribute('aria-describedby')"));
     ASSERT_TRUE(perdi) << perdi.error();
     EXPECT_EQ(*perdi, "perdi-testo");
     gira_nel_dialogo(s, tastiera, "unsaved changes");
