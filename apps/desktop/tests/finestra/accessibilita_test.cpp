@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,14 +210,34 @@ const char* const SPEZZATE = R"js((() => {
     return rotte;
 })())js";
 
+// The program in a window of its own, in German, with the keyboard that types into it.
+struct Programma {
+    std::unique_ptr<SessioneWebDriver> sessione;
+    std::optional<TastieraX11> tastiera;
+};
+
+Programma avvia_in_tedesco(const AmbienteFinestra& ambiente,
+                           const std::vector<std::string>& argomenti = {}) {
+    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, argomenti});
+    if (!sessione) {
+        ADD_FAILURE() << sessione.error();
+        return {};
+    }
+    const auto lingua = (*sessione)->esegui(scegli_lingua("de"));
+    const auto finestra = trova_finestra(ambiente.display(), "Velocarta");
+    if (!lingua || !finestra) {
+        ADD_FAILURE() << "no window, or no language chosen";
+        return {};
+    }
+    return {std::move(*sessione), TastieraX11(ambiente, finestra->id)};
+}
+
 TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboard) {
     AmbienteFinestra ambiente;
-    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
-    ASSERT_TRUE(principale);
-    const TastieraX11 tastiera(ambiente, principale->id);
+    auto programma = avvia_in_tedesco(ambiente);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    const TastieraX11& tastiera = *programma.tastiera;
 
     // The window's default width: every language's tools and the export button on one row.
     for (const char* lingua : {"fr", "it", "en", "de"}) {
@@ -333,13 +355,12 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
                    ambiente.ambiente());
     ASSERT_EQ(cifra.fine(), 0);
 
-    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(scegli_lingua("de")));
+    auto programma = avvia_in_tedesco(ambiente);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    const TastieraX11& tastiera = *programma.tastiera;
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
-    const TastieraX11 tastiera(ambiente, principale->id);
 
     ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
@@ -448,13 +469,12 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
                                 fixture::testo_in(72, 650, "Kopie an hans.muster@example.ch")},
                   {},
               }));
-    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(scegli_lingua("de")));
+    auto programma = avvia_in_tedesco(ambiente, {atto.string()});
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    const TastieraX11& tastiera = *programma.tastiera;
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
-    const TastieraX11 tastiera(ambiente, principale->id);
 
     const auto analizzato = s.esegui(attendi_pagina(
         "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
