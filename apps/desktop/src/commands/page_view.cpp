@@ -72,8 +72,11 @@ std::expected<std::vector<std::uint8_t>, pdf::PdfEngineError> render_page_answer
 
 std::vector<PageWordView> page_word_views(std::span<const testo::ParolaPagina> words,
                                           std::size_t text_layer_count) {
-    const testo::ParolaPagina* const prima_ocr = words.data() + std::min(text_layer_count, words.size());
-    const auto letta_da_ocr = [&](const testo::ParolaPagina* parola) { return parola >= prima_ocr; };
+    const testo::ParolaPagina* const prima_ocr =
+        words.data() + std::min(text_layer_count, words.size());
+    const auto letta_da_ocr = [&](const testo::ParolaPagina* parola) {
+        return parola >= prima_ocr;
+    };
     std::vector<PageWordView> views;
     for (const auto& riga : testo::costruisci_righe(words)) {
         const bool visibile = std::ranges::any_of(
