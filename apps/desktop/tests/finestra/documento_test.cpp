@@ -46,6 +46,11 @@ std::string attendi(const std::string& pronto) {
     )js";
 }
 
+// The analysis is over and the page drawn, or something failed.
+const char* const ANALISI_FINITA =
+    "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
+    " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')";
+
 // The panel's line of the email address: its box is clicked as a user clicks it.
 const char* const CLIC_EMAIL = R"js(
     const voce = [...document.querySelectorAll(".voce-entita")].find((v) => v.textContent.includes("hans.muster@example.ch"));
@@ -73,10 +78,7 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
 
     const auto lingua = s.esegui(SCEGLI_ITALIANO);
     ASSERT_TRUE(lingua) << lingua.error();
-    const auto analizzato = s.esegui(attendi(
-        "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-        " && !document.querySelector('.stato-pagina'))"
-        " || document.querySelector('.barra-errore')"));
+    const auto analizzato = s.esegui(attendi(ANALISI_FINITA));
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE((*analizzato)["errore"].is_null()) << *analizzato;
     const auto caselle = (*analizzato)["caselle"].size();
@@ -199,10 +201,7 @@ TEST(Documento, ADragAcrossTwoWordsOfALineOcrReadAgainChoosesThoseTwo) {
     ASSERT_TRUE(sessione) << sessione.error();
     auto& s = **sessione;
     ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
-    const auto analizzato = s.esegui(attendi(
-        "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-        " && !document.querySelector('.stato-pagina'))"
-        " || document.querySelector('.barra-errore')"));
+    const auto analizzato = s.esegui(attendi(ANALISI_FINITA));
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE((*analizzato)["errore"].is_null()) << *analizzato;
 
