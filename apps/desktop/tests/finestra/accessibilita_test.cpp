@@ -300,6 +300,9 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     const auto tornato = s.esegui(FOCUS);
     ASSERT_TRUE(tornato) << tornato.error();
     EXPECT_EQ((*tornato)["attivo"], "So funktioniert es");
+    EXPECT_EQ((*tornato)["visibile"], true);
+    // The toolbar's focus ring, cream on the dark green.
+    conserva(s, ambiente, "accessibilita-barra-focus");
 
     // The about dialog: its notices are a region the keyboard reaches, in English.
     ASSERT_TRUE(s.esegui(metti_focus("Informationen", ".piede")));
