@@ -135,6 +135,32 @@ std::string nero(const Riquadro& r) {
     return fixture::rettangolo_nero(r[0], r[1], r[2], r[3]);
 }
 
+// The preflight of a document of those pages, each line written as `scrittura` says.
+std::optional<MisuraPrevolo> misura_documento(const std::vector<Pagina>& pagine,
+                                              Scrittura scrittura) {
+    auto costruttore = prova::costruttore_documento();
+    std::vector<fixture::PaginaFixture> fatte;
+    for (const auto& pagina : pagine) fatte.push_back(pagina(scrittura, costruttore));
+    auto stato = state::app_state_new();
+    fixture::CartellaTemporanea cartella;
+    const auto id = prova::registra_pdf(*stato, cartella, "prevolo.pdf",
+                                        fixture::pdf_semplice(fatte, "", std::move(costruttore)));
+    return esegui_prevolo(*stato, id, DPI);
+}
+
+// The court text with a redaction annotation over the name in its first line.
+Pagina con_redazione(fixture::AspettoRedazione aspetto, int flag = 4) {
+    return [=](Scrittura scrittura, fixture::CostruttorePdf& costruttore) {
+        const auto righe = atto();
+        const int redazione = fixture::aggiungi_redazione(
+            costruttore, prova::riquadro_sulle_lettere(righe[0], "Hans Muster", scrittura), aspetto,
+            flag);
+        auto pagina = con(righe, scrittura);
+        pagina.voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]";
+        return pagina;
+    };
+}
+
 struct Coperta {
     const char* perche;
     std::vector<prova::Riga> righe;
@@ -177,14 +203,19 @@ std::vector<Coperta> pagine_coperte() {
              pagina.risorse_extra = "/XObject << /Fx " + std::to_string(forma) + " 0 R >>";
              return pagina;
          }});
+    casi.push_back({"an unapplied redaction whose appearance is black", righe, 0, "Hans Muster",
+                    "Hans Muster", con_redazione(fixture::AspettoRedazione::nero)});
+    // PDFium draws a square annotation that has no appearance of its own from its colours.
     casi.push_back(
-        {"an unapplied redaction whose appearance is black", righe, 0, "Hans Muster", "Hans Muster",
+        {"a black square annotation", righe, 0, "Hans Muster", "Hans Muster",
          [righe](Scrittura scrittura, fixture::CostruttorePdf& costruttore) {
-             const int redazione = fixture::aggiungi_redazione(
-                 costruttore, prova::riquadro_sulle_lettere(righe[0], "Hans Muster", scrittura),
-                 fixture::AspettoRedazione::nero);
+             const auto r = prova::riquadro_sulle_lettere(righe[0], "Hans Muster", scrittura);
+             const int quadrato = costruttore.aggiungi(
+                 "<< /Type /Annot /Subtype /Square /F 4 /Rect [" + fixture::numero_pdf(r[0]) + " " +
+                 fixture::numero_pdf(r[1]) + " " + fixture::numero_pdf(r[2]) + " " +
+                 fixture::numero_pdf(r[3]) + "] /IC [0 0 0] /C [0 0 0] /BS << /W 0 >> >>");
              auto pagina = con(righe, scrittura);
-             pagina.voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]";
+             pagina.voci_extra = "/Annots [" + std::to_string(quadrato) + " 0 R]";
              return pagina;
          }});
     return casi;
@@ -209,16 +240,10 @@ std::uint64_t parole_in(std::string_view testo) {
 
 TEST(PrevoloTest, TextUnderABoxDrawnTightToItsLettersIsFlagged) {
     const auto casi = pagine_coperte();
+    std::vector<Pagina> costruttori;
+    for (const auto& caso : casi) costruttori.push_back(caso.pagina);
     for (const Scrittura scrittura : scritture) {
-        auto costruttore = prova::costruttore_documento();
-        std::vector<fixture::PaginaFixture> pagine;
-        for (const auto& caso : casi) pagine.push_back(caso.pagina(scrittura, costruttore));
-        auto stato = state::app_state_new();
-        fixture::CartellaTemporanea cartella;
-        const auto id =
-            prova::registra_pdf(*stato, cartella, "coperto.pdf",
-                                fixture::pdf_semplice(pagine, "", std::move(costruttore)));
-        const auto misura = esegui_prevolo(*stato, id, DPI);
+        const auto misura = misura_documento(costruttori, scrittura);
         ASSERT_TRUE(misura.has_value());
         ASSERT_EQ(misura->pages_failed, 0U);
         const auto segnalate = filtra_zone_prevolo(misura->zones);
@@ -338,40 +363,18 @@ std::vector<std::pair<const char*, Pagina>> pagine_pulite() {
              return pagina;
          });
     caso("a redaction marked without an appearance: nothing is drawn over the text",
-         [](Scrittura s, fixture::CostruttorePdf& costruttore) {
-             const auto righe = atto();
-             const int redazione = fixture::aggiungi_redazione(
-                 costruttore, prova::riquadro_sulle_lettere(righe[0], "Hans Muster", s),
-                 fixture::AspettoRedazione::nessuno);
-             auto pagina = con(righe, s);
-             pagina.voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]";
-             return pagina;
-         });
+         con_redazione(fixture::AspettoRedazione::nessuno));
     caso("a hidden redaction: its appearance is not drawn",
-         [](Scrittura s, fixture::CostruttorePdf& costruttore) {
-             const auto righe = atto();
-             const int redazione = fixture::aggiungi_redazione(
-                 costruttore, prova::riquadro_sulle_lettere(righe[0], "Hans Muster", s),
-                 fixture::AspettoRedazione::nero, 2);
-             auto pagina = con(righe, s);
-             pagina.voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]";
-             return pagina;
-         });
+         con_redazione(fixture::AspettoRedazione::nero, 2));
     return casi;
 }
 
 TEST(PrevoloTest, NothingIsMeasuredFlatOnPagesWhereNothingCoversText) {
     const auto casi = pagine_pulite();
+    std::vector<Pagina> costruttori;
+    for (const auto& caso : casi) costruttori.push_back(caso.second);
     for (const Scrittura scrittura : scritture) {
-        auto costruttore = prova::costruttore_documento();
-        std::vector<fixture::PaginaFixture> pagine;
-        for (const auto& [perche, pagina] : casi) pagine.push_back(pagina(scrittura, costruttore));
-        auto stato = state::app_state_new();
-        fixture::CartellaTemporanea cartella;
-        const auto id =
-            prova::registra_pdf(*stato, cartella, "pulito.pdf",
-                                fixture::pdf_semplice(pagine, "", std::move(costruttore)));
-        const auto misura = esegui_prevolo(*stato, id, DPI);
+        const auto misura = misura_documento(costruttori, scrittura);
         ASSERT_TRUE(misura.has_value());
         EXPECT_EQ(misura->pages, casi.size());
         EXPECT_EQ(misura->pages_failed, 0U);
