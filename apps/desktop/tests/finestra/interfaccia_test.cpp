@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "finestra/ambiente_finestra.hpp"
+#include "finestra/copioni_pagina.hpp"
 #include "finestra/processo.hpp"
 #include "finestra/schermate.hpp"
 #include "finestra/webdriver.hpp"
@@ -112,16 +113,7 @@ TEST(Interfaccia, AFormLeftOutIsShownWithTheDamagedFileNotice) {
     auto sessione =
         SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {modulo.string()}});
     ASSERT_TRUE(sessione) << sessione.error();
-    const auto scelta = (*sessione)->esegui(R"js(
-        const fine = Date.now() + 60000;
-        while (!document.querySelector("select.scelta-lingua") && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        const scelta = document.querySelector("select.scelta-lingua");
-        scelta.value = "de";
-        scelta.dispatchEvent(new Event("change", {bubbles: true}));
-        return scelta.value;
-    )js");
+    const auto scelta = (*sessione)->esegui(SCEGLI_ITALIANO);
     ASSERT_TRUE(scelta) << scelta.error();
     const auto aperto =
         (*sessione)->esegui(attendi("(document.querySelector('.file-etichetta') && "
@@ -132,8 +124,7 @@ TEST(Interfaccia, AFormLeftOutIsShownWithTheDamagedFileNotice) {
     EXPECT_TRUE((*aperto)["errore"].is_null()) << (*aperto)["errore"];
     EXPECT_EQ((*aperto)["nome"], "Modulo.pdf");
     EXPECT_EQ((*aperto)["avvisi"],
-              json({"Das PDF scheint unvollständig oder beschädigt zu sein: Prüfen Sie das "
-                    "Ergebnis."}));
+              json({"Il PDF sembra incompleto o danneggiato: controlla il risultato."}));
     conserva(**sessione, ambiente, "interfaccia-modulo-escluso");
 }
 
