@@ -1,7 +1,7 @@
 #pragma once
 // What the four stages of the identifier pass share: the byte ranges of a text's tokens, the
-// trim of a candidate, the label and particle tokens that may stay outside a value's box, the
-// box of a token range of one word, the notes appended to a reason, and the sort of heights.
+// trim of a candidate, the box of a token range of one word, and the notes appended to a
+// reason.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,17 +34,6 @@ void intervalli_token(std::string_view testo, std::vector<IntervalloToken>& toke
 
 // The text without , ; : ! ? ( ) [ ] { } ' . " ‘ ’ “ ” at both ends.
 std::string_view pulisci_candidato(std::string_view testo);
-
-// May token `indice` of the word (a text and its tokens) stay outside the box of a value found
-// next to it: past the end, without a letter or digit, a value label (Tel., IBAN:), or, on the
-// leading side, a lower-case particle (di, von).
-enum class Lato { iniziale, finale };
-bool token_trascurabile(std::string_view testo, std::span<const IntervalloToken> token,
-                        std::size_t indice, Lato lato);
-
-// Sorts ascending by the total order of doubles (-0 before +0, NaN at the ends by its sign),
-// stable; an insertion sort, for the short lists of one word's heights.
-void ordina_valori(std::span<double> valori);
 
 // The box of tokens primo..ultimo (both included) of a word: the word's box when it has not one
 // piece box per token; the whole word's box, widened to pieces that stick out by more than a

@@ -205,11 +205,13 @@ TEST(IdentificativiPagina, LongIbanInALineOfRunningText) {
     EXPECT_EQ(entita[0].kind, testo::Tipo::iban);
     EXPECT_EQ(entita[0].normalized_value, "FR7630004013280001029384777");
     EXPECT_EQ(entita[0].reason, testo::testo_motivo("iban_int"));
-    // No wide gap parts the run, and the words around the value are no labels: the box covers
-    // the run as for any value inside a word.
-    EXPECT_EQ(entita[0].rects, (std::vector<DocumentRect>{p.parole()[0].riquadro}));
+    // The box covers the value's own groups with the comma glued to the last one; the words of
+    // the sentence around it stay outside.
+    const auto& francese = p.parole()[0].riquadri_pezzi;
+    EXPECT_EQ(entita[0].rects,
+              (std::vector<DocumentRect>{testo::unione(francese[4], francese[10])}));
     const auto& pezzi = p.parole()[1].riquadri_pezzi;
-    EXPECT_EQ(entita[1].rects, (std::vector<DocumentRect>{testo::unione(pezzi[1], pezzi.back())}));
+    EXPECT_EQ(entita[1].rects, (std::vector<DocumentRect>{testo::unione(pezzi[1], pezzi[6])}));
 }
 
 // Whole pages, each listing every identifier finding with its boxes.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,52 +28,6 @@ TEST(RegoleIdentificativi, TokenRangesAndCandidateTrim) {
     EXPECT_EQ(pulisci_candidato("{CH-8001}!?"), "CH-8001");
     EXPECT_EQ(pulisci_candidato("-8001-"), "-8001-") << "a hyphen stays";
     EXPECT_EQ(pulisci_candidato(".,;"), "");
-}
-
-TEST(RegoleIdentificativi, TokensThatMayStayOutsideAValue) {
-    struct Caso {
-        std::string_view testo;
-        std::size_t indice;
-        Lato lato;
-        bool atteso;
-        std::string_view perche;
-    };
-    constexpr auto iniziale = Lato::iniziale;
-    constexpr auto finale = Lato::finale;
-    constexpr Caso casi[] = {
-        {"IBAN: CH93", 0, iniziale, true, "a value label with its colon"},
-        {"Tél. 079", 0, iniziale, true, "an accented label, trimmed and lower-cased"},
-        {"N° 12", 0, iniziale, true, "n°"},
-        {"E-Mail: a@b.ch", 0, iniziale, true, "e-mail"},
-        {"– 079", 0, iniziale, true, "no letter or digit"},
-        {"079 x", 5, finale, true, "past the last token"},
-        {"di 079", 0, iniziale, true, "a lower-case particle before the value"},
-        {"079 di", 1, finale, false, "particles count only before it"},
-        {"Meier 079", 0, iniziale, false, "a capitalised word belongs to the box"},
-        {"rufen 079", 0, iniziale, false, "a lower-case word that is no particle"},
-        {"presso 079", 0, iniziale, true, "a preposition counts as a particle"},
-        {"d'8 079", 0, iniziale, false, "a digit in a lower-case word"},
-        {"12 079", 0, iniziale, false, "a number"},
-    };
-    for (const auto& caso : casi) {
-        const auto token = intervalli_token(caso.testo);
-        EXPECT_EQ(token_trascurabile(caso.testo, token, caso.indice, caso.lato), caso.atteso)
-            << caso.testo << ": " << caso.perche;
-    }
-}
-
-TEST(RegoleIdentificativi, HeightsInTheTotalOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> valori{3.0, -0.0, nan, 0.0, -nan, -2.0, 3.0};
-    ordina_valori(valori);
-    ASSERT_EQ(valori.size(), 7U);
-    EXPECT_TRUE(std::isnan(valori[0]) && std::signbit(valori[0])) << "negative NaN first";
-    EXPECT_EQ(valori[1], -2.0);
-    EXPECT_TRUE(valori[2] == 0.0 && std::signbit(valori[2])) << "-0 before +0";
-    EXPECT_TRUE(valori[3] == 0.0 && !std::signbit(valori[3]));
-    EXPECT_EQ(valori[4], 3.0);
-    EXPECT_EQ(valori[5], 3.0);
-    EXPECT_TRUE(std::isnan(valori[6]) && !std::signbit(valori[6])) << "positive NaN last";
 }
 
 TEST(RegoleIdentificativi, BoxOfATokenRange) {
