@@ -61,11 +61,16 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
         bool trovato = false;
         for (; lunghezza >= 1 && !trovato; --lunghezza) {
             const std::size_t ultimo = i + lunghezza - 1;
-            const auto candidato =
+            auto candidato =
                 pulisci_candidato(t.substr(token[i].first, token[ultimo].second - token[i].first));
             if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::riconosci_con_contesto(t, token, i, candidato);
-            if (!r) continue;
+            if (!r) {
+                auto etichettato = classifica_dopo_etichetta(candidato);
+                if (!etichettato) continue;
+                r = std::move(etichettato->riconoscimento);
+                candidato = etichettato->valore;
+            }
             // A postcode outside an address context is a number like any other; a shorter
             // window of the same start may still hold something.
             if (r->tipo.valore == testo::Tipo::npa_ch) {
@@ -87,12 +92,15 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
 }  // namespace
 
 std::size_t finestra_da(std::string_view primo) {
-    return validators::comincia_come_iban(pulisci_candidato(primo)) ? finestra_iban
-                                                                    : finestra_massima;
+    const auto pulito = pulisci_candidato(primo);
+    const auto iban =
+        validators::comincia_come_iban(valore_dopo_etichetta(pulito).value_or(pulito));
+    return iban ? finestra_iban : finestra_massima;
 }
 
 bool da_classificare(std::string_view candidato, std::size_t lunghezza) {
-    return lunghezza <= finestra_massima || validators::iban_valido(candidato);
+    return lunghezza <= finestra_massima ||
+           validators::iban_valido(valore_dopo_etichetta(candidato).value_or(candidato));
 }
 
 void finestre_parole(std::span<const testo::ParolaPagina> parole,

@@ -39,6 +39,36 @@ std::string_view pulisci_candidato(std::string_view testo_candidato) {
     return testo::togli_ai_bordi(testo_candidato, BORDI_CANDIDATO, BORDI_CANDIDATO);
 }
 
+std::optional<std::string_view> valore_dopo_etichetta(std::string_view candidato) {
+    std::size_t fine_etichetta = 0;
+    for (std::size_t pos = 0; pos < candidato.size();) {
+        const char32_t c = testo::prossimo_carattere(candidato, pos);
+        if (!testo::e_alfabetico(c) && c != U'-' && c != U'\u00B0') break;
+        fine_etichetta = pos;
+    }
+    if (fine_etichetta == 0) return std::nullopt;
+    const std::string etichetta = testo::minuscolo(candidato.substr(0, fine_etichetta));
+    if (std::ranges::find(ETICHETTE_VALORE, etichetta) == ETICHETTE_VALORE.end())
+        return std::nullopt;
+    std::size_t inizio = fine_etichetta;
+    while (inizio < candidato.size() && (candidato[inizio] == ':' || candidato[inizio] == '.'))
+        ++inizio;
+    if (inizio == candidato.size()) return std::nullopt;
+    // Without a colon or full stop only an international number's "+" parts label and value.
+    if (inizio == fine_etichetta && candidato[inizio] != '+') return std::nullopt;
+    std::size_t pos = inizio;
+    if (testo::e_spazio_bianco(testo::prossimo_carattere(candidato, pos))) return std::nullopt;
+    return candidato.substr(inizio);
+}
+
+std::optional<ValoreEtichettato> classifica_dopo_etichetta(std::string_view candidato) {
+    const auto valore = valore_dopo_etichetta(candidato);
+    if (!valore) return std::nullopt;
+    auto r = validators::validate_patterns(*valore);
+    if (!r || r->tipo.valore == testo::Tipo::npa_ch) return std::nullopt;
+    return ValoreEtichettato{std::move(*r), *valore};
+}
+
 testo::DocumentRect riquadro_token_parola(const testo::ParolaPagina& parola,
                                           std::size_t numero_token, std::size_t primo,
                                           std::size_t ultimo) {

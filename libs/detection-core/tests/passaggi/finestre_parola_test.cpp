@@ -65,6 +65,10 @@ TEST(FinestreParola, TheBoxIsTheValuesOwnTokens) {
          "its end"},
         {"Konto CH93 0076 2011 6238 5295 7. Danke", "CH93 0076 2011 6238 5295 7", 1, 6,
          "a full stop glued to the last group"},
+        {"Kontakt Tel.+41 44 321 54 76 bis Freitag", "+41 44 321 54 76", 1, 5,
+         "a label glued to it, in the box"},
+        {"Überweisung an IBAN:CH56 0483 5012 3456 7800 9 innert 30 Tagen",
+         "CH56 0483 5012 3456 7800 9", 2, 7, "an IBAN glued to its label"},
         {"Sie wohnt in 9400 Rorschach seit 2022", "9400", 3, 3, "a postcode without its locality"},
     };
     for (const auto& caso : casi) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,36 @@ TEST(RegoleIdentificativi, TokenRangesAndCandidateTrim) {
     EXPECT_EQ(pulisci_candidato("{CH-8001}!?"), "CH-8001");
     EXPECT_EQ(pulisci_candidato("-8001-"), "-8001-") << "a hyphen stays";
     EXPECT_EQ(pulisci_candidato(".,;"), "");
+}
+
+TEST(RegoleIdentificativi, AValueWrittenTogetherWithItsLabel) {
+    struct Caso {
+        std::string_view candidato;
+        std::optional<std::string_view> valore;
+        std::string_view perche;
+    };
+    constexpr Caso casi[] = {
+        {"Tel.+41 44 321 54 76", "+41 44 321 54 76", "a full stop, then the value"},
+        {"IBAN:CH93 0076 2011 6238 5295 7", "CH93 0076 2011 6238 5295 7", "a colon"},
+        {"Tél.:079 123 45 67", "079 123 45 67", "an accented label, full stop and colon"},
+        {"E-Mail:anna@example.ch", "anna@example.ch", "a label with a hyphen, any case"},
+        {"Natel+41 79 123 45 67", "+41 79 123 45 67", "nothing but the value's plus"},
+        {"Tel079 123 45 67", std::nullopt, "glued without a separator"},
+        {"CH93 0076", std::nullopt, "a label's letters that begin the value"},
+        {"CH-8001", std::nullopt, "a hyphen is no separator"},
+        {"Konto: CH93", std::nullopt, "a blank after the separator: the label is a token"},
+        {"Zahlung:CH93 0076", std::nullopt, "no value label"},
+        {"Tel.", std::nullopt, "a label alone"},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(valore_dopo_etichetta(caso.candidato), caso.valore) << caso.perche;
+
+    const auto iban = classifica_dopo_etichetta("IBAN:CH93 0076 2011 6238 5295 7");
+    ASSERT_TRUE(iban.has_value());
+    EXPECT_EQ(iban->riconoscimento.tipo, testo::Tipo::iban_ch);
+    EXPECT_EQ(iban->valore, "CH93 0076 2011 6238 5295 7");
+    EXPECT_FALSE(classifica_dopo_etichetta("Nr.8001").has_value()) << "no postcode after a label";
+    EXPECT_FALSE(classifica_dopo_etichetta("Tel.1234").has_value()) << "no value after the label";
 }
 
 TEST(RegoleIdentificativi, BoxOfATokenRange) {

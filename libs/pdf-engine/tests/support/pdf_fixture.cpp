@@ -204,8 +204,8 @@ std::string testo_tj_latino(double x, double y, std::string_view testo_utf8, dou
     return testo_tj(x, y, in_latino(testo_utf8), dimensione, font);
 }
 
-std::string testo_parole_latino(double x, double y, std::string_view testo_utf8,
-                                double dimensione, std::string_view font) {
+std::string testo_parole_latino(double x, double y, std::string_view testo_utf8, double dimensione,
+                                std::string_view font) {
     return testo_parole(x, y, in_latino(testo_utf8), dimensione, font);
 }
 
