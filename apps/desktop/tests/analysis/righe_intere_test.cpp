@@ -82,9 +82,12 @@ constexpr Frase FRASI[] = {
      "IBAN:CH56 0483 5012 3456 7800 9"},
 };
 
+// The text pages, one per writer; a scanned page of the same lines follows them, read by OCR
+// into one page word a line with a piece box a word.
 constexpr Scrittura SCRITTURE[] = {Scrittura::tj_crenato, Scrittura::tj, Scrittura::parole};
-constexpr const char* NOMI_SCRITTURE[] = {"one kerned TJ run a line", "one Tj a line",
-                                          "one Tj a word"};
+constexpr std::uint32_t SCANSIONE = std::size(SCRITTURE);
+constexpr const char* NOMI_PAGINE[] = {"one kerned TJ run a line", "one Tj a line", "one Tj a word",
+                                       "a scan read by OCR"};
 
 // The export's resolution, and the one its pages are read back at.
 constexpr std::uint32_t DPI = 200;
@@ -99,12 +102,14 @@ std::vector<prova::Riga> righe_di(std::span<const std::string_view> testi) {
     return righe;
 }
 
-// The sentences on one page per writer, in the order of SCRITTURE.
+// The sentences on one page per writer, in the order of SCRITTURE, then scanned.
 std::string documento(std::span<const std::string_view> testi) {
+    auto costruttore = prova::costruttore_documento();
     std::vector<fixture::PaginaFixture> pagine;
     for (const auto scrittura : SCRITTURE)
         pagine.push_back(prova::pagina_di_righe(righe_di(testi), scrittura));
-    return fixture::pdf_semplice(pagine);
+    pagine.push_back(prova::pagina_scansionata(costruttore, righe_di(testi)));
+    return fixture::pdf_semplice(pagine, "", std::move(costruttore));
 }
 
 std::vector<std::string_view> testi_frasi() {
@@ -129,13 +134,11 @@ struct TokenPagina {
     DocumentRect riquadro;
 };
 
-// The page's tokens in reading order: the sentences' words, one after the other.
-std::vector<TokenPagina> token_pagina(const pdf::PdfDocument& documento, std::uint32_t pagina) {
-    const auto parole = estrazione_parole::extract_page_text(documento, pagina);
-    EXPECT_TRUE(parole.has_value());
+// The tokens of page words in reading order: on a text page the sentences' words, one after
+// the other.
+std::vector<TokenPagina> token_di(std::span<const testo::ParolaPagina> parole) {
     std::vector<TokenPagina> token;
-    if (!parole) return token;
-    for (const auto& parola : *parole) {
+    for (const auto& parola : parole) {
         for (const auto& t : estrazione_parole::word_token_boxes(parola)) {
             for (const auto pezzo : testo::dividi_parole(t.text))
                 token.push_back({std::string(pezzo), t.box});
@@ -172,12 +175,12 @@ std::vector<FraseLetta> frasi_lette(std::span<const TokenPagina> token,
     return lette;
 }
 
-// How far a finding's box runs past its own text on its line: the page tokens it reaches that
-// hold one of its words (or end in the first part of one, behind a glued label) are its own.
-double sporgenza(const DocumentRect& r, std::string_view testo_entita,
-                 std::span<const TokenPagina> token) {
+// The page tokens a finding's box reaches that hold one of its words, or end in the first part
+// of one behind a glued label: its own text.
+std::vector<const TokenPagina*> token_propri(const DocumentRect& r, std::string_view testo_entita,
+                                             std::span<const TokenPagina> token) {
     const auto parole_entita = testo::dividi_parole(testo_entita);
-    std::optional<DocumentRect> proprio;
+    std::vector<const TokenPagina*> propri;
     for (const auto& t : token) {
         const auto& b = t.riquadro;
         const double sopra = std::min(b.y1, r.y1) - std::max(b.y0, r.y0);
@@ -194,8 +197,17 @@ double sporgenza(const DocumentRect& r, std::string_view testo_entita,
             }
             return false;
         });
-        if (suo) proprio = proprio ? testo::unione(*proprio, b) : b;
+        if (suo) propri.push_back(&t);
     }
+    return propri;
+}
+
+// How far a finding's box runs past its own text on its line.
+double sporgenza(const DocumentRect& r, std::string_view testo_entita,
+                 std::span<const TokenPagina> token) {
+    std::optional<DocumentRect> proprio;
+    for (const auto* t : token_propri(r, testo_entita, token))
+        proprio = proprio ? testo::unione(*proprio, t->riquadro) : t->riquadro;
     if (!proprio) return testo::larghezza(r);
     return std::max({0.0, proprio->x0 - r.x0, r.x1 - proprio->x1});
 }
@@ -250,14 +262,18 @@ bool annerito(const DocumentRect& r, const Immagine& immagine) {
     return p.x1 > p.x0 && p.y1 > p.y0;
 }
 
-// No column of the box dark from its top to its bottom, as a bar would make it; a letter never
-// fills the height of its line.
+// No band of columns of the box dark from its top to its bottom, as a bar makes it: a letter's
+// stroke is a point wide at most, and a word box read by OCR is fitted to its ink, so a single
+// dark column says nothing.
 bool senza_barra(const DocumentRect& r, const Immagine& immagine) {
     const auto p = pixel_di(r, immagine);
+    const std::uint32_t colonne_barra = 6;  // 2.2 points at 200 dpi
+    std::uint32_t di_fila = 0;
     for (auto x = p.x0; x < p.x1; ++x) {
-        bool colonna_scura = true;
-        for (auto y = p.y0; y < p.y1 && colonna_scura; ++y) colonna_scura = immagine.scuro(x, y);
-        if (colonna_scura) return false;
+        std::uint32_t scuri = 0;
+        for (auto y = p.y0; y < p.y1; ++y) scuri += immagine.scuro(x, y) ? 1 : 0;
+        di_fila = 10 * scuri >= 9 * (p.y1 - p.y0) ? di_fila + 1 : 0;
+        if (di_fila >= colonne_barra) return false;
     }
     return true;
 }
@@ -291,23 +307,30 @@ PaginaEsportata leggi_esportata(const std::filesystem::path& pdf, std::uint32_t 
 
 // An analysed session of the sentences, shared by the tests of a suite.
 struct Analizzato {
-    explicit Analizzato(std::span<const std::string_view> testi)
-        : stato(state::app_state_new()),
-          id(velocarta::prova::registra_pdf(*stato, cartella, "frasi.pdf", documento(testi))) {
-        const auto esito = analyze_document(*stato, id, ProgressSlot::document_screen);
-        EXPECT_TRUE(esito.has_value()) << messaggio(esito.error());
-        auto aperto = pdf::open_pdf_file(cartella / "frasi.pdf");
-        EXPECT_TRUE(aperto.has_value());
-        for (std::uint32_t p = 0; p < std::size(SCRITTURE) && aperto; ++p)
-            token.push_back(token_pagina(*aperto, p));
-    }
-
     template <typename F>
     auto con_sessione(F&& f) {
         state::SessionLock blocco(*stato);
         state::DocumentSession* sessione = blocco.data().find(id);
         EXPECT_NE(sessione, nullptr);
         return f(*sessione);
+    }
+
+    explicit Analizzato(std::span<const std::string_view> testi)
+        : stato(state::app_state_new()),
+          id(velocarta::prova::registra_pdf(*stato, cartella, "frasi.pdf", documento(testi))) {
+        const auto esito = analyze_document(*stato, id, ProgressSlot::document_screen);
+        EXPECT_TRUE(esito.has_value()) << messaggio(esito.error());
+        con_sessione([&](state::DocumentSession& s) {
+            for (std::uint32_t p = 0; p < SCANSIONE; ++p) {
+                const auto parole = estrazione_parole::extract_page_text(s.pdf, p);
+                EXPECT_TRUE(parole.has_value());
+                token.push_back(parole ? token_di(*parole) : std::vector<TokenPagina>{});
+            }
+            const auto ocr = s.ocr_words.find(SCANSIONE);
+            EXPECT_NE(ocr, s.ocr_words.end()) << "the scan is read by OCR";
+            token.push_back(ocr != s.ocr_words.end() ? token_di(ocr->second)
+                                                     : std::vector<TokenPagina>{});
+        });
     }
 
     // The session exported as `nome`.
@@ -326,7 +349,8 @@ struct Analizzato {
     fixture::CartellaTemporanea cartella;
     std::shared_ptr<state::AppState> stato;
     testo::Uuid id;
-    std::vector<std::vector<TokenPagina>> token;  // of each page, in reading order
+    // The tokens of each page in reading order: OCR's words on the scan.
+    std::vector<std::vector<TokenPagina>> token;
 };
 
 class RigheIntereTest : public ::testing::Test {
@@ -336,6 +360,25 @@ class RigheIntereTest : public ::testing::Test {
     static inline std::unique_ptr<Analizzato> frasi_;
 };
 
+TEST(RigheIntereAiutiTest, ThePixelTestsTellABarFromLetters) {
+    // A white 100 x 40 pixel image (36 x 14.4 points at 200 dpi) with a bar over its left half
+    // and a one-pixel stroke, as a letter's, in the right half.
+    Immagine immagine{100, 40, std::vector<std::uint8_t>(100 * 40, 255)};
+    for (std::uint32_t y = 0; y < 40; ++y) {
+        for (std::uint32_t x = 0; x < 50; ++x) immagine.pixel[y * 100 + x] = 0;
+        immagine.pixel[y * 100 + 80] = 0;
+    }
+    const double punto = 72.0 / DPI;
+    const DocumentRect sinistra{0, 0, 50 * punto, 40 * punto};
+    const DocumentRect destra{50 * punto, 0, 100 * punto, 40 * punto};
+    EXPECT_TRUE(annerito(sinistra, immagine));
+    EXPECT_FALSE(senza_barra(sinistra, immagine));
+    EXPECT_FALSE(annerito(destra, immagine));
+    EXPECT_TRUE(senza_barra(destra, immagine)) << "a stroke is no bar";
+    EXPECT_FALSE(senza_barra({40 * punto, 0, 100 * punto, 40 * punto}, immagine))
+        << "a box the bar reaches into";
+}
+
 TEST_F(RigheIntereTest, EveryBoxLiesWithinItsOwnText) {
     frasi_->con_sessione([&](state::DocumentSession& s) {
         ASSERT_FALSE(s.entities.empty());
@@ -343,7 +386,7 @@ TEST_F(RigheIntereTest, EveryBoxLiesWithinItsOwnText) {
             ASSERT_LT(e.page, frasi_->token.size());
             for (const auto& r : e.rects) {
                 EXPECT_LE(sporgenza(r, e.text, frasi_->token[e.page]), 1.0)
-                    << NOMI_SCRITTURE[e.page] << ": " << testo::codice(e.kind) << " \"" << e.text
+                    << NOMI_PAGINE[e.page] << ": " << testo::codice(e.kind) << " \"" << e.text
                     << "\" runs past its text";
             }
         }
@@ -353,7 +396,7 @@ TEST_F(RigheIntereTest, EveryBoxLiesWithinItsOwnText) {
 TEST_F(RigheIntereTest, TheExportBlackensTheValueAndLeavesItsSentenceReadable) {
     const auto pdf = frasi_->esporta("redatto.pdf");
     for (std::uint32_t p = 0; p < std::size(SCRITTURE); ++p) {
-        SCOPED_TRACE(NOMI_SCRITTURE[p]);
+        SCOPED_TRACE(NOMI_PAGINE[p]);
         const auto esportata = leggi_esportata(pdf, p);
         const auto lette = frasi_lette(frasi_->token[p], FRASI);
         ASSERT_EQ(lette.size(), std::size(FRASI));
@@ -379,6 +422,30 @@ TEST_F(RigheIntereTest, TheExportBlackensTheValueAndLeavesItsSentenceReadable) {
                         << token[k].testo << " is not read";
                 }
             }
+        }
+    }
+
+    // The scan, whose words are what OCR read: its findings' words are black and no bar lies on
+    // any other word. Tesseract reads a scan of a scan too poorly to tell more.
+    SCOPED_TRACE(NOMI_PAGINE[SCANSIONE]);
+    const auto esportata = leggi_esportata(pdf, SCANSIONE);
+    const auto& token = frasi_->token[SCANSIONE];
+    std::set<const TokenPagina*> dei_valori;
+    frasi_->con_sessione([&](state::DocumentSession& s) {
+        for (const auto& e : s.entities) {
+            if (e.page != SCANSIONE) continue;
+            for (const auto& r : e.rects) {
+                for (const auto* t : token_propri(r, e.text, token)) dei_valori.insert(t);
+            }
+        }
+    });
+    EXPECT_GE(dei_valori.size(), std::size(FRASI)) << "every sentence's value is found";
+    for (const auto& t : token) {
+        if (dei_valori.contains(&t)) {
+            EXPECT_TRUE(annerito(t.riquadro, esportata.immagine)) << t.testo;
+        } else {
+            EXPECT_TRUE(senza_barra(t.riquadro, esportata.immagine))
+                << t.testo << " is under a bar";
         }
     }
 }
@@ -409,8 +476,8 @@ TEST(RigheIntereKindTest, ASwitchedOffKindStaysReadableBesideAnotherFindingsBar)
         review::session_set_type_enabled(s, testo::etichetta(testo::Tipo::telefono), false);
     });
     const auto pdf = analizzato.esporta("senza-telefono.pdf");
-    for (std::uint32_t p = 0; p < std::size(SCRITTURE); ++p) {
-        SCOPED_TRACE(NOMI_SCRITTURE[p]);
+    for (std::uint32_t p = 0; p < analizzato.token.size(); ++p) {
+        SCOPED_TRACE(NOMI_PAGINE[p]);
         const auto esportata = leggi_esportata(pdf, p);
         for (const auto& t : analizzato.token[p]) {
             if (t.testo.find('@') != std::string::npos) {

@@ -302,16 +302,14 @@ constexpr std::string_view FRASI_IDENTIFICATIVI[] = {
 // Each sentence as one text run, the way browsers and office suites draw a line: one page word
 // whose piece boxes are its tokens.
 TEST(IdentificativiPaginaGolden, FrasiInUnTratto) {
-    PaginaProva p;
-    for (const auto frase : FRASI_IDENTIFICATIVI) p.riga({run(frase)});
-    confronta("passaggi/golden/frasi_in_un_tratto.txt", p);
+    confronta("passaggi/golden/frasi_in_un_tratto.txt",
+              pagina_di_frasi(FRASI_IDENTIFICATIVI, Forma::un_tratto));
 }
 
 // The same sentences drawn word by word.
 TEST(IdentificativiPaginaGolden, FrasiParolaPerParola) {
-    PaginaProva p;
-    for (const auto frase : FRASI_IDENTIFICATIVI) p.riga(frase);
-    confronta("passaggi/golden/frasi_parola_per_parola.txt", p);
+    confronta("passaggi/golden/frasi_parola_per_parola.txt",
+              pagina_di_frasi(FRASI_IDENTIFICATIVI, Forma::parola_per_parola));
 }
 
 }  // namespace

@@ -240,16 +240,14 @@ constexpr std::string_view FRASI_REGOLE[] = {
 
 // Each sentence as one text run, the way browsers and office suites draw a line.
 TEST(RilevaPaginaGolden, FrasiInUnTratto) {
-    PaginaProva p;
-    for (const auto frase : FRASI_REGOLE) p.riga({run(frase)});
-    confronta("passaggi/golden/frasi_regole_in_un_tratto.txt", p);
+    confronta("passaggi/golden/frasi_regole_in_un_tratto.txt",
+              pagina_di_frasi(FRASI_REGOLE, Forma::un_tratto));
 }
 
 // The same sentences drawn word by word.
 TEST(RilevaPaginaGolden, FrasiParolaPerParola) {
-    PaginaProva p;
-    for (const auto frase : FRASI_REGOLE) p.riga(frase);
-    confronta("passaggi/golden/frasi_regole_parola_per_parola.txt", p);
+    confronta("passaggi/golden/frasi_regole_parola_per_parola.txt",
+              pagina_di_frasi(FRASI_REGOLE, Forma::parola_per_parola));
 }
 
 }  // namespace
