@@ -647,6 +647,7 @@ export const de: Record<Chiave, string> = {
   "err.pdf_vuoto": "Das Dokument enthält keine Seiten.",
   "err.pagina_fuori_intervallo":
     "Seite {page} ausserhalb des Bereichs: Das Dokument hat {count} Seiten.",
+  "err.pagina_illeggibile": "Seite {page} kann nicht gelesen werden: Das PDF ist beschädigt.",
   "err.render_fallito": "Die Seite kann nicht angezeigt werden: {reason}",
   "err.estrazione_fallita": "Der Text kann nicht gelesen werden: {reason}",
   "err.libreria_pdfium": "Die PDF-Bibliothek (PDFium) wurde nicht geladen: {reason}",
@@ -655,7 +656,7 @@ export const de: Record<Chiave, string> = {
     "Das Ziel ist das Original-PDF: Wählen Sie eine andere Datei.",
   "err.originale_cambiato":
     "Das Original-PDF hat sich während des Exports geändert: Öffnen Sie es erneut und versuchen Sie es noch einmal.",
-  "err.export_motore_pagina": "Die PDF-Engine ist auf Seite {page} gescheitert.",
+  "err.export_motore_pagina": "Die PDF-Engine ist auf Seite {page} gescheitert: {reason}",
   "err.export_raster_incoerente": "Export abgebrochen: Seite {page} hat ein inkonsistentes Bild.",
   "err.pagina_troppo_grande": "Seite {page} hat Abmessungen ausserhalb der Grenzen.",
   "err.export_senza_cartella": "Der Zielpfad hat keinen Ordner, in dem gespeichert werden kann.",

@@ -647,6 +647,7 @@ const scritti: Record<Chiave, string> = {
   "err.pdf_corrotto": "PDF endommagé : la structure du fichier n'est pas valable.",
   "err.pdf_vuoto": "Le document ne contient aucune page.",
   "err.pagina_fuori_intervallo": "Page {page} hors limites : le document en compte {count}.",
+  "err.pagina_illeggibile": "La page {page} ne peut pas être lue : le PDF est endommagé.",
   "err.render_fallito": "Impossible d'afficher la page : {reason}",
   "err.estrazione_fallita": "Impossible de lire le texte : {reason}",
   "err.libreria_pdfium": "La bibliothèque PDF (PDFium) ne s'est pas chargée : {reason}",
@@ -654,7 +655,7 @@ const scritti: Record<Chiave, string> = {
   "err.destinazione_uguale_originale":
     "La destination est le PDF original : choisissez un autre fichier.",
   "err.originale_cambiato": "Le PDF original a changé pendant l'export : rouvrez-le et réessayez.",
-  "err.export_motore_pagina": "Le moteur PDF a échoué sur la page {page}.",
+  "err.export_motore_pagina": "Le moteur PDF a échoué sur la page {page} : {reason}",
   "err.export_raster_incoerente": "Export interrompu : la page {page} a une image incohérente.",
   "err.pagina_troppo_grande": "La page {page} a des dimensions hors limites.",
   "err.export_senza_cartella": "Le chemin de destination n'a pas de dossier où enregistrer.",

@@ -169,6 +169,16 @@ describe("messaggioErrore", () => {
       perche: "with the record's parameters",
     },
     {
+      fallimento: {
+        category: "export",
+        code: "export_motore_pagina",
+        message: "x",
+        params: { page: "2", reason: "fallimento di rendering: ImageError" },
+      },
+      atteso: "Die PDF-Engine ist auf Seite 2 gescheitert: fallimento di rendering: ImageError",
+      perche: "a page's failure with its cause",
+    },
+    {
       fallimento: { category: "x", code: "codice_nuovo", message: "messaggio del backend" },
       atteso: "messaggio del backend",
       perche: "an unknown code gives the backend's message",
