@@ -172,7 +172,7 @@ bool sotto_il_riquadro(const DocumentRect& parola, const DocumentRect& r) {
            attraverso >= 0.5 * std::min(parola.x1 - parola.x0, r.x1 - r.x0);
 }
 
-// The box lies within the lines: along them and across them.
+// The box lies within the words' box: along their line and across it.
 bool entro_le_righe(const DocumentRect& r, const DocumentRect& righe) {
     return r.y0 >= righe.y0 - TOLLERANZA_LUNGO && r.y1 <= righe.y1 + TOLLERANZA_LUNGO &&
            r.x0 >= righe.x0 - TOLLERANZA_ATTRAVERSO && r.x1 <= righe.x1 + TOLLERANZA_ATTRAVERSO;
@@ -412,15 +412,22 @@ TEST_F(ExportOverprintTurnedTest, ASlipTurnedOnTheLetterIsCoveredAlongItsLinesAn
                 EXPECT_TRUE(coperta) << caso.perche << ": \"" << parola << "\" of \"" << t
                                      << "\" lies under its boxes";
             }
-            // And no box reaches past the lines it lies on: not beyond their ends, not into
-            // the slip's margin or the letter.
+            // And no box reaches past the finding's own words under it: not over the label
+            // before it or the words after it, not beyond the line's end, not into the slip's
+            // margin or the letter.
+            std::vector<std::string> sue_parole;
+            std::istringstream di_nuovo(t);
+            for (std::string parola; di_nuovo >> parola;) sue_parole.push_back(parola);
             for (const auto& r : riquadri) {
-                DocumentRect righe{1e9, 1e9, -1e9, -1e9};
-                for (const auto& riga : righe_cedola) {
-                    if (testo::sovrapposti(r, riga)) righe = testo::unione(righe, riga);
+                DocumentRect proprie{1e9, 1e9, -1e9, -1e9};
+                for (const auto& p : della_cedola) {
+                    if (testo::sovrapposti(r, p.riquadro) &&
+                        std::find(sue_parole.begin(), sue_parole.end(), p.testo) !=
+                            sue_parole.end())
+                        proprie = testo::unione(proprie, p.riquadro);
                 }
-                EXPECT_TRUE(entro_le_righe(r, righe))
-                    << caso.perche << ": a box of \"" << t << "\" runs past its lines";
+                EXPECT_TRUE(entro_le_righe(r, proprie))
+                    << caso.perche << ": a box of \"" << t << "\" runs past its words";
             }
         }
 
