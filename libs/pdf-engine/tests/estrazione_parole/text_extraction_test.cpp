@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "documenti_testo.hpp"
 #include "riquadri_vicini.hpp"
 #include "support/pdf_fixture.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::estrazione_parole {
 namespace {
@@ -283,10 +285,13 @@ TEST(ExtractPageTextTest, ALineDrawnTwiceFarApartInThePageIsReadOnce) {
         }
         return c;
     };
+    std::size_t lettere = 0;
+    for (const auto& riga : righe)
+        lettere += riga.size() - std::count(riga.begin(), riga.end(), ' ');
     for (const double scarto : {0.0, 0.25}) {
         for (const bool crenato : {false, true}) {
-            const auto parole =
-                parole_di(prova::pagina_con(disegna(0, crenato) + disegna(scarto, crenato)));
+            const auto pdf = prova::pagina_con(disegna(0, crenato) + disegna(scarto, crenato));
+            const auto parole = parole_di(pdf);
             const auto caso = "drawn again " + std::to_string(scarto) + " points along, " +
                               (crenato ? "kerned runs" : "one Tj a line");
             EXPECT_EQ(prova::testi(parole), righe) << caso;
@@ -294,6 +299,17 @@ TEST(ExtractPageTextTest, ALineDrawnTwiceFarApartInThePageIsReadOnce) {
                 EXPECT_EQ(p.riquadri_pezzi.size(), testo::conta_token(p.testo))
                     << p.testo << ": a box per token, " << caso;
             }
+            // The preflight's characters hold one copy too.
+            fixture::CartellaTemporanea cartella;
+            const auto testo_e_glifi = extract_page_text_and_glyphs(prova::apri(cartella, pdf), 0);
+            ASSERT_TRUE(testo_e_glifi.has_value());
+            EXPECT_EQ(
+                std::count_if(testo_e_glifi->glyphs.begin(), testo_e_glifi->glyphs.end(),
+                              [](const PageGlyph& g) {
+                                  return !testo::e_spazio_bianco(static_cast<char32_t>(g.code));
+                              }),
+                static_cast<std::ptrdiff_t>(lettere))
+                << caso;
         }
     }
 }
