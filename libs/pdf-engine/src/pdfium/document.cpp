@@ -1,6 +1,7 @@
 #include "pdfium/document.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,12 @@ bool PdfDocument::content_too_large(const PdfiumLock&, PageIndex index) const {
             std::make_unique<contenuti::DimensioneContenuti>(resources_->file.fd());
     }
     return contenuti::contenuto_eccessivo(*resources_->content_sizes, index);
+}
+
+std::optional<sistema::Identita> PdfDocument::file_identity() const {
+    struct stat stato {};
+    if (!resources_ || ::fstat(resources_->file.fd(), &stato) != 0) return std::nullopt;
+    return sistema::identita_di(stato);
 }
 
 namespace {
