@@ -11,6 +11,7 @@
 #include "blocco/comandi_esporta.hpp"
 #include "prova_esportazione.hpp"
 #include "support/documenti_analisi.hpp"
+#include "support/maschera_file.hpp"
 #include "support/sessione_prova.hpp"
 #include "testo/uuid.hpp"
 
@@ -142,8 +143,10 @@ TEST_F(EsportazioneTest, AChangedSelectionResetsTheBatchFirst) {
 }
 
 // Two ready rows and a stopped one accepted with its warning, into a sub-folder whose name and
-// "(2)" are taken: every file is new, holds pictures only, and each row says how it went.
+// "(2)" are taken: every file is new, holds pictures only, and each row says how it went. Under
+// a umask of 022 the files and the report can be read by a colleague sharing the folder.
 TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
+    const fixture::MascheraFile umask(022);
     const auto a = riga_preparata("Urteil.pdf", prova::documento_di_testo(2));
     const auto b = riga_preparata("Verfuegung.pdf", prova::documento_di_testo());
     const auto c = riga_preparata("Timbro.pdf", velocarta::prova::documento_con_timbro());
@@ -183,7 +186,7 @@ TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
         EXPECT_EQ(somma, *r.oscuramenti);
         struct stat stato_file {};
         ASSERT_EQ(::stat((cartella / uscite[id]).c_str(), &stato_file), 0);
-        EXPECT_EQ(stato_file.st_mode & 0777, 0600U);
+        EXPECT_EQ(stato_file.st_mode & 0777, 0644U);
         prova::atteso_solo_immagini(cartella / uscite[id], pagine[id]);
     }
     EXPECT_EQ(voci(cartella),
