@@ -104,6 +104,11 @@ bool DialogoGtk::clic(int x, int y, bool maiuscolo) const {
     return esegui({"keydown", "shift"}) && esegui({"click", "1"}) && esegui({"keyup", "shift"});
 }
 
+bool DialogoGtk::visibile() const {
+    const auto finestre = finestre_visibili(*ambiente_);
+    return std::ranges::find(finestre, id_) != finestre.end();
+}
+
 bool DialogoGtk::scrivi_percorso(const std::string& percorso) const {
     return esegui({"key", "ctrl+l"}) && esegui({"key", "ctrl+a"}) &&
            esegui({"type", "--delay", "15", percorso}) && esegui({"key", "Return"});

@@ -27,6 +27,8 @@ class DialogoGtk {
     bool clic(int x, int y, bool maiuscolo = false) const;
     // Types a path into the dialog's location entry and confirms it with Return.
     bool scrivi_percorso(const std::string& percorso) const;
+    // Whether the dialog's window is still shown (a Return may have answered it already).
+    bool visibile() const;
 
     unsigned long id() const { return id_; }
 
