@@ -2,6 +2,7 @@
 // Documents for the analysis tests, written with the PDF fixture builder: pages of text lines,
 // and text drawn as an image (a scanned page, a stamp), rendered by the real PDFium so that the
 // OCR reads pixels a scanner could have made.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
@@ -29,6 +30,14 @@ enum class Scrittura { tj, tj_crenato };
 
 // The lines as page content, in Helvetica.
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura = Scrittura::tj);
+
+// The rectangle a person draws with a rectangle tool over the first occurrence of `parola` in the
+// line: from the left edge of its first letter's ink to the right edge of its last letter's, from
+// the font's descender to the top of its capitals (Helvetica: 207 and 718 thousandths of the size
+// below and above the baseline), as x0, y0, x1, y1 in PDF points, y upwards. Where the letters'
+// ink lies is PDFium's answer for the line written alone the same way.
+std::array<double, 4> riquadro_sulle_lettere(const Riga& riga, std::string_view parola,
+                                             Scrittura scrittura);
 
 // Lines from the top of an A4 page, the first `dall_alto` points below its top edge, 16 points
 // apart, at the left margin.

@@ -42,6 +42,26 @@ std::string pdf_campo_testo(std::array<double, 4> r, ConAcroForm con_acroform) {
     return pdf_semplice({pagina}, catalogo, std::move(costruttore));
 }
 
+int aggiungi_redazione(CostruttorePdf& costruttore, std::array<double, 4> r,
+                       AspettoRedazione aspetto, int flag) {
+    const std::string rettangolo =
+        numero(r[0]) + " " + numero(r[1]) + " " + numero(r[2]) + " " + numero(r[3]);
+    const std::string quadrilatero = numero(r[0]) + " " + numero(r[3]) + " " + numero(r[2]) + " " +
+                                     numero(r[3]) + " " + numero(r[0]) + " " + numero(r[1]) + " " +
+                                     numero(r[2]) + " " + numero(r[1]);
+    std::string voci = "/Type /Annot /Subtype /Redact /F " + std::to_string(flag) + " /Rect [" +
+                       rettangolo + "] /QuadPoints [" + quadrilatero + "] /IC [0 0 0]";
+    if (aspetto == AspettoRedazione::nero) {
+        const double w = r[2] - r[0];
+        const double h = r[3] - r[1];
+        const int forma = costruttore.aggiungi_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 " + numero(w) + " " + numero(h) + "]",
+            rettangolo_nero(0, 0, w, h));
+        voci += " /AP << /N " + std::to_string(forma) + " 0 R >>";
+    }
+    return costruttore.aggiungi("<< " + voci + " >>");
+}
+
 std::string pdf_firmato(std::string_view testo) {
     CostruttorePdf costruttore;
     costruttore.imposta(1, "null");
