@@ -109,15 +109,13 @@ std::expected<int, std::string> Application::run(std::vector<std::string>& argum
 }
 
 // The file dialogs add the folders and documents chosen in them to the desktop's list of recent
-// files (recently-used.xbel); the paths of confidential court files stay out of it. GTK's
-// setting turns the list off for this process only, but a manager that is then changed writes
-// the list back empty, wiping what other applications keep there. Every write of the list goes
-// through the manager's "changed" class handler, so this process's handler does nothing: what
-// its dialogs add stays in its memory, and the file is never touched.
+// files (recently-used.xbel); the paths of confidential court files stay out of it. GTK's own
+// setting is no help: with recent files turned off, a manager that is changed writes the list
+// back empty, wiping what other applications keep there. Every write of the list goes through
+// the manager's "changed" class handler, so this process's handler does nothing: what its
+// dialogs add stays in its memory, and the file is never written. The dialogs still show the
+// list as the desktop keeps it.
 void keep_recent_files_out() {
-    if (GtkSettings* settings = gtk_settings_get_default()) {
-        g_object_set(settings, "gtk-recent-files-enabled", FALSE, nullptr);
-    }
     // Held for the life of the process, so the class and its handler stay as set here.
     auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
     recent->changed = [](GtkRecentManager*) {};

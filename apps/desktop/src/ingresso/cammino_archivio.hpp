@@ -3,8 +3,9 @@
 // it may expand to are bounded (LimitiIngresso), the entry count by the end record before the
 // directory is read and each entry by the bytes the archive really holds for it, whatever its
 // directory claims (directory_zip.hpp); entries with dangerous names, links and special entries
-// are refused, encrypted entries are never read, and a damaged archive is recorded, not fatal. PDF entries are copied into numbered files of the work folder, photos are converted,
-// archives inside are walked in turn; an archive that breaks a limit is undone whole.
+// are refused, encrypted entries are never read, and a damaged archive is recorded, not fatal. PDF
+// entries are copied into numbered files of the work folder, photos are converted, archives inside
+// are walked in turn; an archive that breaks a limit is undone whole.
 #include <cstdint>
 #include <expected>
 #include <functional>

@@ -104,9 +104,12 @@ bool DialogoGtk::clic(int x, int y, bool maiuscolo) const {
     return esegui({"keydown", "shift"}) && esegui({"click", "1"}) && esegui({"keyup", "shift"});
 }
 
-bool DialogoGtk::visibile() const {
+bool DialogoGtk::scegli_file(const std::string& percorso) const {
+    if (!scrivi_percorso(percorso)) return false;
+    std::this_thread::sleep_for(1s);
     const auto finestre = finestre_visibili(*ambiente_);
-    return std::ranges::find(finestre, id_) != finestre.end();
+    if (std::ranges::find(finestre, id_) == finestre.end()) return true;
+    return esegui({"key", "Return"});
 }
 
 bool DialogoGtk::scrivi_percorso(const std::string& percorso) const {

@@ -225,17 +225,14 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
     ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
     // The first file makes the batch, each other one is added to it. The file dialog is
-    // answered with the file's path typed into its location entry: a first Return takes the
-    // entry's completion, a second one opens the file.
+    // answered with the file's path typed into its location entry.
     std::vector<unsigned long> risposti;
     const auto scegli = [&](const std::string& bottone, const fs::path& file) {
         ASSERT_TRUE(s.esegui(clicca_bottone(bottone, ".modale-blocco")));
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scrivi_percorso(file.string()));
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->scegli_file(file.string()));
     };
     // Each intake is done, its row in the table, before the next one starts.
     const auto righe_presenti = [&](int quante) {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,8 +72,7 @@ std::vector<std::string> cartelle_lavoro(const AmbienteFinestra& ambiente) {
     return nomi;
 }
 
-// The file dialog answered with the file's path typed into its location entry: a first Return
-// takes the entry's completion, a second one, when the dialog is still there, opens the file.
+// The file dialog answered with the file's path typed into its location entry.
 class Dialoghi {
   public:
     Dialoghi(const AmbienteFinestra& ambiente, SessioneWebDriver& sessione)
@@ -89,11 +87,7 @@ class Dialoghi {
         const auto dialogo = DialogoGtk::attendi(ambiente_, principale_, risposti_);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti_.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scrivi_percorso(file.string()));
-        std::this_thread::sleep_for(1s);
-        if (dialogo->visibile()) {
-            ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
-        }
+        ASSERT_TRUE(dialogo->scegli_file(file.string()));
     }
 
   private:
@@ -191,26 +185,12 @@ TEST(Ingresso, ABatchOfAboutFiftyThousandItemsNotTakenInStillAnswers) {
     for (int n = 1; n <= 5; ++n) {
         dialoghi.scegli(n == 1 ? "Scegli i documenti…" : "Aggiungi altri…", ".modale-blocco",
                         home / ("Archivio " + std::to_string(n) + ".zip"));
-        // The dialog's second Return reaches the page when the first one already opened the
-        // file, and may hide the batch screen: it is opened again to see the rows.
-        const auto presa = s.esegui(R"js(
-            const [righe] = argomenti;
-            const fine = Date.now() + 90000;
-            const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
-            while (Date.now() < fine) {
-                const errore = testo(".errore-blocco span") ?? testo(".barra-errore span");
-                if (errore) return errore;
-                if (!document.querySelector(".modale-blocco")) {
-                    [...document.querySelectorAll(".barra button")].find((b) => b.textContent.trim() === "Più documenti…")?.click();
-                } else if (document.querySelectorAll(".tabella-blocco tr").length === righe &&
-                           !document.querySelector(".nota-barra[role=status]")) {
-                    return null;
-                }
-                await new Promise((fatto) => setTimeout(fatto, 100));
-            }
-            throw new Error("timed out");
-        )js",
-                                    json::array({n}));
+        const auto presa = s.esegui(attendi_in_pagina(
+            "(document.querySelectorAll('.tabella-blocco tr').length === " + std::to_string(n) +
+                " && !document.querySelector('.nota-barra[role=status]')) || "
+                "document.querySelector('.errore-blocco') || "
+                "document.querySelector('.barra-errore')",
+            "testo('.errore-blocco span') ?? testo('.barra-errore span')"));
         ASSERT_TRUE(presa) << presa.error() << " at archive " << n;
         ASSERT_TRUE(presa->is_null()) << *presa;
     }
