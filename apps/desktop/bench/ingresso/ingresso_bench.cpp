@@ -171,20 +171,28 @@ void BM_FotoInPdf(benchmark::State& stato) {
 }
 BENCHMARK(BM_FotoInPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_ZipCammino(benchmark::State& stato) {
-    const fs::path zip = zip_200();
+// Walks `zip` once per iteration into a fresh work folder; `atteso` says whether the job holds
+// what the archive should have given.
+template <typename Atteso>
+void cammina_zip(benchmark::State& stato, const fs::path& zip, Atteso atteso) {
     std::atomic<bool> ferma{false};
     for (auto _ : stato) {
         stato.PauseTiming();
         ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
         stato.ResumeTiming();
         sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
-        const auto esito =
-            ingresso::walk_intake_archive(lavoro, std::move(file), "documenti.zip", 1);
-        if (!esito || lavoro.documenti.size() != DOCUMENTI)
-            stato.SkipWithError("archivio non estratto");
+        const auto esito = ingresso::walk_intake_archive(lavoro, std::move(file), "a.zip", 1);
+        if (!esito || !atteso(lavoro)) stato.SkipWithError("archivio non trattato come atteso");
     }
     stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
+}
+
+void BM_ZipCammino(benchmark::State& stato) {
+    const fs::path zip = zip_200();
+    cammina_zip(stato, zip, [](const ingresso::LavoroIngresso& lavoro) {
+        return lavoro.documenti.size() == DOCUMENTI;
+    });
+    std::atomic<bool> ferma{false};
     stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
         ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
         (void)ingresso::walk_intake_archive(
@@ -194,18 +202,9 @@ void BM_ZipCammino(benchmark::State& stato) {
 BENCHMARK(BM_ZipCammino)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ZipTroppeVoci(benchmark::State& stato) {
-    const fs::path zip = zip_troppe_voci();
-    std::atomic<bool> ferma{false};
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
-        stato.ResumeTiming();
-        sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
-        const auto esito = ingresso::walk_intake_archive(lavoro, std::move(file), "troppe.zip", 1);
-        if (!esito || lavoro.non_trattati.size() != 1)
-            stato.SkipWithError("archivio non rifiutato");
-    }
-    stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
+    cammina_zip(stato, zip_troppe_voci(), [](const ingresso::LavoroIngresso& lavoro) {
+        return lavoro.non_trattati.size() == 1;
+    });
 }
 BENCHMARK(BM_ZipTroppeVoci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
