@@ -80,6 +80,19 @@ TEST_F(PreparaTest, EachRowEndsReadyStoppedOrFailedAndTheNextStillRuns) {
               R"({"caselle_disattivate":[],"privacy_massima":false,"avviso":null})");
 }
 
+// A form left out for its field tree is read as the page draws it, no longer as filled fields:
+// its row waits for a look as a damaged file does. The same form four levels deep stops for its
+// filled field.
+TEST_F(PreparaTest, AFormLeftOutStopsItsRowAsADamagedFile) {
+    aggiungi("lasciato.pdf", fixture::pdf_campi_condivisi(26));
+    aggiungi("letto.pdf", fixture::pdf_campi_condivisi(3));
+    const auto vista = riuscito("blocco_prepara");
+    const auto& righe = vista["righe"];
+    EXPECT_THAT(stati_righe(vista), ElementsAre("fermo", "fermo"));
+    EXPECT_EQ(righe[0]["motivi"], nlohmann::ordered_json::array({"troncato"}));
+    EXPECT_EQ(righe[1]["motivi"], nlohmann::ordered_json::array({"modulo"}));
+}
+
 TEST_F(PreparaTest, RowEventsFollowEachRowAndTheFirstProgressNamesItsDocument) {
     aggiungi("atto.pdf", prova::pdf_di_testo());
     aggiungi("manca.pdf", std::nullopt);

@@ -28,10 +28,19 @@ std::vector<Riga> testo_denso(double dall_alto, int righe, double dimensione) {
 
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura) {
     std::string testo;
-    for (const auto& riga : righe)
-        testo += scrittura == Scrittura::tj
-                     ? fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione)
-                     : fixture::testo_tj_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+    for (const auto& riga : righe) {
+        switch (scrittura) {
+            case Scrittura::tj:
+                testo += fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+            case Scrittura::tj_crenato:
+                testo += fixture::testo_tj_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+            case Scrittura::parole:
+                testo += fixture::testo_parole_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+        }
+    }
     return testo;
 }
 
@@ -163,8 +172,8 @@ std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, doubl
     return r;
 }
 
-fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe) {
-    return {.contenuto = contenuto(righe)};
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe, Scrittura scrittura) {
+    return {.contenuto = contenuto(righe, scrittura)};
 }
 
 std::string documento_con_timbro() {

@@ -24,9 +24,9 @@ struct Riga {
     double dimensione = 12;
 };
 
-// How each line is written: one Tj, or one TJ run of positioned glyphs with kerning as browsers
-// and office suites write a line (fixture::testo_tj).
-enum class Scrittura { tj, tj_crenato };
+// How each line is written: one Tj, one TJ run of positioned glyphs with kerning as browsers
+// and office suites write a line (fixture::testo_tj), or one Tj a word (fixture::testo_parole).
+enum class Scrittura { tj, tj_crenato, parole };
 
 // The lines as page content, in Helvetica.
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura = Scrittura::tj);
@@ -44,7 +44,8 @@ std::array<double, 4> riquadro_sulle_lettere(const Riga& riga, std::string_view 
 std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, double dall_alto = 80);
 
 // An A4 page of those lines.
-fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe);
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe,
+                                       Scrittura scrittura = Scrittura::tj);
 
 // A page of running text as a court writes it: lines of about 80 characters (names, an address,
 // dates, a case number), the first `dall_alto` points below the top of an A4 page, 20 points
