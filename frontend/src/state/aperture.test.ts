@@ -103,6 +103,52 @@ describe("caricaDocumento", () => {
   });
 });
 
+describe("a document replacing the one on the screen", () => {
+  const consegna = (id: string) => ({
+    riassunto: riassunto(id),
+    stato: statoRevisione as never,
+    privacy_massima: false,
+    rilevazione_fallita: false,
+    serve_password: false,
+  });
+  const chiusi = () => ponte.argomentiDi("close_document");
+
+  // Every way a document reaches the screen: the intake's outcome (dialog, drop), the system's
+  // hand-over (also a second launch), the password, a batch row opened for review.
+  it.each([
+    { via: "the intake", apri: () => aperture.apriDaRiassunto(riassunto("b")) },
+    { via: "the system's hand-over", apri: () => aperture.apriDaSistema() },
+    { via: "the password", apri: () => aperture.submitPassword("giusta") },
+    { via: "a batch row's review", apri: () => aperture.apriRevisione(consegna("b")) },
+  ])("closes the replaced one in the backend, opened through $via", async ({ apri }) => {
+    ponte.rispondi("detect_entities", statoRevisione);
+    ponte.rispondi("preflight_document", prevolo);
+    ponte.rispondi("apri_da_sistema", riassunto("b"));
+    ponte.rispondi("open_document_with_password", riassunto("b"));
+    ponte.rispondi("close_document", true);
+    await aperture.caricaDocumento(riassunto("a"));
+    expect(chiusi()).toEqual([]);
+    await apri();
+    await fatto();
+    expect(vista.vistaDocumento.document?.id).toBe("b");
+    expect(chiusi()).toEqual([{ documentId: "a" }]);
+  });
+
+  it("keeps a batch row's document open for its row, and closes nothing for the same one", async () => {
+    const blocco = await import("./vistaBlocco.svelte");
+    blocco.vistaBlocco.blocco = {
+      righe: [{ id: 0, stato: "fermo", id_documento: "a" }],
+    } as unknown as typeof blocco.vistaBlocco.blocco;
+    ponte.rispondi("detect_entities", statoRevisione);
+    ponte.rispondi("preflight_document", prevolo);
+    aperture.apriRevisione(consegna("a"));
+    aperture.apriRevisione(consegna("a"));
+    await aperture.caricaDocumento(riassunto("b"));
+    await fatto();
+    expect(chiusi()).toEqual([]);
+  });
+});
+
 describe("the system's hand-over", () => {
   it("opens the queued file when asked at start", async () => {
     ponte.rispondi("apertura_sistema_in_attesa", true);

@@ -1,10 +1,13 @@
 // How a document reaches the screen and leaves it: the system's hand-over, the password, a
 // batch row opened for review, and closing. Answers that arrive once another document is on the
-// screen are dropped.
+// screen are dropped. A document that another one replaces on the screen is closed in the
+// backend as the close button closes it, so its session and a photo's work folder do not stay
+// behind; a batch row's document stays open for its row.
 import { invoca } from "../bridge/ponte";
 import { eErroreComando } from "../testi/testi";
 import { chiediConferma } from "./modifiche.svelte";
 import type { ConsegnaRevisione, DocumentSummary, PrevoloEsito, ReviewState } from "./tipi";
+import { vistaBlocco } from "./vistaBlocco.svelte";
 import {
   applicaStatoRevisione,
   apriPassword,
@@ -36,9 +39,27 @@ function avviaPrevolo(id: string): void {
   );
 }
 
+function delBlocco(id: string): boolean {
+  return vistaBlocco.blocco?.righe.some((riga) => riga.id_documento === id) ?? false;
+}
+
+// Closes a document the backend holds open without waiting for it; a failure changes nothing on
+// the screen, where the document is no longer shown.
+export function chiudiInDisparte(id: string): void {
+  if (documentoAperto(id) || delBlocco(id)) return;
+  invoca("close_document", { documentId: id }).catch(() => {});
+}
+
+// The document on the screen gives way to `documento`.
+function sostituisci(documento: DocumentSummary): void {
+  const precedente = vistaDocumento.document;
+  mettiDocumento(documento);
+  if (precedente && precedente.id !== documento.id) chiudiInDisparte(precedente.id);
+}
+
 // Puts the document on the screen, analyses it, then runs the preflight.
 export async function caricaDocumento(documento: DocumentSummary): Promise<void> {
-  mettiDocumento(documento);
+  sostituisci(documento);
   vistaDocumento.isDetecting = true;
   vistaDocumento.detectionFailed = false;
   const id = documento.id;
@@ -77,7 +98,7 @@ export function apriRevisione(consegna: ConsegnaRevisione): void {
     });
     return;
   }
-  mettiDocumento(consegna.riassunto);
+  sostituisci(consegna.riassunto);
   applicaStatoRevisione(consegna.stato);
   vistaDocumento.detectionFailed = consegna.rilevazione_fallita;
   vistaDocumento.privacyMassima = consegna.privacy_massima;

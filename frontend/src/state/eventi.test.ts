@@ -98,6 +98,27 @@ describe("the intake's events", () => {
     expect(blocco.vistaBlocco.ingressoNessuno).toEqual({ non_trattati: [], residui: 2 });
   });
 
+  // The backend opened the dropped document before the question: staying with the document on the
+  // screen, or a later drop taking its place, closes it again.
+  it("a dropped single document the user does not take is closed again", async () => {
+    const modifiche = await import("./modifiche.svelte");
+    vista.vistaDocumento.modificheNonEsportate = true;
+    const singolo = (id: string) => ({
+      esito: "singolo",
+      documento: { id, file_name: `${id}.pdf`, pages: [] },
+      blocco: null,
+      non_trattati: [],
+      residui: 0,
+    });
+    ponte.rispondi("close_document", true);
+    ponte.emetti("ingresso-esito", singolo("n1"));
+    ponte.emetti("ingresso-esito", singolo("n2"));
+    expect(ponte.argomentiDi("close_document")).toEqual([{ documentId: "n1" }]);
+    modifiche.confermaAnnulla();
+    expect(ponte.argomentiDi("close_document")).toEqual([{ documentId: "n1" }, { documentId: "n2" }]);
+    expect(vista.vistaDocumento.document).toBeNull();
+  });
+
   it("a failure goes to the error bar, a password failure to the dialog", () => {
     ponte.emetti("ingresso-errore", { category: "ingresso", code: "ingresso_interrotto", message: "x" });
     expect(vista.vistaDocumento.errorMessage).toBe("Apertura interrotta: non è stato aggiunto niente.");

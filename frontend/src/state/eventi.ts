@@ -1,7 +1,7 @@
 // The backend's events, listened to for the life of the page and handled in the order they
 // arrive.
 import { ascolta } from "../bridge/ponte";
-import { richiestaApertura } from "./aperture";
+import { chiudiInDisparte, richiestaApertura } from "./aperture";
 import { dimentica, registra } from "./avanzamentiDocumento.svelte";
 import { chiediConferma } from "./modifiche.svelte";
 import type { EsitoIngresso, RigaBlocco } from "./tipi";
@@ -24,8 +24,11 @@ export function registraEventi(): void {
   });
   ascolta("ingresso-esito", (dati) => {
     const esito = dati as EsitoIngresso;
-    // A single document replaces the one on the screen; anything else leaves it there.
-    if (esito.esito === "singolo") chiediConferma(() => applica(esito));
+    // A single document replaces the one on the screen; anything else leaves it there. The
+    // backend has opened the dropped document already: when the user stays with the one shown,
+    // it is closed again.
+    const nuovo = esito.esito === "singolo" ? esito.documento : null;
+    if (nuovo) chiediConferma(() => applica(esito), () => chiudiInDisparte(nuovo.id));
     else applica(esito);
   });
   ascolta("ingresso-errore", (dati) => errore(dati));

@@ -12,21 +12,29 @@ export function segnaModifica(): void {
 }
 
 // Runs the action now, or keeps it for the unsaved-changes dialog; a later request replaces
-// one that still waits.
-export function chiediConferma(azione: () => void): void {
+// one that still waits. `rinuncia` runs when the kept action will not: the user stays with the
+// document, or a later request replaced it.
+export function chiediConferma(azione: () => void, rinuncia?: () => void): void {
   if (!vistaDocumento.modificheNonEsportate) {
     azione();
     return;
   }
+  const precedente = vistaDocumento.rinunciaPendente;
   vistaDocumento.confermaPendente = azione;
+  vistaDocumento.rinunciaPendente = rinuncia ?? null;
+  precedente?.();
 }
 
 export function confermaProcedi(): void {
   const azione = vistaDocumento.confermaPendente;
   vistaDocumento.confermaPendente = null;
+  vistaDocumento.rinunciaPendente = null;
   azione?.();
 }
 
 export function confermaAnnulla(): void {
+  const rinuncia = vistaDocumento.rinunciaPendente;
   vistaDocumento.confermaPendente = null;
+  vistaDocumento.rinunciaPendente = null;
+  rinuncia?.();
 }

@@ -75,6 +75,8 @@ class VistaDocumento {
   exportReport = $state.raw<ExportReport | null>(null);
   modificheNonEsportate = $state(false);
   confermaPendente = $state.raw<(() => void) | null>(null);
+  // What undoes the waiting action when it will not run (the user stays, or it is dropped).
+  rinunciaPendente = $state.raw<(() => void) | null>(null);
 }
 
 export const vistaDocumento = new VistaDocumento();
@@ -99,7 +101,10 @@ function azzeraDocumento(documento: DocumentSummary | null): void {
   v.detectionFailed = false;
   v.typeBoxes = [];
   v.modificheNonEsportate = false;
+  const rinuncia = v.rinunciaPendente;
   v.confermaPendente = null;
+  v.rinunciaPendente = null;
+  rinuncia?.();
   v.privacyMassima = documento?.privacy_massima ?? false;
   v.isRedactingEverywhere = false;
   v.redactEverywhereMessage = null;

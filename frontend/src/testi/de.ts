@@ -510,6 +510,9 @@ export const de: Record<Chiave, string> = {
   "ingresso.nt_titolo": "Nicht bearbeitet",
   "ingresso.nt_residui_uno": "{n} Systemdatei übergangen (.DS_Store, Thumbs.db…)",
   "ingresso.nt_residui_altro": "{n} Systemdateien übergangen (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_non_mostrate_uno": "… und {n} weiterer Eintrag, hier nicht angezeigt",
+  "ingresso.nt_non_mostrate_altro": "… und {n} weitere Einträge, hier nicht angezeigt",
+  "ingresso.nt_mostra_altre": "Weitere anzeigen",
   "ingresso.motivo.tipo_non_supportato":
     "{dettaglio}: Dateityp, den diese Version nicht bearbeitet",
   "ingresso.motivo.archivio_con_password":

@@ -493,6 +493,9 @@ export const en: Record<Chiave, string> = {
   "ingresso.nt_titolo": "Not handled",
   "ingresso.nt_residui_uno": "{n} system file skipped (.DS_Store, Thumbs.db…)",
   "ingresso.nt_residui_altro": "{n} system files skipped (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_non_mostrate_uno": "… and {n} more item, not shown here",
+  "ingresso.nt_non_mostrate_altro": "… and {n} more items, not shown here",
+  "ingresso.nt_mostra_altre": "Show more",
   "ingresso.motivo.tipo_non_supportato": "{dettaglio}: file type not handled in this version",
   "ingresso.motivo.archivio_con_password":
     "archive protected by a password: extract it and drop the files",

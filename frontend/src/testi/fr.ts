@@ -509,6 +509,9 @@ const scritti: Record<Chiave, string> = {
   "ingresso.nt_titolo": "Non traités",
   "ingresso.nt_residui_uno": "{n} fichier système ignoré (.DS_Store, Thumbs.db…)",
   "ingresso.nt_residui_altro": "{n} fichiers système ignorés (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_non_mostrate_uno": "… et encore {n} élément, non affiché ici",
+  "ingresso.nt_non_mostrate_altro": "… et encore {n} éléments, non affichés ici",
+  "ingresso.nt_mostra_altre": "Afficher la suite",
   "ingresso.motivo.tipo_non_supportato":
     "{dettaglio} : type de fichier non traité dans cette version",
   "ingresso.motivo.archivio_con_password":

@@ -510,6 +510,9 @@ export const it = {
   "ingresso.nt_titolo": "Non trattati",
   "ingresso.nt_residui_uno": "{n} file di sistema ignorato (.DS_Store, Thumbs.db…)",
   "ingresso.nt_residui_altro": "{n} file di sistema ignorati (.DS_Store, Thumbs.db…)",
+  "ingresso.nt_non_mostrate_uno": "… e ancora {n} voce non mostrata qui",
+  "ingresso.nt_non_mostrate_altro": "… e ancora {n} voci non mostrate qui",
+  "ingresso.nt_mostra_altre": "Mostra altre",
   "ingresso.motivo.tipo_non_supportato":
     "{dettaglio}: tipo di file non trattato in questa versione",
   "ingresso.motivo.archivio_con_password":

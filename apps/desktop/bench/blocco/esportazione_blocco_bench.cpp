@@ -121,7 +121,7 @@ void prepara(state::AppState& stato, blocco::Blocco& lotto, const fs::path& dest
         riga.stato = blocco::StatoRiga::pronto;
         riga.id_documento = ids[d];
         riga.pagine = PAGINE;
-        riga.impronta_file = blocco::file_fingerprint(riga.percorso);
+        riga.impronta_file = blocco::file_fingerprint(riga.percorso, riga.identita);
         state::SessionLock sezione(stato);
         riga.impronta_revisione = blocco::review_fingerprint(*sezione.data().find(ids[d]));
         lotto.dati.righe.push_back(std::move(riga));

@@ -2,7 +2,8 @@
 // a smooth scene with sensor noise) turned into its one-page PDF: time per photo and the peak
 // memory of a process that converts one (measured in a child, whose high-water mark holds
 // only the photo's own work). A ZIP of 200 PDFs of 1 MB walked and extracted into a work
-// folder, against unzip extracting the same file into a folder.
+// folder, against unzip extracting the same file into a folder. A ZIP of 100,000 small entries,
+// refused from its entry count.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -115,6 +116,29 @@ const fs::path& zip_200() {
     return percorso;
 }
 
+// 100,000 entries of a few bytes, stored: about 10 MB, nearly all of it directory.
+constexpr int VOCI_TROPPE = 100'000;
+const fs::path& zip_troppe_voci() {
+    static const fs::path percorso = [] {
+        const fs::path file = cartella_bench() / "troppe.zip";
+        picco_in_figlio([&file] {
+            int errore = 0;
+            zip_t* archivio = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            static const char testo[] = "x";
+            for (int i = 0; i < VOCI_TROPPE; ++i) {
+                zip_source_t* sorgente = zip_source_buffer(archivio, testo, 1, 0);
+                const auto indice = zip_file_add(
+                    archivio, ("note/nota-" + std::to_string(i) + ".txt").c_str(), sorgente, 0);
+                zip_set_file_compression(archivio, static_cast<zip_uint64_t>(indice), ZIP_CM_STORE,
+                                         0);
+            }
+            zip_close(archivio);
+        });
+        return file;
+    }();
+    return percorso;
+}
+
 fs::path cartella_lavoro() {
     const fs::path cartella = cartella_bench() / "g00000";
     ingresso::remove_path(cartella);
@@ -147,20 +171,28 @@ void BM_FotoInPdf(benchmark::State& stato) {
 }
 BENCHMARK(BM_FotoInPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_ZipCammino(benchmark::State& stato) {
-    const fs::path zip = zip_200();
+// Walks `zip` once per iteration into a fresh work folder; `atteso` says whether the job holds
+// what the archive should have given.
+template <typename Atteso>
+void cammina_zip(benchmark::State& stato, const fs::path& zip, Atteso atteso) {
     std::atomic<bool> ferma{false};
     for (auto _ : stato) {
         stato.PauseTiming();
         ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
         stato.ResumeTiming();
         sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
-        const auto esito =
-            ingresso::walk_intake_archive(lavoro, std::move(file), "documenti.zip", 1);
-        if (!esito || lavoro.documenti.size() != DOCUMENTI)
-            stato.SkipWithError("archivio non estratto");
+        const auto esito = ingresso::walk_intake_archive(lavoro, std::move(file), "a.zip", 1);
+        if (!esito || !atteso(lavoro)) stato.SkipWithError("archivio non trattato come atteso");
     }
     stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
+}
+
+void BM_ZipCammino(benchmark::State& stato) {
+    const fs::path zip = zip_200();
+    cammina_zip(stato, zip, [](const ingresso::LavoroIngresso& lavoro) {
+        return lavoro.documenti.size() == DOCUMENTI;
+    });
+    std::atomic<bool> ferma{false};
     stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
         ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
         (void)ingresso::walk_intake_archive(
@@ -168,6 +200,13 @@ void BM_ZipCammino(benchmark::State& stato) {
     });
 }
 BENCHMARK(BM_ZipCammino)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ZipTroppeVoci(benchmark::State& stato) {
+    cammina_zip(stato, zip_troppe_voci(), [](const ingresso::LavoroIngresso& lavoro) {
+        return lavoro.non_trattati.size() == 1;
+    });
+}
+BENCHMARK(BM_ZipTroppeVoci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ZipUnzip(benchmark::State& stato) {
     const fs::path zip = zip_200();

@@ -38,6 +38,7 @@ RigaBlocco new_batch_row(const ingresso::DocumentoIngresso& documento, std::uint
     riga.nome = documento.nome;
     riga.origine = documento.origine;
     riga.percorso = documento.percorso;
+    riga.identita = documento.identita;
     riga.chiave_doppione = documento.chiave_doppione;
     riga.cartella_origine = documento.cartella_origine;
     riga.usa_cartella_origine = documento.usa_cartella_origine;

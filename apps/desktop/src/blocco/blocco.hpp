@@ -75,6 +75,8 @@ struct RigaBlocco {
 
     // Kept for the batch's own work, never sent.
     std::filesystem::path percorso;
+    // The file the intake read at `percorso`, for the user's own PDF: read again only as that file.
+    std::optional<sistema::Identita> identita;
     std::optional<std::string> chiave_doppione;
     std::optional<std::filesystem::path> cartella_origine;
     bool usa_cartella_origine = false;

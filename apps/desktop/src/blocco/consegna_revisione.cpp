@@ -13,6 +13,7 @@ namespace {
 struct RigaDaRivedere {
     std::optional<testo::Uuid> id_documento;
     std::filesystem::path percorso;
+    std::optional<sistema::Identita> identita;
     std::set<MotivoRiga> motivi;
 };
 
@@ -25,7 +26,7 @@ std::expected<RigaDaRivedere, ErroreBlocco> riga_da_rivedere(Blocco& blocco,
         if (riga.stato != StatoRiga::pronto && riga.stato != StatoRiga::fermo) {
             return std::unexpected(ErroreBlocco::riga_non_pronta);
         }
-        return RigaDaRivedere{riga.id_documento, riga.percorso, riga.motivi};
+        return RigaDaRivedere{riga.id_documento, riga.percorso, riga.identita, riga.motivi};
     }
     return std::unexpected(ErroreBlocco::riga_sconosciuta);
 }
@@ -49,7 +50,7 @@ std::expected<ConsegnaRevisione, state::ErroreComando> hand_off_row(Blocco& bloc
 
     ConsegnaRevisione consegna;
     if (!riga->id_documento) {
-        state::set_pending_password(stato, std::move(riga->percorso));
+        state::set_pending_password(stato, std::move(riga->percorso), riga->identita);
         consegna.serve_password = true;
         return consegna;
     }

@@ -32,6 +32,7 @@ struct RigaPresa {
     bool con_avviso = false;
     std::string stem;  // without the suffix
     fs::path percorso;
+    std::optional<sistema::Identita> identita;
     std::optional<std::string> impronta_file;
     std::optional<std::string> impronta_revisione;
     std::optional<testo::Uuid> documento;
@@ -113,6 +114,7 @@ std::optional<RigaPresa> prendi_riga(Blocco& blocco, std::uint32_t id, bool con_
                                    std::uint64_t{riga->id} + 1, indice_lingua(lingua))
                     .stem,
         .percorso = riga->percorso,
+        .identita = riga->identita,
         .impronta_file = riga->impronta_file,
         .impronta_revisione = riga->impronta_revisione,
         .documento = riga->id_documento,
@@ -168,7 +170,7 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
         review_fingerprint(*sessione) != *presa.impronta_revisione) {
         return std::string_view("blocco_non_piu_pronto");
     }
-    const auto impronta = file_fingerprint(presa.percorso);
+    const auto impronta = file_fingerprint(presa.percorso, presa.identita);
     if (!impronta || !presa.impronta_file || *impronta != *presa.impronta_file) {
         return std::string_view("originale_cambiato");
     }

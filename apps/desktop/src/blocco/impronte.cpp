@@ -81,8 +81,9 @@ std::string review_fingerprint(const state::DocumentSession& sessione) {
     return modello_nomi::sha256_esadecimale(sorgente);
 }
 
-std::optional<std::string> file_fingerprint(const std::filesystem::path& percorso) {
-    const auto contenuto = leggi_file_intero(percorso);
+std::optional<std::string> file_fingerprint(const std::filesystem::path& percorso,
+                                            const std::optional<sistema::Identita>& identita) {
+    const auto contenuto = leggi_file_intero(percorso, identita);
     if (!contenuto) return std::nullopt;
     return modello_nomi::sha256_esadecimale(*contenuto);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "sistema/identita_file.hpp"
 #include "state/session.hpp"
 
 namespace velocarta::blocco {
@@ -15,7 +16,9 @@ namespace velocarta::blocco {
 // a session with none of them hashes "[]|false". Call it with the session mutex held.
 std::string review_fingerprint(const state::DocumentSession& sessione);
 
-// SHA-256 of the whole file as 64 lower-case hex digits; none when it cannot be read.
-std::optional<std::string> file_fingerprint(const std::filesystem::path& percorso);
+// SHA-256 of the whole file as 64 lower-case hex digits; none when it cannot be read, or when
+// it is not the file `identita` names (the intake's own identity of a row's file).
+std::optional<std::string> file_fingerprint(const std::filesystem::path& percorso,
+                                            const std::optional<sistema::Identita>& identita);
 
 }  // namespace velocarta::blocco

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "ingresso/stesso_file.hpp"
 #include "sistema/descrittore.hpp"
 
 namespace velocarta::blocco {
@@ -15,15 +16,7 @@ std::error_code errore_sistema(int numero) {
     return {numero, std::system_category()};
 }
 
-}  // namespace
-
-std::expected<std::string, std::error_code> leggi_file_intero(
-    const std::filesystem::path& percorso) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it changes nothing for a
-    // regular file.
-    sistema::Descrittore file(
-        ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.aperto()) return std::unexpected(errore_sistema(errno));
+std::expected<std::string, std::error_code> leggi_tutto(const sistema::Descrittore& file) {
     struct stat stato {};
     if (::fstat(file.fd(), &stato) != 0) return std::unexpected(errore_sistema(errno));
     if (!S_ISREG(stato.st_mode)) return std::unexpected(errore_sistema(EINVAL));
@@ -41,6 +34,25 @@ std::expected<std::string, std::error_code> leggi_file_intero(
         contenuto.append(pezzo, static_cast<std::size_t>(letti));
     }
     return contenuto;
+}
+
+}  // namespace
+
+std::expected<std::string, std::error_code> leggi_file_intero(
+    const std::filesystem::path& percorso) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it changes nothing for a
+    // regular file.
+    sistema::Descrittore file(
+        ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.aperto()) return std::unexpected(errore_sistema(errno));
+    return leggi_tutto(file);
+}
+
+std::expected<std::string, std::error_code> leggi_file_intero(
+    const std::filesystem::path& percorso, const std::optional<sistema::Identita>& identita) {
+    auto file = ingresso::apri_stesso_file(percorso, identita);
+    if (!file) return std::unexpected(file.error());
+    return leggi_tutto(*file);
 }
 
 }  // namespace velocarta::blocco

@@ -18,6 +18,7 @@
 #include "blocco/lettura_file.hpp"
 #include "blocco/nome_uscita.hpp"
 #include "blocco/nomi_visualizzati.hpp"
+#include "ingresso/stesso_file.hpp"
 #include "modello_nomi/impronta_file.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/signature_tail.hpp"
@@ -58,6 +59,7 @@ class RiparaSeInterrotto {
 struct RigaPresa {
     std::uint32_t id = 0;
     std::filesystem::path percorso;
+    std::optional<sistema::Identita> identita;
     std::string nome;
     std::optional<std::filesystem::path> cartella_origine;
     bool usa_cartella_origine = false;
@@ -96,6 +98,7 @@ std::optional<RigaPresa> prendi_riga(Blocco& blocco) {
         riga.stato = StatoRiga::in_preparazione;
         return RigaPresa{riga.id,
                          riga.percorso,
+                         riga.identita,
                          riga.nome,
                          riga.cartella_origine,
                          riga.usa_cartella_origine,
@@ -105,14 +108,16 @@ std::optional<RigaPresa> prendi_riga(Blocco& blocco) {
 }
 
 // The file's bytes, read once: signature, tail and fingerprint. They are gone before PDFium
-// opens the file from its path, so a large document is never held twice.
+// opens the file from its path, so a large document is never held twice. Both reads take the
+// file only as the one the intake read.
 struct LetturaFile {
     pdf::SignatureAndTail firma;
     std::string impronta;
 };
 
-std::optional<LetturaFile> leggi_sorgente(const std::filesystem::path& percorso) {
-    auto contenuto = leggi_file_intero(percorso);
+std::optional<LetturaFile> leggi_sorgente(const std::filesystem::path& percorso,
+                                          const std::optional<sistema::Identita>& identita) {
+    auto contenuto = leggi_file_intero(percorso, identita);
     if (!contenuto) return std::nullopt;
     const std::span<const std::uint8_t> byte(
         reinterpret_cast<const std::uint8_t*>(contenuto->data()), contenuto->size());
@@ -141,7 +146,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
                         const analysis::AnalysisServices& services,
                         std::optional<testo::Uuid>& aperto) {
     Esito esito;
-    const auto lettura = leggi_sorgente(presa.percorso);
+    const auto lettura = leggi_sorgente(presa.percorso, presa.identita);
     if (!lettura) {
         esito.errore = true;
         esito.codice_errore = "file_non_trovato";
@@ -149,7 +154,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
     }
     esito.impronta_file = lettura->impronta;
 
-    auto documento = pdf::open_pdf_file(presa.percorso);
+    auto documento = ingresso::apri_pdf_stesso_file(presa.percorso, presa.identita);
     std::expected<testo::Uuid, pdf::PdfEngineError> registrato =
         documento ? state::register_document_session(stato, std::move(*documento), presa.percorso)
                   : std::unexpected(std::move(documento.error()));

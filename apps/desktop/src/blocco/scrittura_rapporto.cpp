@@ -1,6 +1,7 @@
 #include "blocco/scrittura_rapporto.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -44,6 +45,10 @@ std::expected<void, ErroreIo> scrivi_e_sincronizza(const fs::path& percorso,
     if (auto scritto = esportazione::scrivi_tutto(*file, testo); !scritto) return scritto;
     if (auto sincronizzato = esportazione::sincronizza(*file); !sincronizzato) {
         return sincronizzato;
+    }
+    // Whole and synced: it is published with the mode any new file of the user's gets there.
+    if (::fchmod(file->fd(), esportazione::modo_file_nuovo()) != 0) {
+        return std::unexpected(esportazione::errore_da_errno());
     }
     return esportazione::chiudi(*file);
 }

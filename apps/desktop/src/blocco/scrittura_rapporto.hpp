@@ -1,8 +1,9 @@
 #pragma once
 // Saving the batch report into the export's sub-folder. The text goes into a temporary file made
-// new there, is synced, and only then gets its name, "rapporto-velocarta.csv" or the first free
-// "rapporto-velocarta (n).csv": an earlier report, or anything else under those names, is never
-// touched, and a report is either whole or absent.
+// new there (mode 0600), is synced, gets the mode a new file gets under the user's umask, and
+// only then gets its name, "rapporto-velocarta.csv" or the first free "rapporto-velocarta
+// (n).csv": an earlier report, or anything else under those names, is never touched, and a
+// report is either whole or absent.
 #include <expected>
 #include <filesystem>
 #include <string>

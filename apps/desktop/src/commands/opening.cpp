@@ -10,6 +10,7 @@
 #include "commands_ingresso/intake_precondition.hpp"
 #include "ingresso/percorsi.hpp"
 #include "ingresso/stato_ingresso.hpp"
+#include "ingresso/stesso_file.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/library.hpp"
 #include "pdfium/pdfium_lock.hpp"
@@ -113,21 +114,22 @@ BodyResult apri_da_sistema_body(const CommandContext& context) {
     return summary_answer(open_into_session(app_state(context), std::move(*percorso)));
 }
 
-// Loads the library once, opens the file (with the password for one attempt, wiped after it)
-// and registers the document; a document without pages is refused and closed.
+// Loads the library once, opens the file (with the password for one attempt, wiped after it;
+// only as the file the intake read when it kept its identity) and registers the document; a
+// document without pages is refused and closed.
 std::expected<testo::Uuid, pdf::PdfEngineError> open_and_register(
     state::AppState& stato, const std::filesystem::path& percorso,
-    std::optional<runtime::Password> password = std::nullopt) {
+    std::optional<runtime::Password> password = std::nullopt,
+    const std::optional<sistema::Identita>& identita = std::nullopt) {
     if (auto libreria = pdf::load_pdfium_library(); !libreria) {
         return std::unexpected(std::move(libreria.error()));
     }
     std::expected<pdf::PdfDocument, pdf::PdfEngineError> documento;
     if (password) {
-        const pdf::PdfiumLock lock;
-        documento = pdf::load_pdf_file(lock, percorso, password->view());
+        documento = ingresso::apri_pdf_stesso_file(percorso, identita, password->view());
         password->wipe();
     } else {
-        documento = pdf::open_pdf_file(percorso);
+        documento = ingresso::apri_pdf_stesso_file(percorso, identita);
     }
     if (!documento) return std::unexpected(std::move(documento.error()));
     return state::register_document_session(stato, std::move(*documento), percorso);
@@ -147,12 +149,12 @@ BodyResult open_document_with_password_body(const CommandContext& context,
     }
     if (!attesa) return std::unexpected(state::error_password_nessuna_attesa());
 
-    const auto id = open_and_register(stato, attesa->path, std::move(password));
+    const auto id = open_and_register(stato, attesa->path, std::move(password), attesa->identity);
     if (!id) {
         if (!protetto(id.error())) {
             return std::unexpected(state::command_error_from_pdf(id.error()));
         }
-        state::set_pending_password(stato, std::move(attesa->path));
+        state::set_pending_password(stato, std::move(attesa->path), attesa->identity);
         return std::unexpected(state::error_password_errata());
     }
 

@@ -19,6 +19,7 @@
 #include "ingresso/cammino_cartella.hpp"
 #include "ingresso/lavoro_ingresso.hpp"
 #include "ingresso/percorsi.hpp"
+#include "ingresso/stesso_file.hpp"
 #include "ingresso/tipo_percorso.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/library.hpp"
@@ -71,12 +72,14 @@ std::optional<fs::path> crea_cartella_lavoro(ingresso::StatoIngresso& ingresso,
     return cartella;
 }
 
-std::expected<testo::Uuid, pdf::PdfEngineError> apri_e_registra(state::AppState& stato,
-                                                                const fs::path& percorso) {
+// The user's own PDF opens only as the file the walk read.
+std::expected<testo::Uuid, pdf::PdfEngineError> apri_e_registra(
+    state::AppState& stato, const fs::path& percorso,
+    const std::optional<sistema::Identita>& identita) {
     if (auto libreria = pdf::load_pdfium_library(); !libreria) {
         return std::unexpected(std::move(libreria.error()));
     }
-    auto documento = pdf::open_pdf_file(percorso);
+    auto documento = ingresso::apri_pdf_stesso_file(percorso, identita);
     if (!documento) return std::unexpected(std::move(documento.error()));
     return state::register_document_session(stato, std::move(*documento), percorso);
 }
@@ -86,11 +89,11 @@ std::expected<testo::Uuid, pdf::PdfEngineError> apri_e_registra(state::AppState&
 EsitoLavoro apri_singolo(ingresso::StatoIngresso& ingresso, state::AppState& stato,
                          const LavoroIngresso& lavoro) {
     const ingresso::DocumentoIngresso& documento = lavoro.documenti.front();
-    const auto id = apri_e_registra(stato, documento.percorso);
+    const auto id = apri_e_registra(stato, documento.percorso, documento.identita);
     if (!id) {
         ingresso::remove_path(lavoro.cartella_lavoro);
         if (id.error().kind == pdf::PdfEngineErrorKind::Protected) {
-            state::set_pending_password(stato, documento.percorso);
+            state::set_pending_password(stato, documento.percorso, documento.identita);
             return std::unexpected(state::error_password_richiesta());
         }
         return std::unexpected(state::command_error_from_pdf(id.error()));

@@ -108,12 +108,26 @@ std::expected<int, std::string> Application::run(std::vector<std::string>& argum
     return exit_code_ != 0 ? exit_code_ : status;
 }
 
+// The file dialogs add the folders and documents chosen in them to the desktop's list of recent
+// files (recently-used.xbel); the paths of confidential court files stay out of it. GTK's own
+// setting is no help: with recent files turned off, a manager that is changed writes the list
+// back empty, wiping what other applications keep there. Every write of the list goes through
+// the manager's "changed" class handler, so this process's handler does nothing: what its
+// dialogs add stays in its memory, and the file is never written. The dialogs still show the
+// list as the desktop keeps it.
+void keep_recent_files_out() {
+    // Held for the life of the process, so the class and its handler stay as set here.
+    auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
+    recent->changed = [](GtkRecentManager*) {};
+}
+
 void Application::on_application_startup(GApplication*, gpointer self) {
     static_cast<Application*>(self)->start();
 }
 
 void Application::start() {
     g_set_application_name(std::string(context_.identity.product_name).c_str());
+    keep_recent_files_out();
     shell_ = std::make_shared<GtkShell>();
     app_ = runtime::AppHandle{shell_, hooks_.states};
 

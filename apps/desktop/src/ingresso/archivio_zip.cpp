@@ -75,7 +75,6 @@ std::optional<RecordVoce> ArchivioZip::record(std::uint64_t indice) const {
     if ((stato.valid & ZIP_STAT_NAME) == 0 || stato.name == nullptr) return std::nullopt;
     RecordVoce record;
     record.nome = stato.name;
-    if ((stato.valid & ZIP_STAT_COMP_SIZE) != 0) record.dimensione_compressa = stato.comp_size;
     if ((stato.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0) {
         record.cifrata = stato.encryption_method != ZIP_EM_NONE;
         record.aes = stato.encryption_method == ZIP_EM_AES_128 ||
@@ -97,6 +96,12 @@ std::optional<std::uint64_t> ArchivioZip::trova(std::string_view nome) const {
     const zip_int64_t indice = zip_name_locate(archivio_, cercato.c_str(), ZIP_FL_ENC_STRICT);
     if (indice < 0) return std::nullopt;
     return static_cast<std::uint64_t>(indice);
+}
+
+std::optional<std::string> ArchivioZip::nome_grezzo(std::uint64_t indice) const {
+    const char* nome = zip_get_name(archivio_, indice, ZIP_FL_ENC_RAW);
+    if (nome == nullptr) return std::nullopt;
+    return std::string(nome);
 }
 
 std::expected<FileVoce, ErroreVoce> ArchivioZip::apri_voce(std::uint64_t indice) {

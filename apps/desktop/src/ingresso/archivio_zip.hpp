@@ -14,11 +14,11 @@
 
 namespace velocarta::ingresso {
 
-// An entry's central record, as the intake judges it.
+// An entry's central record, as the intake judges it. Its compressed size is not here: the
+// intake bounds it by the archive's layout (directory_zip.hpp), never takes libzip's word.
 struct RecordVoce {
     // UTF-8 when the entry is marked so, otherwise decoded from code page 437.
     std::string nome;
-    std::uint64_t dimensione_compressa = 0;
     // The system that made the entry (ZIP_OPSYS_*) and the external attributes; on Unix the
     // upper 16 bits are the file's mode.
     std::uint8_t sistema = 0;
@@ -68,6 +68,8 @@ class ArchivioZip {
     std::optional<RecordVoce> record(std::uint64_t indice) const;
     // The entry named exactly `nome`.
     std::optional<std::uint64_t> trova(std::string_view nome) const;
+    // The entry's name as the archive stores it, undecoded.
+    std::optional<std::string> nome_grezzo(std::uint64_t indice) const;
     std::expected<FileVoce, ErroreVoce> apri_voce(std::uint64_t indice);
 
   private:

@@ -16,6 +16,7 @@
 #include "ingresso/chiave_contenuto.hpp"
 #include "ingresso/contenitore_office.hpp"
 #include "ingresso/decodifica_foto.hpp"
+#include "ingresso/directory_zip.hpp"
 #include "ingresso/file_lavoro.hpp"
 #include "ingresso/foto.hpp"
 #include "ingresso/nome_voce.hpp"
@@ -175,7 +176,8 @@ EsitoEstrazione estrai_pdf(LavoroIngresso& lavoro, const LettoreVoce& lettore,
                                            .chiave_doppione = chiave,
                                            .cartella_origine = lavoro.cartella_archivio,
                                            .usa_cartella_origine = true,
-                                           .da_foto = false});
+                                           .da_foto = false,
+                                           .identita = std::nullopt});
     return Estrazione::fatta;
 }
 
@@ -228,6 +230,19 @@ EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
                     blocco.begin() + static_cast<std::ptrdiff_t>(*letti));
     }
     return std::unexpected(FallimentoIngresso::interrotto());
+}
+
+// libzip and the layout read beside it see the same entries in the same order; an archive that
+// two readers would take for two different ones is damaged. libzip's names end at a NUL byte.
+bool stessa_directory(const ArchivioZip& archivio, const MappaZip& mappa) {
+    const auto& posizioni = mappa.voci();
+    if (archivio.voci() != posizioni.size()) return false;
+    for (std::size_t i = 0; i < posizioni.size(); ++i) {
+        const auto nome = archivio.nome_grezzo(i);
+        const std::string_view grezzo = posizioni[i].nome;
+        if (!nome || *nome != grezzo.substr(0, grezzo.find('\0'))) return false;
+    }
+    return true;
 }
 
 // The Unix file type of an entry made on Unix; 0 when the entry names none.
@@ -291,6 +306,18 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
         record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_troppo_grande);
         return {};
     }
+    // The end record alone gives the entry count: an archive past the job's entries is refused
+    // before its directory is read at all.
+    const auto fine = leggi_fine_directory(file.fd());
+    if (!fine) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+        return {};
+    }
+    if (somma_satura(lavoro.voci_archivio, fine->voci) > lavoro.limiti.voci_archivio) {
+        lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, fine->voci);
+        annulla(lavoro, istantanea, origine);
+        return {};
+    }
     auto archivio = ArchivioZip::apri(file.fd());
     if (!archivio) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
@@ -301,19 +328,23 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
                            std::move(etichetta));
         return {};
     }
-    const std::uint64_t voci = archivio->voci();
-    lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
-    if (lavoro.voci_archivio > lavoro.limiti.voci_archivio) {
-        annulla(lavoro, istantanea, origine);
+    const auto mappa = MappaZip::leggi(file.fd(), *fine);
+    if (!mappa || !stessa_directory(*archivio, *mappa)) {
+        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
         return {};
     }
+    const std::uint64_t voci = archivio->voci();
+    lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
 
     bool password = false;
     bool aes = false;
     for (std::uint64_t i = 0; i < voci; ++i) {
         if (lavoro.fermato()) return std::unexpected(FallimentoIngresso::interrotto());
+        // Where the entry's data lies, from its own local header; the directory's claim of its
+        // compressed size counts only as far as the archive really holds bytes for it.
+        const auto compressi = mappa->compressi_reali(file.fd(), i);
         const auto record = archivio->record(i);
-        if (!record) {
+        if (!compressi || !record) {
             record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
             continue;
         }
@@ -330,7 +361,7 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
             continue;
         }
         const bool speciale = tipo != 0 && tipo != S_IFREG && tipo != S_IFDIR;
-        if (speciale || dangerous_entry_name(nome)) {
+        if (speciale || dangerous_entry_name(nome) || dangerous_entry_name(mappa->voci()[i].nome)) {
             record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::voce_pericolosa);
             continue;
         }
@@ -338,7 +369,7 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
             (record->aes ? aes : password) = true;
             continue;
         }
-        const std::uint64_t consentiti = byte_consentiti(lavoro, record->dimensione_compressa);
+        const std::uint64_t consentiti = byte_consentiti(lavoro, *compressi);
         auto voce = archivio->apri_voce(i);
         if (!voce) {
             if (voce.error() == ErroreVoce::password) {

@@ -1,9 +1,11 @@
 #pragma once
 // ZIP archives in the intake. An archive is hostile input: its nesting, its entries and the bytes
-// it may expand to are bounded (LimitiIngresso), entries with dangerous names, links and special
-// entries are refused, encrypted entries are never read, and a damaged archive is recorded, not
-// fatal. PDF entries are copied into numbered files of the work folder, photos are converted,
-// archives inside are walked in turn; an archive that breaks a limit is undone whole.
+// it may expand to are bounded (LimitiIngresso), the entry count by the end record before the
+// directory is read and each entry by the bytes the archive really holds for it, whatever its
+// directory claims (directory_zip.hpp); entries with dangerous names, links and special entries
+// are refused, encrypted entries are never read, and a damaged archive is recorded, not fatal. PDF
+// entries are copied into numbered files of the work folder, photos are converted, archives inside
+// are walked in turn; an archive that breaks a limit is undone whole.
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -38,8 +40,9 @@ EsitoEstrazione extract_archive_entry(LavoroIngresso& lavoro, const LettoreVoce&
                                       std::string_view origine, std::string_view nome_base,
                                       std::uint64_t consentiti, std::uint32_t profondita);
 
-// The bytes an entry of `compressi` compressed bytes may expand to: the expansion ratio times
-// its size (saturating), at least the minimum allowance, never more than the job has left.
+// The bytes an entry of `compressi` compressed bytes (as the archive really holds them) may
+// expand to: the expansion ratio times its size (saturating), at least the minimum allowance,
+// never more than the job has left.
 std::uint64_t byte_consentiti(const LavoroIngresso& lavoro, std::uint64_t compressi);
 
 }  // namespace velocarta::ingresso

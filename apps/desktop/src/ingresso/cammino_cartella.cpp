@@ -21,12 +21,14 @@
 #include "ingresso/foto.hpp"
 #include "ingresso/tipo_file.hpp"
 #include "sistema/descrittore.hpp"
+#include "sistema/identita_file.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::ingresso {
 namespace {
 
 namespace fs = std::filesystem;
+using sistema::identita_di;
 
 // PDFs are hashed through one buffer of this size, never held whole.
 constexpr std::size_t BYTE_BLOCCO_HASH = 262'144;
@@ -56,20 +58,13 @@ struct Voce {
 struct ChiudiCartella {
     void operator()(DIR* cartella) const { ::closedir(cartella); }
 };
+using CartellaAperta = std::unique_ptr<DIR, ChiudiCartella>;
 
 // The folder's entries sorted by their names as text, byte by byte (a prefix first, equal names
-// in listing order); none when the folder cannot be opened as a folder without following a
-// link. A failing read ends the listing with the entries read so far.
-std::optional<std::vector<Voce>> elenca(const fs::path& percorso) {
-    const int fd = ::open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const std::unique_ptr<DIR, ChiudiCartella> cartella(::fdopendir(fd));
-    if (!cartella) {
-        ::close(fd);
-        return std::nullopt;
-    }
+// in listing order). A failing read ends the listing with the entries read so far.
+std::vector<Voce> elenca(DIR* cartella) {
     std::vector<Voce> voci;
-    while (const dirent* voce = ::readdir(cartella.get())) {
+    while (const dirent* voce = ::readdir(cartella)) {
         const std::string_view nome(voce->d_name);
         if (nome == "." || nome == "..") continue;
         voci.push_back(Voce{testo::utf8_ben_formato(nome), std::string(nome)});
@@ -79,24 +74,54 @@ std::optional<std::vector<Voce>> elenca(const fs::path& percorso) {
     return voci;
 }
 
-EsitoCammino cammina_cartella(LavoroIngresso& lavoro, const fs::path& percorso,
-                              std::string_view origine, std::uint32_t profondita) {
+// Where an item of the walk lies: `nome` inside the open folder `cartella` (AT_FDCWD and the
+// whole path for a given path), and the path the documents and the items' display keep.
+struct Posto {
+    int cartella = AT_FDCWD;
+    const char* nome = nullptr;
+    const fs::path& percorso;
+};
+
+EsitoCammino cammina(LavoroIngresso& lavoro, const Posto& posto, std::string_view origine,
+                     std::string_view nome, std::uint32_t profondita);
+EsitoCammino classifica(LavoroIngresso& lavoro, const Posto& posto, std::string_view origine,
+                        std::string_view nome);
+
+// The folder is opened from its own folder's descriptor, never through a link, and must be the
+// one just examined; its entries are then reached through this descriptor alone, so a folder
+// above that is swapped for a link meanwhile changes nothing below.
+EsitoCammino cammina_cartella(LavoroIngresso& lavoro, const Posto& posto,
+                              const struct stat& esaminata, std::string_view origine,
+                              std::uint32_t profondita) {
     if (profondita >= lavoro.limiti.profondita_cartella) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::cartella_troppo_grande);
         return {};
     }
-    const auto voci = elenca(percorso);
-    if (!voci) {
+    const int fd =
+        ::openat(posto.cartella, posto.nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        record_not_handled(lavoro, origine,
+                           errno == ELOOP ? MotivoNonTrattato::link_simbolico
+                                          : MotivoNonTrattato::cartella_illeggibile);
+        return {};
+    }
+    CartellaAperta cartella(::fdopendir(fd));
+    struct stat aperta {};
+    if (!cartella) ::close(fd);
+    if (!cartella || ::fstat(fd, &aperta) != 0 || identita_di(aperta) != identita_di(esaminata)) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::cartella_illeggibile);
         return {};
     }
+    const auto voci = elenca(cartella.get());
+    if (lavoro.dopo_elenco) lavoro.dopo_elenco(posto.percorso);
     std::string origine_voce;
-    for (const Voce& voce : *voci) {
+    for (const Voce& voce : voci) {
         origine_voce.assign(origine);
         origine_voce += '/';
         origine_voce += voce.nome;
-        auto esito = walk_intake_folder(lavoro, percorso / voce.byte, origine_voce, voce.nome,
-                                        profondita + 1);
+        const fs::path percorso = posto.percorso / voce.byte;
+        const Posto dentro{fd, voce.byte.c_str(), percorso};
+        auto esito = cammina(lavoro, dentro, origine_voce, voce.nome, profondita + 1);
         if (!esito) return esito;
     }
     return {};
@@ -154,11 +179,8 @@ class CartellaArchivio {
     LavoroIngresso& lavoro_;
 };
 
-}  // namespace
-
-EsitoCammino walk_intake_folder(LavoroIngresso& lavoro, const fs::path& percorso,
-                                std::string_view origine, std::string_view nome,
-                                std::uint32_t profondita) {
+EsitoCammino cammina(LavoroIngresso& lavoro, const Posto& posto, std::string_view origine,
+                     std::string_view nome, std::uint32_t profondita) {
     if (lavoro.fermato()) return std::unexpected(FallimentoIngresso::interrotto());
     // Every item counts, junk too; past the limit only the first one is recorded.
     ++lavoro.voci_cartella;
@@ -173,12 +195,12 @@ EsitoCammino walk_intake_folder(LavoroIngresso& lavoro, const fs::path& percorso
         return {};
     }
     struct stat info {};
-    if (::lstat(percorso.c_str(), &info) != 0) {
+    if (::fstatat(posto.cartella, posto.nome, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::cartella_illeggibile);
         return {};
     }
-    if (S_ISDIR(info.st_mode)) return cammina_cartella(lavoro, percorso, origine, profondita);
-    if (S_ISREG(info.st_mode)) return classify_intake_file(lavoro, percorso, origine, nome);
+    if (S_ISDIR(info.st_mode)) return cammina_cartella(lavoro, posto, info, origine, profondita);
+    if (S_ISREG(info.st_mode)) return classifica(lavoro, posto, origine, nome);
     if (S_ISLNK(info.st_mode)) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::link_simbolico);
         return {};
@@ -188,12 +210,13 @@ EsitoCammino walk_intake_folder(LavoroIngresso& lavoro, const fs::path& percorso
     return {};
 }
 
-EsitoCammino classify_intake_file(LavoroIngresso& lavoro, const fs::path& percorso,
-                                  std::string_view origine, std::string_view nome) {
+EsitoCammino classifica(LavoroIngresso& lavoro, const Posto& posto, std::string_view origine,
+                        std::string_view nome) {
+    const fs::path& percorso = posto.percorso;
     // Not following a link and not waiting for a writer: whatever took the file's place since
     // it was examined is only looked at, through the descriptor, never read.
     sistema::Descrittore file(
-        ::open(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        ::openat(posto.cartella, posto.nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.aperto()) {
         record_not_handled(lavoro, origine,
                            errno == ELOOP ? MotivoNonTrattato::link_simbolico
@@ -244,7 +267,8 @@ EsitoCammino classify_intake_file(LavoroIngresso& lavoro, const fs::path& percor
                                                    .chiave_doppione = *chiave,
                                                    .cartella_origine = std::nullopt,
                                                    .usa_cartella_origine = false,
-                                                   .da_foto = false});
+                                                   .da_foto = false,
+                                                   .identita = identita_di(info)});
             return {};
         }
         case GenereFile::zip: {
@@ -263,6 +287,19 @@ EsitoCammino classify_intake_file(LavoroIngresso& lavoro, const fs::path& percor
     }
     record_not_handled(lavoro, origine, MotivoNonTrattato::tipo_non_riconosciuto);
     return {};
+}
+
+}  // namespace
+
+EsitoCammino walk_intake_folder(LavoroIngresso& lavoro, const fs::path& percorso,
+                                std::string_view origine, std::string_view nome,
+                                std::uint32_t profondita) {
+    return cammina(lavoro, Posto{AT_FDCWD, percorso.c_str(), percorso}, origine, nome, profondita);
+}
+
+EsitoCammino classify_intake_file(LavoroIngresso& lavoro, const fs::path& percorso,
+                                  std::string_view origine, std::string_view nome) {
+    return classifica(lavoro, Posto{AT_FDCWD, percorso.c_str(), percorso}, origine, nome);
 }
 
 }  // namespace velocarta::ingresso

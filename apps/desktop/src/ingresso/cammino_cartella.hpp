@@ -2,9 +2,11 @@
 // The walk over what the user gave the intake: folders are visited depth-first in byte-wise
 // sorted order within the job's depth and entry limits, system junk is skipped, links and
 // special files are refused, and every file is taken, converted, walked or refused by the kind
-// of its first bytes. A path is examined without following a link, and a file is opened
-// without following one and without blocking, then checked again through the open descriptor,
-// so nothing swapped in between the look and the read is ever read (a FIFO, a device).
+// of its first bytes. Below a given path the walk goes from open folder to open folder: each
+// entry is examined and opened relative to its folder's descriptor, never following a link, a
+// folder must be the one just examined, and a file is read through the descriptor that was
+// checked (opened without blocking, then looked at again), so nothing swapped in meanwhile, a
+// link above included, is ever read. The user's PDFs keep their identity for later readers.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "sistema/identita_file.hpp"
+
 namespace velocarta::ingresso {
 
 struct DocumentoIngresso {
@@ -19,6 +21,10 @@ struct DocumentoIngresso {
     // The file lives in the work folder, so `cartella_origine` is the default export folder.
     bool usa_cartella_origine = false;
     bool da_foto = false;
+    // For the user's own file, read in place: the file the walk examined and read. Whoever reads
+    // `percorso` again opens it only as this same file, so a folder on the way that was swapped
+    // for a link meanwhile cannot bring in another one.
+    std::optional<sistema::Identita> identita;
 };
 
 }  // namespace velocarta::ingresso

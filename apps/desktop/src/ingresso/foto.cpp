@@ -73,7 +73,8 @@ EsitoCammino photo_intake(LavoroIngresso& lavoro, std::vector<std::uint8_t> byte
                                            .chiave_doppione = chiave,
                                            .cartella_origine = std::move(cartella),
                                            .usa_cartella_origine = true,
-                                           .da_foto = true});
+                                           .da_foto = true,
+                                           .identita = std::nullopt});
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct LavoroIngresso {
     std::uint64_t voci_cartella = 0;   // folder entries visited
     std::uint64_t residui = 0;         // system junk names skipped
     std::uint32_t contatore_file = 0;  // number of the last file written into the work folder
+    // Called with a folder's path once its entries are listed, before the first is walked: the
+    // tests change the folder there, where a swap between listing and reading would happen.
+    std::function<void(const std::filesystem::path&)> dopo_elenco;
 
     bool fermato() const { return ferma.load(std::memory_order_acquire); }
 };

@@ -17,6 +17,7 @@
 #include "nomi_modello/esito_nomi_modello.hpp"
 #include "pdfium/document.hpp"
 #include "redazione/redaction.hpp"
+#include "sistema/identita_file.hpp"
 #include "state/ocr_page_check.hpp"
 #include "testo/entita.hpp"
 #include "testo/parola_pagina.hpp"
@@ -34,9 +35,11 @@ enum class StatoRilevazione : std::uint8_t {
     fallita = 3,
 };
 
-// The path of the protected PDF whose password is awaited.
+// The path of the protected PDF whose password is awaited, and for a file the intake read in
+// place the identity it opens under (ingresso/stesso_file.hpp).
 struct PendingPassword {
     std::filesystem::path path;
+    std::optional<sistema::Identita> identity;
 };
 
 // A term covered everywhere, as the user typed it, with the ids of the searches that looked for

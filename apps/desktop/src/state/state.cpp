@@ -60,9 +60,10 @@ void set_export_folder(AppState& stato, const testo::Uuid& id,
     }
 }
 
-void set_pending_password(AppState& stato, std::filesystem::path percorso) {
+void set_pending_password(AppState& stato, std::filesystem::path percorso,
+                          std::optional<sistema::Identita> identita) {
     SessionLock blocco(stato);
-    blocco.data().pending_password = PendingPassword{std::move(percorso)};
+    blocco.data().pending_password = PendingPassword{std::move(percorso), identita};
 }
 
 std::optional<std::filesystem::path> instance_root_path() {

@@ -117,7 +117,8 @@ void set_export_folder(AppState& stato, const testo::Uuid& id,
                        std::optional<std::filesystem::path> cartella);
 
 // Replaces the path waiting for its password.
-void set_pending_password(AppState& stato, std::filesystem::path percorso);
+void set_pending_password(AppState& stato, std::filesystem::path percorso,
+                          std::optional<sistema::Identita> identita = std::nullopt);
 
 // The folder that holds every launch's instance folder; none without a home folder.
 std::optional<std::filesystem::path> instance_root_path();

@@ -11,6 +11,7 @@
 #include "blocco/comandi_esporta.hpp"
 #include "prova_esportazione.hpp"
 #include "support/documenti_analisi.hpp"
+#include "support/maschera_file.hpp"
 #include "support/sessione_prova.hpp"
 #include "testo/uuid.hpp"
 
@@ -142,8 +143,10 @@ TEST_F(EsportazioneTest, AChangedSelectionResetsTheBatchFirst) {
 }
 
 // Two ready rows and a stopped one accepted with its warning, into a sub-folder whose name and
-// "(2)" are taken: every file is new, holds pictures only, and each row says how it went.
+// "(2)" are taken: every file is new, holds pictures only, and each row says how it went. Under
+// a umask of 022 the files and the report can be read by a colleague sharing the folder.
 TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
+    const fixture::MascheraFile umask(022);
     const auto a = riga_preparata("Urteil.pdf", prova::documento_di_testo(2));
     const auto b = riga_preparata("Verfuegung.pdf", prova::documento_di_testo());
     const auto c = riga_preparata("Timbro.pdf", velocarta::prova::documento_con_timbro());
@@ -183,7 +186,7 @@ TEST_F(EsportazioneTest, ExportsReadyAndWarnedRowsIntoANewSubFolder) {
         EXPECT_EQ(somma, *r.oscuramenti);
         struct stat stato_file {};
         ASSERT_EQ(::stat((cartella / uscite[id]).c_str(), &stato_file), 0);
-        EXPECT_EQ(stato_file.st_mode & 0777, 0600U);
+        EXPECT_EQ(stato_file.st_mode & 0777, 0644U);
         prova::atteso_solo_immagini(cartella / uscite[id], pagine[id]);
     }
     EXPECT_EQ(voci(cartella),
@@ -271,6 +274,7 @@ TEST_F(EsportazioneTest, RowsChangedSincePreparationFailAndTheOthersGoOn) {
     const auto chiusa = riga_preparata("chiusa.pdf", prova::documento_di_testo());
     const auto spenta = riga_preparata("spenta.pdf", prova::documento_di_testo());
     const auto non_conclusa = riga_preparata("non_conclusa.pdf", prova::documento_di_testo());
+    const auto collegata = riga_preparata("collegata.pdf", prova::documento_di_testo());
     {
         auto sezione = state::lock_sessions_foreground(*stato_);
         auto& dati = sezione.data();
@@ -280,12 +284,17 @@ TEST_F(EsportazioneTest, RowsChangedSincePreparationFailAndTheOthersGoOn) {
     }
     fixture::scrivi_file(riga(sostituita).percorso, prova::documento_di_testo(2));
     state::remove_document_session(*stato_, documento(chiusa));
+    // The same bytes, but another file behind a link where the intake read the row's own.
+    const auto percorso_collegata = riga(collegata).percorso;
+    fs::rename(percorso_collegata, cartella_ / "via.pdf");
+    fs::copy_file(cartella_ / "via.pdf", cartella_ / "copia.pdf");
+    fs::create_symlink(cartella_ / "copia.pdf", percorso_collegata);
 
-    const auto json = riuscito("blocco_esporta", argomenti("[0, 1, 2, 3, 4, 5]"));
+    const auto json = riuscito("blocco_esporta", argomenti("[0, 1, 2, 3, 4, 5, 6]"));
     const std::pair<std::uint32_t, std::string_view> attesi[] = {
         {modificata, "blocco_non_piu_pronto"},      {sostituita, "originale_cambiato"},
         {chiusa, "documento_sconosciuto"},          {spenta, "blocco_non_piu_pronto"},
-        {non_conclusa, "rilevazione_non_conclusa"},
+        {non_conclusa, "rilevazione_non_conclusa"}, {collegata, "originale_cambiato"},
     };
     for (const auto& [id, codice_atteso] : attesi) {
         SCOPED_TRACE(id);
@@ -296,10 +305,10 @@ TEST_F(EsportazioneTest, RowsChangedSincePreparationFailAndTheOthersGoOn) {
     }
     EXPECT_EQ(json["righe"][buona]["stato"], "esportato");
     EXPECT_EQ(velocarta::prova::sessioni_aperte(*stato_),
-              4U);  // the failed rows' but the closed one
+              5U);  // the failed rows' but the closed one
     EXPECT_EQ(voci(sottocartella()),
               (std::vector<std::string>{"buona-redatto.pdf", "rapporto-velocarta.csv"}));
-    EXPECT_EQ(eventi(EVENTO_RIGA).size(), 12U);
+    EXPECT_EQ(eventi(EVENTO_RIGA).size(), 14U);
 }
 
 // The issue's own case: esportato, errore, esportato, two events a row, and the report.

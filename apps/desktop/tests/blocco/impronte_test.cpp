@@ -1,6 +1,7 @@
 #include "blocco/impronte.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/sessione_prova.hpp"
 
@@ -40,12 +41,26 @@ TEST_F(ImpronteTest, ReviewFingerprintOfItsExactText) {
     EXPECT_EQ(impronta(), "a0c4835bb1deb9de3331f911da58d5b37856f32105a08b15d8cb21c0718df6eb");
 }
 
+// A file kept by its identity is read only as that file: another one put at its path, even with
+// the same bytes, has none.
 TEST_F(ImpronteTest, FileFingerprintOfTheBytesOrNone) {
-    fixture::scrivi_file(cartella / "abc.txt", "abc");
-    EXPECT_EQ(file_fingerprint(cartella / "abc.txt"),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(file_fingerprint(cartella / "manca.pdf"), std::nullopt);
-    EXPECT_EQ(file_fingerprint(cartella.percorso()), std::nullopt);
+    const auto abc = cartella / "abc.txt";
+    fixture::scrivi_file(abc, "abc");
+    struct stat stato {};
+    ASSERT_EQ(::stat(abc.c_str(), &stato), 0);
+    const auto identita = sistema::identita_di(stato);
+    const std::string sha_abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(file_fingerprint(abc, std::nullopt), sha_abc);
+    EXPECT_EQ(file_fingerprint(abc, identita), sha_abc);
+    EXPECT_EQ(file_fingerprint(cartella / "manca.pdf", std::nullopt), std::nullopt);
+    EXPECT_EQ(file_fingerprint(cartella.percorso(), std::nullopt), std::nullopt);
+
+    std::filesystem::rename(abc, cartella / "via.txt");
+    fixture::scrivi_file(abc, "abc");
+    EXPECT_EQ(file_fingerprint(abc, identita), std::nullopt);
+    std::filesystem::remove(abc);
+    std::filesystem::create_symlink(cartella / "via.txt", abc);
+    EXPECT_EQ(file_fingerprint(abc, identita), std::nullopt) << "no link is followed";
 }
 
 }  // namespace

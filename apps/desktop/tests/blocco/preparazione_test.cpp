@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -296,6 +297,31 @@ TEST_F(PreparaTest, AFileOfTheWorkFolderShowsItsOwnNameAndOffersItsOriginFolder)
     EXPECT_EQ(state::document_file_name(*sessione), "Foto 1.pdf");
     EXPECT_TRUE(sessione->export_folder_given);
     EXPECT_EQ(sessione->export_folder, cartella_ / "Bilder");
+}
+
+// The intake read the row's file in a folder that became a link since: the path now leads to
+// another file, with the same bytes, which is neither read nor opened.
+TEST_F(PreparaTest, ARowWhoseFolderBecameALinkIsNotReadThroughIt) {
+    const auto entrata = cartella_ / "Eingang";
+    fs::create_directories(entrata);
+    ingresso::DocumentoIngresso documento;
+    documento.percorso = entrata / "atto.pdf";
+    documento.nome = documento.origine = "atto.pdf";
+    fixture::scrivi_file(documento.percorso, prova::pdf_di_testo());
+    struct stat letto {};
+    ASSERT_EQ(::stat(documento.percorso.c_str(), &letto), 0);
+    documento.identita = sistema::identita_di(letto);
+    blocco_->dati.righe.push_back(new_batch_row(documento, 0));
+
+    fs::rename(entrata, cartella_ / "spostata");
+    fs::create_directories(cartella_ / "Altrove");
+    fixture::scrivi_file(cartella_ / "Altrove" / "atto.pdf", prova::pdf_di_testo());
+    fs::create_directory_symlink(cartella_ / "Altrove", entrata);
+
+    const auto vista = riuscito("blocco_prepara");
+    EXPECT_EQ(vista["righe"][0]["stato"], "errore");
+    EXPECT_EQ(vista["righe"][0]["errore"], "file_non_trovato");
+    EXPECT_EQ(prova::sessioni_aperte(*stato_), 0U);
 }
 
 TEST_F(PreparaTest, AJobThatThrowsLeavesTheBatchFreeAndTheRowUnprepared) {

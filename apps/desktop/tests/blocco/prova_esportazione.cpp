@@ -1,5 +1,7 @@
 #include "prova_esportazione.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -77,13 +79,17 @@ std::uint32_t ProvaEsportazione::riga_preparata(const std::string& nome, const s
     const auto percorso = sorgenti() / nome;
     fixture::scrivi_file(percorso, pdf);
     const auto id_riga = static_cast<std::uint32_t>(blocco_->dati.righe.size());
+    // The file the intake read, as its walk keeps it.
+    struct stat letto {};
+    EXPECT_EQ(::stat(percorso.c_str(), &letto), 0);
     auto nuova = new_batch_row(ingresso::DocumentoIngresso{.percorso = percorso,
                                                            .origine = "pratiche/" + nome,
                                                            .nome = nome,
                                                            .chiave_doppione = {},
                                                            .cartella_origine = {},
                                                            .usa_cartella_origine = false,
-                                                           .da_foto = false},
+                                                           .da_foto = false,
+                                                           .identita = sistema::identita_di(letto)},
                                id_riga);
 
     auto aperto = pdf::open_pdf_file(percorso);
@@ -106,7 +112,7 @@ std::uint32_t ProvaEsportazione::riga_preparata(const std::string& nome, const s
         nuova.pagine = pdf::pdf_page_count(sessione.pdf);
         nuova.impronta_revisione = review_fingerprint(sessione);
     }
-    nuova.impronta_file = file_fingerprint(percorso);
+    nuova.impronta_file = file_fingerprint(percorso, nuova.identita);
     nuova.id_documento = *id;
     nuova.stato = nuova.motivi.empty() ? StatoRiga::pronto : StatoRiga::fermo;
     blocco_->dati.righe.push_back(std::move(nuova));

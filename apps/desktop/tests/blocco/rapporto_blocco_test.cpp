@@ -1,11 +1,13 @@
 #include "blocco/rapporto_blocco.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
 #include "blocco/scrittura_rapporto.hpp"
 #include "prova_esportazione.hpp"
+#include "support/maschera_file.hpp"
 #include "support/pdf_fixture.hpp"
 #include "support/sessione_prova.hpp"
 
@@ -207,6 +209,20 @@ TEST(PublishReport, TakesTheFirstFreeNameAndLeavesEveryOtherFileAlone) {
     EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta (2).csv"), "secondo");
     EXPECT_EQ(velocarta::prova::contenuto(cartella / "rapporto-velocarta (3).csv"), "terzo");
     EXPECT_EQ(voci(cartella.percorso()).size(), 3U);
+}
+
+// The report is published with the mode any new file of the user's gets under the umask.
+TEST(PublishReport, TheReportHasTheModeTheUsersUmaskGives) {
+    const std::pair<mode_t, unsigned> casi[] = {{022, 0644}, {077, 0600}};
+    for (const auto& [maschera, atteso] : casi) {
+        const fixture::MascheraFile umask(maschera);
+        const fixture::CartellaTemporanea cartella;
+        const auto nome = publish_report(cartella.percorso(), "testo");
+        ASSERT_TRUE(nome.has_value());
+        struct stat stato {};
+        ASSERT_EQ(::stat((cartella / *nome).c_str(), &stato), 0);
+        EXPECT_EQ(stato.st_mode & 0777, atteso) << "umask " << maschera;
+    }
 }
 
 TEST(PublishReport, AllNamesTakenLeavesNoTemporaryFile) {

@@ -23,7 +23,8 @@ ingresso::DocumentoIngresso documento(std::string nome, std::string origine) {
                                        std::string(64, 'a'),
                                        "/foto",
                                        true,
-                                       true};
+                                       true,
+                                       std::nullopt};
 }
 
 TEST(BatchViewTest, AnEmptyBatch) {

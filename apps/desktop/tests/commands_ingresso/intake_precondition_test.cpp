@@ -40,7 +40,8 @@ TEST(IntakePrecondition, RefusesInOrderAndGivesBackOnlyAFlagItTook) {
             if (caso.analisi) {
                 sessioni.data().find(id)->detection_state = state::StatoRilevazione::in_corso;
             }
-            if (caso.password) sessioni.data().pending_password = state::PendingPassword{"x.pdf"};
+            if (caso.password)
+                sessioni.data().pending_password = state::PendingPassword{"x.pdf", std::nullopt};
         }
 
         const auto esito = intake_precondition(ingresso, *stato, blocco);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace velocarta::prova {
 
@@ -51,6 +52,37 @@ inline std::string disegna_area(double x0, double y0, double x1, double y1) {
         return true;
     )js",
                        x0, y0, x1, y1, x1, y1);
+}
+
+// Waits until `pronto` (a script expression) holds, then answers `risposta` (a script
+// expression), or throws with what the error bars say when 90 s have passed.
+inline std::string attendi_in_pagina(const std::string& pronto,
+                                     const std::string& risposta = "true") {
+    return R"js(
+        const fine = Date.now() + 90000;
+        const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
+        while (!()js" +
+           pronto + R"js() && Date.now() < fine) {
+            await new Promise((fatto) => setTimeout(fatto, 50));
+        }
+        if (!()js" +
+           pronto + R"js()) {
+            throw new Error("timed out; error bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span"));
+        }
+        return ()js" +
+           risposta + ");";
+}
+
+// Clicks the enabled button whose text is `etichetta`, inside `dentro` (a selector).
+inline std::string clicca_bottone(const std::string& etichetta,
+                                  const std::string& dentro = "body") {
+    const std::string nome = nlohmann::json(etichetta).dump();
+    return "const b = [...document.querySelector(" + nlohmann::json(dentro).dump() +
+           ").querySelectorAll('button')].find((b) => b.textContent.trim() === " + nome +
+           ");"
+           "if (!b) throw new Error('no button ' + " +
+           nome + "); if (b.disabled) throw new Error('disabled: ' + " + nome +
+           "); b.click(); return true;";
 }
 
 }  // namespace velocarta::prova

@@ -104,6 +104,14 @@ bool DialogoGtk::clic(int x, int y, bool maiuscolo) const {
     return esegui({"keydown", "shift"}) && esegui({"click", "1"}) && esegui({"keyup", "shift"});
 }
 
+bool DialogoGtk::scegli_file(const std::string& percorso) const {
+    if (!scrivi_percorso(percorso)) return false;
+    std::this_thread::sleep_for(1s);
+    const auto finestre = finestre_visibili(*ambiente_);
+    if (std::ranges::find(finestre, id_) == finestre.end()) return true;
+    return esegui({"key", "Return"});
+}
+
 bool DialogoGtk::scrivi_percorso(const std::string& percorso) const {
     return esegui({"key", "ctrl+l"}) && esegui({"key", "ctrl+a"}) &&
            esegui({"type", "--delay", "15", percorso}) && esegui({"key", "Return"});

@@ -27,6 +27,10 @@ class DialogoGtk {
     bool clic(int x, int y, bool maiuscolo = false) const;
     // Types a path into the dialog's location entry and confirms it with Return.
     bool scrivi_percorso(const std::string& percorso) const;
+    // Chooses the file at `percorso`: its path typed and confirmed, then, when the first Return
+    // only took the entry's completion and the dialog is still shown, a second Return. A Return
+    // sent after the dialog went would reach the page.
+    bool scegli_file(const std::string& percorso) const;
 
     unsigned long id() const { return id_; }
 

@@ -32,35 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta`
-// (a script expression), or throws with what the error bar says when the time runs out.
-std::string attendi(const std::string& pronto, const std::string& risposta = "true") {
-    return R"js(
-        const fine = Date.now() + 90000;
-        const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
-        while (!()js" +
-           pronto + R"js() && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        if (!()js" +
-           pronto + R"js()) {
-            throw new Error("timed out; error bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span"));
-        }
-        return ()js" +
-           risposta + ");";
-}
-
-// Clicks the button whose text is `etichetta`, inside `dentro` (a selector).
-std::string clicca(const std::string& etichetta, const std::string& dentro = "body") {
-    return "const b = [...document.querySelector(" + json(dentro).dump() +
-           ").querySelectorAll('button')].find((b) => b.textContent.trim() === " +
-           json(etichetta).dump() +
-           ");"
-           "if (!b) throw new Error('no button ' + " +
-           json(etichetta).dump() + "); if (b.disabled) throw new Error('disabled: ' + " +
-           json(etichetta).dump() + "); b.click(); return true;";
-}
-
 const char* const REPORT = R"js({
     titolo: document.querySelector(".modale-report h2")?.textContent.trim(),
     voci: [...document.querySelectorAll(".modale-report .export-summary")[0].children].map((e) => e.textContent.trim()),
@@ -122,7 +93,7 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
     auto& s = **sessione;
     ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
 
-    const auto analizzato = s.esegui(attendi(
+    const auto analizzato = s.esegui(attendi_in_pagina(
         "document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
         " && !document.querySelector('.stato-pagina')",
         "[...document.querySelectorAll('.voce-entita')].map((v) => v.textContent.trim())"));
@@ -139,12 +110,12 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
         return true;
     )js");
     ASSERT_TRUE(rifiutata) << rifiutata.error();
-    ASSERT_TRUE(s.esegui(attendi("document.querySelector('.entita-scoperta')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.entita-scoperta')")));
 
     // Area mode by its key, then a drag over the line of the password word.
     const auto disegnata = s.esegui(disegna_area(0.1, 0.38, 0.5, 0.42));
     ASSERT_TRUE(disegnata) << disegnata.error();
-    ASSERT_TRUE(s.esegui(attendi("document.querySelector('.copertura.manuale')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.copertura.manuale')")));
     ASSERT_TRUE(s.esegui(R"js(
         document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true}));
         return true;
@@ -153,13 +124,13 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
 
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
-    ASSERT_TRUE(s.esegui(clicca("Esporta…", ".barra")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
     // The save dialog opens in the document's folder with the proposed name: Return saves.
     const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
     ASSERT_TRUE(dialogo) << dialogo.error();
     ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
 
-    const auto report = s.esegui(attendi(
+    const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",
         REPORT));
     ASSERT_TRUE(report) << report.error();
@@ -251,24 +222,21 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
 
-    ASSERT_TRUE(s.esegui(clicca("Più documenti…", ".barra")));
-    ASSERT_TRUE(s.esegui(attendi("document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
     // The first file makes the batch, each other one is added to it. The file dialog is
-    // answered with the file's path typed into its location entry: a first Return takes the
-    // entry's completion, a second one opens the file.
+    // answered with the file's path typed into its location entry.
     std::vector<unsigned long> risposti;
     const auto scegli = [&](const std::string& bottone, const fs::path& file) {
-        ASSERT_TRUE(s.esegui(clicca(bottone, ".modale-blocco")));
+        ASSERT_TRUE(s.esegui(clicca_bottone(bottone, ".modale-blocco")));
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scrivi_percorso(file.string()));
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->scegli_file(file.string()));
     };
     // Each intake is done, its row in the table, before the next one starts.
     const auto righe_presenti = [&](int quante) {
-        return s.esegui(attendi(
+        return s.esegui(attendi_in_pagina(
             "document.querySelectorAll('.tabella-blocco tr').length === " + std::to_string(quante) +
             " && !document.querySelector('.nota-barra[role=status]')"));
     };
@@ -280,15 +248,15 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         scegli("Aggiungi altri…", entrata / nome);
         attese += 1;
     }
-    const auto prese =
-        s.esegui(attendi("document.querySelectorAll('.tabella-blocco tr').length === 4 || "
-                         "document.querySelector('.errore-blocco')",
-                         RIGHE));
+    const auto prese = s.esegui(
+        attendi_in_pagina("document.querySelectorAll('.tabella-blocco tr').length === 4 || "
+                          "document.querySelector('.errore-blocco')",
+                          RIGHE));
     ASSERT_TRUE(prese) << prese.error();
     ASSERT_EQ(prese->size(), 4U) << *prese;
 
-    ASSERT_TRUE(s.esegui(clicca("Prepara i documenti", ".modale-blocco")));
-    const auto preparate = s.esegui(attendi(
+    ASSERT_TRUE(s.esegui(clicca_bottone("Prepara i documenti", ".modale-blocco")));
+    const auto preparate = s.esegui(attendi_in_pagina(
         "[...document.querySelectorAll('.tabella-blocco tr')].every((r) => !['in_attesa', "
         "'in_preparazione'].includes(r.dataset.stato)) && [...document.querySelectorAll("
         "'.modale-blocco button')].some((b) => b.textContent.trim() === 'Prepara i documenti')",
@@ -311,7 +279,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         riga.querySelector("button").click();
         return true;
     )js"));
-    ASSERT_TRUE(s.esegui(attendi("document.querySelector('input[type=password]')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('input[type=password]')")));
     ASSERT_TRUE(s.esegui(R"js(
         const campo = document.querySelector("input[type=password]");
         campo.value = "segreto";
@@ -319,30 +287,30 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         campo.form ? campo.form.requestSubmit() : campo.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", bubbles: true}));
         return true;
     )js"));
-    const auto aperto = s.esegui(
-        attendi("(document.querySelector('.file-nome')?.textContent === 'Geschuetzt.pdf' && "
-                "!document.querySelector('.riga-avanzamento') && "
-                "!document.querySelector('.barra .esporta').disabled) || "
-                "document.querySelector('.barra-errore')",
-                "testo('.barra-errore span')"));
+    const auto aperto = s.esegui(attendi_in_pagina(
+        "(document.querySelector('.file-nome')?.textContent === 'Geschuetzt.pdf' && "
+        "!document.querySelector('.riga-avanzamento') && "
+        "!document.querySelector('.barra .esporta').disabled) || "
+        "document.querySelector('.barra-errore')",
+        "testo('.barra-errore span')"));
     ASSERT_TRUE(aperto) << aperto.error();
     EXPECT_TRUE(aperto->is_null()) << *aperto;
-    ASSERT_TRUE(s.esegui(clicca("Esporta…", ".barra")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
     {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
         ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
     }
-    const auto report = s.esegui(attendi(
+    const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",
         REPORT));
     ASSERT_TRUE(report) << report.error();
     EXPECT_EQ((*report)["titolo"], "PDF esportato") << *report;
-    ASSERT_TRUE(s.esegui(clicca("Chiudi", ".modale-report")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Chiudi", ".modale-report")));
 
-    ASSERT_TRUE(s.esegui(clicca("Più documenti…", ".barra")));
-    const auto ripresa = s.esegui(attendi(
+    ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
+    const auto ripresa = s.esegui(attendi_in_pagina(
         "[...document.querySelectorAll('.tabella-blocco tr')].some((r) => r.dataset.stato === "
         "'esportato_a_mano')",
         RIGHE));
@@ -355,7 +323,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     // The batch export into the home folder: the folder dialog goes there with Alt+Home, and
     // its accept button, reached by its mnemonic, chooses the folder shown (a typed path and
     // Return only complete the entry).
-    ASSERT_TRUE(s.esegui(clicca("Esporta i documenti pronti…", ".modale-blocco")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta i documenti pronti…", ".modale-blocco")));
     {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
@@ -364,10 +332,10 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         std::this_thread::sleep_for(1s);
         ASSERT_TRUE(dialogo->esegui({"key", "alt+o"}));
     }
-    const auto conferma =
-        s.esegui(attendi("document.querySelector('#conferma-blocco-titolo') || "
-                         "document.querySelector('.errore-blocco')",
-                         "testo('#conferma-blocco-titolo') ?? testo('.errore-blocco span')"));
+    const auto conferma = s.esegui(
+        attendi_in_pagina("document.querySelector('#conferma-blocco-titolo') || "
+                          "document.querySelector('.errore-blocco')",
+                          "testo('#conferma-blocco-titolo') ?? testo('.errore-blocco span')"));
     ASSERT_TRUE(conferma) << conferma.error();
     ASSERT_EQ(*conferma, "Esportare il blocco?");
     ASSERT_TRUE(s.esegui(R"js(
@@ -377,7 +345,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         b.click();
         return true;
     )js"));
-    const auto esportato = s.esegui(attendi(
+    const auto esportato = s.esegui(attendi_in_pagina(
         "document.querySelector('.riga-rapporto') || document.querySelector('.errore-blocco')",
         "testo('.riga-rapporto') ?? testo('.errore-blocco span')"));
     ASSERT_TRUE(esportato) << esportato.error();
@@ -411,6 +379,8 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
     for (const auto* nome : {"Brief A", "Brief B", "Geschuetzt", "Scan"}) {
         EXPECT_NE(rapporto.find(nome), std::string::npos) << nome << " missing in\n" << rapporto;
     }
+    // Files and folders chosen in the dialogs stay out of the desktop's recent files.
+    EXPECT_FALSE(fs::exists(ambiente.cartella() / "data" / "recently-used.xbel"));
 }
 
 }  // namespace

@@ -37,6 +37,37 @@ std::string casuali(std::size_t quanti, unsigned seme) {
     return byte;
 }
 
+// The position of `firma` (a record's signature) in `zip`, from `da` on.
+std::size_t posizione(const std::string& zip, std::string_view firma, std::size_t da = 0) {
+    const std::size_t trovata = zip.find(firma, da);
+    EXPECT_NE(trovata, std::string::npos) << "no record signature";
+    return trovata;
+}
+
+std::uint32_t leggi_u32(const std::string& byte, std::size_t i) {
+    std::uint32_t valore = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        valore |= static_cast<std::uint32_t>(static_cast<unsigned char>(byte[i + k])) << (8 * k);
+    }
+    return valore;
+}
+
+void scrivi_u32(std::string& byte, std::size_t i, std::uint32_t valore) {
+    for (std::size_t k = 0; k < 4; ++k) byte[i + k] = static_cast<char>(valore >> (8 * k));
+}
+
+// Little-endian fields appended one after another.
+struct Campi {
+    std::string byte;
+    Campi& u16(std::uint16_t v) { return n(v, 2); }
+    Campi& u32(std::uint32_t v) { return n(v, 4); }
+    Campi& u64(std::uint64_t v) { return n(v, 8); }
+    Campi& n(std::uint64_t v, int quanti) {
+        for (int k = 0; k < quanti; ++k) byte.push_back(static_cast<char>(v >> (8 * k)));
+        return *this;
+    }
+};
+
 std::vector<std::string> origini(const std::vector<DocumentoIngresso>& documenti) {
     std::vector<std::string> tutte;
     for (const auto& documento : documenti) tutte.push_back(documento.origine);
@@ -144,6 +175,57 @@ TEST(WalkIntakeArchive, AnEntryPastItsAllowanceUndoesTheWholeArchive) {
     EXPECT_EQ(origini(prova.lavoro.documenti),
               (std::vector<std::string>{"Denso.zip" + FRECCIA + "denso.pdf"}));
     EXPECT_EQ(prova::leggi_file(prova.lavoro.documenti[0].percorso), denso);
+}
+
+// The directory's word on an entry's compressed size is bounded by the bytes the archive really
+// holds for it, from its data to the next header or the directory: 20 MiB of zeros deflate to
+// about 20 KiB, which may expand to 200 times that whatever the directory claims.
+TEST(WalkIntakeArchive, AnEntryExpandsOnlyByTheBytesTheArchiveReallyHoldsForIt) {
+    const std::string bomba = "%PDF-1.4\n" + std::string(20 << 20, '\0');
+    const std::string onesto = prova::zip_di({{"bomba.pdf", bomba}});
+    const std::size_t centrale = posizione(onesto, "PK\x01\x02");
+    const std::uint64_t reali = leggi_u32(onesto, centrale + 20);
+    ASSERT_LT(reali, 64u * 1024);
+    for (const std::uint32_t dichiarati : {1'000'000u, 0xFFFFFFF0u}) {
+        std::string bugiardo = onesto;
+        scrivi_u32(bugiardo, centrale + 20, dichiarati);
+        prova::LavoroProva prova;
+        ASSERT_TRUE(cammina(prova, bugiardo, "Bugiardo.zip"));
+        EXPECT_EQ(prova.lavoro.non_trattati,
+                  (std::vector<VoceNonTrattata>{
+                      {"Bugiardo.zip", Motivo::archivio_troppo_grande, std::nullopt}}))
+            << dichiarati;
+        EXPECT_TRUE(prova.lavoro.documenti.empty());
+        EXPECT_GT(prova.lavoro.byte_estratti, 200 * reali);
+        EXPECT_LE(prova.lavoro.byte_estratti, 200 * reali + 64 * 1024)
+            << "stopped within one chunk past 200 times the real bytes, claimed " << dichiarati;
+    }
+}
+
+// The central directory's count is enough to refuse: what it counts is never read. Behind these
+// end records lies no directory at all, which reading would have found damaged.
+TEST(WalkIntakeArchive, AnArchiveOfTooManyEntriesIsRefusedFromItsEndRecordAlone) {
+    const std::string inizio = "PK\x03\x04" + std::string(60, '\0');
+    Campi zip32;
+    zip32.byte = inizio;
+    zip32.u32(0x06054b50).u16(0).u16(0).u16(60'000).u16(60'000).u32(60).u32(4).u16(0);
+    Campi zip64;
+    zip64.byte = inizio;
+    zip64.u32(0x06064b50).u64(44).u16(45).u16(45).u32(0).u32(0).u64(100'000).u64(100'000);
+    zip64.u64(60).u64(4);
+    zip64.u32(0x07064b50).u32(0).u64(inizio.size()).u32(1);
+    zip64.u32(0x06054b50).u16(0xFFFF).u16(0xFFFF).u16(0xFFFF).u16(0xFFFF);
+    zip64.u32(0xFFFFFFFF).u32(0xFFFFFFFF).u16(0);
+    for (const auto& [archivio, voci] :
+         {std::pair{zip32.byte, 60'000u}, std::pair{zip64.byte, 100'000u}}) {
+        prova::LavoroProva prova;
+        ASSERT_TRUE(cammina(prova, archivio, "Grande.zip"));
+        EXPECT_EQ(prova.lavoro.non_trattati,
+                  (std::vector<VoceNonTrattata>{
+                      {"Grande.zip", Motivo::archivio_troppo_grande, std::nullopt}}))
+            << voci;
+        EXPECT_EQ(prova.lavoro.voci_archivio, voci);
+    }
 }
 
 TEST(WalkIntakeArchive, TheJobsByteAndEntryTotalsUndoTheArchiveThatCrossesThem) {
@@ -300,6 +382,21 @@ TEST(WalkIntakeArchive, DamageIsRecordedAndTheWalkGoesOn) {
     EXPECT_EQ(prova::nomi_in(prova.lavoro.cartella_lavoro),
               (std::vector<std::string>{"000002.pdf"}))
         << "the spoiled copy is gone";
+}
+
+// libzip reads past a local header's signature; a header that is not one means the archive is
+// damaged there, and the other entries are still taken.
+TEST(WalkIntakeArchive, AnEntryWhoseLocalHeaderIsDestroyedIsDamagedTheOthersAreTaken) {
+    prova::LavoroProva prova;
+    std::string zip =
+        prova::zip_di({{"a.pdf", prova::pdf_finto("a")}, {"b.pdf", prova::pdf_finto("b")}});
+    zip.replace(posizione(zip, "PK\x03\x04", 1), 4, "XXXX");
+    ASSERT_TRUE(cammina(prova, zip));
+    EXPECT_EQ(prova.lavoro.non_trattati,
+              (std::vector<VoceNonTrattata>{
+                  {"Archive.zip", Motivo::archivio_danneggiato, std::nullopt}}));
+    EXPECT_EQ(origini(prova.lavoro.documenti),
+              (std::vector<std::string>{"Archive.zip" + FRECCIA + "a.pdf"}));
 }
 
 TEST(WalkIntakeArchive, TheSameContentIsTakenOnce) {

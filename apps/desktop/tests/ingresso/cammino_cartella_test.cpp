@@ -180,6 +180,50 @@ TEST(ClassifyIntakeFile, WhatTookAFilesPlaceIsCheckedThroughTheOpenDescriptor) {
     EXPECT_TRUE(prova.lavoro.documenti.empty());
 }
 
+// A folder swapped for a link to another one once it is listed: the walk goes on through the
+// descriptor of the folder it listed, never through the link, whether the swap comes before
+// its entries are read or before it is entered. The document keeps the identity of the file it
+// read, by which the path, that now runs through the link, is refused later.
+TEST(WalkIntakeFolder, AFolderSwappedForALinkBetweenListingAndReadingIsNeverFollowed) {
+    enum class Quando { dopo_il_suo_elenco, prima_di_entrarvi };
+    for (const Quando quando : {Quando::dopo_il_suo_elenco, Quando::prima_di_entrarvi}) {
+        prova::LavoroProva prova;
+        const fs::path dentro = prova.radice / "Dentro";
+        const fs::path fuori = prova.radice / "Fuori";
+        fs::create_directories(dentro / "sub");
+        fs::create_directories(fuori);
+        fixture::scrivi_file(dentro / "sub" / "atto.pdf", prova::pdf_finto("dentro"));
+        fixture::scrivi_file(fuori / "atto.pdf", prova::pdf_finto("fuori"));
+        const fs::path scambiata = quando == Quando::dopo_il_suo_elenco ? dentro / "sub" : dentro;
+        bool scambio = false;
+        prova.lavoro.dopo_elenco = [&](const fs::path& elencata) {
+            if (elencata != scambiata || scambio) return;
+            scambio = true;
+            fs::rename(dentro / "sub", prova.radice / "spostata");
+            fs::create_directory_symlink(fuori, dentro / "sub");
+        };
+
+        ASSERT_TRUE(cammina(prova, dentro));
+        ASSERT_TRUE(scambio);
+        if (quando == Quando::dopo_il_suo_elenco) {
+            ASSERT_EQ(prova.lavoro.documenti.size(), 1u);
+            const DocumentoIngresso& documento = prova.lavoro.documenti.front();
+            EXPECT_EQ(documento.origine, "Dentro/sub/atto.pdf");
+            EXPECT_EQ(documento.chiave_doppione, chiave(prova::pdf_finto("dentro")))
+                << "the file of the folder listed, not the one behind the link";
+            struct stat letto {};
+            ASSERT_EQ(::stat((prova.radice / "spostata" / "atto.pdf").c_str(), &letto), 0);
+            EXPECT_EQ(documento.identita, sistema::identita_di(letto));
+            EXPECT_TRUE(prova.lavoro.non_trattati.empty());
+        } else {
+            EXPECT_TRUE(prova.lavoro.documenti.empty());
+            EXPECT_EQ(prova.lavoro.non_trattati,
+                      (std::vector<VoceNonTrattata>{
+                          {"Dentro/sub", Motivo::link_simbolico, std::nullopt}}));
+        }
+    }
+}
+
 TEST(WalkIntakeFolder, EachFileGoesWhereItsFirstBytesSay) {
     prova::LavoroProva prova;
     const fs::path cartella = prova.radice / "K";

@@ -23,11 +23,6 @@ std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& perc
     return Descrittore(fd);
 }
 
-Identita identita_di(const struct stat& stato) {
-    return Identita{static_cast<std::uint64_t>(stato.st_dev),
-                    static_cast<std::uint64_t>(stato.st_ino)};
-}
-
 std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file) {
     struct stat stato {};
     if (::fstat(file.fd(), &stato) != 0) return std::unexpected(errore_da_errno());

@@ -10,6 +10,7 @@
 
 #include "esportazione/errore_io.hpp"
 #include "sistema/descrittore.hpp"
+#include "sistema/identita_file.hpp"
 
 namespace velocarta::esportazione {
 
@@ -18,12 +19,8 @@ using sistema::Descrittore;
 // Closes now and answers the system's verdict (a deferred write error shows up here).
 std::expected<void, ErroreIo> chiudi(Descrittore& file);
 
-// The identity of a file on its device.
-struct Identita {
-    std::uint64_t dispositivo = 0;
-    std::uint64_t inode = 0;
-    friend bool operator==(const Identita&, const Identita&) = default;
-};
+using sistema::Identita;
+using sistema::identita_di;
 
 // open(2) with O_CLOEXEC added.
 std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& percorso, int flag,
@@ -31,7 +28,6 @@ std::expected<Descrittore, ErroreIo> apri_file(const std::filesystem::path& perc
 // The identity of what the path names, links followed (stat(2): nothing is opened, so a file
 // the user may replace but not read still has one).
 std::expected<Identita, ErroreIo> identita_file(const std::filesystem::path& percorso);
-Identita identita_di(const struct stat& stato);
 std::expected<Identita, ErroreIo> identita_aperto(const Descrittore& file);
 
 std::expected<void, ErroreIo> scrivi_tutto(const Descrittore& file, std::string_view byte);

@@ -59,7 +59,8 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
     auto file = apri_file(temporaneo, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
     if (!file) return io(temporaneo, file.error());
     RimozioneTemporaneo rimozione(temporaneo);
-    // The umask may have taken bits away from 0600; the published file must have exactly these.
+    // The umask may have taken bits away from 0600: the owner must be able to write it, and no
+    // one else to read it before it is verified.
     if (::fchmod(file->fd(), 0600) != 0) return io(temporaneo, errore_da_errno());
 
     const UscitaPdf uscita = [&](std::string_view byte) -> std::expected<void, ExportError> {
@@ -71,8 +72,6 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
     if (!scritto) return std::unexpected(scritto.error());
     auto sincronizzato = sincronizza(*file);
     if (!sincronizzato) return io(temporaneo, sincronizzato.error());
-    auto chiuso = chiudi(*file);
-    if (!chiuso) return io(temporaneo, chiuso.error());
 
     auto report = inspect_pdf_structure(temporaneo);
     if (!report) return std::unexpected(ExportError{ExportError::NotVerifiable{report.error()}});
@@ -80,6 +79,11 @@ std::expected<std::uint64_t, ExportError> write_temp_and_verify(
         return std::unexpected(
             ExportError{ExportError::VerificationFailed{rilievi_verifica(*report), *report}});
     }
+    // Verified: from now on it may be read as any file the user makes there. Set through the
+    // descriptor written, never by the name someone else could have swapped.
+    if (::fchmod(file->fd(), modo_file_nuovo()) != 0) return io(temporaneo, errore_da_errno());
+    auto chiuso = chiudi(*file);
+    if (!chiuso) return io(temporaneo, chiuso.error());
 
     struct stat stato {};
     if (::stat(temporaneo.c_str(), &stato) != 0) return io(temporaneo, errore_da_errno());

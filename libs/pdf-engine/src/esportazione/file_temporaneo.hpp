@@ -3,12 +3,14 @@
 // the storage device and proven free of forbidden structure.
 //
 //   1. ".velocarta-<uuid>.part" is created new (mode 0600) in the destination's folder;
-//   2. the content is written into it and the file is synced (fsync) and closed;
+//   2. the content is written into it and the file is synced (fsync);
 //   3. `inspect_pdf_structure` must answer a report with none of its nine flags set;
-//   4. `check_export_paths` runs again: the original must be unchanged;
-//   5. the file is published: renamed over the destination (`Sovrascrittura::ammessa`), or
+//   4. the file gets the mode a new file gets under the user's umask (`modo_file_nuovo`) and is
+//      closed;
+//   5. `check_export_paths` runs again: the original must be unchanged;
+//   6. the file is published: renamed over the destination (`Sovrascrittura::ammessa`), or
 //      linked or copied without replacing anything (`Sovrascrittura::vietata`), and the folder is
-//      synced. The published file keeps mode 0600.
+//      synced.
 // On every failure after step 1 the temporary file is removed; a name that already existed when
 // step 1 ran is not ours and is left alone.
 //

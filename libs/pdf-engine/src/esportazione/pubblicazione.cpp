@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <string>
 
 #include "esportazione/descrittore_file.hpp"
 
@@ -15,6 +18,24 @@ namespace velocarta::esportazione {
 std::filesystem::path cartella_di(const std::filesystem::path& percorso) {
     auto cartella = percorso.parent_path();
     return cartella.empty() ? std::filesystem::path(".") : cartella;
+}
+
+mode_t modo_file_nuovo() {
+    constexpr mode_t RISERVATO = 0600;
+    std::ifstream stato("/proc/self/status");
+    std::string riga;
+    while (std::getline(stato, riga)) {
+        constexpr std::string_view CHIAVE = "Umask:";
+        if (!riga.starts_with(CHIAVE)) continue;
+        const auto inizio = riga.find_first_not_of(" \t", CHIAVE.size());
+        if (inizio == std::string::npos) return RISERVATO;
+        unsigned maschera = 0;
+        const auto [fine, errore] =
+            std::from_chars(riga.data() + inizio, riga.data() + riga.size(), maschera, 8);
+        if (errore != std::errc{} || maschera > 0777) return RISERVATO;
+        return static_cast<mode_t>(0666 & ~maschera);
+    }
+    return RISERVATO;
 }
 
 namespace {
@@ -42,13 +63,16 @@ std::expected<void, ErroreIo> copia_senza_sovrascrivere(const std::filesystem::p
                                                         const std::filesystem::path& destinazione) {
     auto sorgente = apri_file(file, O_RDONLY | O_NOCTTY);
     if (!sorgente) return std::unexpected(sorgente.error());
+    struct stat stato {};
+    if (::fstat(sorgente->fd(), &stato) != 0) return std::unexpected(errore_da_errno());
     auto copia = apri_file(destinazione, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
     if (!copia)
         return std::unexpected(copia.error());  // already-exists when the name appeared meanwhile
-    // The umask may have taken bits away from 0600; a copy is published with exactly these, as a
-    // linked or renamed file is.
+    // A copy is published with the finished file's own bits, as a linked file is; the umask may
+    // have taken some away from the creation's.
     std::expected<void, ErroreIo> esito{};
-    if (::fchmod(copia->fd(), 0600) != 0) esito = std::unexpected(errore_da_errno());
+    if (::fchmod(copia->fd(), stato.st_mode & 0777) != 0)
+        esito = std::unexpected(errore_da_errno());
     if (esito) esito = copia_in(*sorgente, *copia);
     if (esito) esito = chiudi(*copia);
     if (!esito) {

@@ -1,6 +1,8 @@
 #pragma once
 // Publishing a finished file under its final name without ever replacing an existing entry.
 // The batch export publishes its PDFs and its report this way.
+#include <sys/types.h>
+
 #include <expected>
 #include <filesystem>
 
@@ -8,12 +10,20 @@
 
 namespace velocarta::esportazione {
 
+// The permission bits a file made now gets under the process's file-creation mask: 0666 without
+// the mask's bits. A finished file is published with them, so that it can be shared like any
+// file the user makes in that folder; until then it stays 0600. The mask is read from
+// /proc/self/status, since setting it to learn it would race other threads creating files;
+// when it cannot be read, 0600.
+mode_t modo_file_nuovo();
+
 // Makes `file` appear as `destinazione` and removes the name `file`:
 // - by a hard link, then removal of `file`;
 // - when `destinazione` already exists: the already-exists error, nothing changed (`file` stays);
 // - when linking fails otherwise (a file system without hard links, another device): a copy to
-//   `destinazione` created new with mode 0600, in 8 KiB chunks, synced; a failed copy removes
-//   the partial `destinazione` and answers its error, leaving `file` in place.
+//   `destinazione` created new with the permission bits of `file`, in 8 KiB chunks, synced; a
+//   failed copy removes the partial `destinazione` and answers its error, leaving `file` in
+//   place.
 // The folder of `destinazione` is synced after the link or copy.
 // `collega` makes the hard link (the shape of link(2); the system's when absent), so the copy
 // can be driven without a second file system.

@@ -1,6 +1,7 @@
 #include "pdfium/document.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,12 @@ struct PdfDocument::Resources {
 bool PdfDocument::content_too_large(const PdfiumLock&, PageIndex index) const {
     if (!resources_) return false;
     return contenuti::contenuto_eccessivo(resources_->sizes(), index);
+}
+
+std::optional<sistema::Identita> PdfDocument::file_identity() const {
+    struct stat stato {};
+    if (!resources_ || ::fstat(resources_->file.fd(), &stato) != 0) return std::nullopt;
+    return sistema::identita_di(stato);
 }
 
 namespace {

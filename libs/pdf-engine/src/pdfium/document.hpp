@@ -14,6 +14,7 @@
 #include "pdfium/engine_error.hpp"
 #include "pdfium/pdfium_api.hpp"
 #include "pdfium/pdfium_lock.hpp"
+#include "sistema/identita_file.hpp"
 
 namespace velocarta::pdf {
 
@@ -42,6 +43,9 @@ class PdfDocument {
     // hold it whole at every load. Measured once per content stream for the document, by a
     // second reader of the same file. The caller holds the lock.
     bool content_too_large(const PdfiumLock& lock, PageIndex index) const;
+    // The device and inode of the file the document reads: a caller that opened it by its path
+    // compares them with the file it examined before. None for a closed document.
+    std::optional<sistema::Identita> file_identity() const;
 
     // The file-access record, the file it reads and the form-fill information record.
     struct Resources;

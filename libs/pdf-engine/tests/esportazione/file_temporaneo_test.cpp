@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "esportazione/pubblicazione.hpp"
 #include "esportazione/supporto_file.hpp"
+#include "support/maschera_file.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::esportazione {
@@ -72,9 +74,25 @@ TEST_F(FileTemporaneo, PubblicaConRinominaSopraUnFileEsistente) {
     ASSERT_TRUE(esito.has_value()) << messaggio(esito.error());
     EXPECT_EQ(*esito, pdf.size());
     EXPECT_EQ(leggi(uscita_), pdf);
-    EXPECT_EQ(permessi(uscita_), 0600u);
     nessun_temporaneo();
     originale_intatto();
+}
+
+// A published file has the mode any new file of the user's gets there, renamed, linked or
+// copied; under a umask of 022 a colleague can read it, under 077 no one else.
+TEST_F(FileTemporaneo, IlFilePubblicatoHaIlModoCheLaMascheraDellUtenteDa) {
+    const auto pdf = pdf_raster();
+    const std::pair<mode_t, unsigned> casi[] = {{022, 0644}, {077, 0600}};
+    for (const auto& [maschera, atteso] : casi) {
+        const fixture::MascheraFile umask(maschera);
+        EXPECT_EQ(modo_file_nuovo(), atteso);
+        fs::remove(uscita_);
+        ASSERT_TRUE(scrivi(pdf, uscita_).has_value());
+        EXPECT_EQ(permessi(uscita_), atteso) << "renamed, umask " << maschera;
+        fs::remove(uscita_);
+        ASSERT_TRUE(scrivi(pdf, uscita_, Sovrascrittura::vietata).has_value());
+        EXPECT_EQ(permessi(uscita_), atteso) << "linked, umask " << maschera;
+    }
 }
 
 TEST_F(FileTemporaneo, SenzaSovrascriverePubblicaUnNomeNuovoEMaiUnoEsistente) {
@@ -82,7 +100,6 @@ TEST_F(FileTemporaneo, SenzaSovrascriverePubblicaUnNomeNuovoEMaiUnoEsistente) {
     auto nuovo = scrivi(pdf, uscita_, Sovrascrittura::vietata);
     ASSERT_TRUE(nuovo.has_value()) << messaggio(nuovo.error());
     EXPECT_EQ(leggi(uscita_), pdf);
-    EXPECT_EQ(permessi(uscita_), 0600u);
     nessun_temporaneo();
 
     const auto occupato = cartella_ / "occupato.pdf";

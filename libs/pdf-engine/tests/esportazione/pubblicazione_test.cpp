@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "esportazione/supporto_file.hpp"
+#include "support/maschera_file.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::esportazione {
@@ -52,13 +53,15 @@ TEST(PubblicaSenzaSovrascrivere, ConLaCopiaQuandoIlCollegamentoNonRiesce) {
     const auto destinazione = cartella / "uscita.pdf";
     const std::string contenuto = contenuto_grande();
     fixture::scrivi_file(file, contenuto);
-    // A umask that takes the owner's write bit away does not change the published mode.
-    const mode_t umask_prima = ::umask(0277);
-    const auto pubblicato = publish_no_clobber(file, destinazione, collegamento_fra_dispositivi);
-    ::umask(umask_prima);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    // The copy has the finished file's mode, whatever the umask takes from the creation's.
+    const auto pubblicato = [&] {
+        const fixture::MascheraFile umask(0277);
+        return publish_no_clobber(file, destinazione, collegamento_fra_dispositivi);
+    }();
     ASSERT_TRUE(pubblicato.has_value());
     EXPECT_EQ(leggi(destinazione), contenuto);
-    EXPECT_EQ(permessi(destinazione), 0600u);
+    EXPECT_EQ(permessi(destinazione), 0640u);
     EXPECT_FALSE(fs::exists(file));
 
     fixture::scrivi_file(file, "nuovo");

@@ -1,0 +1,223 @@
+#include "ingresso/directory_zip.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <span>
+#include <string_view>
+
+namespace velocarta::ingresso {
+namespace {
+
+// Record sizes and signatures of the ZIP format (APPNOTE 4.3).
+constexpr std::size_t BYTE_FINE = 22;                 // end of central directory record
+constexpr std::size_t BYTE_COMMENTO_MASSIMO = 65535;  // the longest archive comment
+constexpr std::size_t BYTE_LOCALIZZATORE_64 = 20;     // ZIP64 end locator
+constexpr std::size_t BYTE_FINE_64 = 56;              // ZIP64 end record, fixed part
+constexpr std::size_t BYTE_CENTRALE = 46;             // central record, fixed part
+constexpr std::size_t BYTE_LOCALE = 30;               // local header, fixed part
+constexpr std::uint32_t FIRMA_FINE = 0x06054b50;
+constexpr std::uint32_t FIRMA_LOCALIZZATORE_64 = 0x07064b50;
+constexpr std::uint32_t FIRMA_FINE_64 = 0x06064b50;
+constexpr std::uint32_t FIRMA_CENTRALE = 0x02014b50;
+constexpr std::uint32_t FIRMA_LOCALE = 0x04034b50;
+constexpr std::uint16_t CAMPO_ZIP64 = 0x0001;
+constexpr std::uint32_t SEGNO_32 = 0xFFFFFFFF;  // "the value is in the ZIP64 field"
+constexpr std::uint16_t SEGNO_16 = 0xFFFF;
+
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t i) {
+    return static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8));
+}
+
+std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t i) {
+    return static_cast<std::uint32_t>(u16(b, i)) |
+           (static_cast<std::uint32_t>(u16(b, i + 2)) << 16);
+}
+
+std::uint64_t u64(std::span<const std::uint8_t> b, std::size_t i) {
+    return static_cast<std::uint64_t>(u32(b, i)) |
+           (static_cast<std::uint64_t>(u32(b, i + 4)) << 32);
+}
+
+// Fills `destinazione` from `posizione`; false when the file ends first or the read fails.
+bool leggi_a(int fd, std::uint64_t posizione, std::span<std::uint8_t> destinazione) {
+    std::size_t letti = 0;
+    while (letti < destinazione.size()) {
+        const ssize_t parte = ::pread(fd, destinazione.data() + letti, destinazione.size() - letti,
+                                      static_cast<off_t>(posizione + letti));
+        if (parte < 0 && errno == EINTR) continue;
+        if (parte <= 0) return false;
+        letti += static_cast<std::size_t>(parte);
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> dimensione_file(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+// The ZIP64 end record the locator just before the end record at `fine` points to; none when
+// there is no locator (the archive is not ZIP64) or what it points to is not that record.
+std::optional<FineDirectory> fine_zip64(int fd, std::uint64_t fine) {
+    if (fine < BYTE_LOCALIZZATORE_64) return std::nullopt;
+    std::array<std::uint8_t, BYTE_LOCALIZZATORE_64> localizzatore{};
+    if (!leggi_a(fd, fine - BYTE_LOCALIZZATORE_64, localizzatore) ||
+        u32(localizzatore, 0) != FIRMA_LOCALIZZATORE_64) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, BYTE_FINE_64> record{};
+    if (!leggi_a(fd, u64(localizzatore, 8), record) || u32(record, 0) != FIRMA_FINE_64) {
+        return std::nullopt;
+    }
+    return FineDirectory{
+        .voci = u64(record, 32), .inizio = u64(record, 48), .dimensione = u64(record, 40)};
+}
+
+// Reads a file forward through one buffer: the central directory is walked record by record
+// without holding it whole.
+class Lettore {
+  public:
+    Lettore(int fd, std::uint64_t posizione) : fd_(fd), posizione_(posizione) {}
+
+    // The next `quanti` bytes (at most the buffer's size), or none when the file ends first.
+    std::optional<std::span<const std::uint8_t>> prendi(std::size_t quanti) {
+        if (quanti > buffer_.size()) return std::nullopt;
+        if (fine_ - inizio_ < quanti) {
+            std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(inizio_),
+                      buffer_.begin() + static_cast<std::ptrdiff_t>(fine_), buffer_.begin());
+            fine_ -= inizio_;
+            inizio_ = 0;
+            while (fine_ < quanti) {
+                const ssize_t parte = ::pread(fd_, buffer_.data() + fine_, buffer_.size() - fine_,
+                                              static_cast<off_t>(posizione_));
+                if (parte < 0 && errno == EINTR) continue;
+                if (parte <= 0) return std::nullopt;
+                fine_ += static_cast<std::size_t>(parte);
+                posizione_ += static_cast<std::uint64_t>(parte);
+            }
+        }
+        const std::span<const std::uint8_t> presi(buffer_.data() + inizio_, quanti);
+        inizio_ += quanti;
+        return presi;
+    }
+
+  private:
+    int fd_;
+    std::uint64_t posizione_;  // of the first byte not yet in the buffer
+    std::array<std::uint8_t, 65536 + BYTE_CENTRALE> buffer_{};
+    std::size_t inizio_ = 0;
+    std::size_t fine_ = 0;
+};
+
+// The sizes and offset a central record leaves to its ZIP64 field, taken from that field in
+// the record's order (uncompressed size, compressed size, offset); a value that needs the field
+// keeps its 32-bit mark when the field lacks it, which no local header can then be found for.
+void applica_zip64(std::span<const std::uint8_t> extra, bool non_compressa, bool compressa,
+                   bool intestazione, PosizioneVoce& voce) {
+    std::size_t i = 0;
+    while (i + 4 <= extra.size()) {
+        const std::uint16_t id = u16(extra, i);
+        const std::size_t lunghezza = u16(extra, i + 2);
+        if (i + 4 + lunghezza > extra.size()) return;
+        if (id == CAMPO_ZIP64) {
+            const auto campo = extra.subspan(i + 4, lunghezza);
+            std::size_t j = 0;
+            const auto prossimo = [&](std::uint64_t& valore) {
+                if (j + 8 > campo.size()) return;
+                valore = u64(campo, j);
+                j += 8;
+            };
+            std::uint64_t ignorato = 0;
+            if (non_compressa) prossimo(ignorato);
+            if (compressa) prossimo(voce.compressa);
+            if (intestazione) prossimo(voce.intestazione);
+            return;
+        }
+        i += 4 + lunghezza;
+    }
+}
+
+}  // namespace
+
+std::optional<FineDirectory> leggi_fine_directory(int fd) {
+    const auto dimensione = dimensione_file(fd);
+    if (!dimensione || *dimensione < BYTE_FINE) return std::nullopt;
+    const std::uint64_t coda =
+        std::min<std::uint64_t>(*dimensione, BYTE_FINE + BYTE_COMMENTO_MASSIMO);
+    std::vector<std::uint8_t> byte(static_cast<std::size_t>(coda));
+    const std::uint64_t partenza = *dimensione - coda;
+    if (!leggi_a(fd, partenza, byte)) return std::nullopt;
+    // The last record whose comment ends within the file: a signature inside the comment of the
+    // real one would come after it and cannot fit.
+    for (std::size_t i = byte.size() - BYTE_FINE + 1; i-- > 0;) {
+        if (u32(byte, i) != FIRMA_FINE) continue;
+        if (i + BYTE_FINE + u16(byte, i + 20) > byte.size()) continue;
+        const std::uint64_t posizione = partenza + i;
+        FineDirectory fine{.voci = u16(byte, i + 10),
+                           .inizio = u32(byte, i + 16),
+                           .dimensione = u32(byte, i + 12)};
+        const bool segnata =
+            fine.voci == SEGNO_16 || fine.inizio == SEGNO_32 || fine.dimensione == SEGNO_32;
+        if (auto zip64 = fine_zip64(fd, posizione)) return zip64;
+        if (segnata) return std::nullopt;  // it needs a ZIP64 record that is not there
+        return fine;
+    }
+    return std::nullopt;
+}
+
+std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
+    const auto dimensione = dimensione_file(fd);
+    if (!dimensione || fine.inizio > *dimensione) return std::nullopt;
+    MappaZip mappa;
+    mappa.voci_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(fine.voci, 65536)));
+    Lettore lettore(fd, fine.inizio);
+    for (std::uint64_t n = 0; n < fine.voci; ++n) {
+        const auto fisso = lettore.prendi(BYTE_CENTRALE);
+        if (!fisso || u32(*fisso, 0) != FIRMA_CENTRALE) return std::nullopt;
+        const std::uint32_t compressa = u32(*fisso, 20);
+        const std::uint32_t non_compressa = u32(*fisso, 24);
+        const std::size_t lunghezza_nome = u16(*fisso, 28);
+        const std::size_t lunghezza_extra = u16(*fisso, 30);
+        const std::size_t lunghezza_commento = u16(*fisso, 32);
+        const std::uint32_t intestazione = u32(*fisso, 42);
+        PosizioneVoce voce{.nome = {}, .intestazione = intestazione, .compressa = compressa};
+        const auto nome = lettore.prendi(lunghezza_nome);
+        if (!nome) return std::nullopt;
+        voce.nome.assign(nome->begin(), nome->end());
+        const auto extra = lettore.prendi(lunghezza_extra);
+        if (!extra) return std::nullopt;
+        applica_zip64(*extra, non_compressa == SEGNO_32, compressa == SEGNO_32,
+                      intestazione == SEGNO_32, voce);
+        if (!lettore.prendi(lunghezza_commento)) return std::nullopt;
+        mappa.voci_.push_back(std::move(voce));
+    }
+    for (const auto& voce : mappa.voci_) mappa.confini_.push_back(voce.intestazione);
+    mappa.confini_.push_back(fine.inizio);
+    mappa.confini_.push_back(*dimensione);
+    std::ranges::sort(mappa.confini_);
+    const auto doppi = std::ranges::unique(mappa.confini_);
+    mappa.confini_.erase(doppi.begin(), doppi.end());
+    return mappa;
+}
+
+std::optional<std::uint64_t> MappaZip::compressi_reali(int fd, std::size_t indice) const {
+    if (indice >= voci_.size()) return std::nullopt;
+    const PosizioneVoce& voce = voci_[indice];
+    std::array<std::uint8_t, BYTE_LOCALE> locale{};
+    if (!leggi_a(fd, voce.intestazione, locale) || u32(locale, 0) != FIRMA_LOCALE) {
+        return std::nullopt;
+    }
+    const std::uint64_t dati =
+        voce.intestazione + BYTE_LOCALE + u16(locale, 26) + std::uint64_t{u16(locale, 28)};
+    // The first bound past the header itself: another entry's header, the directory, the end.
+    const auto confine = std::ranges::upper_bound(confini_, voce.intestazione);
+    if (confine == confini_.end() || *confine < dati) return std::nullopt;
+    return std::min(voce.compressa, *confine - dati);
+}
+
+}  // namespace velocarta::ingresso
