@@ -69,8 +69,8 @@ analysis::AnalysisServices cronometrati(Tempi& tempi) {
     };
     return {
         .ocr =
-            [&, misura](const ocr::OcrInput& input) {
-                return misura(tempi.ocr, [&] { return reali.ocr(input); });
+            [&, misura](const ocr::OcrInput& input, std::stop_token stop) {
+                return misura(tempi.ocr, [&] { return reali.ocr(input, stop); });
             },
         .qr =
             [&, misura](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double w,
@@ -221,7 +221,8 @@ std::string stato_senza_id(state::AppState& stato, const testo::Uuid& id) {
 // An OCR that reads nothing: what is left is the part of a run that Tesseract does not take.
 analysis::AnalysisServices ocr_muta() {
     auto servizi = analysis::real_analysis_services();
-    servizi.ocr = [](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [](const ocr::OcrInput&,
+                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     return servizi;

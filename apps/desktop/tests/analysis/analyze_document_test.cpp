@@ -203,12 +203,12 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     std::map<std::uint32_t, std::uint32_t> risoluzioni;
     std::mutex mutex;
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput& input) {
+    servizi.ocr = [&](const ocr::OcrInput& input, std::stop_token stop) {
         {
             const std::lock_guard blocco(mutex);
             risoluzioni[input.pagina] = input.dpi;
         }
-        return ocr::ocr_page(input);
+        return ocr::ocr_page(input, {.arresto = stop});
     };
     const auto id = registra(fixture::pdf_semplice({
         {.larghezza = 612,
@@ -303,12 +303,12 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 class CorsaTrattenuta {
   public:
     CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id, std::size_t in_volo = 1) {
-        servizi_.ocr = [this](const ocr::OcrInput& input) {
+        servizi_.ocr = [this](const ocr::OcrInput& input, std::stop_token stop) {
             if (primo_.exchange(false)) {
                 dentro_.set_value();
                 via_.wait();
             }
-            return ocr::ocr_page(input);
+            return ocr::ocr_page(input, {.arresto = stop});
         };
         corsa_ = std::async(std::launch::async, [this, &stato, id, in_volo] {
             return analyze_document(stato, id, ProgressSlot::document_screen, servizi_, in_volo);
@@ -404,7 +404,8 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
     std::mutex mutex;
     std::map<std::uint32_t, std::vector<testo::ImmagineGrigia>> viste;
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [](const ocr::OcrInput&,
+                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     servizi.qr = [&](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double,
@@ -459,7 +460,8 @@ TEST_F(AnalyzeDocumentTest, AnExceptionOnAWorkerFailsTheRunAndLeavesNoThreadOrTe
 AnalysisServices ocr_muta_piu_lenta_prima(std::uint32_t pagine) {
     AnalysisServices servizi = real_analysis_services();
     servizi.ocr =
-        [pagine](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        [pagine](const ocr::OcrInput& input,
+                 std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         std::this_thread::sleep_for(std::chrono::milliseconds(40) * (pagine - input.pagina));
         return ocr::OcrResult{};
     };
@@ -486,12 +488,13 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
     AnalysisServices servizi = ocr_muta_piu_lenta_prima(7);
     const auto muta = servizi.ocr;
     servizi.ocr =
-        [muta](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        [muta](const ocr::OcrInput& input,
+               std::stop_token stop) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (input.pagina == 4) {
             return std::unexpected(
                 pdf::text_error(pdf::PdfEngineErrorKind::OcrFailed, "tesseract guasto"));
         }
-        return muta(input);
+        return muta(input, stop);
     };
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
@@ -523,7 +526,8 @@ TEST_F(AnalyzeDocumentTest, AnInteractiveRequestIsServedWhileFourPagesAreInFligh
     std::latch dentro(4);
     std::latch via(1);
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [&](const ocr::OcrInput&,
+                      std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (++entrate <= 4) dentro.count_down();
         via.wait();
         return ocr::OcrResult{};
