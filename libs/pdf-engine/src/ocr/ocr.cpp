@@ -96,8 +96,8 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
     if (area_valida && area >= 1 && area <= pixel) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
         const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
-        auto esito = seconde_passate(tsv, immagine, input.dpi, insieme,
-                                     scorta ? &*scorta : nullptr, opzioni.arresto);
+        auto esito = seconde_passate(tsv, immagine, input.dpi, insieme, scorta ? &*scorta : nullptr,
+                                     opzioni.arresto);
         non_letto = esito.inchiostro_non_letto;
         tsv = std::move(esito.tsv);
     }

@@ -27,8 +27,7 @@ PostiTesseract::PostiTesseract(std::size_t limite) : limite_(std::max<std::size_
 std::optional<PostiTesseract::Posto> PostiTesseract::prendi(std::stop_token arresto) {
     std::unique_lock blocco(mutex_);
     ++in_attesa_;
-    const bool libero =
-        liberato_.wait(blocco, arresto, [this] { return in_uso_ < limite_; });
+    const bool libero = liberato_.wait(blocco, arresto, [this] { return in_uso_ < limite_; });
     --in_attesa_;
     if (!libero) return std::nullopt;
     prendi_uno();

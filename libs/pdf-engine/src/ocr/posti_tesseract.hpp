@@ -2,9 +2,9 @@
 // The one bound on the Tesseract processes alive at once in the whole program. Every reading, of
 // a whole page or of a re-read montage, by the analysis, the batch or the self-check, holds a
 // slot from before its process starts until the process has been reaped. A Tesseract process
-// holds its three languages' data and the image it reads, a few hundred MiB at the most, and it
-// runs on one thread: so the bound is one process a core, and memory stays bounded however many
-// pages are in flight.
+// holds its three languages' data and the image it reads, about 100 MiB for a dense page at 300
+// dpi, and it runs on one thread: so the bound is one process a core, and memory stays bounded
+// however many pages are in flight.
 //
 // A reading waits for a slot and never fails for want of one; a stop asked of the waiter ends
 // its wait. Processes started ahead of their image take a slot only when one is free at once,

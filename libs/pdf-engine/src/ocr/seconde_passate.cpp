@@ -45,7 +45,8 @@ EsitoInchiostro seconde_passate(std::string_view tsv, const VistaGrigia& immagin
     if (deboli.gruppi == previste.gruppi) {
         esito.tsv = concludi_rilettura(esito.tsv, deboli, tutte.subspan(da_inchiostro));
     } else {
-        esito.tsv = concludi_rilettura(esito.tsv, deboli, leggi(deboli, dpi, insieme, scorta, arresto));
+        esito.tsv =
+            concludi_rilettura(esito.tsv, deboli, leggi(deboli, dpi, insieme, scorta, arresto));
     }
     return esito;
 }

@@ -131,8 +131,8 @@ TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, std::sto
     avvia(dpi, psm);
 }
 
-TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm,
-                                   PostiTesseract::Posto posto, std::stop_token arresto)
+TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, PostiTesseract::Posto posto,
+                                   std::stop_token arresto)
     : arresto_(std::move(arresto)), posto_(std::move(posto)) {
     if (arresto_.stop_requested()) {
         posto_.reset();

@@ -148,7 +148,9 @@ class PagineInVolo {
   public:
     // No more workers than pages.
     PagineInVolo(const Contesto& contesto, std::uint32_t pagine, std::size_t lavoratori)
-        : contesto_(contesto), pagine_(pagine), lavori_(std::min<std::size_t>(lavoratori, pagine)) {}
+        : contesto_(contesto),
+          pagine_(pagine),
+          lavori_(std::min<std::size_t>(lavoratori, pagine)) {}
 
     std::expected<esportazione::PaginaCompressa, ExportError> operator()(std::uint32_t) {
         while (!lavori_.primo_pronto()) {
