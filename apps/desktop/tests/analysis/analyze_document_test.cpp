@@ -109,6 +109,15 @@ class AnalyzeDocumentTest : public ::testing::Test {
     StatoRilevazione stato_di(const testo::Uuid& id) {
         return con_sessione(id, [](auto& s) { return s.detection_state; });
     }
+    // A session of its own for `pdf`, kept in `altra`, whose user searched "Muster".
+    testo::Uuid registra_cercando_muster(const fixture::CartellaTemporanea& altra,
+                                         const std::string& pdf) {
+        const auto id = velocarta::prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
+        return id;
+    }
 
     std::shared_ptr<state::AppState> stato = state::app_state_new();
     fixture::CartellaTemporanea cartella;
@@ -503,10 +512,7 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
-        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) {
-            s.search_terms = {state::CoveredTerm{"Muster", {}}};
-        });
+        const auto id = registra_cercando_muster(altra, pdf);
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
         ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi, in_volo)
@@ -597,10 +603,7 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
-        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) {
-            s.search_terms = {state::CoveredTerm{"Muster", {}}};
-        });
+        const auto id = registra_cercando_muster(altra, pdf);
         ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen,
                                      real_analysis_services(), in_volo)
                         .has_value());
@@ -612,7 +615,8 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
 
 // Twenty pages of every kind, as a long ruling has them: text pages naming people, scanned
 // pages, pages with a stamp over their text, pages naming again who others named; their lines
-// written one Tj each or, on every other page, as one kerned run.
+// written one Tj each or, on every other page, as one kerned run. The text pages are small, so
+// that Tesseract reads them quickly.
 std::string venti_pagine() {
     auto costruttore = prova::costruttore_documento();
     const char* const cognomi[] = {"Muster", "Bernasconi", "Dupont", "Favre", "Rossi", "Keller"};
@@ -624,9 +628,9 @@ std::string venti_pagine() {
         std::vector<prova::Riga> righe;
         switch (i % 5) {
             case 0:
-                righe = {{72, 760, "Bezirksgericht Zürich, Seite " + numero},
-                         {72, 744, "Hans " + cognome + ", geboren am 03.04.1975,"},
-                         {72, 728, "Bahnhofstrasse " + numero + ", 8001 Zürich"}};
+                righe = {{36, 260, "Bezirksgericht Zürich, Seite " + numero},
+                         {36, 244, "Hans " + cognome + ", geboren am 03.04.1975,"},
+                         {36, 228, "Bahnhofstrasse " + numero + ", 8001 Zürich"}};
                 break;
             case 1:
                 pagine.push_back(
@@ -635,8 +639,8 @@ std::string venti_pagine() {
                                                             {72, 728, "1003 Lausanne"}}));
                 continue;
             case 2:
-                righe = {{72, 760, "Zahlungen auf IBAN CH93 0076 2011 6238 5295 7."},
-                         {72, 744, "Tel. 044 123 45 " + std::to_string(10 + i)}};
+                righe = {{36, 260, "Zahlungen auf IBAN CH93 0076 2011 6238 5295 7."},
+                         {36, 244, "Tel. 044 123 45 " + std::to_string(10 + i)}};
                 break;
             case 3:
                 pagine.push_back(prova::pagina_con_timbro(
@@ -647,10 +651,11 @@ std::string venti_pagine() {
                 continue;
             default:
                 righe = {
-                    {72, 760, "Der Kläger " + cognome + " und Monsieur Dupont sind anwesend."}};
+                    {36, 260, "Der Kläger " + cognome + " und Monsieur Dupont sind anwesend."}};
                 break;
         }
-        pagine.push_back({.contenuto = prova::contenuto(righe, scrittura)});
+        pagine.push_back(
+            {.larghezza = 420, .altezza = 300, .contenuto = prova::contenuto(righe, scrittura)});
     }
     return fixture::pdf_semplice(pagine, "", std::move(costruttore));
 }
@@ -679,10 +684,7 @@ TEST_F(AnalyzeDocumentTest, TwentyPagesGiveOneReviewStateWhateverThePagesInFligh
         SCOPED_TRACE(caso.perche);
         const fixture::LimiteTesseract limite(caso.limite);
         const fixture::CartellaTemporanea altra;
-        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) {
-            s.search_terms = {state::CoveredTerm{"Muster", {}}};
-        });
+        const auto id = registra_cercando_muster(altra, pdf);
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
         fixture::Campionatore campionatore;
