@@ -114,6 +114,13 @@ export function rettangoloDelTrascinamento(
   return { x0: x(t.left), y0: y(t.top), x1: x(t.left + t.width), y1: y(t.top + t.height) };
 }
 
+// The words a choice runs over: one reading of each line. A text page compared with OCR lists a
+// line twice, its text layer and OCR's reading mixed left to right; a drag across both would run
+// from a word of one to a word of the other, over the whole line, in OCR's spelling too.
+export function unaLettura<P extends { second_reading?: boolean }>(parole: readonly P[]): P[] {
+  return parole.filter((p) => !p.second_reading);
+}
+
 // The smallest word whose box holds the point, edges included; the first wins a tie.
 export function parolaNelPunto(parole: readonly Rettangolo[], punto: Punto): number {
   let scelta = -1;

@@ -49,10 +49,12 @@ export interface EntityView {
   rects: Rettangolo[];
 }
 
-// One word of a page as `page_words` lists it, in reading order.
+// One word of a page as `page_words` lists it, in reading order. `second_reading`: read by OCR
+// on a line that the text layer also gives, so the line's words a second time.
 export interface PageWordView extends Rettangolo {
   text: string;
   visible: boolean;
+  second_reading: boolean;
 }
 
 export interface TypeBox {

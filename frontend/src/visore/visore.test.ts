@@ -1,6 +1,8 @@
 import { screen, within } from "@testing-library/dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import registrate from "./parole-pagina-confrontata.json?raw";
+
 vi.mock("../bridge/ponte", () => import("../bridge/ponteRegistrato"));
 
 type Ponte = typeof import("../bridge/ponteRegistrato");
@@ -215,6 +217,36 @@ describe("covering by hand", () => {
     ]);
     expect(screen.queryByRole("group", { name: "Testo scelto" })).toBeNull();
     expect(vista.vistaDocumento.annulla).toEqual([["c1", "c2", "c3"]]);
+  });
+
+  // `page_words` of a text page compared with OCR, as the real program answered it: the line
+  // "ÉTAT DE GENÈVE, …" comes twice, OCR's reading (no accents, tighter boxes) before the text
+  // layer's. Pressed where only the text layer's word lies, or in the middle of both readings,
+  // and released on the next word, the drag chooses those two words as the text layer writes
+  // them.
+  it.each([
+    ["below OCR's box", 87, 97.5],
+    ["in the middle of both", 87, 91.7],
+  ])("on a line OCR read again a drag over two words chooses those two, pressed %s", async (_, x, y) => {
+    risposteCoperture();
+    ponte.rispondi("page_words", JSON.parse(registrate));
+    ponte.rispondi("count_everywhere", 1);
+    await mostra();
+    await tasto("t");
+    await fatto();
+    await fireEvent.mouseDown(cornice(), { button: 0, clientX: x, clientY: y });
+    await fireEvent.mouseMove(cornice(), { clientX: 114.4, clientY: 91.7 });
+    await fireEvent.mouseUp(cornice(), { clientX: 114.4, clientY: 91.7 });
+    await fatto();
+    const scelta = screen.getByRole("group", { name: "Testo scelto" });
+    expect(within(scelta).getByText("«ÉTAT DE»")).toBeTruthy();
+    expect(ponte.argomentiDi("count_everywhere")).toEqual([{ documentId: "d", text: "ÉTAT DE" }]);
+    expect(cornice().querySelectorAll(".parole-scelte")).toHaveLength(1);
+    await tasto("Enter");
+    await fatto();
+    expect(ponte.argomentiDi("add_text_redaction")).toEqual([
+      { documentId: "d", page: 0, rects: [{ x0: 72, y0: 84.65997314453125, x1: 122.72399139404297, y1: 98.68798828125 }] },
+    ]);
   });
 
   it("text found more than once offers covering it everywhere", async () => {

@@ -6,6 +6,7 @@
 #include "blocco/parametri_export.hpp"
 #include "commands/session_access.hpp"
 #include "estrazione_parole/extra_words.hpp"
+#include "estrazione_parole/text_extraction.hpp"
 #include "passaggi/termini_utente.hpp"
 #include "runtime/trace.hpp"
 #include "state/numeri_json.hpp"
@@ -69,13 +70,23 @@ std::expected<std::vector<std::uint8_t>, pdf::PdfEngineError> render_page_answer
     return bytes;
 }
 
-std::vector<PageWordView> page_word_views(std::span<const testo::ParolaPagina> words) {
+std::vector<PageWordView> page_word_views(std::span<const testo::ParolaPagina> words,
+                                          std::size_t text_layer_count) {
+    const testo::ParolaPagina* const prima_ocr =
+        words.data() + std::min(text_layer_count, words.size());
+    const auto letta_da_ocr = [&](const testo::ParolaPagina* parola) {
+        return parola >= prima_ocr;
+    };
     std::vector<PageWordView> views;
     for (const auto& riga : testo::costruisci_righe(words)) {
         const bool visibile = std::ranges::any_of(
             riga.parole, [](const testo::ParolaPagina* parola) { return parola->visibile; });
-        for (auto& pezzo : passaggi::forme_parole_riga(riga.parole)) {
-            views.push_back({std::move(pezzo.testo), pezzo.riquadro, visibile});
+        const bool con_testo = !std::ranges::all_of(riga.parole, letta_da_ocr);
+        for (const testo::ParolaPagina* parola : riga.parole) {
+            const bool seconda = con_testo && letta_da_ocr(parola);
+            for (auto& pezzo : passaggi::forme_parole_riga(std::span(&parola, 1))) {
+                views.push_back({std::move(pezzo.testo), pezzo.riquadro, visibile, seconda});
+            }
         }
     }
     return views;
@@ -83,10 +94,11 @@ std::vector<PageWordView> page_word_views(std::span<const testo::ParolaPagina> w
 
 std::expected<std::vector<PageWordView>, pdf::PdfEngineError> session_page_word_views(
     const state::DocumentSession& session, std::uint32_t page) {
-    const auto words =
-        estrazione_parole::page_words_with_extra(session.pdf, session.ocr_words, page);
+    auto words = estrazione_parole::extract_page_text(session.pdf, page);
     if (!words) return std::unexpected(words.error());
-    return page_word_views(*words);
+    const std::size_t text_layer_count = words->size();
+    estrazione_parole::append_extra_words(*words, session.ocr_words, page);
+    return page_word_views(*words, text_layer_count);
 }
 
 nlohmann::ordered_json serialize_page_words(std::span<const PageWordView> words) {
@@ -99,6 +111,7 @@ nlohmann::ordered_json serialize_page_words(std::span<const PageWordView> words)
         voce["x1"] = state::numero_o_null(word.box.x1);
         voce["y1"] = state::numero_o_null(word.box.y1);
         voce["visible"] = word.visible;
+        voce["second_reading"] = word.second_reading;
         elenco.push_back(std::move(voce));
     }
     return elenco;

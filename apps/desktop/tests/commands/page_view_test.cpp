@@ -164,12 +164,12 @@ TEST_F(PageViewTest, WordsComeAsPiecesLineByLineWithTheirLinesVisibility) {
     });
     EXPECT_EQ(json_di(comandi.chiama("page_words", con_documento(id, R"("page":0)"))),
               nlohmann::json::parse(R"([
-        {"text":"Mario","x0":100.0,"y0":100.0,"x1":160.0,"y1":110.0,"visible":true},
-        {"text":"Rossi","x0":100.0,"y0":100.0,"x1":160.0,"y1":110.0,"visible":true},
-        {"text":"nascosto","x0":165.0,"y0":100.0,"x1":200.0,"y1":110.0,"visible":true},
-        {"text":"celato","x0":100.0,"y0":200.0,"x1":140.0,"y1":210.0,"visible":false},
-        {"text":"Via","x0":300.0,"y0":200.0,"x1":320.0,"y1":210.0,"visible":true},
-        {"text":"Roma","x0":325.0,"y0":200.0,"x1":360.0,"y1":210.0,"visible":true}
+        {"text":"Mario","x0":100.0,"y0":100.0,"x1":160.0,"y1":110.0,"visible":true,"second_reading":false},
+        {"text":"Rossi","x0":100.0,"y0":100.0,"x1":160.0,"y1":110.0,"visible":true,"second_reading":false},
+        {"text":"nascosto","x0":165.0,"y0":100.0,"x1":200.0,"y1":110.0,"visible":true,"second_reading":false},
+        {"text":"celato","x0":100.0,"y0":200.0,"x1":140.0,"y1":210.0,"visible":false,"second_reading":false},
+        {"text":"Via","x0":300.0,"y0":200.0,"x1":320.0,"y1":210.0,"visible":true,"second_reading":false},
+        {"text":"Roma","x0":325.0,"y0":200.0,"x1":360.0,"y1":210.0,"visible":true,"second_reading":false}
     ])"));
 }
 
@@ -185,6 +185,44 @@ TEST_F(PageViewTest, TheTextLayerComesBeforeTheWordsReadByOcr) {
     EXPECT_EQ(parole[0]["text"], "Timbro") << "higher on the page";
     EXPECT_EQ(parole[1]["text"], "Ricorso");
     EXPECT_NEAR(parole[1]["y1"].get<double>(), 842 - 700, 3.0);
+}
+
+TEST_F(PageViewTest, OcrWordsOfALineTheTextLayerAlsoGivesAreItsSecondReading) {
+    // One line of the text layer, written as one kerned run, which OCR read again in its own
+    // spelling; a stamp that only OCR read, on a line of its own at the same height.
+    fixture::PaginaFixture pagina;
+    pagina.contenuto = fixture::testo_tj(72, 700, "nach Art. 13 Abs. 2");
+    const auto id = apri({pagina});
+    prova::con_sessione(*comandi.stato, id, [](state::DocumentSession& sessione) {
+        sessione.ocr_words[0] = {
+            parola("nach Art. 18 Abs. 2", {72.4, 132, 180, 143}, true,
+                   {{72.4, 132, 98, 143},
+                    {102, 132, 120, 143},
+                    {124, 132, 137, 143},
+                    {141, 132, 164, 143},
+                    {168, 132, 180, 143}}),
+            parola("EINGANG", {400, 132, 460, 143}),
+        };
+    });
+    const auto parole = json_di(comandi.chiama("page_words", con_documento(id, R"("page":0)")));
+    std::vector<std::pair<std::string, bool>> letture;
+    for (const auto& p : parole) letture.emplace_back(p["text"], p["second_reading"]);
+    // Lines from the top (the stamp's centre is a hair higher), the words of a line by their left
+    // edges: the two readings of one line are one line.
+    EXPECT_EQ(letture, (std::vector<std::pair<std::string, bool>>{
+                           {"EINGANG", false},
+                           {"nach", true},
+                           {"Art.", true},
+                           {"18", true},
+                           {"Abs.", true},
+                           {"2", true},
+                           {"nach", false},
+                           {"Art.", false},
+                           {"13", false},
+                           {"Abs.", false},
+                           {"2", false},
+                       }))
+        << parole;
 }
 
 }  // namespace

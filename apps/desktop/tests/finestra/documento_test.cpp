@@ -1,7 +1,9 @@
 // The document screen in the real window, end to end: a PDF named on the command line is
 // opened and analysed, a finding is rejected and accepted again in the review panel, an area is
-// covered with the mouse and the covering undone with the keyboard. The screens are kept as
-// pictures in the build tree for a person to look at.
+// covered with the mouse and the covering undone with the keyboard, and words are chosen with
+// the mouse on a page that OCR read again. The screens are kept as pictures in the build tree
+// for a person to look at.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "finestra/copioni_pagina.hpp"
 #include "finestra/schermate.hpp"
 #include "finestra/webdriver.hpp"
+#include "support/documenti_analisi.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::prova {
@@ -43,6 +46,11 @@ std::string attendi(const std::string& pronto) {
     )js";
 }
 
+// The analysis is over and the page drawn, or something failed.
+const char* const ANALISI_FINITA =
+    "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
+    " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')";
+
 // The panel's line of the email address: its box is clicked as a user clicks it.
 const char* const CLIC_EMAIL = R"js(
     const voce = [...document.querySelectorAll(".voce-entita")].find((v) => v.textContent.includes("hans.muster@example.ch"));
@@ -70,10 +78,7 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
 
     const auto lingua = s.esegui(SCEGLI_ITALIANO);
     ASSERT_TRUE(lingua) << lingua.error();
-    const auto analizzato = s.esegui(attendi(
-        "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-        " && !document.querySelector('.stato-pagina'))"
-        " || document.querySelector('.barra-errore')"));
+    const auto analizzato = s.esegui(attendi(ANALISI_FINITA));
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE((*analizzato)["errore"].is_null()) << *analizzato;
     const auto caselle = (*analizzato)["caselle"].size();
@@ -119,6 +124,129 @@ TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     EXPECT_EQ((*dopo)["coperte_a_mano"], "Coperte a mano (0)");
     EXPECT_TRUE((*dopo)["errore"].is_null()) << *dopo;
     conserva(s, ambiente, "documento-annullata");
+}
+
+// Text mode by its key; answers the page's words as `page_words` gave them to the page.
+const char* const PAROLE_IN_MODO_TESTO = R"js(
+    const ricevute = [];
+    const originale = window.fetch;
+    window.fetch = async (...argomenti) => {
+        const risposta = await originale(...argomenti);
+        if (String(argomenti[0]).endsWith("/page_words")) ricevute.push(await risposta.clone().json());
+        return risposta;
+    };
+    document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "t", bubbles: true}));
+    const fine = Date.now() + 60000;
+    while (ricevute.length === 0 && Date.now() < fine) {
+        await new Promise((fatto) => setTimeout(fatto, 50));
+    }
+    window.fetch = originale;
+    await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+    return ricevute[0] ?? null;
+)js";
+
+// A box drawn over the page, in points of an A4 page: its style places it in percent.
+const std::string IN_PUNTI = R"js(
+    const inPunti = (e) => ({x0: parseFloat(e.style.left) * 5.95, y0: parseFloat(e.style.top) * 8.42,
+                             x1: (parseFloat(e.style.left) + parseFloat(e.style.width)) * 5.95,
+                             y1: (parseFloat(e.style.top) + parseFloat(e.style.height)) * 8.42});
+)js";
+
+// A mouse drag from the middle of one word's box to the middle of another's; answers the chosen
+// text and the highlighted boxes once the popover shows.
+const std::string TRASCINA_SU_PAROLE = IN_PUNTI + R"js(
+    const [da, a] = argomenti;
+    const cornice = document.querySelector(".cornice-pagina");
+    const box = cornice.getBoundingClientRect();
+    const punto = (r) => ({clientX: box.left + box.width * (r.x0 + r.x1) / 2 / 595,
+                           clientY: box.top + box.height * (r.y0 + r.y1) / 2 / 842,
+                           bubbles: true, button: 0});
+    cornice.dispatchEvent(new MouseEvent("mousedown", punto(da)));
+    cornice.dispatchEvent(new MouseEvent("mousemove", punto(a)));
+    cornice.dispatchEvent(new MouseEvent("mouseup", punto(a)));
+    const fine = Date.now() + 60000;
+    while (!document.querySelector(".popover-scelta") && Date.now() < fine) {
+        await new Promise((fatto) => setTimeout(fatto, 50));
+    }
+    return {
+        testo: document.querySelector(".popover-scelta .testo-scelto")?.textContent ?? null,
+        riquadri: [...document.querySelectorAll(".parole-scelte")].map(inPunti),
+    };
+)js";
+
+const std::string COPERTURE_A_MANO = IN_PUNTI + R"js(
+    return [...document.querySelectorAll(".copertura.manuale")].map(inPunti);
+)js";
+
+void vicino(const json& r, double x0, double y0, double x1, double y1) {
+    EXPECT_NEAR(r["x0"].get<double>(), x0, 0.1) << r;
+    EXPECT_NEAR(r["y0"].get<double>(), y0, 0.1) << r;
+    EXPECT_NEAR(r["x1"].get<double>(), x1, 0.1) << r;
+    EXPECT_NEAR(r["y1"].get<double>(), y1, 0.1) << r;
+}
+
+TEST(Documento, ADragAcrossTwoWordsOfALineOcrReadAgainChoosesThoseTwo) {
+    // Lines written as one kerned run, as browsers write them. OCR reads the capitals without
+    // their accents, so the analysis keeps its reading of that line beside the text layer's.
+    AmbienteFinestra ambiente;
+    const auto atto = ambiente.cartella() / "home" / "Entscheid.pdf";
+    fixture::scrivi_file(
+        atto,
+        fixture::pdf_semplice({{.contenuto = contenuto(
+                                    righe_di_testo({"Gemäss § 13 Abs. 2 wird die Klage abgewiesen.",
+                                                    "ÉTAT DE GENÈVE, RÉPUBLIQUE ET CANTON",
+                                                    "E-Mail: hans.muster@example.ch"}),
+                                    Scrittura::tj_crenato)}}));
+    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    const auto analizzato = s.esegui(attendi(ANALISI_FINITA));
+    ASSERT_TRUE(analizzato) << analizzato.error();
+    EXPECT_TRUE((*analizzato)["errore"].is_null()) << *analizzato;
+
+    const auto parole = s.esegui(PAROLE_IN_MODO_TESTO);
+    ASSERT_TRUE(parole) << parole.error();
+    ASSERT_TRUE(parole->is_array()) << *parole;
+    const auto testo_di = [&](std::size_t i) { return (*parole)[i]["text"].get<std::string>(); };
+    std::size_t etat = 0;
+    while (etat + 1 < parole->size() && !(testo_di(etat) == "ÉTAT" && testo_di(etat + 1) == "DE"))
+        ++etat;
+    ASSERT_LT(etat + 1, parole->size()) << *parole;
+    const json& da = (*parole)[etat];
+    const json& a = (*parole)[etat + 1];
+    EXPECT_FALSE(da["second_reading"].get<bool>()) << da;
+    // The fault needs the line twice: OCR's reading of it overlaps the text layer's words.
+    const bool letta_due_volte = std::ranges::any_of(*parole, [&](const json& p) {
+        return p["second_reading"].get<bool>() && p["y0"].get<double>() < da["y1"].get<double>() &&
+               p["y1"].get<double>() > da["y0"].get<double>();
+    });
+    ASSERT_TRUE(letta_due_volte) << *parole;
+
+    const auto scelta = s.esegui(TRASCINA_SU_PAROLE, json::array({da, a}));
+    ASSERT_TRUE(scelta) << scelta.error();
+    EXPECT_EQ((*scelta)["testo"], "«ÉTAT DE»") << *scelta;
+    ASSERT_EQ((*scelta)["riquadri"].size(), 1U) << *scelta;
+    const auto x0 = da["x0"].get<double>();
+    const auto y0 = std::min(da["y0"].get<double>(), a["y0"].get<double>());
+    const auto x1 = a["x1"].get<double>();
+    const auto y1 = std::max(da["y1"].get<double>(), a["y1"].get<double>());
+    vicino((*scelta)["riquadri"][0], x0, y0, x1, y1);
+    conserva(s, ambiente, "documento-scelta-testo");
+
+    ASSERT_TRUE(s.esegui(R"js(
+        document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", bubbles: true, cancelable: true}));
+        return true;
+    )js"));
+    const auto coperta = s.esegui(attendi("document.querySelector('.copertura.manuale')"));
+    ASSERT_TRUE(coperta) << coperta.error();
+    EXPECT_TRUE((*coperta)["errore"].is_null()) << *coperta;
+    EXPECT_EQ((*coperta)["coperte_a_mano"], "Coperte a mano (1)");
+    const auto coperture = s.esegui(COPERTURE_A_MANO);
+    ASSERT_TRUE(coperture) << coperture.error();
+    ASSERT_EQ(coperture->size(), 1U) << *coperture;
+    vicino((*coperture)[0], x0, y0, x1, y1);
+    conserva(s, ambiente, "documento-testo-coperto");
 }
 
 }  // namespace
