@@ -262,6 +262,26 @@ describe("the modal frame", () => {
     expect(document.activeElement).toBe(opener);
   });
 
+  // This WebKitGTK sends a real Shift+Tab as the key "Unidentified" with the code "Tab".
+  it("takes the Tab key by its code too, and reaches a disclosure's summary", async () => {
+    const { apriModale } = await import("./dialogs/pilaModale.svelte");
+    await mostra();
+    const finestra = document.createElement("div");
+    finestra.innerHTML =
+      "<button>primo</button><details><summary>Dettagli</summary><button>dentro</button></details>";
+    document.body.append(finestra);
+    const chiudi = apriModale(finestra);
+    const [primo] = finestra.querySelectorAll("button");
+    const riassunto = finestra.querySelector("summary") as HTMLElement;
+    expect(document.activeElement).toBe(primo);
+    await fireEvent.keyDown(primo, { key: "Unidentified", code: "Tab", shiftKey: true });
+    expect(document.activeElement).toBe(riassunto);
+    await fireEvent.keyDown(riassunto, { key: "Unidentified", code: "Tab" });
+    expect(document.activeElement).toBe(primo);
+    chiudi();
+    finestra.remove();
+  });
+
   it("a dialog with nothing focusable swallows Tab", async () => {
     const { apriModale } = await import("./dialogs/pilaModale.svelte");
     await mostra();

@@ -88,6 +88,9 @@ describe("the export button", () => {
     await fireEvent.click(esporta);
     const dialogo = screen.getByRole("alertdialog");
     expect(within(dialogo).getByRole("heading").textContent).toBe("Pagine lette con il riconoscimento del testo");
+    // Its paragraphs are the dialog's description, read out with its title.
+    const descrizione = document.getElementById(dialogo.getAttribute("aria-describedby") ?? "");
+    expect(descrizione?.textContent).toContain("La pagina 1 è una scansione");
     expect(document.activeElement).toBe(bottone("Torna al documento"));
     await fireEvent.keyDown(document.activeElement!, { key: "Escape" });
     expect(screen.queryByRole("alertdialog")).toBeNull();
@@ -101,6 +104,34 @@ describe("the export button", () => {
     flushSync();
     expect(ponte.argomentiDi("export_document")).toEqual([{ documentId: "d", dpi: 200, suffisso: "-redatto", lingua: "it" }]);
     expect(screen.getByRole("dialog", { name: "Report dell'export" })).toBeTruthy();
+  });
+
+  // The native save dialog takes the focus from the page, and the button is disabled while the
+  // export runs: the page's body is left with it.
+  it("after the save dialog the focus is back on the button, or in the report that opened", async () => {
+    apri();
+    const esporta = bottone("Esporta…");
+    const rispondi = ponte.sospesa();
+    ponte.rispondi("export_document", () => rispondi.promessa);
+    esporta.focus();
+    await fireEvent.click(esporta);
+    esporta.blur();
+    rispondi.risolvi(null);
+    await fatto();
+    await fatto();
+    expect(document.activeElement).toBe(esporta);
+
+    ponte.rispondi("export_document", report());
+    await fireEvent.click(esporta);
+    esporta.blur();
+    await fatto();
+    await fatto();
+    const chiudi = within(screen.getByRole("dialog", { name: "Report dell'export" })).getByRole("button", {
+      name: "Chiudi",
+    });
+    expect(document.activeElement).toBe(chiudi);
+    await fireEvent.keyDown(chiudi, { key: "Escape" });
+    expect(document.activeElement).toBe(esporta);
   });
 
   it("the resolution is chosen in the side column", async () => {
@@ -128,8 +159,9 @@ describe("the report", () => {
     expect(dialogo.textContent).toContain("3 redazioni richieste, 2 dipinte");
     const voci = [...dialogo.querySelectorAll(".verifica li")].map((e) => e.textContent?.trim());
     expect(voci).toHaveLength(10);
-    expect(voci[0]).toBe("✓ Informazioni documento");
-    expect(voci[9]).toBe("✓ Struttura vietata");
+    // Each check's result is said in words too, for those who do not see the mark.
+    expect(voci[0]).toBe("✓ Informazioni documento: assente");
+    expect(voci[9]).toBe("✓ Struttura vietata: assente");
   });
 
   it("a failed check: its own title, the details open, the bad flags marked", () => {
@@ -141,6 +173,9 @@ describe("the report", () => {
     expect(dialogo.querySelector("details")?.open).toBe(true);
     expect(dialogo.textContent).not.toContain("Salvato in");
     expect(dialogo.querySelector('[data-voce="has_annotations"] .segno-ko')?.textContent).toBe("✗");
+    expect(dialogo.querySelector('[data-voce="has_annotations"]')?.textContent?.trim()).toBe(
+      "✗ Annotazioni: presente",
+    );
     expect(dialogo.querySelector('[data-voce="has_forms"] .segno-ok')?.textContent).toBe("✓");
   });
 

@@ -73,8 +73,9 @@ describe("the batch screen", () => {
     expect(screen.getByText("1 pronto · 1 da controllare · 1 errore · 1 da preparare")).toBeTruthy();
     expect(screen.getByText("4 di 200 · 1 nome di file ripulito dai dati personali")).toBeTruthy();
     expect(screen.getByText("PDF danneggiato: la struttura del file non è valida.")).toBeTruthy();
-    expect(bottone("Rivedi a mano")).toBeTruthy();
-    expect(bottone("Controlla")).toBeTruthy();
+    // The same label stands on many rows: each is named with its row's file too.
+    expect(bottone("Rivedi a mano atto-3.pdf")).toBeTruthy();
+    expect(bottone("Controlla atto-2.pdf")).toBeTruthy();
     expect(bottone("Nuovo blocco").className).not.toContain("primario");
     const prepara = bottone("Prepara i documenti");
     expect(prepara.disabled).toBe(false);
@@ -85,7 +86,7 @@ describe("the batch screen", () => {
     ponte.rispondi("blocco_prepara", () => attesa.promessa);
     await fireEvent.click(prepara);
     expect(bottone("Ferma dopo questo documento")).toBeTruthy();
-    expect(bottone("Controlla").disabled).toBe(true);
+    expect(bottone("Controlla atto-2.pdf").disabled).toBe(true);
     ponte.rispondi("blocco_ferma", null);
     await fireEvent.click(bottone("Ferma dopo questo documento"));
     expect(ponte.nomi()).toContain("blocco_ferma");
@@ -131,7 +132,9 @@ describe("the batch screen", () => {
       ids_pronti: [3],
     });
     await fireEvent.click(bottone("Esporta i documenti pronti…"));
+    await new Promise((r) => setTimeout(r, 0));
     const conferma = screen.getByRole("alertdialog", { name: "Esportare il blocco?" });
+    expect(conferma.getAttribute("aria-describedby")).toBe("conferma-blocco-testo");
     expect(conferma.textContent).toContain(
       "Verrà esportato 1 documento pronto. 2 documenti da controllare restano fuori. I file vanno in una cartella nuova",
     );

@@ -3,23 +3,35 @@ import { untrack } from "svelte";
 // The stack of open modal dialogs. The top one takes the keyboard first: Escape runs its cancel
 // action, Tab and Shift+Tab cycle through its focusable elements. Closing a dialog gives the
 // focus back to the element that had it before, or to the dialog now on top.
+//
+// A native file dialog takes the focus away from the page while its command runs, and the
+// control that asked for it is often disabled meanwhile, which leaves the focus on the page's
+// body: the control that had the focus last stands in for it then.
 
 interface Voce {
   elemento: HTMLElement;
   annulla: () => (() => void) | undefined;
-  precedente: Element | null;
+  precedente: HTMLElement | null;
 }
 
 let voci = $state.raw<Voce[]>([]);
 
 const FOCALIZZABILI = [
   "a[href]",
+  // A disclosure's own summary takes the focus, as its details' toggle (checked below).
+  "summary",
   "button:not([disabled])",
   "input:not([disabled])",
   "select:not([disabled])",
   "textarea:not([disabled])",
   "[tabindex]",
 ].join(",");
+
+// Only the first summary of a details element is its toggle.
+function riassuntoDiDettagli(elemento: HTMLElement): boolean {
+  const padre = elemento.parentElement;
+  return padre instanceof HTMLDetailsElement && padre.querySelector(":scope > summary") === elemento;
+}
 
 function visibile(elemento: HTMLElement): boolean {
   if (typeof elemento.checkVisibility === "function") {
@@ -28,6 +40,8 @@ function visibile(elemento: HTMLElement): boolean {
   // Without layout (a DOM without rendering) the styles are all there is to go by.
   for (let e: HTMLElement | null = elemento; e; e = e.parentElement) {
     if (e.hidden) return false;
+    const padre = e.parentElement;
+    if (padre instanceof HTMLDetailsElement && !padre.open && !riassuntoDiDettagli(e)) return false;
     const stile = getComputedStyle(e);
     if (stile.display === "none" || stile.visibility === "hidden") return false;
   }
@@ -36,7 +50,10 @@ function visibile(elemento: HTMLElement): boolean {
 
 export function elementiFocalizzabili(contenitore: HTMLElement): HTMLElement[] {
   return [...contenitore.querySelectorAll<HTMLElement>(FOCALIZZABILI)].filter(
-    (e) => e.getAttribute("tabindex") !== "-1" && visibile(e),
+    (e) =>
+      e.getAttribute("tabindex") !== "-1" &&
+      (e.tagName !== "SUMMARY" || riassuntoDiDettagli(e)) &&
+      visibile(e),
   );
 }
 
@@ -44,6 +61,47 @@ function elementoIniziale(contenitore: HTMLElement): HTMLElement | undefined {
   const segnato = contenitore.querySelector<HTMLElement>("[data-focus-iniziale]");
   if (segnato && visibile(segnato)) return segnato;
   return elementiFocalizzabili(contenitore)[0];
+}
+
+let ultimoFocus: WeakRef<HTMLElement> | null = null;
+
+function suFocus(evento: FocusEvent): void {
+  if (evento.target instanceof HTMLElement && evento.target !== document.body) {
+    ultimoFocus = new WeakRef(evento.target);
+  }
+}
+
+// From the page's start: the control that opens the first dialog has the focus before it.
+if (typeof document !== "undefined") document.addEventListener("focusin", suFocus, true);
+
+// The element that has the focus, or, when the focus fell back to the page's body, the one
+// that had it last, while it is still on the page.
+export function elementoConFocus(): HTMLElement | null {
+  const attivo = document.activeElement;
+  if (attivo instanceof HTMLElement && attivo !== document.body) return attivo;
+  const ultimo = ultimoFocus?.deref();
+  return ultimo?.isConnected ? ultimo : null;
+}
+
+// Runs a command that shows a native dialog, then gives the focus back to the control that had
+// it last, unless the answer moved it elsewhere (into a dialog it opened).
+export async function dopoDialogoNativo<T>(comando: () => Promise<T>): Promise<T> {
+  try {
+    return await comando();
+  } finally {
+    // A task later, once the caller has taken the answer and the page shows it: the control is
+    // enabled again, or a dialog the answer opened has the focus.
+    setTimeout(() => {
+      const attivo = document.activeElement;
+      if (!attivo || attivo === document.body) elementoConFocus()?.focus();
+    }, 0);
+  }
+}
+
+// Keys by their meaning, and by the physical key as well: this WebKitGTK reports a Shift+Tab
+// with the key "Unidentified" (GTK's ISO_Left_Tab) and the code "Tab".
+function eTab(evento: KeyboardEvent): boolean {
+  return evento.key === "Tab" || evento.code === "Tab";
 }
 
 export function modaleAperta(): boolean {
@@ -65,7 +123,7 @@ function suTasto(evento: KeyboardEvent): void {
     annulla();
     return;
   }
-  if (evento.key !== "Tab") return;
+  if (!eTab(evento)) return;
   const elementi = elementiFocalizzabili(cima.elemento);
   if (elementi.length === 0) {
     evento.preventDefault();
@@ -97,23 +155,28 @@ export function apriModale(
     document.addEventListener("keydown", suTasto, true);
     ascoltando = true;
   }
-  const voce: Voce = { elemento, annulla, precedente: document.activeElement };
+  const voce: Voce = { elemento, annulla, precedente: elementoConFocus() };
   // Called from a dialog's effect: reading the stack there must not make the effect depend on it.
   untrack(() => {
     voci = [...voci, voce];
   });
-  elementoIniziale(elemento)?.focus();
+  // Shown as keyboard focus also when a click opened the dialog: the focus has moved to a place
+  // the user has not chosen, and after a native file dialog nothing else would show it.
+  elementoIniziale(elemento)?.focus({ focusVisible: true });
   return () => {
     if (!untrack(() => voci.includes(voce))) return;
     untrack(() => {
       voci = voci.filter((v) => v !== voce);
     });
     const precedente = voce.precedente;
-    if (precedente instanceof HTMLElement && precedente.isConnected && precedente !== document.body) {
+    if (precedente?.isConnected) {
+      // Remembered also when it cannot take the focus now (disabled while the action it
+      // started runs): the dialog that action opens gives the focus back to it.
+      ultimoFocus = new WeakRef(precedente);
       precedente.focus();
       return;
     }
     const cima = inCima();
-    if (cima) elementoIniziale(cima.elemento)?.focus();
+    if (cima) elementoIniziale(cima.elemento)?.focus({ focusVisible: true });
   };
 }

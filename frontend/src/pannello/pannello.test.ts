@@ -143,7 +143,8 @@ describe("the doubts", () => {
     ponte.rispondi("set_doubt_value_review", (a: Record<string, unknown>) =>
       statoCon({ entities: [nome, { ...altro, accepted: a.accepted, reviewed_by_user: true }] }),
     );
-    await fireEvent.click(within(sezione).getByRole("button", { name: "Non oscurare" }));
+    // Each line's button is named with the value it acts on.
+    await fireEvent.click(within(sezione).getByRole("button", { name: "Non oscurare Muster AG" }));
     await fatto();
     expect(ponte.argomentiDi("set_doubt_value_review")).toEqual([
       { documentId: "d", kind: "nome_azienda", value: "muster ag", accepted: false },
@@ -151,7 +152,7 @@ describe("the doubts", () => {
     // The released group sorts after the open one and says what it is now.
     const righe = within(screen.getByRole("region", { name: "Da controllare (1)" })).getAllByRole("listitem");
     expect(righe[1].textContent).toContain("(non oscurato)");
-    expect(within(righe[1]).getByRole("button", { name: "Oscura di nuovo" })).toBeTruthy();
+    expect(within(righe[1]).getByRole("button", { name: "Oscura di nuovo Muster AG" })).toBeTruthy();
     expect(vista.vistaDocumento.currentPage).toBe(0);
   });
 });
@@ -170,8 +171,11 @@ describe("the findings list", () => {
     expect(elenco.firstElementChild?.textContent).toContain("non visibile nella pagina");
     const attesa = ponte.sospesa();
     ponte.rispondi("set_entity_review", () => attesa.promessa);
+    // The box stands beside the disclosure, not inside its summary, and leaves it closed.
+    const disclosure = gruppo.parentElement?.querySelector("details") as HTMLDetailsElement;
+    expect(disclosure.querySelector("summary input")).toBeNull();
     await fireEvent.click(gruppo);
-    expect((gruppo.closest("details") as HTMLDetailsElement).open).toBe(false);
+    expect(disclosure.open).toBe(false);
     expect(ponte.argomentiDi("set_entity_review")).toEqual([{ documentId: "d", entityId: a.id, accepted: true }]);
     attesa.risolvi(statoCon({ entities: [{ ...a, accepted: true }, b, solo] }));
     await fatto();
@@ -231,9 +235,65 @@ describe("cover everywhere", () => {
     expect(within(lista).getByRole("listitem").textContent).toContain("«Muster» trovato 3 volte.");
     ponte.rispondi("remove_redaction", (a: Record<string, unknown>) => (coperture = coperture.filter((c) => c.id !== a.redactionId)));
     ponte.rispondi("list_entities", () => statoCon());
-    await fireEvent.click(within(lista).getByRole("button", { name: "Togli questa copertura" }));
+    await fireEvent.click(
+      within(lista).getByRole("button", { name: "Togli questa copertura «Muster» trovato 3 volte." }),
+    );
     await fatto();
     expect(ponte.argomentiDi("remove_redaction").map((a) => a.redactionId)).toEqual(["o0", "o1", "o2"]);
+    expect(screen.getByRole("region", { name: "Coperte a mano (0)" })).toBeTruthy();
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("undone, it leaves the panel as it was before: heading, kind boxes, list and message", async () => {
+    const email = entita();
+    const caselle = [{ label: "Email", code: "email", total: 1, checked: 1, enabled: true }];
+    await mostra([email], { type_boxes: caselle });
+    const titolo = () => document.querySelector(".titolo-pannello")?.textContent?.trim();
+    expect(titolo()).toBe("Oscurate automaticamente (1 di 1)");
+
+    // The backend as it stands: the searched findings are kept while one of their coverings
+    // stays, and go with the last.
+    let cercate = [1, 2, 3, 4, 5].map((page) =>
+      entita({ kind: "regola_utente", kind_code: "cercato_da_te", kind_label: "Cercato da te", text: "Mustermann", page }),
+    );
+    let coperture = cercate.map((e) => ({ id: `c-${e.id}`, page: e.page, x0: 1, y0: 1, x1: 9, y1: 9, origin: "ovunque" }));
+    const stato = () =>
+      statoCon({
+        entities: [email, ...cercate],
+        redactions: coperture,
+        type_boxes:
+          cercate.length === 0
+            ? caselle
+            : [
+                ...caselle,
+                {
+                  label: "Cercato da te",
+                  code: "cercato_da_te",
+                  total: cercate.length,
+                  checked: cercate.filter((e) => e.accepted).length,
+                  enabled: true,
+                },
+              ],
+      });
+    ponte.rispondi("redact_everywhere", () => ({ found: 5, state: stato() }));
+    await cerca("Mustermann");
+    expect(titolo()).toBe("Oscurate automaticamente (6 di 6)");
+    expect(screen.getByRole("status").textContent).toBe("«Mustermann» trovato 5 volte.");
+    expect(screen.getByText("Cercato da te — 5 di 5")).toBeTruthy();
+
+    ponte.rispondi("remove_redaction", (a: Record<string, unknown>) => {
+      coperture = coperture.filter((c) => c.id !== a.redactionId);
+      cercate = cercate.map((e) => (`c-${e.id}` === a.redactionId ? { ...e, accepted: false } : e));
+      if (coperture.length === 0) cercate = [];
+      return coperture;
+    });
+    ponte.rispondi("list_entities", () => stato());
+    await (await import("../state/coperture")).annullaUltima();
+    await fatto();
+    expect(ponte.argomentiDi("remove_redaction")).toHaveLength(5);
+    expect(titolo()).toBe("Oscurate automaticamente (1 di 1)");
+    expect(screen.queryByText(/Cercato da te/)).toBeNull();
+    expect(screen.queryByRole("status")).toBeNull();
     expect(screen.getByRole("region", { name: "Coperte a mano (0)" })).toBeTruthy();
   });
 

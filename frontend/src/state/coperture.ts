@@ -3,6 +3,7 @@
 import { invoca } from "../bridge/ponte";
 import { nuoviIdAnnullabili, zoomPrecedente, zoomSuccessivo } from "./geometria";
 import { segnaModifica } from "./modifiche.svelte";
+import type { EsitoOvunque } from "./pannello";
 import type { RedactionView, Rettangolo, ReviewState } from "./tipi";
 import {
   CHIAVE_SUGGERIMENTO,
@@ -68,6 +69,22 @@ export function removeRedaction(id: string): Promise<void> {
   );
 }
 
+// A cover-everywhere whose coverings are all gone (undone, or its line taken off the list) is
+// over: the backend took its findings back with the last of them, and its outcome under the
+// form goes too.
+export function dimenticaRicercheTolte(): void {
+  const v = vistaDocumento;
+  const presenti = new Set(v.redactions.map((r) => r.id));
+  const tolte = v.ricercheOvunque.filter((r) => !r.ids.some((id) => presenti.has(id)));
+  if (tolte.length === 0) return;
+  v.ricercheOvunque = v.ricercheOvunque.filter((r) => !tolte.includes(r));
+  const esito = v.redactEverywhereSource as EsitoOvunque | null;
+  if (esito && "testo" in esito && tolte.some((r) => r.testo === esito.testo)) {
+    v.redactEverywhereSource = null;
+    v.redactEverywhereMessage = null;
+  }
+}
+
 // Takes back the newest addition whose coverings are still there, one covering after another.
 export async function annullaUltima(): Promise<void> {
   const v = vistaDocumento;
@@ -78,6 +95,7 @@ export async function annullaUltima(): Promise<void> {
     const presenti = gruppo.filter((id) => v.redactions.some((r) => r.id === id));
     if (presenti.length === 0) continue;
     for (const id of presenti) await removeRedaction(id);
+    dimenticaRicercheTolte();
     return;
   }
 }

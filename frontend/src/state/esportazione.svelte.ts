@@ -1,6 +1,7 @@
 // Exporting the open document: the resolution, the question asked first when parts of it were
 // not read reliably, the call itself and the report it answers.
 import { invoca } from "../bridge/ponte";
+import { dopoDialogoNativo } from "../dialogs/pilaModale.svelte";
 import { lingua } from "../testi/lingua.svelte";
 import { etichettaTipo, testo, testoPlurale } from "../testi/testi";
 import { modifiche } from "./modifiche.svelte";
@@ -128,12 +129,15 @@ export async function runExport(): Promise<void> {
   await soloSeAperto(
     documento.id,
     () =>
-      invoca("export_document", {
-        documentId: documento.id,
-        dpi: vistaDocumento.dpi,
-        suffisso: testo("export.suffisso"),
-        lingua: lingua.corrente,
-      }) as Promise<ExportReport | null>,
+      dopoDialogoNativo(
+        () =>
+          invoca("export_document", {
+            documentId: documento.id,
+            dpi: vistaDocumento.dpi,
+            suffisso: testo("export.suffisso"),
+            lingua: lingua.corrente,
+          }) as Promise<ExportReport | null>,
+      ),
     (report) => {
       vistaDocumento.isExporting = false;
       if (report === null || report === undefined) return;

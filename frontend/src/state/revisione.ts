@@ -7,7 +7,7 @@ import { segnaModifica } from "./modifiche.svelte";
 import { messaggioOvunque, type EsitoOvunque } from "./pannello";
 import type { EntityView, ReviewState } from "./tipi";
 import { mostraErrore, soloSeAperto, vistaDocumento } from "./vistaDocumento.svelte";
-import { removeRedaction } from "./coperture";
+import { dimenticaRicercheTolte, removeRedaction } from "./coperture";
 
 function revisione(comando: string, argomenti: Record<string, unknown>): Promise<void> {
   const documento = vistaDocumento.document;
@@ -63,6 +63,7 @@ export async function impostaEntita(entita: readonly EntityView[], accepted: boo
 
 export async function togliCoperture(ids: readonly string[]): Promise<void> {
   for (const id of [...ids]) await removeRedaction(id);
+  dimenticaRicercheTolte();
 }
 
 interface RispostaOvunque {

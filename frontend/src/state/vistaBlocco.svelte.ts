@@ -1,6 +1,7 @@
 // The batch screen's state and its actions. Every batch command answers the batch as the backend
 // has it, which replaces what the screen holds; the screen never changes a row by itself.
 import { invoca } from "../bridge/ponte";
+import { dopoDialogoNativo } from "../dialogs/pilaModale.svelte";
 import { eErroreComando } from "../testi/testi";
 import { apriRevisione } from "./aperture";
 import { chiediConferma } from "./modifiche.svelte";
@@ -148,7 +149,9 @@ export async function scegliFile(linguaScelta: Lingua): Promise<void> {
   vistaBlocco.errore = null;
   let esito: EsitoIngresso | null;
   try {
-    esito = (await invoca("blocco_scegli_file", { lingua: linguaScelta })) as EsitoIngresso | null;
+    esito = (await dopoDialogoNativo(() =>
+      invoca("blocco_scegli_file", { lingua: linguaScelta }),
+    )) as EsitoIngresso | null;
   } catch (fallimento) {
     vistaBlocco.errore = fallimento;
     return;
@@ -265,7 +268,9 @@ export async function iniziaEsportazione(): Promise<void> {
   vistaBlocco.errore = null;
   let riepilogo: RiepilogoExport | null;
   try {
-    riepilogo = (await invoca("blocco_scegli_cartella")) as RiepilogoExport | null;
+    riepilogo = (await dopoDialogoNativo(() =>
+      invoca("blocco_scegli_cartella"),
+    )) as RiepilogoExport | null;
   } catch (fallimento) {
     if (eSelezioneCambiata(fallimento)) await riallinea();
     vistaBlocco.errore = fallimento;

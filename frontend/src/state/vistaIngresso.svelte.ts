@@ -1,6 +1,7 @@
 // The intake overlays' state: files dragged over the window, an intake running, and how an
 // intake's outcome or failure reaches the screen.
 import { invoca } from "../bridge/ponte";
+import { dopoDialogoNativo } from "../dialogs/pilaModale.svelte";
 import { lingua } from "../testi/lingua.svelte";
 import { apriDaRiassunto, eFallimentoPassword } from "./aperture";
 import type { EsitoIngresso } from "./tipi";
@@ -13,7 +14,9 @@ async function prendi(comando: "apri_ingresso" | "blocco_aggiungi_file"): Promis
   vistaBlocco.ingressoNessuno = null;
   vistaIngresso.inCorso = true;
   try {
-    const esito = (await invoca(comando, { lingua: lingua.corrente })) as EsitoIngresso | null;
+    const esito = (await dopoDialogoNativo(() =>
+      invoca(comando, { lingua: lingua.corrente }),
+    )) as EsitoIngresso | null;
     if (esito !== null && esito !== undefined) applica(esito);
   } catch (fallimento) {
     errore(fallimento);

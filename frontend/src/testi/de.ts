@@ -236,7 +236,7 @@ export const de: Record<Chiave, string> = {
   "export.opzioni_dpi": "Mehr DPI = schärferes Bild und grössere Datei. 200 passt fast immer.",
   "conf.titolo": "Einige Teile wurden nicht gelesen",
   "conf.corpo":
-    "Nicht gelesen wurden: {cosa}. Exportiere nur, wenn du sie von Hand geprüft und abgedeckt hast.",
+    "Nicht gelesen wurden: {cosa}. Exportieren Sie nur, wenn Sie diese Teile von Hand geprüft und abgedeckt haben.",
   "conf.fallita": "die Datensuche ist fehlgeschlagen",
   "conf.tutto": "das ganze Dokument",
   "conf.senza_testo_uno": "Seite {elenco}, ohne lesbaren Text",
@@ -245,15 +245,15 @@ export const de: Record<Chiave, string> = {
   "conf.non_analizzate_altro": "{n} nicht analysierte Seiten",
   "conf.titolo_ocr": "Mit Texterkennung gelesene Seiten",
   "conf.ocr_uno":
-    "Seite {elenco} ist ein Scan, gelesen mit Texterkennung (OCR), die sich irren kann: Prüfe, ob die Daten abgedeckt sind.",
+    "Seite {elenco} ist ein Scan, gelesen mit Texterkennung (OCR), die sich irren kann: Prüfen Sie, ob die Daten abgedeckt sind.",
   "conf.ocr_altro":
-    "{n} Seiten ({elenco}) sind Scans, gelesen mit Texterkennung (OCR), die sich irren kann: Prüfe, ob die Daten abgedeckt sind.",
+    "{n} Seiten ({elenco}) sind Scans, gelesen mit Texterkennung (OCR), die sich irren kann: Prüfen Sie, ob die Daten abgedeckt sind.",
   "conf.ocr_incompleta_uno":
-    "Auf Seite {elenco} wurde ein Teil nicht ganz gelesen: Prüfe ihn und decke von Hand ab, was nötig ist.",
+    "Auf Seite {elenco} wurde ein Teil nicht ganz gelesen: Prüfen Sie ihn und decken Sie von Hand ab, was nötig ist.",
   "conf.ocr_incompleta_altro":
-    "Auf {n} Seiten ({elenco}) wurde ein Teil nicht ganz gelesen: Prüfe sie und decke von Hand ab, was nötig ist.",
+    "Auf {n} Seiten ({elenco}) wurde ein Teil nicht ganz gelesen: Prüfen Sie sie und decken Sie von Hand ab, was nötig ist.",
   "conf.titolo_densita": "Viele Funde derselben Art",
-  "conf.densita": "Seite {pagina}: {n} Elemente der Art «{tipo}» erkannt — prüfe vor dem Export.",
+  "conf.densita": "Seite {pagina}: {n} Elemente der Art «{tipo}» erkannt — prüfen Sie vor dem Export.",
   "conf.torna": "Zurück zum Dokument",
   "conf.esporta_comunque": "Trotzdem exportieren",
   "rep.aria": "Exportbericht",
@@ -269,6 +269,8 @@ export const de: Record<Chiave, string> = {
   "rep.dpi": "DPI",
   "rep.verifica": "Strukturprüfung",
   "rep.chiudi": "Schliessen",
+  "rep.esito_assente": "nicht vorhanden",
+  "rep.esito_presente": "vorhanden",
   "mostra.cartella": "Im Ordner zeigen",
   "ver.has_document_info": "Dokumentinformationen",
   "ver.has_xmp_metadata": "XMP-Metadaten",
@@ -413,7 +415,7 @@ export const de: Record<Chiave, string> = {
 
   // Batch screen: the intro, the selection, the rows, the preparation, the export and its report.
   "blocco.intro":
-    "Wähle die PDF (höchstens {max}): Sie werden nacheinander mit der gespeicherten Auswahl vorbereitet. Zu prüfende Dokumente bleiben stehen und du siehst sie von Hand durch; für die anderen genügt eine Bestätigung.",
+    "Wählen Sie die PDF (höchstens {max}): Sie werden nacheinander mit der gespeicherten Auswahl vorbereitet. Zu prüfende Dokumente bleiben stehen, und Sie sehen sie von Hand durch; für die anderen genügt eine Bestätigung.",
   "blocco.scegli": "Dokumente wählen…",
   "blocco.nuovo": "Neuer Stapel",
   "blocco.selezione_titolo": "Was schwärzen (gespeicherte Auswahl)",
@@ -425,7 +427,7 @@ export const de: Record<Chiave, string> = {
   "blocco.selezione_cambiata":
     "Die Auswahl hat sich geändert: Die bereits vorbereiteten Dokumente warten wieder und müssen neu vorbereitet werden.",
   "blocco.selezione_da_salvare":
-    "Kästchen geändert: Speichere die Auswahl, um sie anzuwenden. Bis dahin bleiben «Vorbereiten» und «Exportieren» gesperrt.",
+    "Kästchen geändert: Speichern Sie die Auswahl, um sie anzuwenden. Bis dahin bleiben «Vorbereiten» und «Exportieren» gesperrt.",
   "blocco.salva_selezione": "Auswahl speichern",
   "blocco.prepara": "Dokumente vorbereiten",
   "blocco.ferma": "Nach diesem Dokument anhalten",
@@ -450,7 +452,7 @@ export const de: Record<Chiave, string> = {
   "blocco.motivo.troncato": "die Datei scheint unvollständig oder beschädigt",
   "blocco.motivo.password": "mit einem Passwort geschützt",
   "blocco.motivo.modificato":
-    "nach der Prüfung geändert: exportiere es aus dem Dokument («Von Hand prüfen»)",
+    "nach der Prüfung geändert: exportieren Sie es aus dem Dokument («Von Hand prüfen»)",
   "blocco.firmato": "digitale Signatur (der Export entfernt sie)",
   "blocco.rivedi": "Von Hand prüfen",
   "blocco.controlla": "Ansehen",
@@ -474,7 +476,7 @@ export const de: Record<Chiave, string> = {
   "blocco.sottocartella": "Im Unterordner «{nome}» des gewählten Ordners gespeichert.",
   "blocco.rapporto_salvato": "Bericht gespeichert: {nome} (im Exportordner).",
   "blocco.rapporto_da_risalvare":
-    "Der gespeicherte Bericht enthält die letzten Exporte von Hand nicht: Speichere ihn neu (die alte Datei bleibt, die neue erhält einen anderen Namen).",
+    "Der gespeicherte Bericht enthält die letzten Exporte von Hand nicht: Speichern Sie ihn neu (die alte Datei bleibt, die neue erhält einen anderen Namen).",
   "blocco.rapporto_non_salvato":
     "Der Bericht wurde nicht gespeichert: Die Ergebnisse stehen weiterhin unten.",
   "blocco.rapporto_riprova": "Bericht erneut speichern",
@@ -511,9 +513,9 @@ export const de: Record<Chiave, string> = {
   "ingresso.motivo.tipo_non_supportato":
     "{dettaglio}: Dateityp, den diese Version nicht bearbeitet",
   "ingresso.motivo.archivio_con_password":
-    "Archiv mit Passwort geschützt: Entpacke es und ziehe die Dateien herein",
+    "Archiv mit Passwort geschützt: Entpacken Sie es und ziehen Sie die Dateien herein",
   "ingresso.motivo.cifratura_non_supportata":
-    "Archiv mit nicht unterstützter Verschlüsselung: Entpacke es und ziehe die Dateien herein",
+    "Archiv mit nicht unterstützter Verschlüsselung: Entpacken Sie es und ziehen Sie die Dateien herein",
   "ingresso.motivo.archivio_danneggiato": "Archiv beschädigt oder unvollständig",
   "ingresso.motivo.archivio_troppo_grande": "Archiv zu gross oder verdächtig: nicht geöffnet",
   "ingresso.motivo.cartella_troppo_grande": "Ordner zu gross oder zu tief: nicht ganz durchsucht",
@@ -529,10 +531,10 @@ export const de: Record<Chiave, string> = {
   "ingresso.chiudi": "Schliessen",
   "ingresso.foto": "Foto",
   "ingresso.disegnate_corpo_uno":
-    "{n} Dokument steht nur, weil Daten aus dem gezeichneten Teil gelesen wurden (Bilder, Grafik). Prüfe es selbst oder exportiere es trotzdem mit einem Hinweis im Bericht.",
+    "{n} Dokument steht nur, weil Daten aus dem gezeichneten Teil gelesen wurden (Bilder, Grafik). Prüfen Sie es selbst, oder exportieren Sie es trotzdem mit einem Hinweis im Bericht.",
   "ingresso.disegnate_corpo_altro":
-    "{n} Dokumente stehen nur, weil Daten aus dem gezeichneten Teil gelesen wurden (Bilder, Grafik). Prüfe sie selbst oder exportiere sie trotzdem mit einem Hinweis im Bericht.",
-  "ingresso.disegnate_controllo": "Ich prüfe sie selbst",
+    "{n} Dokumente stehen nur, weil Daten aus dem gezeichneten Teil gelesen wurden (Bilder, Grafik). Prüfen Sie sie selbst, oder exportieren Sie sie trotzdem mit einem Hinweis im Bericht.",
+  "ingresso.disegnate_controllo": "Selbst prüfen",
   "ingresso.disegnate_comunque": "Trotzdem exportieren",
   "ingresso.disegnate_scelto_uno":
     "{n} Dokument mit Daten aus dem gezeichneten Teil wird mit einem Hinweis im Bericht exportiert.",
@@ -645,6 +647,7 @@ export const de: Record<Chiave, string> = {
   "err.pdf_vuoto": "Das Dokument enthält keine Seiten.",
   "err.pagina_fuori_intervallo":
     "Seite {page} ausserhalb des Bereichs: Das Dokument hat {count} Seiten.",
+  "err.pagina_illeggibile": "Seite {page} kann nicht gelesen werden: Das PDF ist beschädigt.",
   "err.render_fallito": "Die Seite kann nicht angezeigt werden: {reason}",
   "err.estrazione_fallita": "Der Text kann nicht gelesen werden: {reason}",
   "err.libreria_pdfium": "Die PDF-Bibliothek (PDFium) wurde nicht geladen: {reason}",
@@ -653,7 +656,7 @@ export const de: Record<Chiave, string> = {
     "Das Ziel ist das Original-PDF: Wählen Sie eine andere Datei.",
   "err.originale_cambiato":
     "Das Original-PDF hat sich während des Exports geändert: Öffnen Sie es erneut und versuchen Sie es noch einmal.",
-  "err.export_motore_pagina": "Die PDF-Engine ist auf Seite {page} gescheitert.",
+  "err.export_motore_pagina": "Die PDF-Engine ist auf Seite {page} gescheitert: {reason}",
   "err.export_raster_incoerente": "Export abgebrochen: Seite {page} hat ein inkonsistentes Bild.",
   "err.pagina_troppo_grande": "Seite {page} hat Abmessungen ausserhalb der Grenzen.",
   "err.export_senza_cartella": "Der Zielpfad hat keinen Ordner, in dem gespeichert werden kann.",

@@ -267,6 +267,9 @@ export const it = {
   "rep.dpi": "DPI",
   "rep.verifica": "Verifica strutturale",
   "rep.chiudi": "Chiudi",
+  // A structure check read out in words: its mark is seen, not heard.
+  "rep.esito_assente": "assente",
+  "rep.esito_presente": "presente",
   "mostra.cartella": "Mostra nella cartella",
   "ver.has_document_info": "Informazioni documento",
   "ver.has_xmp_metadata": "Metadati XMP",
@@ -644,6 +647,7 @@ export const it = {
   "err.pdf_corrotto": "PDF danneggiato: la struttura del file non è valida.",
   "err.pdf_vuoto": "Il documento non contiene pagine.",
   "err.pagina_fuori_intervallo": "Pagina {page} fuori intervallo: il documento ne ha {count}.",
+  "err.pagina_illeggibile": "La pagina {page} non si può leggere: il PDF è danneggiato.",
   "err.render_fallito": "Impossibile visualizzare la pagina: {reason}",
   "err.estrazione_fallita": "Impossibile leggere il testo: {reason}",
   "err.libreria_pdfium": "La libreria PDF (PDFium) non si è caricata: {reason}",
@@ -651,7 +655,7 @@ export const it = {
   "err.destinazione_uguale_originale":
     "La destinazione coincide con il PDF originale: scegli un altro file.",
   "err.originale_cambiato": "Il PDF originale è cambiato durante l'export: riaprilo e riprova.",
-  "err.export_motore_pagina": "Il motore PDF ha fallito sulla pagina {page}.",
+  "err.export_motore_pagina": "Il motore PDF ha fallito sulla pagina {page}: {reason}",
   "err.export_raster_incoerente": "Export interrotto: la pagina {page} ha un'immagine incoerente.",
   "err.pagina_troppo_grande": "La pagina {page} ha dimensioni fuori dai limiti.",
   "err.export_senza_cartella": "Il percorso di destinazione non ha una cartella in cui salvare.",

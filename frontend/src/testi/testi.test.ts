@@ -54,6 +54,62 @@ describe("the four tables", () => {
       "Le PDF semble incomplet ou endommagé\u00a0: vérifiez le résultat.",
     );
   });
+
+  // Court clerks are addressed as "Sie" and "vous" throughout. Italian speaks to the user with
+  // "tu" and English has one form, so only these two tables can be told apart by their words.
+  // A German imperative of "du" ends like the first person ("prüfe"), which a formal text never
+  // uses for these verbs; written small inside a sentence, or capitalised where a sentence
+  // starts (also after a colon), lest nouns such as "Decke" count. A French one of an -er verb
+  // is the third person ("exporte"), so there only the pronouns and the imperatives that differ
+  // from it can tell.
+  const IMPERATIVI_DU = [
+    "prüfe", "exportiere", "decke", "wähle", "speichere", "entpacke", "ziehe", "öffne", "klicke",
+    "schliesse", "lies", "gib", "nimm", "warte", "versuche", "verwende", "entferne", "füge", "sieh",
+    "kontrolliere", "lege", "markiere", "drücke", "setze", "starte", "gehe",
+  ];
+  const piccoli = IMPERATIVI_DU.join("|");
+  const grandi = IMPERATIVI_DU.map((v) => v[0].toUpperCase() + v.slice(1)).join("|");
+  const INFORMALI: { lingua: "de" | "fr"; forma: RegExp; perche: string }[] = [
+    {
+      lingua: "de",
+      // "N° du cas" is French quoted inside a German text.
+      forma: /(?<!N° )\b(du|dich|dir|dein\w*|euch|euer|eure\w*)\b/i,
+      perche: "a pronoun of du or ihr",
+    },
+    {
+      lingua: "de",
+      forma: new RegExp(`(?<!\\p{L})(${piccoli})(?!\\p{L})|(?:^|[.:;!?—] )(${grandi})(?!\\p{L})`, "u"),
+      perche: "an imperative of du",
+    },
+    {
+      lingua: "fr",
+      forma: /(?<![\p{L}'’-])(tu|te|toi|ton|ta|tes)(?![\p{L}'’-])|(?<!\p{L})t['’](?=\p{L})/iu,
+      perche: "a pronoun of tu",
+    },
+    {
+      lingua: "fr",
+      forma: /-toi\b|\b(choisis|saisis|attends|fais|lis|mets|prends|reviens|extrais)\b/i,
+      perche: "an imperative of tu",
+    },
+  ];
+  caso.each(INFORMALI)("$lingua has no $perche", ({ lingua: codice, forma }) => {
+    const trovate = Object.entries(TABELLE[codice]).filter(([, scritto]) => forma.test(scritto));
+    expect(trovate).toEqual([]);
+  });
+
+  caso("the informal forms are found where they stand", () => {
+    const [pronome, imperativo, tu, imperativoTu] = INFORMALI.map((r) => r.forma);
+    expect(pronome.test("Exportiere nur, wenn du sie geprüft hast.")).toBe(true);
+    expect(imperativo.test("Prüfe sie selbst oder exportiere sie trotzdem.")).toBe(true);
+    expect(imperativo.test("Auf Seite 3: prüfe vor dem Export.")).toBe(true);
+    expect(imperativo.test("Prüfen Sie sie selbst.")).toBe(false);
+    expect(imperativo.test("Die Suche unter der Decke")).toBe(false);
+    expect(tu.test("Si tu les as contrôlés")).toBe(true);
+    expect(tu.test("t'a été envoyé")).toBe(true);
+    expect(tu.test("Velocarta te l'explique")).toBe(true);
+    expect(imperativoTu.test("Choisis les PDF")).toBe(true);
+    expect(tu.test("Exportez-les et vérifiez la date")).toBe(false);
+  });
 });
 
 describe("testo", () => {
@@ -111,6 +167,16 @@ describe("messaggioErrore", () => {
       },
       atteso: "Seite 7 ausserhalb des Bereichs: Das Dokument hat 5 Seiten.",
       perche: "with the record's parameters",
+    },
+    {
+      fallimento: {
+        category: "export",
+        code: "export_motore_pagina",
+        message: "x",
+        params: { page: "2", reason: "fallimento di rendering: ImageError" },
+      },
+      atteso: "Die PDF-Engine ist auf Seite 2 gescheitert: fallimento di rendering: ImageError",
+      perche: "a page's failure with its cause",
     },
     {
       fallimento: { category: "x", code: "codice_nuovo", message: "messaggio del backend" },

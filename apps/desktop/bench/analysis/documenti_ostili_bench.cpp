@@ -1,8 +1,9 @@
 // Hostile pages through the whole analysis, with the stand-in Tesseract: a page of many short
 // words each drawn on its own, a page of many label lines, and a scanned page whose reading
 // answers tens of thousands of rows. The time should grow with the page's content, not with its
-// square: compare the figures of the sizes four times apart. Last, the peak memory of two tiny
-// files that once took gigabytes, each analysed by velocarta-analizza in a process of its own.
+// square: compare the figures of the sizes four times apart. Last, the peak memory and time of
+// tiny files that once took gigabytes or minutes, each analysed by velocarta-analizza in a
+// process of its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 
 #include "analysis/analyze_document.hpp"
 #include "support/documenti_analisi.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace {
@@ -142,6 +144,11 @@ std::string contenuto_di_un_gigabyte() {
     return costruttore.costruisci(1);
 }
 
+// A form-field tree of 26 levels of shared kids: 67 million visits for PDFium's form.
+std::string modulo_a_figli_condivisi() {
+    return fixture::pdf_campi_condivisi(26);
+}
+
 // The peak resident memory of a running process as its status tells it, in KiB; 0 when gone.
 long picco_di(pid_t pid) {
     std::FILE* stato = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
@@ -200,6 +207,9 @@ BENCHMARK_CAPTURE(BM_PiccoFileMinuscolo, pagina_enorme, &pagina_enorme)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PiccoFileMinuscolo, contenuto_di_un_gigabyte, &contenuto_di_un_gigabyte)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_PiccoFileMinuscolo, modulo_a_figli_condivisi, &modulo_a_figli_condivisi)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -1,6 +1,7 @@
-// The preflight of one page at 150 dpi: a dense text page (every box under a letter is measured
-// and dropped), and a page of 2,000 word boxes under black, either apart (2,000 zones, nothing
-// to join) or under one box (the joins cascade into one zone, the join step's worst use).
+// The preflight at 150 dpi: a dense text page (every box under a letter is measured and dropped),
+// a 20-page court document whose lines are written as one kerned text run each, and a page of
+// 2,000 word boxes under black, either apart (2,000 zones, nothing to join) or under one box
+// (the joins cascade into one zone, the join step's worst use).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/render.hpp"
 #include "prevolo/prevolo.hpp"
+#include "support/documenti_analisi.hpp"
 #include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
@@ -44,10 +46,16 @@ std::string duemila_riquadri(bool unite) {
     return contenuto;
 }
 
-void preflight(benchmark::State& stato_bench, const std::string& contenuto) {
+// A court document of 20 pages of running text, 36 lines a page.
+std::vector<fixture::PaginaFixture> venti_pagine() {
+    const auto pagina = fixture::PaginaFixture{
+        .contenuto = prova::contenuto(prova::testo_denso(), prova::Scrittura::tj_crenato)};
+    return std::vector<fixture::PaginaFixture>(20, pagina);
+}
+
+void preflight(benchmark::State& stato_bench, const std::vector<fixture::PaginaFixture>& pagine) {
     fixture::CartellaTemporanea cartella;
-    fixture::scrivi_file(cartella / "pagina.pdf",
-                         fixture::pdf_semplice({{.contenuto = contenuto}}));
+    fixture::scrivi_file(cartella / "pagina.pdf", fixture::pdf_semplice(pagine));
     auto documento = pdf::open_pdf_file(cartella / "pagina.pdf");
     if (!documento) {
         stato_bench.SkipWithError("the page cannot be opened");
@@ -67,6 +75,11 @@ void preflight(benchmark::State& stato_bench, const std::string& contenuto) {
         benchmark::DoNotOptimize(zone);
     }
     stato_bench.counters["zone"] = static_cast<double>(zone);
+    stato_bench.counters["pagine"] = static_cast<double>(pagine.size());
+}
+
+void preflight(benchmark::State& stato_bench, const std::string& contenuto) {
+    preflight(stato_bench, {{.contenuto = contenuto}});
 }
 
 // The measuring and joining alone, on words and an image read once: the part of the preflight
@@ -80,23 +93,29 @@ void zone(benchmark::State& stato_bench, const std::string& contenuto) {
         stato_bench.SkipWithError("the page cannot be opened");
         return;
     }
-    const auto parole = estrazione_parole::extract_page_text(*documento, 0);
+    const auto testo = estrazione_parole::extract_page_text_and_glyphs(*documento, 0);
     const auto immagine = pdf::render_pdf_page(*documento, 0, 150, pdf::RENDER_ANNOTATIONS);
-    if (!parole || !immagine) {
+    if (!testo || !immagine) {
         stato_bench.SkipWithError("the page cannot be read");
         return;
     }
     for (auto _ : stato_bench) {
-        auto trovate = prevolo::zone_della_pagina(*parole, *immagine, 150 / 72.0, 0);
+        auto trovate =
+            prevolo::zone_della_pagina(testo->words, testo->glyphs, *immagine, 150 / 72.0, 0);
         benchmark::DoNotOptimize(trovate.data());
     }
-    stato_bench.counters["parole"] = static_cast<double>(parole->size());
+    stato_bench.counters["parole"] = static_cast<double>(testo->words.size());
 }
 
 void BM_PrevoloPaginaDensa(benchmark::State& stato) {
     preflight(stato, pagina_densa());
 }
 BENCHMARK(BM_PrevoloPaginaDensa)->Unit(benchmark::kMillisecond);
+
+void BM_PrevoloVentiPagine(benchmark::State& stato) {
+    preflight(stato, venti_pagine());
+}
+BENCHMARK(BM_PrevoloVentiPagine)->Unit(benchmark::kMillisecond);
 
 void BM_PrevoloDuemilaRiquadriSeparati(benchmark::State& stato) {
     preflight(stato, duemila_riquadri(false));

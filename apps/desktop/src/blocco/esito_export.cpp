@@ -13,6 +13,7 @@ using esportazione::ExportError;
 struct CodiceExport {
     std::string_view code;
     std::optional<std::uint32_t> page;
+    std::optional<std::string> reason = std::nullopt;  // what went wrong on the page
 };
 
 struct Classifica {
@@ -23,7 +24,7 @@ struct Classifica {
         return {"originale_cambiato", {}};
     }
     CodiceExport operator()(const ExportError::EnginePage& e) const {
-        return {"export_motore_pagina", e.page};
+        return {"export_motore_pagina", e.page, e.error};
     }
     CodiceExport operator()(const ExportError::NoPages&) const { return {"pdf_vuoto", {}}; }
     CodiceExport operator()(const ExportError::RasterMismatch& e) const {
@@ -45,7 +46,7 @@ struct Classifica {
     // The compressor refused one page's image: to the interface a failure on that page, like
     // the engine's own; its message says what happened.
     CodiceExport operator()(const ExportError::CompressionFailed& e) const {
-        return {"export_motore_pagina", e.page};
+        return {"export_motore_pagina", e.page, e.reason};
     }
 };
 
@@ -73,7 +74,9 @@ state::ErroreComando export_error_code(const esportazione::ExportError& errore) 
     const auto codice = std::visit(Classifica{}, errore.variante);
     state::ErroreComando comando{esportazione::messaggio(errore), "export", codice.code, {}};
     if (codice.page)
-        return state::command_error_number_param(std::move(comando), "page", *codice.page);
+        comando = state::command_error_number_param(std::move(comando), "page", *codice.page);
+    if (codice.reason)
+        comando = state::command_error_reason_param(std::move(comando), std::move(*codice.reason));
     return comando;
 }
 

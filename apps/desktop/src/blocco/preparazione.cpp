@@ -167,8 +167,10 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
     aperto = id;
     esito.id_documento = id;
     esito.firmato = lettura->firma.firmato;
+    bool modulo_escluso = false;
     con_sessione(stato, id, [&](state::DocumentSession& sessione) {
         esito.pagine = pdf::pdf_page_count(sessione.pdf);
+        modulo_escluso = sessione.pdf.form_left_out();
     });
 
     const bool analizzato =
@@ -182,7 +184,8 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
     if (!analizzato) esito.motivi.insert(MotivoRiga::rilevazione);
 
     if (prevolo_segnala(stato, id)) esito.motivi.insert(MotivoRiga::prevolo);
-    if (lettura->firma.troncato) esito.motivi.insert(MotivoRiga::troncato);
+    // A form left out is read as drawn: the row waits for a look, as a damaged file does.
+    if (lettura->firma.troncato || modulo_escluso) esito.motivi.insert(MotivoRiga::troncato);
 
     con_sessione(stato, id, [&](state::DocumentSession& sessione) {
         esito.impronta_revisione = review_fingerprint(sessione);

@@ -1,11 +1,13 @@
 #include "commands/coverings.hpp"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "commands/session_access.hpp"
 #include "pdfium/page.hpp"
 #include "redazione/redaction.hpp"
+#include "testo/tipo_entita.hpp"
 
 namespace velocarta::commands {
 namespace {
@@ -89,9 +91,37 @@ BodyResult add_text_redaction_body(const CommandContext& context, testo::Uuid do
     return elenco(stato, document_id);
 }
 
+// A term covered everywhere whose coverings are all gone (its cover undone, or its line taken
+// off the list of hand-made coverings) is taken back whole: its findings and the term itself
+// go, so the review state is the one from before it, and a later cover of the term searches
+// the pages again. While one covering of it stays, its findings stay too, kept or covered.
+void ritira_termine_scoperto(state::DocumentSession& s, testo::Uuid search_id) {
+    const auto termine =
+        std::find_if(s.search_terms.begin(), s.search_terms.end(), [&](const auto& t) {
+            return std::find(t.search_ids.begin(), t.search_ids.end(), search_id) !=
+                   t.search_ids.end();
+        });
+    if (termine == s.search_terms.end()) return;
+    const auto del_termine = [&](const testo::Entita& e) {
+        return e.kind.valore == testo::Tipo::cercato_da_te &&
+               std::find(termine->search_ids.begin(), termine->search_ids.end(),
+                         e.kind.search_id) != termine->search_ids.end();
+    };
+    std::set<testo::Uuid> trovate;
+    for (const auto& e : s.entities) {
+        if (del_termine(e)) trovate.insert(e.id);
+    }
+    const bool coperto = std::any_of(s.redactions.begin(), s.redactions.end(), [&](const auto& r) {
+        return r.source == redazione::OrigineRedazione::entita && trovate.contains(r.entita);
+    });
+    if (coperto) return;
+    std::erase_if(s.entities, del_termine);
+    s.search_terms.erase(termine);
+}
+
 // Removes the first covering with that id; a covering of a finding turns the finding to keep,
-// leaving its other coverings and its flags as they are. An id that names nothing changes
-// nothing.
+// leaving its other coverings and its flags as they are, unless it was the last covering of a
+// term covered everywhere. An id that names nothing changes nothing.
 void togli(state::DocumentSession& s, const state::RedactionId& id) {
     const auto trovata = std::find_if(s.redactions.begin(), s.redactions.end(),
                                       [&](const state::Redaction& r) { return r.id == id; });
@@ -101,7 +131,11 @@ void togli(state::DocumentSession& s, const state::RedactionId& id) {
     if (tolta.source != redazione::OrigineRedazione::entita) return;
     const auto entita = std::find_if(s.entities.begin(), s.entities.end(),
                                      [&](const testo::Entita& e) { return e.id == tolta.entita; });
-    if (entita != s.entities.end()) entita->decision = testo::Decisione::rifiutata;
+    if (entita == s.entities.end()) return;
+    entita->decision = testo::Decisione::rifiutata;
+    if (entita->kind.valore == testo::Tipo::cercato_da_te) {
+        ritira_termine_scoperto(s, entita->kind.search_id);
+    }
 }
 
 BodyResult remove_redaction_body(const CommandContext& context, testo::Uuid document_id,

@@ -17,23 +17,23 @@ std::optional<MisuraPrevolo> esegui_prevolo(state::AppState& stato, const testo:
     const double scala = dpi / 72.0;
     for (std::uint32_t pagina = 0; pagina < misura.pages; ++pagina) {
         state::wait_for_foreground(stato);
-        std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> parole;
+        std::expected<estrazione_parole::PageTextAndGlyphs, pdf::PdfEngineError> testo;
         std::expected<pdf::PageRaster, pdf::PdfEngineError> immagine;
         {
             state::SessionLock blocco(stato);
             const state::DocumentSession* sessione = blocco.data().find(id);
             if (sessione == nullptr) return std::nullopt;
-            parole = estrazione_parole::extract_page_text(sessione->pdf, pagina);
-            if (parole)
+            testo = estrazione_parole::extract_page_text_and_glyphs(sessione->pdf, pagina);
+            if (testo)
                 immagine =
                     pdf::render_pdf_page(sessione->pdf, pagina, dpi, pdf::RENDER_ANNOTATIONS);
         }
-        if (!parole || !immagine) {
+        if (!testo || !immagine) {
             ++misura.pages_failed;
             continue;
         }
         // The words and the image are this call's own: measuring them needs no lock.
-        auto zone = zone_della_pagina(*parole, *immagine, scala, pagina);
+        auto zone = zone_della_pagina(testo->words, testo->glyphs, *immagine, scala, pagina);
         misura.zones.insert(misura.zones.end(), std::make_move_iterator(zone.begin()),
                             std::make_move_iterator(zone.end()));
     }

@@ -4,25 +4,17 @@
 #include <cmath>
 #include <optional>
 
+#include "prevolo/lettere.hpp"
 #include "testo/ordine_totale.hpp"
 
 namespace velocarta::prevolo {
 namespace {
 
-constexpr std::uint8_t ESCURSIONE_PIATTA = 8;  // largest spread of a channel on a flat area
-constexpr std::uint64_t PIXEL_MINIMI = 4;
 constexpr double LUMINANZA_SCURA = 128;
 constexpr double MARGINE_UNIONE = 2;  // points added on every side before joining
 constexpr double LARGHEZZA_MINIMA = 10;
 constexpr double LARGHEZZA_SEMPRE = 40;
 constexpr double ESCURSIONE_GRIGIA = 10;
-
-// A pixel edge from a coordinate in pixels, clamped to [0, limite]; NaN gives 0.
-std::uint32_t bordo(double pixel, std::uint32_t limite) {
-    if (!(pixel > 0)) return 0;
-    if (pixel >= static_cast<double>(limite)) return limite;
-    return static_cast<std::uint32_t>(pixel);
-}
 
 testo::DocumentRect allargato(const testo::DocumentRect& r) {
     return {r.x0 - MARGINE_UNIONE, r.y0 - MARGINE_UNIONE, r.x1 + MARGINE_UNIONE,
@@ -58,61 +50,22 @@ ZonaMisurata unite(const ZonaMisurata& a, const ZonaMisurata& b) {
 
 }  // namespace
 
-std::optional<RiquadroMisurato> misura_riquadro(const pdf::PageRaster& raster,
-                                                const testo::DocumentRect& riquadro, double scala) {
-    const std::uint32_t colonna_da = bordo(std::floor(scala * riquadro.x0), raster.width);
-    const std::uint32_t riga_da = bordo(std::floor(scala * riquadro.y0), raster.height);
-    const std::uint32_t colonna_a = bordo(std::ceil(scala * riquadro.x1), raster.width);
-    const std::uint32_t riga_a = bordo(std::ceil(scala * riquadro.y1), raster.height);
-    if (colonna_a <= colonna_da || riga_a <= riga_da) return std::nullopt;
-    const std::uint64_t pixel =
-        std::uint64_t{colonna_a - colonna_da} * std::uint64_t{riga_a - riga_da};
-    if (pixel < PIXEL_MINIMI) return std::nullopt;
-    const std::size_t passo = std::size_t{raster.width} * 3;
-    if (raster.pixels.size() < passo * raster.height) return std::nullopt;
-
-    std::uint8_t minimo[3] = {255, 255, 255};
-    std::uint8_t massimo[3] = {0, 0, 0};
-    std::uint64_t somma[3] = {0, 0, 0};
-    for (std::uint32_t y = riga_da; y < riga_a; ++y) {
-        const std::uint8_t* p = raster.pixels.data() + y * passo + std::size_t{colonna_da} * 3;
-        for (std::uint32_t x = colonna_da; x < colonna_a; ++x, p += 3) {
-            for (int c = 0; c < 3; ++c) {
-                minimo[c] = std::min(minimo[c], p[c]);
-                massimo[c] = std::max(massimo[c], p[c]);
-                somma[c] += p[c];
-            }
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        if (massimo[c] - minimo[c] > ESCURSIONE_PIATTA) return std::nullopt;
-    }
+RiquadroMisurato riquadro_misurato(const testo::DocumentRect& riquadro, const ColoreMedio& colore) {
     RiquadroMisurato misurato;
     misurato.rect = riquadro;
-    misurato.rosso = static_cast<double>(somma[0]) / static_cast<double>(pixel);
-    misurato.verde = static_cast<double>(somma[1]) / static_cast<double>(pixel);
-    misurato.blu = static_cast<double>(somma[2]) / static_cast<double>(pixel);
-    misurato.luminanza = 0.299 * misurato.rosso + 0.587 * misurato.verde + 0.114 * misurato.blu;
+    misurato.rosso = colore.rosso;
+    misurato.verde = colore.verde;
+    misurato.blu = colore.blu;
+    misurato.luminanza = 0.299 * colore.rosso + 0.587 * colore.verde + 0.114 * colore.blu;
     misurato.scuro = misurato.luminanza < LUMINANZA_SCURA;
     return misurato;
 }
 
-std::vector<RiquadroMisurato> riquadri_piatti(std::span<const testo::ParolaPagina> parole,
-                                              const pdf::PageRaster& raster, double scala) {
-    std::vector<RiquadroMisurato> piatti;
-    const auto misura = [&](const testo::DocumentRect& riquadro) {
-        if (auto misurato = misura_riquadro(raster, riquadro, scala)) piatti.push_back(*misurato);
-    };
-    for (const auto& parola : parole) {
-        // Hidden text and form-field values are not drawn as page text, so nothing covers them.
-        if (!parola.visibile || parola.nome_campo) continue;
-        if (parola.riquadri_pezzi.empty()) {
-            misura(parola.riquadro);
-        } else {
-            for (const auto& pezzo : parola.riquadri_pezzi) misura(pezzo);
-        }
-    }
-    return piatti;
+std::optional<RiquadroMisurato> misura_riquadro(const pdf::PageRaster& raster,
+                                                const testo::DocumentRect& riquadro, double scala) {
+    const auto colore = colore_piatto(raster, pixel_toccati(raster, riquadro, scala));
+    if (!colore) return std::nullopt;
+    return riquadro_misurato(riquadro, *colore);
 }
 
 void unisci_zone(std::vector<ZonaMisurata>& zone) {
@@ -134,10 +87,11 @@ void unisci_zone(std::vector<ZonaMisurata>& zone) {
 }
 
 std::vector<ZonaMisurata> zone_della_pagina(std::span<const testo::ParolaPagina> parole,
+                                            std::span<const estrazione_parole::PageGlyph> glifi,
                                             const pdf::PageRaster& raster, double scala,
                                             std::uint32_t pagina) {
     std::vector<ZonaMisurata> zone;
-    for (const auto& riquadro : riquadri_piatti(parole, raster, scala)) {
+    for (const auto& riquadro : riquadri_piatti(parole, glifi, raster, scala)) {
         zone.push_back(zona(riquadro, pagina));
     }
     unisci_zone(zone);

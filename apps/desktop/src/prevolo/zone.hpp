@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "estrazione_parole/page_glyphs.hpp"
 #include "pdfium/render.hpp"
+#include "prevolo/pixel.hpp"
 #include "testo/parola_pagina.hpp"
 #include "testo/rettangolo.hpp"
 
@@ -37,23 +39,22 @@ struct RiquadroMisurato {
     bool scuro = false;
 };
 
-// The box measured in the raster at `scala` pixels per point; none when it covers fewer than 4
-// pixels once clamped to the image, or does not lie on a flat area.
+// The box with the mean colour measured for it: its luminance, and dark below 128.
+RiquadroMisurato riquadro_misurato(const testo::DocumentRect& riquadro, const ColoreMedio& colore);
+
+// The box measured over every pixel it touches in the raster at `scala` pixels per point; none
+// when it covers fewer than 4 pixels once clamped to the image, or does not lie on a flat area.
 std::optional<RiquadroMisurato> misura_riquadro(const pdf::PageRaster& raster,
                                                 const testo::DocumentRect& riquadro, double scala);
-
-// The boxes measured: visible words that are no form-field value, by their piece boxes, else
-// their word box.
-std::vector<RiquadroMisurato> riquadri_piatti(std::span<const testo::ParolaPagina> parole,
-                                              const pdf::PageRaster& raster, double scala);
 
 // Joins two zones of one page whose wide rectangles overlap, again and again, until no two do.
 // Each join removes both and appends the joined zone, then looks again from the first zone, which
 // fixes the order of the result.
 void unisci_zone(std::vector<ZonaMisurata>& zone);
 
-// The zones of one page: one per flat box, joined.
+// The zones of one page: one per flat box of its letters, joined.
 std::vector<ZonaMisurata> zone_della_pagina(std::span<const testo::ParolaPagina> parole,
+                                            std::span<const estrazione_parole::PageGlyph> glifi,
                                             const pdf::PageRaster& raster, double scala,
                                             std::uint32_t pagina);
 

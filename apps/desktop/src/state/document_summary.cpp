@@ -42,11 +42,14 @@ std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
         }
         percorso = sessione->path;
         summary.privacy_massima = sessione->privacy_massima;
+        // A form left out for its monstrous field tree is read as drawn, not as fields: the
+        // user is told the file looks damaged and to check the result.
+        summary.troncato = sessione->pdf.form_left_out();
     }
     if (const auto contenuto = leggi_file(percorso)) {
         const auto esito = pdf::check_signature_and_tail(*contenuto);
         summary.firmato = esito.firmato;
-        summary.troncato = esito.troncato;
+        summary.troncato = summary.troncato || esito.troncato;
     }
     return summary;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // DocumentSummary: what the interface receives when a document is opened: its pages' sizes as
-// displayed and the two facts read from the file's bytes (signed, cut short).
+// displayed and the two facts read from the file's bytes (signed, cut short). A document whose
+// form was left out (pdfium/document.hpp) counts as damaged too: `troncato` is what tells the
+// user that the file looks incomplete or damaged and that the result wants checking.
 #include <cstdint>
 #include <expected>
 #include <string>

@@ -18,13 +18,14 @@ struct RigaMotore {
     Ragione ragione;
 };
 
-constexpr std::array<RigaMotore, 12> RIGHE_MOTORE{{
+constexpr std::array<RigaMotore, 13> RIGHE_MOTORE{{
     {PdfEngineErrorKind::FileNotFound, "file_non_trovato", Ragione::nessuna},
     {PdfEngineErrorKind::UnsupportedFormat, "formato_non_supportato", Ragione::nessuna},
     {PdfEngineErrorKind::Protected, "pdf_protetto", Ragione::nessuna},
     {PdfEngineErrorKind::Malformed, "pdf_corrotto", Ragione::nessuna},
     {PdfEngineErrorKind::NoPages, "pdf_vuoto", Ragione::nessuna},
     {PdfEngineErrorKind::PageIndex, "pagina_fuori_intervallo", Ragione::nessuna},
+    {PdfEngineErrorKind::PageNotLoadable, "pagina_illeggibile", Ragione::nessuna},
     {PdfEngineErrorKind::RenderFailed, "render_fallito", Ragione::testo},
     {PdfEngineErrorKind::ExtractionFailed, "estrazione_fallita", Ragione::testo},
     {PdfEngineErrorKind::LibraryUnavailable, "libreria_pdfium", Ragione::testo},
@@ -92,11 +93,14 @@ ErroreComando command_error_from_pdf(const pdf::PdfEngineError& error) {
             break;
         }
     }
-    if (error.kind == PdfEngineErrorKind::PageIndex) {
+    if (error.kind == PdfEngineErrorKind::PageIndex ||
+        error.kind == PdfEngineErrorKind::PageNotLoadable) {
         // Counted from 1 for the reader; the last index cannot overflow into page 0.
         constexpr auto massimo = std::numeric_limits<std::uint32_t>::max();
         const std::uint32_t pagina = error.index == massimo ? massimo : error.index + 1;
         comando = command_error_number_param(std::move(comando), "page", pagina);
+    }
+    if (error.kind == PdfEngineErrorKind::PageIndex) {
         comando = command_error_number_param(std::move(comando), "count", error.count);
     }
     if (error.kind == PdfEngineErrorKind::OcrUnavailable) {

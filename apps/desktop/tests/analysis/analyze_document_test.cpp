@@ -30,6 +30,7 @@
 #include "sistema/nuclei.hpp"
 #include "support/campionatore.hpp"
 #include "support/documenti_analisi.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/limite_tesseract.hpp"
 #include "support/pdf_fixture.hpp"
 #include "support/sessione_prova.hpp"
@@ -263,12 +264,49 @@ TEST_F(AnalyzeDocumentTest, EveryPageFailingIsTheFirstPagesError) {
     const auto esito = analyze_document(*stato, id, ProgressSlot::batch);
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error().codice, CodiceErroreAnalisi::Motore);
-    EXPECT_EQ(esito.error().motore, pdf::page_index_error(0, 2));
+    EXPECT_EQ(esito.error().motore, pdf::page_not_loadable_error(0));
     EXPECT_EQ(stato_di(id), StatoRilevazione::fallita);
     // A failed page still reports, as "lettura", to the sink the flag chose.
     EXPECT_THAT(registro.ricevuti(), ElementsAre(Progresso{id, state::FASE_LETTURA, 0, 2},
                                                  Progresso{id, state::FASE_LETTURA, 1, 2}));
     EXPECT_EQ(stato->pending_requests.load(), 0U);
+}
+
+// Damaged files are read as readers show them: the line of every page with unusable boxes is
+// found where it lies on the page as shown, and a form left out for its field tree gives its
+// filled field's value as page text, found as a name though no longer as a filled field.
+TEST_F(AnalyzeDocumentTest, DamagedFilesAreReadAsReadersShowThem) {
+    struct Caso {
+        std::string pdf;
+        std::string nome;
+        double linea_di_base;         // of the name, in PDF points from the page's lower edge
+        std::vector<double> altezze;  // of each page as shown
+        std::uint64_t campi;          // filled form fields
+    };
+    const Caso casi[] = {
+        {fixture::pdf_riquadri_inutilizzabili(), "Hans Muster", 300, {792, 842, 792}, 0},
+        {fixture::pdf_campi_condivisi(26), "Mario Rossi", 606, {842}, 0},
+        {fixture::pdf_campi_condivisi(3), "Mario Rossi", 606, {842}, 1},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome + ", filled fields " + std::to_string(caso.campi));
+        const auto id = registra(caso.pdf);
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
+        con_sessione(id, [&](state::DocumentSession& s) {
+            EXPECT_EQ(s.filled_form_fields, caso.campi);
+            EXPECT_EQ(s.pages_not_analyzed, 0U);
+            for (std::uint32_t p = 0; p < caso.altezze.size(); ++p) {
+                const auto trovato =
+                    std::find_if(s.entities.begin(), s.entities.end(), [&](const auto& e) {
+                        return e.page == p && e.text == caso.nome &&
+                               e.kind == testo::TipoEntita(testo::Tipo::nome_persona);
+                    });
+                ASSERT_NE(trovato, s.entities.end()) << "page " << p;
+                EXPECT_NEAR(trovato->rects.front().y1, caso.altezze[p] - caso.linea_di_base, 6)
+                    << "page " << p;
+            }
+        });
+    }
 }
 
 TEST_F(AnalyzeDocumentTest, SomePagesFailingStillConcludes) {

@@ -42,24 +42,31 @@ TEST(RedactionsPerKindTest, ByKindCodeManualAndUnknown) {
     EXPECT_EQ(redactions_per_kind(sessione), attesi);
 }
 
-TEST(ExportErrorCodeTest, CodeAndPageOfEveryVariant) {
+TEST(ExportErrorCodeTest, CodeAndParamsOfEveryVariant) {
+    using Parametri = std::map<std::string_view, std::string>;
     struct Caso {
         ExportError errore;
         std::string_view code;
-        std::optional<std::string_view> page;
+        Parametri params;
     };
     const Caso casi[] = {
         {{ExportError::DestinationIsOriginal{}}, "destinazione_uguale_originale", {}},
         {{ExportError::OriginalChanged{}}, "originale_cambiato", {}},
-        {{ExportError::EnginePage{4, "fallimento di rendering: x"}}, "export_motore_pagina", "4"},
+        {{ExportError::EnginePage{4, "fallimento di rendering: x"}},
+         "export_motore_pagina",
+         {{"page", "4"}, {"reason", "fallimento di rendering: x"}}},
         {{ExportError::NoPages{}}, "pdf_vuoto", {}},
-        {{ExportError::RasterMismatch{2, 10, 12, 2, 2}}, "export_raster_incoerente", "2"},
-        {{ExportError::PageTooLarge{3}}, "pagina_troppo_grande", "3"},
+        {{ExportError::RasterMismatch{2, 10, 12, 2, 2}},
+         "export_raster_incoerente",
+         {{"page", "2"}}},
+        {{ExportError::PageTooLarge{3}}, "pagina_troppo_grande", {{"page", "3"}}},
         {{ExportError::NoParentDirectory{"/x"}}, "export_senza_cartella", {}},
         {esportazione::make_io_error("/x/a.pdf", {}), "export_io", {}},
         {{ExportError::NotVerifiable{}}, "export_non_verificabile", {}},
         {{ExportError::VerificationFailed{}}, "export_verifica_fallita", {}},
-        {{ExportError::CompressionFailed{5, "memoria"}}, "export_motore_pagina", "5"},
+        {{ExportError::CompressionFailed{5, "memoria"}},
+         "export_motore_pagina",
+         {{"page", "5"}, {"reason", "memoria"}}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.code);
@@ -67,12 +74,7 @@ TEST(ExportErrorCodeTest, CodeAndPageOfEveryVariant) {
         EXPECT_EQ(comando.category, "export");
         EXPECT_EQ(comando.code, caso.code);
         EXPECT_EQ(comando.message, esportazione::messaggio(caso.errore));
-        if (caso.page) {
-            EXPECT_EQ(comando.params,
-                      (std::map<std::string_view, std::string>{{"page", std::string(*caso.page)}}));
-        } else {
-            EXPECT_TRUE(comando.params.empty());
-        }
+        EXPECT_EQ(comando.params, caso.params);
     }
 }
 

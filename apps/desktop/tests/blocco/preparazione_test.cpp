@@ -79,6 +79,19 @@ TEST_F(PreparaTest, EachRowEndsReadyStoppedOrFailedAndTheNextStillRuns) {
               R"({"caselle_disattivate":[],"privacy_massima":false,"avviso":null})");
 }
 
+// A form left out for its field tree is read as the page draws it, no longer as filled fields:
+// its row waits for a look as a damaged file does. The same form four levels deep stops for its
+// filled field.
+TEST_F(PreparaTest, AFormLeftOutStopsItsRowAsADamagedFile) {
+    aggiungi("lasciato.pdf", fixture::pdf_campi_condivisi(26));
+    aggiungi("letto.pdf", fixture::pdf_campi_condivisi(3));
+    const auto vista = riuscito("blocco_prepara");
+    const auto& righe = vista["righe"];
+    EXPECT_THAT(stati_righe(vista), ElementsAre("fermo", "fermo"));
+    EXPECT_EQ(righe[0]["motivi"], nlohmann::ordered_json::array({"troncato"}));
+    EXPECT_EQ(righe[1]["motivi"], nlohmann::ordered_json::array({"modulo"}));
+}
+
 TEST_F(PreparaTest, RowEventsFollowEachRowAndTheFirstProgressNamesItsDocument) {
     aggiungi("atto.pdf", prova::pdf_di_testo());
     aggiungi("manca.pdf", std::nullopt);
@@ -113,6 +126,38 @@ TEST_F(PreparaTest, AScannedPageStopsForItsOcr) {
     const auto avanzamento = eventi("avanzamento");
     ASSERT_EQ(avanzamento.size(), 1U);
     EXPECT_EQ(avanzamento[0]["fase"], "ocr");
+}
+
+// A redaction that failed: the name still lies in the text layer under a black rectangle drawn
+// tight to its letters, or under a redaction marked and never applied. The lines are one kerned
+// run each, as office suites write them.
+TEST_F(PreparaTest, ARedactionThatLeftTheTextUnderABlackBoxStopsItsRow) {
+    const std::vector<prova::Riga> righe = {
+        {72, 760, "Der Beschwerdeführer Hans Muster, wohnhaft in Zürich,", 12},
+        {72, 740, "beantragt die Aufhebung der angefochtenen Verfügung.", 12}};
+    const auto scrittura = prova::Scrittura::tj_crenato;
+    const auto testo = prova::contenuto(righe, scrittura);
+    const auto sul_nome = prova::riquadro_sulle_lettere(righe[0], "Hans Muster", scrittura);
+    auto costruttore = prova::costruttore_documento();
+    const int redazione =
+        fixture::aggiungi_redazione(costruttore, sul_nome, fixture::AspettoRedazione::nero);
+    aggiungi("pulito.pdf", fixture::pdf_semplice({{.contenuto = testo}}));
+    aggiungi("riquadro.pdf",
+             fixture::pdf_semplice(
+                 {{.contenuto = testo + fixture::rettangolo_nero(sul_nome[0], sul_nome[1],
+                                                                 sul_nome[2], sul_nome[3])}}));
+    aggiungi(
+        "redazione.pdf",
+        fixture::pdf_semplice(
+            {{.contenuto = testo, .voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]"}},
+            "", std::move(costruttore)));
+
+    const auto vista = riuscito("blocco_prepara");
+    EXPECT_THAT(stati_righe(vista), ElementsAre("pronto", "fermo", "fermo"));
+    const auto& righe_vista = vista["righe"];
+    EXPECT_EQ(righe_vista[0]["motivi"], nlohmann::ordered_json::array());
+    EXPECT_EQ(righe_vista[1]["motivi"], nlohmann::ordered_json::array({"prevolo"}));
+    EXPECT_EQ(righe_vista[2]["motivi"], nlohmann::ordered_json::array({"prevolo"}));
 }
 
 TEST_F(PreparaTest, AStopDuringTheThirdOfFiveLeavesTheLastTwoUnprepared) {

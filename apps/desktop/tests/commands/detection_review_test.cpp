@@ -13,6 +13,7 @@
 #include "commands/comandi_prova.hpp"
 #include "review/review_decisions.hpp"
 #include "support/documenti_analisi.hpp"
+#include "support/documenti_campione.hpp"
 #include "testo/tipo_entita.hpp"
 
 namespace velocarta::commands {
@@ -335,15 +336,12 @@ TEST_F(DetectionReviewTest, ASecondAnalysisIsRefusedWhileOneRunsAndShortCommands
 }
 
 TEST_F(DetectionReviewTest, AnAnalysisThatFailsInTheEngineAnswersTheEnginesError) {
-    fixture::CostruttorePdf costruttore = prova::costruttore_documento();
-    costruttore.imposta(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    const int rotta = costruttore.aggiungi("null");
-    costruttore.imposta(2, "<< /Type /Pages /Kids [" + std::to_string(rotta) + " 0 R] /Count 1 >>");
     const auto id =
-        prova::registra_pdf(*comandi.stato, cartella, "rotto.pdf", costruttore.costruisci(1));
+        prova::registra_pdf(*comandi.stato, cartella, "rotto.pdf", fixture::pdf_pagina_rifiutata());
     const auto errore = errore_di(comandi.chiama("detect_entities", con_documento(id)));
     EXPECT_EQ(errore.category, "motore");
-    EXPECT_EQ(errore.code, "pagina_fuori_intervallo");
+    EXPECT_EQ(errore.code, "pagina_illeggibile");
+    EXPECT_EQ(errore.params, (std::map<std::string_view, std::string>{{"page", "1"}}));
     EXPECT_EQ(stato_rilevazione(*comandi.stato, id), state::StatoRilevazione::fallita);
 }
 

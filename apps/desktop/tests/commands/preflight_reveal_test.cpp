@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/comandi_prova.hpp"
+#include "support/documenti_analisi.hpp"
 #include "support/documenti_campione.hpp"
 #include "support/variabile_ambiente.hpp"
 
@@ -72,6 +73,43 @@ TEST_F(PreflightRevealTest, AHiddenTextOnTheFirstPageIsFlaggedAsPageOne) {
     EXPECT_EQ(
         pulito.dump(),
         R"({"misura_valida":true,"pagine":3,"pagine_fallite":0,"zone":[],"zone_segnalate":0})");
+}
+
+TEST_F(PreflightRevealTest, BoxesDrawnTightToTheLettersAreFlaggedOnTheirPages) {
+    // A court page with each line one kerned run, as office suites write it: clean, then with
+    // a black rectangle drawn over a name from the descender to the top of the capitals, then
+    // with a redaction marked over it and never applied, shown as a black box.
+    const auto righe = prova::testo_denso(70, 6, 12);
+    const auto scrittura = prova::Scrittura::tj_crenato;
+    const auto sul_nome = prova::riquadro_sulle_lettere(righe[0], "Hans Muster", scrittura);
+    auto costruttore = prova::costruttore_documento();
+    const int redazione =
+        fixture::aggiungi_redazione(costruttore, sul_nome, fixture::AspettoRedazione::nero);
+    const auto testo = prova::contenuto(righe, scrittura);
+    const std::vector<fixture::PaginaFixture> pagine = {
+        {.contenuto = testo},
+        {.contenuto =
+             testo + fixture::rettangolo_nero(sul_nome[0], sul_nome[1], sul_nome[2], sul_nome[3])},
+        {.contenuto = testo, .voci_extra = "/Annots [" + std::to_string(redazione) + " 0 R]"},
+    };
+    const auto id = prova::registra_pdf(*comandi.stato, cartella, "atto.pdf",
+                                        fixture::pdf_semplice(pagine, "", std::move(costruttore)));
+
+    const auto json = json_di(comandi.chiama("preflight_document", con_documento(id)));
+    EXPECT_EQ(json["misura_valida"], true);
+    EXPECT_EQ(json["pagine"], 3);
+    EXPECT_EQ(json["zone_segnalate"], 2);
+    ASSERT_EQ(json["zone"].size(), 2U);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& zona = json["zone"][i];
+        EXPECT_EQ(zona["page"], i + 2);
+        // The name's letters, from the top of the page as displayed.
+        const auto& r = zona["rect"];
+        EXPECT_NEAR(r["x0"].get<double>(), sul_nome[0], 1.5);
+        EXPECT_NEAR(r["x1"].get<double>(), sul_nome[2], 1.5);
+        EXPECT_LE(r["y0"].get<double>(), 842 - sul_nome[3]);
+        EXPECT_GE(r["y1"].get<double>(), 842 - sul_nome[1]);
+    }
 }
 
 TEST_F(PreflightRevealTest, APageThatCannotBeRenderedMakesTheMeasureInvalidAndKeepsTheZones) {

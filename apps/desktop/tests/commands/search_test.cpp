@@ -220,6 +220,42 @@ TEST_F(SearchTest, CoveringSwitchesTheBoxOfSearchedTermsOnAndAcceptsItsFindingsA
     EXPECT_EQ(risposta["state"]["redactions"].size(), 5U) << "three of Müller, two of Hans Peter";
 }
 
+// Undoing a cover everywhere removes its coverings one by one: the last one takes the term and
+// its findings back, and the review state is again the one from before the cover.
+TEST_F(SearchTest, RemovingEveryCoveringOfATermTakesTheTermBack) {
+    const std::string prima = stato_json();
+    const auto muller = json_di(copri("Müller"))["state"]["redactions"];
+    const auto anna = json_di(copri("Anna Keller"))["state"]["redactions"];
+    // New coverings come last: those of the second cover.
+    std::vector<std::string> di_anna;
+    for (std::size_t i = muller.size(); i < anna.size(); ++i) di_anna.push_back(anna[i]["id"]);
+    ASSERT_EQ(di_anna.size(), 6U) << anna;
+    const auto togli = [&](const std::string& redazione) {
+        return json_di(comandi.chiama("remove_redaction",
+                                      con_documento(id, "\"redactionId\":\"" + redazione + "\"")));
+    };
+
+    // While one covering stays, every finding stays: the uncovered one kept, not dropped.
+    for (std::size_t i = 0; i + 1 < di_anna.size(); ++i) togli(di_anna[i]);
+    auto cercate_ora = cercate();
+    EXPECT_EQ(cercate_ora.size(), 6U);
+    EXPECT_EQ(termini(), (std::vector<std::string>{"Müller", "Anna Keller"}));
+
+    togli(di_anna.back());
+    cercate_ora = cercate();
+    ASSERT_EQ(cercate_ora.size(), 3U);
+    for (const auto& e : cercate_ora) EXPECT_NE(e.text, "Anna Keller");
+    EXPECT_EQ(termini(), std::vector<std::string>{"Müller"});
+    EXPECT_EQ(json_di(conta("anna keller")), 3) << "searched again, not counted from the store";
+
+    // Müller's coverings, the last of the document's.
+    for (const auto& r : json_di(comandi.chiama("list_redactions", con_documento(id)))) {
+        togli(r["id"]);
+    }
+    EXPECT_EQ(stato_json(), prima);
+    EXPECT_TRUE(termini().empty());
+}
+
 TEST_F(SearchTest, ANewAnalysisSearchesTheStoredTermsAgainAndTheirCountFollows) {
     EXPECT_EQ(json_di(copri("Müller"))["found"], 3);
     std::set<testo::Uuid> prima;

@@ -18,6 +18,24 @@ inline constexpr const char* SCEGLI_ITALIANO = R"js(
     return true;
 )js";
 
+// Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta` (a
+// script expression), or throws with what the error bar says when the time runs out. The
+// expressions may use `testo(selettore)`, an element's trimmed text or null.
+inline std::string attendi_pagina(const std::string& pronto, const std::string& risposta = "true") {
+    return fmt::format(R"js(
+        const fine = Date.now() + 90000;
+        const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
+        while (!({0}) && Date.now() < fine) {{
+            await new Promise((fatto) => setTimeout(fatto, 50));
+        }}
+        if (!({0})) {{
+            throw new Error("timed out; error bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span"));
+        }}
+        return ({1});
+    )js",
+                       pronto, risposta);
+}
+
 // Area mode by its key, then a mouse drag over the page from (x0, y0) to (x1, y1), given as
 // fractions of the page's width and height.
 inline std::string disegna_area(double x0, double y0, double x1, double y1) {

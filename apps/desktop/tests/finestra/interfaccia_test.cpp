@@ -13,10 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "finestra/ambiente_finestra.hpp"
+#include "finestra/copioni_pagina.hpp"
 #include "finestra/processo.hpp"
 #include "finestra/schermate.hpp"
 #include "finestra/webdriver.hpp"
 #include "piattaforma/percorsi.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::prova {
@@ -42,6 +44,7 @@ std::string attendi(const std::string& pronto) {
             errore: testo(".barra-errore span"),
             nota: testo(".nota-export"),
             avanzamento: testo(".riga-avanzamento"),
+            avvisi: [...document.querySelectorAll(".avvisi-documento .avviso")].map((a) => a.textContent),
             caratteri: [...document.fonts].filter((f) => f.status === "loaded").map((f) => f.family + " " + f.weight).sort(),
         };
     )js";
@@ -99,6 +102,30 @@ TEST(Interfaccia, ShowsTheStartScreenThenOpensAPdfQueuedOnTheCommandLine) {
               "sich nicht mehr markieren.");
     EXPECT_TRUE((*aperto)["avanzamento"].is_null()) << "the analysis ended";
     conserva(**sessione, ambiente, "interfaccia-documento");
+}
+
+// A form whose field tree is too large to build opens without its form, its field drawn on the
+// page, and the document screen says that the file looks damaged.
+TEST(Interfaccia, AFormLeftOutIsShownWithTheDamagedFileNotice) {
+    AmbienteFinestra ambiente;
+    const auto modulo = ambiente.cartella() / "home" / "Modulo.pdf";
+    fixture::scrivi_file(modulo, fixture::pdf_campi_condivisi(26));
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {modulo.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    const auto scelta = (*sessione)->esegui(SCEGLI_ITALIANO);
+    ASSERT_TRUE(scelta) << scelta.error();
+    const auto aperto =
+        (*sessione)->esegui(attendi("(document.querySelector('.file-etichetta') && "
+                                    "!document.querySelector('.riga-avanzamento') && "
+                                    "document.querySelector('.avvisi-documento .avviso'))"
+                                    " || document.querySelector('.barra-errore')"));
+    ASSERT_TRUE(aperto) << aperto.error();
+    EXPECT_TRUE((*aperto)["errore"].is_null()) << (*aperto)["errore"];
+    EXPECT_EQ((*aperto)["nome"], "Modulo.pdf");
+    EXPECT_EQ((*aperto)["avvisi"],
+              json({"Il PDF sembra incompleto o danneggiato: controlla il risultato."}));
+    conserva(**sessione, ambiente, "interfaccia-modulo-escluso");
 }
 
 }  // namespace

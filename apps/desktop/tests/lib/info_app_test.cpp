@@ -41,16 +41,28 @@ TEST(InfoAppTest, AnswersVersionPdfiumBuildAndTheNoticesUnchanged) {
 TEST(InfoAppTest, TheNoticesNameTheirGroupsAndTheComponentsTheProgramIsMadeOf) {
     const std::string_view licenze = testo_licenze();
     EXPECT_TRUE(utf8_valido(licenze));
-    EXPECT_TRUE(licenze.starts_with("Velocarta: avvisi di licenza dei componenti\n"));
     for (const char* voce :
-         {"Componente: PDFium\n", "Componente: ONNX Runtime\n", "Componente: libfmt9\n",
-          "Componente: libicu72\n", "Componente: libqpdf29\n", "Componente: nlohmann-json3-dev\n",
-          "Componente: libstdc++6\n", "Componente: FreeType\n", "Componente: tesseract-ocr\n",
+         {"Component: PDFium\n", "Component: ONNX Runtime\n", "Component: libfmt9\n",
+          "Component: libicu72\n", "Component: libqpdf29\n", "Component: nlohmann-json3-dev\n",
+          "Component: libstdc++6\n", "Component: FreeType\n", "Component: tesseract-ocr\n",
           // The web interface's package and fonts, with the licence files they ship.
-          "Componente: svelte\n", "Componente: Archivo\n", "Componente: IBM Plex Mono\n",
+          "Component: svelte\n", "Component: Archivo\n", "Component: IBM Plex Mono\n",
           "frontend/node_modules/svelte/LICENSE.md", "SIL OPEN FONT LICENSE Version 1.1",
-          "Source: Federal Office of Topography swisstopo", "Testo: Apache-2.0\n"}) {
+          "Source: Federal Office of Topography swisstopo", "Text: Apache-2.0\n"}) {
         EXPECT_NE(licenze.find(voce), std::string_view::npos) << voce;
+    }
+}
+
+// The user reads first what the text is, in the language of the licences it carries; nothing
+// about how the build made it.
+TEST(InfoAppTest, TheNoticesOpenWithWhatTheyAre) {
+    const std::string_view licenze = testo_licenze();
+    EXPECT_EQ(licenze.substr(0, licenze.find('\n')),
+              "Velocarta: licence notices of the components it is made of");
+    EXPECT_TRUE(licenze.substr(licenze.find('\n')).starts_with("\n\nComponents by group:\n"))
+        << licenze.substr(0, 200);
+    for (const char* nota : {"genera-licenze", "modificarlo", "Componente:"}) {
+        EXPECT_EQ(licenze.find(nota), std::string_view::npos) << nota;
     }
 }
 

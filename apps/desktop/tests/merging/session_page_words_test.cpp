@@ -75,7 +75,7 @@ TEST_F(SessionPageWordsTest, StoredOcrWordsFollowWithoutTheDiscordantOnes) {
 
     const auto rotta = session_page_words(sessione, 1);
     ASSERT_FALSE(rotta.has_value());
-    EXPECT_EQ(rotta.error(), pdf::page_index_error(1, 4));
+    EXPECT_EQ(rotta.error(), pdf::page_not_loadable_error(1));
 }
 
 TEST_F(SessionPageWordsTest, ASequenceLeavesOutUnreadablePagesAndKeepsTheirIdentity) {

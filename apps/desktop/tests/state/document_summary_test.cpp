@@ -71,6 +71,42 @@ TEST_F(DocumentSummaryTest, SignatureAndTailComeFromTheFileOnDisk) {
     EXPECT_EQ(c->pages.size(), 1U);
 }
 
+// What the user is shown of damaged files: pages with unusable boxes at the size readers show
+// them; a form left out for its field tree as a file that looks damaged; a page PDFium cannot
+// load as that page's own error, its number counted from 1.
+TEST_F(DocumentSummaryTest, DamagedFilesAsTheUserSeesThem) {
+    const auto riquadri =
+        document_summary(*stato, prova::registra_pdf(*stato, cartella, "riquadri.pdf",
+                                                     fixture::pdf_riquadri_inutilizzabili()));
+    ASSERT_TRUE(riquadri.has_value()) << ::testing::PrintToString(riquadri.error());
+    EXPECT_EQ(riquadri->pages,
+              (std::vector<PageSize>{{0, 612, 792}, {1, 595, 842}, {2, 612, 792}}));
+    EXPECT_FALSE(riquadri->troncato);
+
+    const auto modulo = document_summary(
+        *stato,
+        prova::registra_pdf(*stato, cartella, "modulo.pdf", fixture::pdf_campi_condivisi(26)));
+    ASSERT_TRUE(modulo.has_value()) << ::testing::PrintToString(modulo.error());
+    EXPECT_TRUE(modulo->troncato);
+    EXPECT_FALSE(modulo->firmato);
+    const auto piccolo = document_summary(
+        *stato,
+        prova::registra_pdf(*stato, cartella, "piccolo.pdf", fixture::pdf_campi_condivisi(3)));
+    ASSERT_TRUE(piccolo.has_value());
+    EXPECT_FALSE(piccolo->troncato) << "a form of the same shape, built";
+
+    const auto rifiutata = document_summary(
+        *stato,
+        prova::registra_pdf(*stato, cartella, "rifiutata.pdf", fixture::pdf_pagina_rifiutata()));
+    ASSERT_FALSE(rifiutata.has_value());
+    EXPECT_EQ(rifiutata.error(),
+              (ErroreComando{"pagina 1 illeggibile: il motore PDF non riesce a caricarla",
+                             "motore",
+                             "pagina_illeggibile",
+                             {{"page", "1"}}}));
+    EXPECT_EQ(stato->pending_requests.load(), 0U);
+}
+
 TEST_F(DocumentSummaryTest, AnUnknownIdAnswersDocumentoSconosciutoAndRestoresTheCount) {
     const auto summary =
         document_summary(*stato, *testo::leggi_uuid("00000000-0000-4000-8000-000000000000"));

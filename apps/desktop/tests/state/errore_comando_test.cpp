@@ -45,6 +45,7 @@ TEST(ErroreComandoTest, EveryEngineVariantHasItsCodeAndParams) {
         {pdf::simple_error(PdfEngineErrorKind::Malformed), "pdf_corrotto", {}},
         {pdf::simple_error(PdfEngineErrorKind::NoPages), "pdf_vuoto", {}},
         {pdf::page_index_error(0, 0), "pagina_fuori_intervallo", {{"count", "0"}, {"page", "1"}}},
+        {pdf::page_not_loadable_error(6), "pagina_illeggibile", {{"page", "7"}}},
         {pdf::text_error(PdfEngineErrorKind::RenderFailed, "bitmap"),
          "render_fallito",
          {{"reason", "bitmap"}}},

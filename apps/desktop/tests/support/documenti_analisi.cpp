@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/render.hpp"
+#include "testo/unicode.hpp"
 
 namespace velocarta::prova {
 
@@ -25,10 +28,19 @@ std::vector<Riga> testo_denso(double dall_alto, int righe, double dimensione) {
 
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura) {
     std::string testo;
-    for (const auto& riga : righe)
-        testo += scrittura == Scrittura::tj
-                     ? fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione)
-                     : fixture::testo_tj_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+    for (const auto& riga : righe) {
+        switch (scrittura) {
+            case Scrittura::tj:
+                testo += fixture::testo_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+            case Scrittura::tj_crenato:
+                testo += fixture::testo_tj_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+            case Scrittura::parole:
+                testo += fixture::testo_parole_latino(riga.x, riga.y, riga.testo, riga.dimensione);
+                break;
+        }
+    }
     return testo;
 }
 
@@ -56,6 +68,34 @@ std::vector<std::uint8_t> pixel_di_righe(const std::vector<Riga>& righe, double 
 }
 
 }  // namespace
+
+std::array<double, 4> riquadro_sulle_lettere(const Riga& riga, std::string_view parola,
+                                             Scrittura scrittura) {
+    const auto inizio_byte = riga.testo.find(parola);
+    if (inizio_byte == std::string::npos)
+        throw std::invalid_argument("the word is not in the line");
+    // The fixtures' fonts give one character of the text page per character of the line.
+    const std::size_t da =
+        testo::conta_caratteri(std::string_view(riga.testo).substr(0, inizio_byte));
+    const std::size_t a = da + testo::conta_caratteri(parola);
+    const fixture::CartellaTemporanea cartella;
+    fixture::PaginaFixture pagina;
+    pagina.contenuto = contenuto({riga}, scrittura);
+    fixture::scrivi_file(cartella / "riga.pdf", fixture::pdf_semplice({pagina}));
+    const auto documento = pdf::open_pdf_file(cartella / "riga.pdf");
+    if (!documento) throw std::runtime_error("the line's page does not open");
+    const auto letto = estrazione_parole::extract_page_text_and_glyphs(*documento, 0);
+    if (!letto) throw std::runtime_error("the line's page has no text");
+    double x0 = 1e9;
+    double x1 = -1e9;
+    for (const auto& glifo : letto->glyphs) {
+        if (glifo.index < da || glifo.index >= a) continue;
+        x0 = std::min(x0, glifo.glyph.x0);
+        x1 = std::max(x1, glifo.glyph.x1);
+    }
+    if (x0 > x1) throw std::runtime_error("PDFium gave no box for the word's letters");
+    return {x0, riga.y - 0.207 * riga.dimensione, x1, riga.y + 0.718 * riga.dimensione};
+}
 
 Immagine immagine_di_righe(fixture::CostruttorePdf& costruttore, std::string_view nome,
                            const std::vector<Riga>& righe, double x, double y, double w, double h,
@@ -132,8 +172,8 @@ std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, doubl
     return r;
 }
 
-fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe) {
-    return {.contenuto = contenuto(righe)};
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe, Scrittura scrittura) {
+    return {.contenuto = contenuto(righe, scrittura)};
 }
 
 std::string documento_con_timbro() {

@@ -2,6 +2,7 @@
 // Documents for the analysis tests, written with the PDF fixture builder: pages of text lines,
 // and text drawn as an image (a scanned page, a stamp), rendered by the real PDFium so that the
 // OCR reads pixels a scanner could have made.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
@@ -23,19 +24,28 @@ struct Riga {
     double dimensione = 12;
 };
 
-// How each line is written: one Tj, or one TJ run of positioned glyphs with kerning as browsers
-// and office suites write a line (fixture::testo_tj).
-enum class Scrittura { tj, tj_crenato };
+// How each line is written: one Tj, one TJ run of positioned glyphs with kerning as browsers
+// and office suites write a line (fixture::testo_tj), or one Tj a word (fixture::testo_parole).
+enum class Scrittura { tj, tj_crenato, parole };
 
 // The lines as page content, in Helvetica.
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura = Scrittura::tj);
+
+// The rectangle a person draws with a rectangle tool over the first occurrence of `parola` in the
+// line: from the left edge of its first letter's ink to the right edge of its last letter's, from
+// the font's descender to the top of its capitals (Helvetica: 207 and 718 thousandths of the size
+// below and above the baseline), as x0, y0, x1, y1 in PDF points, y upwards. Where the letters'
+// ink lies is PDFium's answer for the line written alone the same way.
+std::array<double, 4> riquadro_sulle_lettere(const Riga& riga, std::string_view parola,
+                                             Scrittura scrittura);
 
 // Lines from the top of an A4 page, the first `dall_alto` points below its top edge, 16 points
 // apart, at the left margin.
 std::vector<Riga> righe_di_testo(std::initializer_list<const char*> testi, double dall_alto = 80);
 
 // An A4 page of those lines.
-fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe);
+fixture::PaginaFixture pagina_di_righe(const std::vector<Riga>& righe,
+                                       Scrittura scrittura = Scrittura::tj);
 
 // A page of running text as a court writes it: lines of about 80 characters (names, an address,
 // dates, a case number), the first `dall_alto` points below the top of an A4 page, 20 points

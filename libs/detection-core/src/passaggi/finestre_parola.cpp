@@ -1,89 +1,43 @@
 #include "passaggi/finestre_parola.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "indirizzi/forme_parola.hpp"
 #include "passaggi/conferma_npa.hpp"
 #include "passaggi/regole_identificativi.hpp"
-#include "testo/ordine_totale.hpp"
 #include "validators/classificatore.hpp"
 
 namespace velocarta::passaggi {
 
 namespace {
 
-// Inside one word, a gap wider than this many median piece heights parts two runs of text.
-constexpr double altezze_salto = 5.0;
-// From this many heights on a general sort orders them.
-constexpr std::size_t soglia_ordinamento = 21;
-
 // Tokens i and i + 1 are parted by exactly one blank (U+0020).
 bool spazio_singolo(std::string_view t, std::span<const IntervalloToken> token, std::size_t i) {
     return token[i + 1].first == token[i].second + 1 && t[token[i].second] == ' ';
 }
 
-double mediana_altezze(const testo::ParolaPagina& parola, std::vector<double>& altezze) {
-    altezze.clear();
-    for (const auto& r : parola.riquadri_pezzi) altezze.push_back(testo::altezza(r));
-    if (altezze.size() < soglia_ordinamento) {
-        ordina_valori(altezze);
-    } else {
-        std::ranges::sort(altezze, {}, testo::chiave_totale);
-    }
-    return altezze[altezze.size() / 2];
-}
-
-// The box of a value at tokens primo..ultimo of the word: from the first token that is neither
-// a label nor a particle to the last one that is not a label, unless a wide gap parts them.
+// The box of a value at tokens primo..ultimo of the word: its own tokens, from the first to the
+// last that holds a letter or digit, with whatever is glued to them (a label, punctuation). A
+// page word can be a whole line (browsers and office suites draw a line as one run), and the
+// other words of that line are no part of the value: a label, a particle or a name written apart
+// from it stays readable. A value that fills its word gets the whole word's box.
 testo::DocumentRect riquadro_finestra(const testo::ParolaPagina& parola,
                                       std::span<const IntervalloToken> token, std::size_t primo,
-                                      std::size_t ultimo, std::vector<double>& altezze) {
+                                      std::size_t ultimo) {
     const std::size_t n = token.size();
-    const auto& pezzi = parola.riquadri_pezzi;
-    if (pezzi.size() != n) return parola.riquadro;
+    if (parola.riquadri_pezzi.size() != n) return parola.riquadro;
     const std::string_view t = parola.testo;
     const auto testo_token = [&](std::size_t k) {
         return t.substr(token[k].first, token[k].second - token[k].first);
     };
-    std::size_t primo_pieno = primo;
-    while (primo_pieno < ultimo && !indirizzi::ha_alfanumerico(testo_token(primo_pieno)))
-        ++primo_pieno;
-    std::size_t ultimo_pieno = ultimo;
-    while (ultimo_pieno > primo_pieno && !indirizzi::ha_alfanumerico(testo_token(ultimo_pieno)))
-        --ultimo_pieno;
-
-    std::size_t a = 0;
-    while (a < primo_pieno && token_trascurabile(t, token, a, Lato::iniziale)) ++a;
-    std::size_t b = n - 1;
-    while (b > ultimo_pieno && token_trascurabile(t, token, b, Lato::finale)) --b;
-
-    const double mediana = mediana_altezze(parola, altezze);
-    std::size_t inizio = a;
-    std::size_t fine = b;
-    if (mediana > 0.0 && std::isfinite(mediana)) {
-        const double salto = altezze_salto * mediana;
-        const auto distanza = [&](std::size_t k) { return pezzi[k].x0 - pezzi[k - 1].x1; };
-        for (std::size_t k = primo_pieno; k > a; --k) {
-            if (distanza(k) > salto) {
-                inizio = k;
-                break;
-            }
-        }
-        for (std::size_t k = ultimo_pieno + 1; k <= b; ++k) {
-            if (distanza(k) > salto) {
-                fine = k - 1;
-                break;
-            }
-        }
-    }
-    return riquadro_token_parola(parola, n, inizio, fine);
+    while (primo < ultimo && !indirizzi::ha_alfanumerico(testo_token(primo))) ++primo;
+    while (ultimo > primo && !indirizzi::ha_alfanumerico(testo_token(ultimo))) --ultimo;
+    return riquadro_token_parola(parola, n, primo, ultimo);
 }
 
 struct Memoria {
     std::vector<IntervalloToken> token;
-    std::vector<double> altezze;
     // Prepared for the first postcode candidate of the page.
     std::optional<PaginaNpa> pagina_npa;
 };
@@ -107,11 +61,16 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
         bool trovato = false;
         for (; lunghezza >= 1 && !trovato; --lunghezza) {
             const std::size_t ultimo = i + lunghezza - 1;
-            const auto candidato =
+            auto candidato =
                 pulisci_candidato(t.substr(token[i].first, token[ultimo].second - token[i].first));
             if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::riconosci_con_contesto(t, token, i, candidato);
-            if (!r) continue;
+            if (!r) {
+                auto etichettato = classifica_dopo_etichetta(candidato);
+                if (!etichettato) continue;
+                r = std::move(etichettato->riconoscimento);
+                candidato = etichettato->valore;
+            }
             // A postcode outside an address context is a number like any other; a shorter
             // window of the same start may still hold something.
             if (r->tipo.valore == testo::Tipo::npa_ch) {
@@ -119,7 +78,7 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
                 if (!conferma_npa_in_parola(*memoria.pagina_npa, parola, i, ultimo, candidato))
                     continue;
             }
-            auto riquadro = riquadro_finestra(parola, token, i, ultimo, memoria.altezze);
+            auto riquadro = riquadro_finestra(parola, token, i, ultimo);
             entita.push_back(entita_identificativo(
                 std::move(*r), parola.pagina, {riquadro}, candidato, 1,
                 parola.visibile ? Visibilita::visibile : Visibilita::nascosta));
@@ -133,12 +92,15 @@ void finestre(const testo::ParolaPagina& parola, std::span<const testo::RigaTest
 }  // namespace
 
 std::size_t finestra_da(std::string_view primo) {
-    return validators::comincia_come_iban(pulisci_candidato(primo)) ? finestra_iban
-                                                                    : finestra_massima;
+    const auto pulito = pulisci_candidato(primo);
+    const auto iban =
+        validators::comincia_come_iban(valore_dopo_etichetta(pulito).value_or(pulito));
+    return iban ? finestra_iban : finestra_massima;
 }
 
 bool da_classificare(std::string_view candidato, std::size_t lunghezza) {
-    return lunghezza <= finestra_massima || validators::iban_valido(candidato);
+    return lunghezza <= finestra_massima ||
+           validators::iban_valido(valore_dopo_etichetta(candidato).value_or(candidato));
 }
 
 void finestre_parole(std::span<const testo::ParolaPagina> parole,

@@ -23,13 +23,16 @@ inline constexpr std::size_t finestra_massima = 6;
 inline constexpr std::size_t finestra_iban = (validators::IBAN_MASSIMO + 3) / 4;
 
 // The longest window whose first token (or segment, in the token-segment stage) is `primo`.
+// A label glued to the value ("IBAN:CH93") does not count.
 std::size_t finestra_da(std::string_view primo);
 // A window of `lunghezza` tokens whose candidate is `candidato` goes to the classifier: past
-// finestra_massima only a valid IBAN does, which the classifier can only read as an IBAN.
+// finestra_massima only a valid IBAN does (after its glued label), which the classifier can only
+// read as an IBAN.
 bool da_classificare(std::string_view candidato, std::size_t lunghezza);
 
 // Appends the findings of every page word, in page order. A postcode is kept only when the
-// address context of its line confirms it.
+// address context of its line confirms it. A value written together with its label is found
+// behind the label, and the finding's text is the value.
 void finestre_parole(std::span<const testo::ParolaPagina> parole,
                      std::span<const testo::RigaTesto> righe, std::vector<testo::Entita>& entita);
 

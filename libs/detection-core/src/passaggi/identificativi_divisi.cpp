@@ -49,7 +49,12 @@ void pezzi_iban_riga(const testo::RigaTesto& riga, std::string& unito,
         }
         bool trovato = false;
         for (std::size_t l = fini.size() - 1; l >= 2 && !trovato; --l) {
-            const auto candidato = pulisci_candidato(std::string_view(unito).substr(0, fini[l]));
+            auto candidato = pulisci_candidato(std::string_view(unito).substr(0, fini[l]));
+            // "IBAN:CH93" drawn as the first group: the value begins after its label. A label
+            // drawn as a word of its own is no part of the value.
+            if (const auto valore = valore_dopo_etichetta(candidato);
+                valore && static_cast<std::size_t>(valore->data() - unito.data()) < fini[1])
+                candidato = *valore;
             // No IBAN is shorter or longer; the classifier would answer something else.
             if (candidato.size() < iban_minimo || candidato.size() > validators::IBAN_MASSIMO)
                 continue;
@@ -162,6 +167,15 @@ bool superata_da_nuova(const testo::Entita& esistente, const testo::TipoEntita& 
     return false;
 }
 
+// Offsets a and b of the rebuilt text lie in one word of the line.
+bool in_una_parola(const TestoRiga& t, std::ptrdiff_t a, std::ptrdiff_t b) {
+    return std::ranges::any_of(t.parole, [&](const IntervalloToken& p) {
+        const auto inizio = static_cast<std::ptrdiff_t>(p.first);
+        const auto fine = static_cast<std::ptrdiff_t>(p.second);
+        return a >= inizio && a < fine && b >= inizio && b < fine;
+    });
+}
+
 void testo_ricostruito(const testo::RigaTesto& riga, double tolleranza,
                        std::vector<testo::Entita>& entita) {
     TestoRiga t;
@@ -180,10 +194,19 @@ void testo_ricostruito(const testo::RigaTesto& riga, double tolleranza,
         bool consumata = false;
         for (; lunghezza >= 1 && !consumata; --lunghezza) {
             const std::size_t ultimo = i + lunghezza - 1;
-            const auto candidato = pulisci_candidato(
+            auto candidato = pulisci_candidato(
                 testo_riga.substr(token[i].first, token[ultimo].second - token[i].first));
             auto r = validators::riconosci_con_contesto(testo_riga, token, i, candidato);
-            if (!r) continue;
+            if (!r) {
+                auto etichettato = classifica_dopo_etichetta(candidato);
+                // The label must be glued to the value in one word, not a word of its own that
+                // the rebuilt text glued to it.
+                if (!etichettato || !in_una_parola(t, candidato.data() - testo_riga.data(),
+                                                   etichettato->valore.data() - testo_riga.data()))
+                    continue;
+                r = std::move(etichettato->riconoscimento);
+                candidato = etichettato->valore;
+            }
             if (!tipo_ammesso(*r)) {
                 i += lunghezza;  // another stage's value: its tokens are taken
                 consumata = true;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "indirizzi/forme_parola.hpp"
-#include "nomi/parole_nome.hpp"
 #include "testo/intervalli_token.hpp"
 #include "testo/motivi.hpp"
 #include "testo/normalizza.hpp"
-#include "testo/ordine_totale.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::passaggi {
@@ -15,7 +12,6 @@ namespace velocarta::passaggi {
 namespace {
 
 constexpr testo::InsiemeBordi BORDI_CANDIDATO{U",;:!?()[]{}'.\"\u2018\u2019\u201C\u201D"};
-constexpr testo::InsiemeBordi BORDI_ETICHETTA{U",;:.!?()[]'\""};
 
 }  // namespace
 
@@ -43,35 +39,34 @@ std::string_view pulisci_candidato(std::string_view testo_candidato) {
     return testo::togli_ai_bordi(testo_candidato, BORDI_CANDIDATO, BORDI_CANDIDATO);
 }
 
-bool token_trascurabile(std::string_view testo_parola, std::span<const IntervalloToken> token,
-                        std::size_t indice, Lato lato) {
-    if (indice >= token.size()) return true;
-    const auto [inizio, fine] = token[indice];
-    const std::string_view t = testo_parola.substr(inizio, fine - inizio);
-    if (!indirizzi::ha_alfanumerico(t)) return true;  // a dash, a bullet, a lone colon
-
-    const std::string_view pulito = testo::togli_ai_bordi(t, BORDI_ETICHETTA, BORDI_ETICHETTA);
-    const std::string minuscolo = testo::minuscolo(pulito);
-    if (std::ranges::find(ETICHETTE_VALORE, minuscolo) != ETICHETTE_VALORE.end()) return true;
-    // Only a lower-case word of letters can be a particle; a name or a number belongs to the box.
-    std::size_t pos = 0;
-    if (pulito.empty() || !testo::e_minuscola(testo::prossimo_carattere(pulito, pos))) return false;
-    for (pos = 0; pos < pulito.size();) {
-        const char32_t c = testo::prossimo_carattere(pulito, pos);
-        if (!testo::e_alfabetico(c) && c != U'\'' && c != U'\u2019' && c != U'-') return false;
+std::optional<std::string_view> valore_dopo_etichetta(std::string_view candidato) {
+    std::size_t fine_etichetta = 0;
+    for (std::size_t pos = 0; pos < candidato.size();) {
+        const char32_t c = testo::prossimo_carattere(candidato, pos);
+        if (!testo::e_alfabetico(c) && c != U'-' && c != U'\u00B0') break;
+        fine_etichetta = pos;
     }
-    return lato == Lato::iniziale && nomi::particella_minuscola(minuscolo);
+    if (fine_etichetta == 0) return std::nullopt;
+    const std::string etichetta = testo::minuscolo(candidato.substr(0, fine_etichetta));
+    if (std::ranges::find(ETICHETTE_VALORE, etichetta) == ETICHETTE_VALORE.end())
+        return std::nullopt;
+    std::size_t inizio = fine_etichetta;
+    while (inizio < candidato.size() && (candidato[inizio] == ':' || candidato[inizio] == '.'))
+        ++inizio;
+    if (inizio == candidato.size()) return std::nullopt;
+    // Without a colon or full stop only an international number's "+" parts label and value.
+    if (inizio == fine_etichetta && candidato[inizio] != '+') return std::nullopt;
+    std::size_t pos = inizio;
+    if (testo::e_spazio_bianco(testo::prossimo_carattere(candidato, pos))) return std::nullopt;
+    return candidato.substr(inizio);
 }
 
-void ordina_valori(std::span<double> valori) {
-    for (std::size_t i = 1; i < valori.size(); ++i) {
-        const double v = valori[i];
-        const auto chiave = testo::chiave_totale(v);
-        std::size_t j = i;
-        for (; j > 0 && testo::chiave_totale(valori[j - 1]) > chiave; --j)
-            valori[j] = valori[j - 1];
-        valori[j] = v;
-    }
+std::optional<ValoreEtichettato> classifica_dopo_etichetta(std::string_view candidato) {
+    const auto valore = valore_dopo_etichetta(candidato);
+    if (!valore) return std::nullopt;
+    auto r = validators::validate_patterns(*valore);
+    if (!r || r->tipo.valore == testo::Tipo::npa_ch) return std::nullopt;
+    return ValoreEtichettato{std::move(*r), *valore};
 }
 
 testo::DocumentRect riquadro_token_parola(const testo::ParolaPagina& parola,

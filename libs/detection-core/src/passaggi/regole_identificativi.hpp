@@ -1,10 +1,11 @@
 #pragma once
 // What the four stages of the identifier pass share: the byte ranges of a text's tokens, the
-// trim of a candidate, the label and particle tokens that may stay outside a value's box, the
-// box of a token range of one word, the notes appended to a reason, and the sort of heights.
+// trim of a candidate, a value written together with its label, the box of a token range of one
+// word, and the notes appended to a reason.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,16 +36,19 @@ void intervalli_token(std::string_view testo, std::vector<IntervalloToken>& toke
 // The text without , ; : ! ? ( ) [ ] { } ' . " ‘ ’ “ ” at both ends.
 std::string_view pulisci_candidato(std::string_view testo);
 
-// May token `indice` of the word (a text and its tokens) stay outside the box of a value found
-// next to it: past the end, without a letter or digit, a value label (Tel., IBAN:), or, on the
-// leading side, a lower-case particle (di, von).
-enum class Lato { iniziale, finale };
-bool token_trascurabile(std::string_view testo, std::span<const IntervalloToken> token,
-                        std::size_t indice, Lato lato);
+// The value of a candidate that begins with a value label written together with it: the label
+// (ETICHETTE_VALORE, any case), then a colon or full stop, or nothing before a "+", then the
+// value ("Tel.+41 44 …" gives "+41 44 …", "IBAN:CH93 …" gives "CH93 …"). None otherwise.
+std::optional<std::string_view> valore_dopo_etichetta(std::string_view candidato);
 
-// Sorts ascending by the total order of doubles (-0 before +0, NaN at the ends by its sign),
-// stable; an insertion sort, for the short lists of one word's heights.
-void ordina_valori(std::span<double> valori);
+// A value found behind a glued label: the classifier's answer and the value's text, a part of
+// the candidate. A postcode is no such value: a label names a phone, an account or an address,
+// and a number after "Nr." is none.
+struct ValoreEtichettato {
+    validators::Riconoscimento riconoscimento;
+    std::string_view valore;
+};
+std::optional<ValoreEtichettato> classifica_dopo_etichetta(std::string_view candidato);
 
 // The box of tokens primo..ultimo (both included) of a word: the word's box when it has not one
 // piece box per token; the whole word's box, widened to pieces that stick out by more than a

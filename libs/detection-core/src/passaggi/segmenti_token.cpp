@@ -94,6 +94,12 @@ void costruisci(const testo::RigaTesto& riga, double tolleranza, Segmenti& s) {
     }
 }
 
+// The length in bytes of the token a segment piece names.
+std::size_t lunghezza_token(const Segmenti& s, PezzoToken pezzo) {
+    const auto& [inizio, fine] = s.token[pezzo.first][pezzo.second];
+    return fine - inizio;
+}
+
 bool tipo_ammesso(Tipo tipo) {
     return tipo == Tipo::email || tipo == Tipo::telefono || tipo == Tipo::iban ||
            tipo == Tipo::iban_ch || tipo == Tipo::uid;
@@ -196,10 +202,20 @@ void segmenti_token(const testo::RigaTesto& riga, double tolleranza,
                 if (k > inizio) unito += ' ';
                 unito += s.segmenti[k].testo;
             }
-            const auto candidato = pulisci_candidato(unito);
+            auto candidato = pulisci_candidato(unito);
             if (!da_classificare(candidato, lunghezza)) continue;
             auto r = validators::validate_patterns(candidato);
-            if (!r) continue;
+            if (!r) {
+                auto etichettato = classifica_dopo_etichetta(candidato);
+                // The label must be glued to the value in the first token, not a word of its own
+                // that the segment glued to it.
+                if (!etichettato ||
+                    static_cast<std::size_t>(etichettato->valore.data() - unito.data()) >=
+                        lunghezza_token(s, s.segmenti[inizio].pezzi.front()))
+                    continue;
+                r = std::move(etichettato->riconoscimento);
+                candidato = etichettato->valore;
+            }
             consumata = true;
             const auto finestra = std::span(s.segmenti).subspan(inizio, lunghezza);
             inizio += lunghezza;

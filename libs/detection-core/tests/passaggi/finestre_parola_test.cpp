@@ -44,30 +44,43 @@ TEST(FinestreParola, ValueAfterALabelInOneWord) {
         << "the label stays outside the box";
 }
 
-TEST(FinestreParola, BoxReachesToWordsThatAreNoLabel) {
-    // The capitalised word before the number is covered too; a label is not.
-    const auto meier = pagina_run("Meier 079 123 45 67");
-    const auto& pezzi = meier.parole()[0].riquadri_pezzi;
-    auto entita = finestre(meier);
-    ASSERT_EQ(regole_testi(entita), (Attesi{{"ch_telefono", "079 123 45 67"}}));
-    EXPECT_EQ(entita[0].rects, (std::vector<DocumentRect>{meier.parole()[0].riquadro}));
-    const auto tel = pagina_run("Tel. 079 123 45 67");
-    entita = finestre(tel);
-    ASSERT_EQ(entita.size(), 1U);
-    EXPECT_EQ(entita[0].rects.front().x0, tel.parole()[0].riquadri_pezzi[1].x0);
-
-    // A gap of more than five piece heights before the number parts it from the name.
-    auto lontano = meier.parole()[0];
-    const double spostamento = 51.0 - (pezzi[1].x0 - pezzi[0].x1);
-    for (std::size_t k = 1; k < lontano.riquadri_pezzi.size(); ++k) {
-        lontano.riquadri_pezzi[k].x0 += spostamento;
-        lontano.riquadri_pezzi[k].x1 += spostamento;
+TEST(FinestreParola, TheBoxIsTheValuesOwnTokens) {
+    // A word of the text layer that is a whole line, as browsers and office suites draw it: the
+    // value's box covers its own tokens, with a label or punctuation glued to them, and no other
+    // word of the line; a label, a particle, a name or a wide gap beside it changes nothing.
+    struct Caso {
+        std::string_view riga;
+        std::string_view valore;
+        std::size_t primo, ultimo;  // the value's tokens in the line
+        std::string_view perche;
+    };
+    constexpr Caso casi[] = {
+        {"Meier 079 123 45 67", "079 123 45 67", 1, 4, "a capitalised word before it"},
+        {"Tel. 079 123 45 67", "079 123 45 67", 1, 4, "a label written apart"},
+        {"rufen Sie von 079 123 45 67 an", "079 123 45 67", 3, 6, "a particle before it"},
+        {"Die Klägerin ist unter 044 123 45 67 erreichbar, Frist bis 12. Juni.", "044 123 45 67", 4,
+         7, "the middle of a sentence"},
+        {"044 123 45 67 ist die Nummer der Kanzlei.", "044 123 45 67", 0, 3, "its start"},
+        {"Zahlungen gehen auf CH93 0076 2011 6238 5295 7", "CH93 0076 2011 6238 5295 7", 3, 8,
+         "its end"},
+        {"Konto CH93 0076 2011 6238 5295 7. Danke", "CH93 0076 2011 6238 5295 7", 1, 6,
+         "a full stop glued to the last group"},
+        {"Kontakt Tel.+41 44 321 54 76 bis Freitag", "+41 44 321 54 76", 1, 5,
+         "a label glued to it, in the box"},
+        {"Überweisung an IBAN:CH56 0483 5012 3456 7800 9 innert 30 Tagen",
+         "CH56 0483 5012 3456 7800 9", 2, 7, "an IBAN glued to its label"},
+        {"Sie wohnt in 9400 Rorschach seit 2022", "9400", 3, 3, "a postcode without its locality"},
+    };
+    for (const auto& caso : casi) {
+        const auto p = pagina_run(caso.riga);
+        const auto entita = finestre(p);
+        ASSERT_EQ(entita.size(), 1U) << caso.riga;
+        EXPECT_EQ(entita[0].text, caso.valore) << caso.perche;
+        const auto& pezzi = p.parole()[0].riquadri_pezzi;
+        EXPECT_EQ(entita[0].rects,
+                  (std::vector<DocumentRect>{testo::unione(pezzi[caso.primo], pezzi[caso.ultimo])}))
+            << caso.perche;
     }
-    lontano.riquadro.x1 += spostamento;
-    entita = finestre(std::vector{lontano});
-    ASSERT_EQ(entita.size(), 1U);
-    EXPECT_EQ(entita[0].rects, (std::vector<DocumentRect>{testo::unione(
-                                   lontano.riquadri_pezzi[1], lontano.riquadri_pezzi[4])}));
 }
 
 TEST(FinestreParola, WindowsOfSingleBlanks) {

@@ -205,11 +205,13 @@ TEST(IdentificativiPagina, LongIbanInALineOfRunningText) {
     EXPECT_EQ(entita[0].kind, testo::Tipo::iban);
     EXPECT_EQ(entita[0].normalized_value, "FR7630004013280001029384777");
     EXPECT_EQ(entita[0].reason, testo::testo_motivo("iban_int"));
-    // No wide gap parts the run, and the words around the value are no labels: the box covers
-    // the run as for any value inside a word.
-    EXPECT_EQ(entita[0].rects, (std::vector<DocumentRect>{p.parole()[0].riquadro}));
+    // The box covers the value's own groups with the comma glued to the last one; the words of
+    // the sentence around it stay outside.
+    const auto& francese = p.parole()[0].riquadri_pezzi;
+    EXPECT_EQ(entita[0].rects,
+              (std::vector<DocumentRect>{testo::unione(francese[4], francese[10])}));
     const auto& pezzi = p.parole()[1].riquadri_pezzi;
-    EXPECT_EQ(entita[1].rects, (std::vector<DocumentRect>{testo::unione(pezzi[1], pezzi.back())}));
+    EXPECT_EQ(entita[1].rects, (std::vector<DocumentRect>{testo::unione(pezzi[1], pezzi[6])}));
 }
 
 // Whole pages, each listing every identifier finding with its boxes.
@@ -275,6 +277,39 @@ TEST(IdentificativiPaginaGolden, ValoriInPezzi) {
     p.riga({run("mail: hans"), Parola(".meier@").spazio(0.3), Parola("beispiel.ch").spazio(0)});
     p.riga({run("bitte rufen Sie 044"), run("123 45 67").spazio(1.2), run("an")});
     confronta("passaggi/golden/valori_in_pezzi.txt", p);
+}
+
+// Sentences as a court writes them, each with one value in its middle, at its start or at its
+// end, or written together with its label.
+constexpr std::string_view FRASI_IDENTIFICATIVI[] = {
+    "Die Klägerin ist unter 044 123 45 67 erreichbar, Frist bis 12. Juni 2024.",
+    "Zahlungen auf CH93 0076 2011 6238 5295 7 gemäss Urteil vom 3. Mai 2023.",
+    "Die Versicherte mit 756.1234.5678.97 erhielt am 9. Juli 2021 Fr. 800.",
+    "Die Schuldnerin mit CHE-109.179.325 haftet nach Art. 41 OR solidarisch.",
+    "Das Grundstück CH707512345690 liegt gemäss Plan Nr. 7 am See.",
+    "Bezahlt wurde mit 4111 1111 1111 1111 am Schalter der Post am 2. Mai.",
+    "Das Fahrzeug ZH 123456 wurde am 4. April 2024 nach Art. 90 SVG kontrolliert.",
+    "Die Eingabe von anna.muster@example.ch ging am 15. Januar 2024 fristgerecht ein.",
+    "Sie wohnt in 9400 Rorschach seit dem 1. Juni 2022 allein.",
+    "044 987 65 43 ist laut Eingabe vom 3. Mai die Nummer der Kanzlei.",
+    "CH56 0483 5012 3456 7800 9 ist das Konto für den Vorschuss von Fr. 900.",
+    "Den Vorschuss von Fr. 1500 überweisen Sie bis 30. Juni auf CH93 0076 2011 6238 5295 7",
+    "Für Rückfragen zur Verfügung vom 5. Mai erreichen Sie uns unter 044 555 12 34",
+    "Kontakt Tel.+41 44 321 54 76 bis Freitag, 14. Juni, jeweils vormittags.",
+    "Überweisung an IBAN:CH56 0483 5012 3456 7800 9 innert 30 Tagen ab Zustellung.",
+};
+
+// Each sentence as one text run, the way browsers and office suites draw a line: one page word
+// whose piece boxes are its tokens.
+TEST(IdentificativiPaginaGolden, FrasiInUnTratto) {
+    confronta("passaggi/golden/frasi_in_un_tratto.txt",
+              pagina_di_frasi(FRASI_IDENTIFICATIVI, Forma::un_tratto));
+}
+
+// The same sentences drawn word by word.
+TEST(IdentificativiPaginaGolden, FrasiParolaPerParola) {
+    confronta("passaggi/golden/frasi_parola_per_parola.txt",
+              pagina_di_frasi(FRASI_IDENTIFICATIVI, Forma::parola_per_parola));
 }
 
 }  // namespace

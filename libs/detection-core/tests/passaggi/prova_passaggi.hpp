@@ -3,6 +3,7 @@
 // first, and pages of text runs, the shape the text layer gives (one page word for a run of
 // text, with one piece box per token).
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,20 @@ inline prova::Parola run(std::string_view t) {
 inline void righe_pdf(prova::PaginaProva& p, std::initializer_list<std::string_view> righe,
                       double x = prova::PaginaProva::margine) {
     for (const auto t : righe) p.riga({run(t)}, x);
+}
+// A page of sentences, one a line: each as one text run, as browsers and office suites draw a
+// line, or word by word.
+enum class Forma { un_tratto, parola_per_parola };
+inline prova::PaginaProva pagina_di_frasi(std::span<const std::string_view> frasi, Forma forma) {
+    prova::PaginaProva p;
+    for (const auto frase : frasi) {
+        if (forma == Forma::un_tratto) {
+            p.riga({run(frase)});
+        } else {
+            p.riga(frase);
+        }
+    }
+    return p;
 }
 // A page of one line that is one text run.
 inline prova::PaginaProva pagina_run(std::string_view t) {

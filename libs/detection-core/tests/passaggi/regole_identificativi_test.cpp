@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,50 +31,34 @@ TEST(RegoleIdentificativi, TokenRangesAndCandidateTrim) {
     EXPECT_EQ(pulisci_candidato(".,;"), "");
 }
 
-TEST(RegoleIdentificativi, TokensThatMayStayOutsideAValue) {
+TEST(RegoleIdentificativi, AValueWrittenTogetherWithItsLabel) {
     struct Caso {
-        std::string_view testo;
-        std::size_t indice;
-        Lato lato;
-        bool atteso;
+        std::string_view candidato;
+        std::optional<std::string_view> valore;
         std::string_view perche;
     };
-    constexpr auto iniziale = Lato::iniziale;
-    constexpr auto finale = Lato::finale;
     constexpr Caso casi[] = {
-        {"IBAN: CH93", 0, iniziale, true, "a value label with its colon"},
-        {"Tél. 079", 0, iniziale, true, "an accented label, trimmed and lower-cased"},
-        {"N° 12", 0, iniziale, true, "n°"},
-        {"E-Mail: a@b.ch", 0, iniziale, true, "e-mail"},
-        {"– 079", 0, iniziale, true, "no letter or digit"},
-        {"079 x", 5, finale, true, "past the last token"},
-        {"di 079", 0, iniziale, true, "a lower-case particle before the value"},
-        {"079 di", 1, finale, false, "particles count only before it"},
-        {"Meier 079", 0, iniziale, false, "a capitalised word belongs to the box"},
-        {"rufen 079", 0, iniziale, false, "a lower-case word that is no particle"},
-        {"presso 079", 0, iniziale, true, "a preposition counts as a particle"},
-        {"d'8 079", 0, iniziale, false, "a digit in a lower-case word"},
-        {"12 079", 0, iniziale, false, "a number"},
+        {"Tel.+41 44 321 54 76", "+41 44 321 54 76", "a full stop, then the value"},
+        {"IBAN:CH93 0076 2011 6238 5295 7", "CH93 0076 2011 6238 5295 7", "a colon"},
+        {"Tél.:079 123 45 67", "079 123 45 67", "an accented label, full stop and colon"},
+        {"E-Mail:anna@example.ch", "anna@example.ch", "a label with a hyphen, any case"},
+        {"Natel+41 79 123 45 67", "+41 79 123 45 67", "nothing but the value's plus"},
+        {"Tel079 123 45 67", std::nullopt, "glued without a separator"},
+        {"CH93 0076", std::nullopt, "a label's letters that begin the value"},
+        {"CH-8001", std::nullopt, "a hyphen is no separator"},
+        {"Konto: CH93", std::nullopt, "a blank after the separator: the label is a token"},
+        {"Zahlung:CH93 0076", std::nullopt, "no value label"},
+        {"Tel.", std::nullopt, "a label alone"},
     };
-    for (const auto& caso : casi) {
-        const auto token = intervalli_token(caso.testo);
-        EXPECT_EQ(token_trascurabile(caso.testo, token, caso.indice, caso.lato), caso.atteso)
-            << caso.testo << ": " << caso.perche;
-    }
-}
+    for (const auto& caso : casi)
+        EXPECT_EQ(valore_dopo_etichetta(caso.candidato), caso.valore) << caso.perche;
 
-TEST(RegoleIdentificativi, HeightsInTheTotalOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> valori{3.0, -0.0, nan, 0.0, -nan, -2.0, 3.0};
-    ordina_valori(valori);
-    ASSERT_EQ(valori.size(), 7U);
-    EXPECT_TRUE(std::isnan(valori[0]) && std::signbit(valori[0])) << "negative NaN first";
-    EXPECT_EQ(valori[1], -2.0);
-    EXPECT_TRUE(valori[2] == 0.0 && std::signbit(valori[2])) << "-0 before +0";
-    EXPECT_TRUE(valori[3] == 0.0 && !std::signbit(valori[3]));
-    EXPECT_EQ(valori[4], 3.0);
-    EXPECT_EQ(valori[5], 3.0);
-    EXPECT_TRUE(std::isnan(valori[6]) && !std::signbit(valori[6])) << "positive NaN last";
+    const auto iban = classifica_dopo_etichetta("IBAN:CH93 0076 2011 6238 5295 7");
+    ASSERT_TRUE(iban.has_value());
+    EXPECT_EQ(iban->riconoscimento.tipo, testo::Tipo::iban_ch);
+    EXPECT_EQ(iban->valore, "CH93 0076 2011 6238 5295 7");
+    EXPECT_FALSE(classifica_dopo_etichetta("Nr.8001").has_value()) << "no postcode after a label";
+    EXPECT_FALSE(classifica_dopo_etichetta("Tel.1234").has_value()) << "no value after the label";
 }
 
 TEST(RegoleIdentificativi, BoxOfATokenRange) {

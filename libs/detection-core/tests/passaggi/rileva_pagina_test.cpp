@@ -227,5 +227,28 @@ TEST(RilevaPaginaGolden, LetteraDiUnComune) {
     confronta("passaggi/golden/lettera_comune.txt", p);
 }
 
+// Names, addresses, a birth date, a case number and a company in running text, in the middle
+// of a sentence, at its start and at its end.
+constexpr std::string_view FRASI_REGOLE[] = {
+    "Der Kläger Hans Muster, geboren am 03.04.1975, wohnt seit 2019 in Bern.",
+    "Die Beklagte wohnt an der Seestrasse 5, 8002 Zürich, seit dem Jahr 2021.",
+    "Herr Peter Beispiel erschien am 3. Mai 2023 persönlich vor Gericht.",
+    "Das Verfahren FE230045-L betrifft die Muster Treuhand AG seit Januar.",
+    "Bahnhofstrasse 12, 8001 Zürich ist die Adresse der Klägerin seit 2019.",
+    "Die Zustellung erfolgt an Madame Sophie Favre, Rue du Lac 14, 1003 Lausanne",
+};
+
+// Each sentence as one text run, the way browsers and office suites draw a line.
+TEST(RilevaPaginaGolden, FrasiInUnTratto) {
+    confronta("passaggi/golden/frasi_regole_in_un_tratto.txt",
+              pagina_di_frasi(FRASI_REGOLE, Forma::un_tratto));
+}
+
+// The same sentences drawn word by word.
+TEST(RilevaPaginaGolden, FrasiParolaPerParola) {
+    confronta("passaggi/golden/frasi_regole_parola_per_parola.txt",
+              pagina_di_frasi(FRASI_REGOLE, Forma::parola_per_parola));
+}
+
 }  // namespace
 }  // namespace velocarta::passaggi

@@ -1,5 +1,7 @@
 #include "contenuti/dimensione_contenuti.hpp"
 
+#include "contenuti/albero_campi.hpp"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -131,6 +133,22 @@ std::optional<std::uint64_t> DimensioneContenuti::misura(std::uint32_t pagina,
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::uint64_t> DimensioneContenuti::nodi_modulo(std::uint64_t limite) {
+    const std::scoped_lock blocco(mutex_);
+    if (!lettore_) return std::nullopt;
+    try {
+        return nodi_albero_campi(
+            lettore_->pdf.getRoot().getKeyIfDict("/AcroForm").getKeyIfDict("/Fields"), limite);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool modulo_eccessivo(DimensioneContenuti& dimensioni, std::uint64_t limite) {
+    const auto nodi = dimensioni.nodi_modulo(limite);
+    return nodi && *nodi > limite;
 }
 
 bool contenuto_eccessivo(DimensioneContenuti& dimensioni, std::uint32_t pagina,

@@ -13,7 +13,7 @@ struct TestoExport {
         return "il PDF originale e' cambiato durante l'export: riaprilo e riprova";
     }
     std::string operator()(const ExportError::EnginePage& e) const {
-        return fmt::format("il motore PDF ha fallito sulla pagina {}", e.page);
+        return fmt::format("il motore PDF ha fallito sulla pagina {}: {}", e.page, e.error);
     }
     std::string operator()(const ExportError::NoPages&) const {
         return "il documento non contiene pagine";
@@ -62,8 +62,6 @@ void PrintTo(const ExportError& errore, std::ostream* os) {
         *os << " [" << messaggio(nv->error) << "]";
     } else if (const auto* vf = std::get_if<ExportError::VerificationFailed>(&errore.variante)) {
         for (const auto& rilievo : vf->findings) *os << " [" << rilievo << "]";
-    } else if (const auto* ep = std::get_if<ExportError::EnginePage>(&errore.variante)) {
-        *os << " [" << ep->error << "]";
     }
 }
 

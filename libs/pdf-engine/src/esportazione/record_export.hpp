@@ -104,7 +104,8 @@ struct ExportError {
     friend bool operator==(const ExportError&, const ExportError&) = default;
 };
 
-// The whole message of the error; the wrapped engine, I/O or inspection error is not appended.
+// The whole message of the error. A page's engine error is said after its page; the wrapped
+// I/O or inspection error is not appended.
 std::string messaggio(const ExportError& errore);
 
 // `Io` on its own copy of the path.

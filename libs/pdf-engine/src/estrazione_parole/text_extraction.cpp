@@ -45,6 +45,7 @@ class PageReader {
     }
 
     std::optional<testo::ParolaPagina> rect_word(const UserSpaceBox& rect);
+    std::vector<PageGlyph> glyphs() { return page_glyphs(table(), geometry_); }
 
   private:
     // Made the first time a rectangle needs it, then kept for the page.
@@ -212,10 +213,10 @@ std::optional<testo::ParolaPagina> PageReader::rect_word(const UserSpaceBox& rec
     return word;
 }
 
-}  // namespace
-
-std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
-    const pdf::PdfDocument& document, std::uint32_t page, CharLookup lookup) {
+// The words of the page, and its characters' boxes when `glyphs` is given.
+std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> read_page(
+    const pdf::PdfDocument& document, std::uint32_t page, CharLookup lookup,
+    std::vector<PageGlyph>* glyphs) {
     // Declared first so it is released last, after the text page and the page are closed.
     const pdf::PdfiumLock lock;
     auto loaded = pdf::load_pdf_page(lock, document, page);
@@ -246,10 +247,28 @@ std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_pag
         if (auto word = reader.rect_word(rect)) words.push_back(std::move(*word));
     }
 
+    if (glyphs != nullptr) *glyphs = reader.glyphs();
+
     auto extra = annotation_words(lock, *loaded, *geometry, page);
     words.insert(words.end(), std::make_move_iterator(extra.begin()),
                  std::make_move_iterator(extra.end()));
     return words;
+}
+
+}  // namespace
+
+std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
+    const pdf::PdfDocument& document, std::uint32_t page, CharLookup lookup) {
+    return read_page(document, page, lookup, nullptr);
+}
+
+std::expected<PageTextAndGlyphs, pdf::PdfEngineError> extract_page_text_and_glyphs(
+    const pdf::PdfDocument& document, std::uint32_t page) {
+    PageTextAndGlyphs text;
+    auto words = read_page(document, page, CharLookup::page_index, &text.glyphs);
+    if (!words) return std::unexpected(words.error());
+    text.words = std::move(*words);
+    return text;
 }
 
 }  // namespace velocarta::estrazione_parole

@@ -7,6 +7,7 @@
 #include <expected>
 #include <vector>
 
+#include "estrazione_parole/page_glyphs.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/engine_error.hpp"
 #include "testo/parola_pagina.hpp"
@@ -29,5 +30,14 @@ enum class CharLookup { page_index, pdfium_scan };
 std::expected<std::vector<testo::ParolaPagina>, pdf::PdfEngineError> extract_page_text(
     const pdf::PdfDocument& document, std::uint32_t page,
     CharLookup lookup = CharLookup::page_index);
+
+// The words of extract_page_text and, read from the same text page, the boxes of every character
+// of the text layer (page_glyphs.hpp), for the preflight.
+struct PageTextAndGlyphs {
+    std::vector<testo::ParolaPagina> words;
+    std::vector<PageGlyph> glyphs;
+};
+std::expected<PageTextAndGlyphs, pdf::PdfEngineError> extract_page_text_and_glyphs(
+    const pdf::PdfDocument& document, std::uint32_t page);
 
 }  // namespace velocarta::estrazione_parole

@@ -17,17 +17,20 @@ struct PdfDocument::Resources {
     api::FPDF_FILEACCESS access{};
     sistema::Descrittore file;
     api::FPDF_FORMFILLINFO form_info{};
-    // Made at the first page load, under the lock every load holds.
+    // Made when first needed (the form's measure, a page load), under the lock every load
+    // holds.
     std::unique_ptr<contenuti::DimensioneContenuti> content_sizes;
+
+    contenuti::DimensioneContenuti& sizes() {
+        if (!content_sizes)
+            content_sizes = std::make_unique<contenuti::DimensioneContenuti>(file.fd());
+        return *content_sizes;
+    }
 };
 
 bool PdfDocument::content_too_large(const PdfiumLock&, PageIndex index) const {
     if (!resources_) return false;
-    if (!resources_->content_sizes) {
-        resources_->content_sizes =
-            std::make_unique<contenuti::DimensioneContenuti>(resources_->file.fd());
-    }
-    return contenuti::contenuto_eccessivo(*resources_->content_sizes, index);
+    return contenuti::contenuto_eccessivo(resources_->sizes(), index);
 }
 
 namespace {
@@ -72,6 +75,7 @@ PdfDocument::PdfDocument() = default;
 PdfDocument::PdfDocument(PdfDocument&& other) noexcept
     : document_(std::exchange(other.document_, nullptr)),
       form_(std::exchange(other.form_, nullptr)),
+      form_left_out_(std::exchange(other.form_left_out_, false)),
       resources_(std::move(other.resources_)) {}
 
 PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
@@ -79,6 +83,7 @@ PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept {
         discard();
         document_ = std::exchange(other.document_, nullptr);
         form_ = std::exchange(other.form_, nullptr);
+        form_left_out_ = std::exchange(other.form_left_out_, false);
         resources_ = std::move(other.resources_);
     }
     return *this;
@@ -130,8 +135,15 @@ std::expected<PdfDocument, PdfEngineError> load_pdf_file(const PdfiumLock& lock,
 
     PdfDocument document;
     document.document_ = handle;
-    document.form_ = init_form_environment(lock, handle, resources->form_info);
     document.resources_ = std::move(resources);
+    // PDFium builds its form from the whole field tree at the first page announced to the form
+    // environment, and would stall there on a tree of shared kids: such a form is left out.
+    PdfDocument::Resources& held = *document.resources_;
+    if (pdfium.FPDF_GetFormType(handle) != 0 && contenuti::modulo_eccessivo(held.sizes())) {
+        document.form_left_out_ = true;
+    } else {
+        document.form_ = init_form_environment(lock, handle, held.form_info);
+    }
     return document;
 }
 
@@ -146,6 +158,7 @@ void PdfDocument::release_under_lock() {
     if (form_ != nullptr) pdfium.FPDFDOC_ExitFormFillEnvironment(form_);
     pdfium.FPDF_CloseDocument(document_);
     form_ = nullptr;
+    form_left_out_ = false;
     document_ = nullptr;
     resources_.reset();  // closes the file
 }

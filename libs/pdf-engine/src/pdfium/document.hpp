@@ -31,8 +31,13 @@ class PdfDocument {
 
     bool is_open() const { return document_ != nullptr; }
     api::FPDF_DOCUMENT handle() const { return document_; }
-    // Null when the document has no interactive form.
+    // Null when the document has no interactive form, or when its form was left out.
     api::FPDF_FORMHANDLE form_handle() const { return form_; }
+    // True when the document has a form whose field tree is far larger than any real form's:
+    // PDFium would stall building it, so the document is read without its form environment.
+    // Its pages show their annotations drawn into their content (page.cpp), so its filled
+    // fields are seen and read as the page draws them, not as fields.
+    bool form_left_out() const { return form_left_out_; }
     // True when page `index`'s content decodes to more than contenuti's limit: PDFium would
     // hold it whole at every load. Measured once per content stream for the document, by a
     // second reader of the same file. The caller holds the lock.
@@ -50,6 +55,7 @@ class PdfDocument {
 
     api::FPDF_DOCUMENT document_ = nullptr;
     api::FPDF_FORMHANDLE form_ = nullptr;
+    bool form_left_out_ = false;
     std::unique_ptr<Resources> resources_;
 };
 

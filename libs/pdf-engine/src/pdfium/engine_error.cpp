@@ -35,6 +35,13 @@ PdfEngineError page_index_error(PageIndex index, std::uint32_t count) {
     return result;
 }
 
+PdfEngineError page_not_loadable_error(PageIndex index) {
+    PdfEngineError result;
+    result.kind = PdfEngineErrorKind::PageNotLoadable;
+    result.index = index;
+    return result;
+}
+
 PdfEngineError simple_error(PdfEngineErrorKind kind) {
     PdfEngineError result;
     result.kind = kind;
@@ -66,6 +73,10 @@ std::string messaggio(const PdfEngineError& e) {
             // The index is written in its debug form, PageIndex(n).
             return fmt::format("pagina PageIndex({}) fuori intervallo: il documento ne ha {}",
                                e.index, e.count);
+        case PdfEngineErrorKind::PageNotLoadable:
+            // Counted from 1, as the reader counts; an existing page is below 2^31.
+            return fmt::format("pagina {} illeggibile: il motore PDF non riesce a caricarla",
+                               std::uint64_t{e.index} + 1);
         case PdfEngineErrorKind::RenderFailed:
             return fmt::format("fallimento di rendering: {}", e.text);
         case PdfEngineErrorKind::ExtractionFailed:

@@ -19,6 +19,8 @@ enum class PdfEngineErrorKind : std::uint8_t {
     Malformed,
     NoPages,
     PageIndex,
+    // A page the document has, which PDFium cannot load (a page-tree entry that is no page).
+    PageNotLoadable,
     RenderFailed,
     ExtractionFailed,
     LibraryUnavailable,
@@ -47,7 +49,7 @@ struct PdfEngineError {
     std::string text;                            // RenderFailed … Pdfium
     std::string path;                            // FileNotFound
     OsError error;                               // FileNotFound
-    PageIndex index = 0;                         // PageIndex
+    PageIndex index = 0;                         // PageIndex, PageNotLoadable
     std::uint32_t count = 0;                     // PageIndex
     std::vector<std::string> missing_languages;  // OcrUnavailable, not part of the display text
     friend bool operator==(const PdfEngineError&, const PdfEngineError&) = default;
@@ -55,6 +57,7 @@ struct PdfEngineError {
 
 PdfEngineError file_not_found(std::string path, OsError error);
 PdfEngineError page_index_error(PageIndex index, std::uint32_t count);
+PdfEngineError page_not_loadable_error(PageIndex index);
 // A variant without fields (UnsupportedFormat, Protected, Malformed, NoPages).
 PdfEngineError simple_error(PdfEngineErrorKind kind);
 // A variant carrying one text (RenderFailed, ExtractionFailed, LibraryUnavailable, OcrFailed,

@@ -36,7 +36,7 @@ LoadedPage& LoadedPage::operator=(LoadedPage&& other) noexcept {
     return *this;
 }
 
-// The engine never changes page content, so closing writes nothing back.
+// Nothing is ever written back to the file, so closing saves nothing.
 LoadedPage::~LoadedPage() {
     close_page(page_handle_, form_handle_);
 }
@@ -47,6 +47,39 @@ void PrintTo(const PageGeometry& g, std::ostream* os) {
 }
 
 namespace {
+
+// The box PDFium shows of a page: its crop box cut to its media box, the media box when the
+// crop box is missing or empty, a letter-size page (612 x 792) when the media box is empty too,
+// each box inherited from the page tree when the page has none of its own. Readers show such
+// pages this way, and PDFium maps exactly this box onto the bitmap it renders into.
+bool page_box(api::FPDF_PAGE page, api::FS_RECTF& box) {
+    return pdfium_api().FPDF_GetPageBoundingBox(page, &box) && box.right > box.left &&
+           box.top > box.bottom;
+}
+
+// A crop box wholly outside its media box leaves PDFium nothing to show, where readers show
+// the media box: PDFium's copy of the page (never the file) is given a crop box that spans
+// every coordinate, which PDFium cuts to the media box. A page loaded again keeps it.
+void give_usable_page_box(api::FPDF_PAGE page) {
+    api::FS_RECTF box{};
+    if (page_box(page, box)) return;
+    constexpr float everywhere = 1e30f;
+    pdfium_api().FPDFPage_SetCropBox(page, -everywhere, -everywhere, everywhere, everywhere);
+}
+
+// Without a form environment PDFium draws no widget, not even with FPDF_ANNOT. A page of a
+// document whose form was left out has its annotations drawn into its content as they show on
+// screen (in PDFium's copy, never in the file), so its filled fields are seen, read and
+// exported as the page shows them; the page is loaded again to read its new content. A page
+// loaded again later has nothing left to draw in.
+api::FPDF_PAGE draw_in_annotations(const PdfDocument& document, api::FPDF_PAGE page,
+                                   int page_number) {
+    const auto& pdfium = pdfium_api();
+    if (pdfium.FPDFPage_Flatten(page, api::FLAT_NORMALDISPLAY) != api::FLATTEN_SUCCESS) return page;
+    pdfium.FPDF_ClosePage(page);
+    return pdfium.FPDF_LoadPage(document.handle(), page_number);
+}
+
 std::uint32_t page_count_now(const PdfDocument& document) {
     const int count = pdfium_api().FPDF_GetPageCount(document.handle());
     return count < 0 ? 0 : static_cast<std::uint32_t>(count);
@@ -63,18 +96,20 @@ std::expected<LoadedPage, PdfEngineError> load_pdf_page(const PdfiumLock& lock,
     // PDFium numbers pages with a signed 32-bit int.
     constexpr PageIndex largest_page_number = 0x7fffffff;
     const int page_number = static_cast<int>(std::min(index, largest_page_number));
-    api::FPDF_PAGE page = nullptr;
-    if (page_number < pdfium.FPDF_GetPageCount(document.handle())) {
-        // Loading would decode the whole content into memory, however large.
-        if (document.content_too_large(lock, index)) {
-            return std::unexpected(
-                text_error(PdfEngineErrorKind::Pdfium,
-                           fmt::format("pagina {} non caricata: {}", std::uint64_t{index} + 1,
-                                       contenuti::testo_contenuto_eccessivo())));
-        }
-        page = pdfium.FPDF_LoadPage(document.handle(), page_number);
+    if (page_number >= pdfium.FPDF_GetPageCount(document.handle()))
+        return std::unexpected(page_index_error(index, page_count_now(document)));
+    // Loading would decode the whole content into memory, however large.
+    if (document.content_too_large(lock, index)) {
+        return std::unexpected(
+            text_error(PdfEngineErrorKind::Pdfium,
+                       fmt::format("pagina {} non caricata: {}", std::uint64_t{index} + 1,
+                                   contenuti::testo_contenuto_eccessivo())));
     }
-    if (page == nullptr) return std::unexpected(page_index_error(index, page_count_now(document)));
+    api::FPDF_PAGE page = pdfium.FPDF_LoadPage(document.handle(), page_number);
+    if (page != nullptr && document.form_left_out())
+        page = draw_in_annotations(document, page, page_number);
+    if (page == nullptr) return std::unexpected(page_not_loadable_error(index));
+    give_usable_page_box(page);
     if (document.form_handle() != nullptr)
         pdfium.FORM_OnAfterLoadPage(page, document.form_handle());
     return LoadedPage(page, document.form_handle(), document.handle());
@@ -87,20 +122,19 @@ void close_pdf_page(LoadedPage page) {
 std::expected<PageGeometry, PdfEngineError> loaded_page_geometry(const PdfiumLock&,
                                                                  const LoadedPage& page) {
     const auto& pdfium = pdfium_api();
-    float left = 0, bottom = 0, right = 0, top = 0;
-    // The crop box when the page has one, else the media box, else the page size.
-    if (!pdfium.FPDFPage_GetCropBox(page.page_handle(), &left, &bottom, &right, &top) &&
-        !pdfium.FPDFPage_GetMediaBox(page.page_handle(), &left, &bottom, &right, &top)) {
-        left = 0;
-        bottom = 0;
-        right = pdfium.FPDF_GetPageWidthF(page.page_handle());
-        top = pdfium.FPDF_GetPageHeightF(page.page_handle());
+    api::FS_RECTF box{};
+    // The box PDFium renders; should PDFium not answer one, the page size from the origin.
+    if (!page_box(page.page_handle(), box)) {
+        box.left = 0;
+        box.bottom = 0;
+        box.right = pdfium.FPDF_GetPageWidthF(page.page_handle());
+        box.top = pdfium.FPDF_GetPageHeightF(page.page_handle());
     }
     PageGeometry geometry;
-    geometry.x0 = std::min<double>(left, right);
-    geometry.x1 = std::max<double>(left, right);
-    geometry.y0 = std::min<double>(bottom, top);
-    geometry.y1 = std::max<double>(bottom, top);
+    geometry.x0 = std::min<double>(box.left, box.right);
+    geometry.x1 = std::max<double>(box.left, box.right);
+    geometry.y0 = std::min<double>(box.bottom, box.top);
+    geometry.y1 = std::max<double>(box.bottom, box.top);
     const int rotation = pdfium.FPDFPage_GetRotation(page.page_handle());
     if (rotation < 0 || rotation > 3)
         return std::unexpected(

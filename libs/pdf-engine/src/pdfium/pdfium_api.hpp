@@ -67,6 +67,10 @@ inline constexpr int FPDFBitmap_BGRA = 4;
 inline constexpr int FPDF_ANNOT = 0x01;
 inline constexpr int FPDF_REVERSE_BYTE_ORDER = 0x10;
 
+// FPDFPage_Flatten: annotations as they show on screen; the answer when it drew some.
+inline constexpr int FLAT_NORMALDISPLAY = 0;
+inline constexpr int FLATTEN_SUCCESS = 1;
+
 inline constexpr unsigned long FPDF_ERR_SUCCESS = 0;
 inline constexpr unsigned long FPDF_ERR_UNKNOWN = 1;
 inline constexpr unsigned long FPDF_ERR_FILE = 2;
@@ -103,8 +107,9 @@ inline constexpr unsigned long FPDF_ERR_PAGE = 6;
     X(FPDF_ClosePage, void, (FPDF_PAGE page))                                                      \
     X(FPDF_GetPageWidthF, float, (FPDF_PAGE page))                                                 \
     X(FPDF_GetPageHeightF, float, (FPDF_PAGE page))                                                \
-    X(FPDFPage_GetCropBox, FPDF_BOOL, (FPDF_PAGE page, float* left, float* bottom, float* right, float* top)) \
-    X(FPDFPage_GetMediaBox, FPDF_BOOL, (FPDF_PAGE page, float* left, float* bottom, float* right, float* top)) \
+    X(FPDF_GetPageBoundingBox, FPDF_BOOL, (FPDF_PAGE page, FS_RECTF * rect))                      \
+    X(FPDFPage_SetCropBox, void, (FPDF_PAGE page, float left, float bottom, float right, float top)) \
+    X(FPDFPage_Flatten, int, (FPDF_PAGE page, int flag))                                           \
     X(FPDFPage_GetRotation, int, (FPDF_PAGE page))                                                 \
     /* rendering */                                                                                \
     X(FPDFBitmap_CreateEx, FPDF_BITMAP, (int width, int height, int format, void* first_scan, int stride)) \

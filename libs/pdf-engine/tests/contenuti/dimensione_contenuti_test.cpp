@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sistema/descrittore.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::contenuti {
@@ -98,6 +99,61 @@ TEST(DimensioneContenuti, WhatCannotBeMeasuredIsNotRefused) {
     const fixture::CartellaTemporanea altra;
     const auto non_pdf = apri(altra, "non e' un PDF");
     EXPECT_EQ(DimensioneContenuti(non_pdf.fd()).misura(0), std::nullopt);
+}
+
+// A one-page document whose /AcroForm lists `campi` as its /Fields; `oggetti` are added first as
+// objects 3, 4, ...
+std::string con_modulo(const std::vector<std::string>& oggetti, const std::string& campi) {
+    fixture::CostruttorePdf costruttore;
+    costruttore.imposta(1, "null");
+    costruttore.imposta(2, "null");
+    for (const auto& oggetto : oggetti) costruttore.aggiungi(oggetto);
+    return fixture::pdf_semplice({fixture::PaginaFixture{}},
+                                 "/AcroForm << /Fields [" + campi + "] >>", std::move(costruttore));
+}
+
+// The nodes are counted as PDFium visits them: a node shared by two parents twice, no deeper
+// than 32 levels below /Fields. Each case gives the count to the node.
+TEST(DimensioneContenuti, FormFieldNodesAsPdfiumVisitsThem) {
+    std::vector<std::string> catena;  // 40 levels, nothing shared
+    for (int i = 0; i < 39; ++i)
+        catena.push_back("<< /T (c) /Kids [" + std::to_string(i + 4) + " 0 R] >>");
+    catena.push_back("<< /T (fine) >>");
+    struct Caso {
+        std::string pdf;
+        std::uint64_t nodi;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {fixture::pdf_campi_condivisi(3), 1 + 2 + 4 + 8, "each level reached twice as often"},
+        {con_modulo({"<< /T (a) /Kids [4 0 R 5 0 R] >>", "<< /Subtype /Widget >>",
+                     "<< /Subtype /Widget >>", "<< /T (b) >>"},
+                    "3 0 R 6 0 R 42 (no field)"),
+         4, "a field with two widgets and a field; what is no dictionary is passed over"},
+        {con_modulo(catena, "3 0 R"), 33, "levels 0 to 32 only"},
+        {con_modulo({"<< /T (a) /Kids [3 0 R] >>"}, "3 0 R"), 33, "a field its own kid"},
+        {con_modulo({}, ""), 0, "no fields"},
+        {fixture::pdf_semplice({fixture::PaginaFixture{}}), 0, "no form"},
+    };
+    for (const auto& caso : casi) {
+        const fixture::CartellaTemporanea cartella;
+        const auto aperto = apri(cartella, caso.pdf);
+        DimensioneContenuti dimensioni(aperto.fd());
+        EXPECT_EQ(dimensioni.nodi_modulo(), caso.nodi) << caso.perche;
+        EXPECT_FALSE(modulo_eccessivo(dimensioni)) << caso.perche;
+    }
+    EXPECT_EQ(DimensioneContenuti(-1).nodi_modulo(), std::nullopt) << "nothing to read";
+}
+
+// 26 levels of shared kids reach the last field 67 million times: the count stops one node past
+// the limit, however far the tree goes on.
+TEST(DimensioneContenuti, AFormTreeOfSharedKidsIsCountedOnlyPastTheLimit) {
+    const fixture::CartellaTemporanea cartella;
+    const auto aperto = apri(cartella, fixture::pdf_campi_condivisi(26));
+    DimensioneContenuti dimensioni(aperto.fd());
+    EXPECT_EQ(dimensioni.nodi_modulo(), MASSIMO_NODI_MODULO + 1);
+    EXPECT_EQ(dimensioni.nodi_modulo(1000), 1001u);
+    EXPECT_TRUE(modulo_eccessivo(dimensioni));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(RecordExport, OgniErroreHaIlSuoTesto) {
         {{ExportError::OriginalChanged{}},
          "il PDF originale e' cambiato durante l'export: riaprilo e riprova"},
         {{ExportError::EnginePage{3, "fallimento di rendering: x"}},
-         "il motore PDF ha fallito sulla pagina 3"},
+         "il motore PDF ha fallito sulla pagina 3: fallimento di rendering: x"},
         {{ExportError::NoPages{}}, "il documento non contiene pagine"},
         {{ExportError::RasterMismatch{2, 35, 36, 4, 3}},
          "la pagina 2 ha un raster di 35 byte invece dei 36 attesi per 4x3 pixel RGB8"},

@@ -9,6 +9,7 @@
 #include "documenti_testo.hpp"
 #include "estrazione_parole/text_extraction.hpp"
 #include "riquadri_vicini.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::estrazione_parole {
@@ -140,6 +141,24 @@ TEST(AnnotationWordsTest, WithoutAFormOnlyFreeTextWords) {
     const auto parole =
         parole_di(prova::pagina_con_annotazioni("", annotazioni(), prova::ConAcroForm::no));
     EXPECT_EQ(prova::testi(parole), (std::vector<std::string>{"Nota libera", "Seconda nota"}));
+}
+
+// A form whose field tree is too large to build is left out, and its filled field is read where
+// the page draws it: a word of the page's text, with no field name, over the widget at
+// (72, 600, 372, 624). The same form four levels deep gives the field's word with its name.
+TEST(AnnotationWordsTest, AFormLeftOutIsReadAsThePageDrawsIt) {
+    const auto piccolo = parole_di(fixture::pdf_campi_condivisi(3));
+    ASSERT_EQ(prova::testi(piccolo), (std::vector<std::string>{"Modulo", "Mario Rossi"}));
+    EXPECT_EQ(piccolo[1].nome_campo, "l0.l1.l2.nome");
+
+    const auto lasciato = parole_di(fixture::pdf_campi_condivisi(26));
+    ASSERT_EQ(prova::testi(lasciato), (std::vector<std::string>{"Modulo", "Mario Rossi"}));
+    const auto& campo = lasciato[1];
+    EXPECT_EQ(campo.nome_campo, std::nullopt);
+    EXPECT_EQ(campo.riquadri_pezzi.size(), 2u) << "a text word, with its tokens' boxes";
+    EXPECT_TRUE(campo.riquadro.x0 >= 72 && campo.riquadro.x1 <= 372 && campo.riquadro.y0 >= 218 &&
+                campo.riquadro.y1 <= 242)
+        << testing::PrintToString(campo.riquadro);
 }
 
 TEST(AnnotationWordsTest, BoxesTurnWithThePage) {

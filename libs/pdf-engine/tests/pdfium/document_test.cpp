@@ -129,9 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCifrato{prova::Cifratura::rc4_128, "RC4 128 bit", "rc4_128"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(PdfDocumentTest, PagesOutOfRange) {
+TEST_F(PdfDocumentTest, PagesOutOfRangeOrNotLoadable) {
     auto documento = open_pdf_file(tre_pagine());
     ASSERT_TRUE(documento.has_value());
+    auto rifiutato = open_pdf_file(scrivi("rifiutata.pdf", fixture::pdf_pagina_rifiutata()));
+    ASSERT_TRUE(rifiutato.has_value());
     PdfiumLock lock;
     for (const PageIndex indice : {PageIndex{3}, std::numeric_limits<PageIndex>::max()}) {
         const auto pagina = load_pdf_page(lock, *documento, indice);
@@ -141,11 +143,41 @@ TEST_F(PdfDocumentTest, PagesOutOfRange) {
     EXPECT_EQ(messaggio(page_index_error(3, 3)),
               "pagina PageIndex(3) fuori intervallo: il documento ne ha 3");
     ASSERT_TRUE(load_pdf_page(lock, *documento, 2).has_value());
+    const auto illeggibile = load_pdf_page(lock, *rifiutato, 0);
+    ASSERT_FALSE(illeggibile.has_value());
+    EXPECT_EQ(illeggibile.error(), page_not_loadable_error(0));
+    EXPECT_EQ(messaggio(illeggibile.error()),
+              "pagina 1 illeggibile: il motore PDF non riesce a caricarla");
+    EXPECT_EQ(load_pdf_page(lock, *rifiutato, 1).error(), page_index_error(1, 1));
 
     close_pdf_document(lock, *documento);
     const auto chiuso = load_pdf_page(lock, *documento, 0);
     ASSERT_FALSE(chiuso.has_value());
     EXPECT_EQ(messaggio(chiuso.error()), "errore PDFium: documento PDFium gia' chiuso");
+}
+
+// A form whose field tree PDFium would visit 67 million times is left out: the document opens
+// without a form environment and its page loads at once, the filled field drawn by its
+// appearance. A tree of the same shape four levels deep keeps its form.
+TEST_F(PdfDocumentTest, AFormTreeOfSharedKidsIsLeftOut) {
+    auto piccolo = open_pdf_file(scrivi("piccolo.pdf", fixture::pdf_campi_condivisi(3)));
+    ASSERT_TRUE(piccolo.has_value());
+    EXPECT_NE(piccolo->form_handle(), nullptr);
+    EXPECT_FALSE(piccolo->form_left_out());
+
+    auto enorme = open_pdf_file(scrivi("enorme.pdf", fixture::pdf_campi_condivisi(26)));
+    ASSERT_TRUE(enorme.has_value());
+    EXPECT_EQ(enorme->form_handle(), nullptr);
+    EXPECT_TRUE(enorme->form_left_out());
+    const auto raster = render_pdf_page(*enorme, 0, 72, RENDER_ANNOTATIONS);
+    ASSERT_TRUE(raster.has_value()) << messaggio(raster.error());
+    // The value's letters in the widget at (72, 600, 372, 624): rows 218 to 242 of the raster.
+    EXPECT_GT(prova::quota_scura(*raster, 72, 218, 200, 242), 0.05);
+
+    PdfDocument spostato = std::move(*enorme);
+    EXPECT_TRUE(spostato.form_left_out()) << "the mark moves with the document";
+    close_pdf_document(spostato);
+    EXPECT_FALSE(spostato.form_left_out());
 }
 
 TEST_F(PdfDocumentTest, DiscardedInsideAHoldOfTheLock) {
@@ -189,6 +221,7 @@ TEST(PdfEngineErrorTest, DisplayTexts) {
     const Caso casi[] = {
         {simple_error(PdfEngineErrorKind::UnsupportedFormat), "formato non supportato"},
         {simple_error(PdfEngineErrorKind::NoPages), "il documento non contiene pagine"},
+        {page_not_loadable_error(4), "pagina 5 illeggibile: il motore PDF non riesce a caricarla"},
         {text_error(PdfEngineErrorKind::RenderFailed, "ImageError"),
          "fallimento di rendering: ImageError"},
         {text_error(PdfEngineErrorKind::ExtractionFailed, "x"), "fallimento di estrazione: x"},

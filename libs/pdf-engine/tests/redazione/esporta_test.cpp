@@ -14,6 +14,7 @@
 #include "pdfium/document.hpp"
 #include "pdfium/render.hpp"
 #include "sistema/nuclei.hpp"
+#include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 #include "testo/normalizza.hpp"
 
@@ -292,11 +293,60 @@ TEST_F(EsportaTest, ARenderFailureNamesItsPageAndLeavesNothingBehind) {
     const auto* pagina = std::get_if<ExportError::EnginePage>(&esito.error().variante);
     ASSERT_NE(pagina, nullptr);
     EXPECT_EQ(pagina->page, 3u);
-    EXPECT_EQ(esportazione::messaggio(esito.error()), "il motore PDF ha fallito sulla pagina 3");
+    EXPECT_EQ(esportazione::messaggio(esito.error()),
+              "il motore PDF ha fallito sulla pagina 3: fallimento di rendering: "
+              "PdfiumLibraryInternalError(Unknown)");
     std::vector<std::string> rimasti;
     for (const auto& voce : fs::directory_iterator(cartella.percorso()))
         rimasti.push_back(voce.path().filename());
     EXPECT_EQ(rimasti, std::vector<std::string>{"grande.pdf"});
+}
+
+// Pages whose boxes cannot be used as they stand export at the size readers show them, each
+// redaction black over its word; a form left out for its field tree exports with its filled
+// field drawn where the page shows it, its value covered like any text.
+TEST_F(EsportaTest, DamagedDocumentsExportAsReadersShowThem) {
+    struct Caso {
+        std::string nome;
+        std::string pdf;
+        std::vector<std::pair<int, int>> lati;  // each page's size at 72 dpi
+        std::string_view coperta;               // the word under a bar on every page
+        std::string_view visibile;              // a word left readable
+    };
+    const Caso casi[] = {
+        {"riquadri.pdf",
+         fixture::pdf_riquadri_inutilizzabili(),
+         {{612, 792}, {595, 842}, {612, 792}},
+         "Hans",
+         "Herr"},
+        {"modulo.pdf", fixture::pdf_campi_condivisi(26), {{595, 842}}, "Rossi", "Mario"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const auto originale = scrivi(caso.nome, caso.pdf);
+        pdf::PdfDocument documento;
+        ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
+        std::vector<Redaction> redazioni;
+        std::vector<std::pair<DocumentRect, DocumentRect>> riquadri;
+        for (std::uint32_t p = 0; p < caso.lati.size(); ++p) {
+            const auto sulla_pagina = parole(documento, p);
+            riquadri.emplace_back(riquadro_di(sulla_pagina, caso.coperta),
+                                  riquadro_di(sulla_pagina, caso.visibile));
+            redazioni.push_back(redazione(riquadri.back().first, p, OrigineRedazione::manuale));
+        }
+        const auto destinazione = cartella / ("redatto-" + caso.nome);
+        const auto esito = export_redacted_pdf(documento, {}, originale, redazioni, 72,
+                                               ExportOptions{}, destinazione);
+        ASSERT_TRUE(esito.has_value()) << esportazione::messaggio(esito.error());
+        for (std::size_t p = 0; p < caso.lati.size(); ++p) {
+            const auto pagina =
+                rendi_con_poppler(destinazione, static_cast<int>(p) + 1, 72, cartella.percorso());
+            EXPECT_EQ(std::pair(pagina.larghezza, pagina.altezza), caso.lati[p]) << "page " << p;
+            EXPECT_TRUE(pagina.nero_in(riquadri[p].first, 1.0)) << "page " << p;
+            EXPECT_GT(pagina.quota_scura(riquadri[p].second, 1.0), 0.05) << "page " << p;
+            EXPECT_LT(pagina.quota_scura(riquadri[p].second, 1.0), 0.6) << "page " << p;
+        }
+    }
 }
 
 TEST_F(EsportaTest, DestinationChecksComeBeforeAnyRendering) {

@@ -109,6 +109,35 @@ TEST(EstendiRedazione, MaximumPrivacySwallowsTheRunUpToTheFirstWideGap) {
     EXPECT_EQ(estendi(nome, parole, pagina, false).x1, 166);
 }
 
+TEST(EstendiRedazione, AValueInALineDrawnAsOneRunReachesTheNextWordOfTheRun) {
+    // "Tel. 044 123 45 67 erreichbar bis Mai" as one page word with a piece box a token, as
+    // browsers and office suites draw a line; the number is redacted.
+    const Pagina pagina;
+    ParolaPagina riga;
+    riga.testo = "Tel. 044 123 45 67 erreichbar bis Mai";
+    riga.riquadri_pezzi = {{100, 100, 120, 112}, {123, 100, 141, 112}, {144, 100, 162, 112},
+                           {165, 100, 177, 112}, {180, 100, 192, 112}, {200, 100, 250, 112},
+                           {253, 100, 268, 112}, {271, 100, 290, 112}};
+    riga.riquadro = {100, 100, 290, 112};
+    // The paragraph's next line, one run too, ends at 300.
+    ParolaPagina sotto = parola({100, 116, 300, 128});
+    sotto.testo = "und am Freitag nicht";
+    sotto.riquadri_pezzi = {
+        {100, 116, 120, 128}, {123, 116, 140, 128}, {143, 116, 270, 128}, {273, 116, 300, 128}};
+    const DocumentRect numero{123, 100, 192, 112};
+    const auto parole = riquadri_parole({riga, sotto}, {numero});
+    const auto vista = pagina.vista();
+    EXPECT_EQ(extend_redaction(numero, parole, vista, false).x1, 196)
+        << "4 points before the next word";
+    EXPECT_EQ(extend_redaction(numero, parole, vista, true).x1, 300)
+        << "maximum privacy: the end of the paragraph's lines";
+
+    // Without piece boxes the line is one box the redaction lies in: nothing to lengthen it to.
+    riga.riquadri_pezzi.clear();
+    EXPECT_EQ(extend_redaction(numero, riquadri_parole({riga, sotto}, {numero}), vista, false),
+              numero);
+}
+
 TEST(EstendiRedazione, LineEndFromTheLinesAboveAndBelow) {
     const Pagina pagina;
     // Paragraph: the line above reaches 400, the redacted name ends the line at 300.

@@ -170,6 +170,21 @@ std::string testo_tj(double x, double y, std::string_view testo, double dimensio
            " " + numero_pdf(y) + " Td [" + array + "] TJ ET\n";
 }
 
+std::string testo_parole(double x, double y, std::string_view testo, double dimensione,
+                         std::string_view font) {
+    std::string disegni;
+    std::size_t pos = 0;
+    while (pos < testo.size()) {
+        const bool spazio = testo[pos] == ' ';
+        std::size_t fine = pos;
+        while (fine < testo.size() && (testo[fine] == ' ') == spazio) ++fine;
+        disegni += "(" + escape_pdf(testo.substr(pos, fine - pos)) + ") Tj ";
+        pos = fine;
+    }
+    return "BT /" + std::string(font) + " " + numero_pdf(dimensione) + " Tf " + numero_pdf(x) +
+           " " + numero_pdf(y) + " Td " + disegni + "ET\n";
+}
+
 std::string in_latino(std::string_view testo_utf8) {
     std::string latino;
     for (std::size_t pos = 0; pos < testo_utf8.size();) {
@@ -187,6 +202,11 @@ std::string testo_latino(double x, double y, std::string_view testo_utf8, double
 std::string testo_tj_latino(double x, double y, std::string_view testo_utf8, double dimensione,
                             std::string_view font) {
     return testo_tj(x, y, in_latino(testo_utf8), dimensione, font);
+}
+
+std::string testo_parole_latino(double x, double y, std::string_view testo_utf8, double dimensione,
+                                std::string_view font) {
+    return testo_parole(x, y, in_latino(testo_utf8), dimensione, font);
 }
 
 namespace {

@@ -68,6 +68,12 @@ std::string testo_in(double x, double y, std::string_view testo, double dimensio
 std::string testo_tj(double x, double y, std::string_view testo, double dimensione = 12,
                      std::string_view font = "F1");
 
+// The text word by word, as writers that place each word draw it: one Tj a word and one a blank
+// between them, "BT /F1 {size} Tf {x} {y} Td (Sehr) Tj ( ) Tj (geehrte) Tj ET"; PDFium reads one
+// page word a word.
+std::string testo_parole(double x, double y, std::string_view testo, double dimensione = 12,
+                         std::string_view font = "F1");
+
 // A UTF-8 text in WinAnsi, as the fixtures' fonts read it: Latin-1 characters as their byte,
 // any other as '?'.
 std::string in_latino(std::string_view testo_utf8);
@@ -77,6 +83,9 @@ std::string testo_latino(double x, double y, std::string_view testo_utf8, double
 // testo_tj of a UTF-8 text, written in WinAnsi.
 std::string testo_tj_latino(double x, double y, std::string_view testo_utf8, double dimensione = 12,
                             std::string_view font = "F1");
+// testo_parole of a UTF-8 text, written in WinAnsi.
+std::string testo_parole_latino(double x, double y, std::string_view testo_utf8,
+                                double dimensione = 12, std::string_view font = "F1");
 
 // An image XObject of grey pixels (one byte a pixel, rows top to bottom), Flate-compressed.
 int aggiungi_immagine_grigia(CostruttorePdf& costruttore, std::uint32_t larghezza,
