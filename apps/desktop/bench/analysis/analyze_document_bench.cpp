@@ -2,12 +2,16 @@
 // ratio holds on a loaded machine: a scanned page against one raw Tesseract pass over its 300-dpi
 // image; a text page with a stamp against its rendering plus the OCR that reads its drawn part;
 // a 20-page text document, per page, with the peak memory of the process and of Tesseract; and
-// a 20-page text document and a 6-page scan with one page and with min(cores, 4) pages in flight,
-// side by side in each iteration, with the peaks of memory and of Tesseract processes at once.
+// 20- and 40-page text documents and a 6-page scan with four pages and with a page a core in
+// flight, side by side in each iteration, with the cores they keep busy and the peaks of memory
+// and of Tesseract processes at once.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -15,6 +19,7 @@
 
 #include "analysis/analyze_document.hpp"
 #include "ocr/ocr.hpp"
+#include "ocr/posti_tesseract.hpp"
 #include "ocr/tesseract.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
@@ -69,8 +74,8 @@ analysis::AnalysisServices cronometrati(Tempi& tempi) {
     };
     return {
         .ocr =
-            [&, misura](const ocr::OcrInput& input) {
-                return misura(tempi.ocr, [&] { return reali.ocr(input); });
+            [&, misura](const ocr::OcrInput& input, std::stop_token stop) {
+                return misura(tempi.ocr, [&] { return reali.ocr(input, stop); });
             },
         .qr =
             [&, misura](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double w,
@@ -221,7 +226,8 @@ std::string stato_senza_id(state::AppState& stato, const testo::Uuid& id) {
 // An OCR that reads nothing: what is left is the part of a run that Tesseract does not take.
 analysis::AnalysisServices ocr_muta() {
     auto servizi = analysis::real_analysis_services();
-    servizi.ocr = [](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [](const ocr::OcrInput&,
+                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     return servizi;
@@ -246,16 +252,62 @@ double guadagno_tesseract(const ocr::OcrInput& input, std::size_t insieme) {
     return static_cast<double>(insieme) * uno / secondi(Orologio::now() - inizio);
 }
 
-// Args: the document (0 the 20-page text document, 1 six scanned pages) and the OCR (0 real, 1
-// muted). Each iteration analyses it with one page in flight, then with as many as the machine
-// gives, compares the two review states, and measures what raw Tesseract readings gain side by
-// side at that moment, to read the speed-up against.
+// CPU time of this process and of the children it has reaped (its Tesseract processes).
+double secondi_cpu() {
+    double totale = 0;
+    for (const int chi : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage uso{};
+        getrusage(chi, &uso);
+        for (const timeval& t : {uso.ru_utime, uso.ru_stime})
+            totale += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
+    return totale;
+}
+
+// One analysis of the document with `in_volo` pages in flight.
+struct Corsa {
+    double s = 0;    // wall time
+    double cpu = 0;  // CPU time of the process and its Tesseract processes
+    fixture::Picchi picchi;
+    std::string stato;  // the review state, ids masked
+};
+
+std::optional<Corsa> corri(Documento& d, const analysis::AnalysisServices& servizi,
+                           std::size_t in_volo, benchmark::State& stato) {
+    // Memory the previous run freed goes back to the system, so each run's peak is its own.
+    malloc_trim(0);
+    Corsa corsa;
+    fixture::Campionatore campionatore;
+    const double cpu = secondi_cpu();
+    const auto inizio = Orologio::now();
+    const auto esito = analysis::analyze_document(
+        *d.stato, d.id, analysis::ProgressSlot::document_screen, servizi, in_volo);
+    corsa.s = secondi(Orologio::now() - inizio);
+    corsa.cpu = secondi_cpu() - cpu;
+    corsa.picchi = campionatore.ferma();
+    if (!esito) {
+        stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
+        return std::nullopt;
+    }
+    corsa.stato = stato_senza_id(*d.stato, d.id);
+    return corsa;
+}
+
+// Args: the document (0 twenty born-digital pages of running text, 1 six scanned pages, 2 forty
+// born-digital pages) and the OCR (0 real, 1 muted). Each iteration analyses it with four pages in
+// flight, then with a page a core, compares the two review states, and measures what raw
+// Tesseract readings gain side by side at that moment, four and a core's worth, to read the
+// speed-up against. Wall time, cores busy (CPU time of the process and its Tesseract processes
+// over wall time), the peaks of memory (the process, its Tesseract processes, both at one look)
+// and of Tesseract processes at once, for each; then the memory one more page in flight takes in
+// the process, and one Tesseract process.
 void BM_PagineInVolo(benchmark::State& stato) {
     Documento d;
     auto costruttore = prova::costruttore_documento();
     std::vector<fixture::PaginaFixture> pagine;
     const bool scansione = stato.range(0) == 1;
-    for (int i = 0; i < (scansione ? 6 : 20); ++i) {
+    const int quante = scansione ? 6 : stato.range(0) == 2 ? 40 : 20;
+    for (int i = 0; i < quante; ++i) {
         pagine.push_back(scansione ? prova::pagina_scansionata(costruttore, prova::testo_denso())
                                    : fixture::PaginaFixture{
                                          .contenuto = prova::contenuto(prova::testo_denso())});
@@ -264,58 +316,71 @@ void BM_PagineInVolo(benchmark::State& stato) {
         stato.SkipWithError("the document does not open");
         return;
     }
-    const std::size_t in_volo[2] = {1, sistema::lavoratori_predefiniti()};
-    const auto servizi = stato.range(1) == 1 ? ocr_muta() : analysis::real_analysis_services();
+    const std::size_t in_volo[2] = {4, sistema::lavoratori_predefiniti()};
+    const bool muta = stato.range(1) == 1;
+    const auto servizi = muta ? ocr_muta() : analysis::real_analysis_services();
     const auto input = rendi(d.pdf);
     if (!input) {
         stato.SkipWithError("the page does not render");
         return;
     }
-    double guadagno = 0;
-    double tempi[2] = {};
-    fixture::Picchi picchi[2];
+    Corsa somma[2];
+    double guadagno[2] = {};
     bool identici = true;
     for (auto _ : stato) {
         std::string stati[2];
         for (int i = 0; i < 2; ++i) {
-            fixture::Campionatore campionatore;
-            const auto inizio = Orologio::now();
-            const auto esito = analysis::analyze_document(
-                *d.stato, d.id, analysis::ProgressSlot::document_screen, servizi, in_volo[i]);
-            tempi[i] += secondi(Orologio::now() - inizio);
-            const auto visti = campionatore.ferma();
-            picchi[i].processo_mib = std::max(picchi[i].processo_mib, visti.processo_mib);
-            picchi[i].tesseract = std::max(picchi[i].tesseract, visti.tesseract);
-            picchi[i].tesseract_mib = std::max(picchi[i].tesseract_mib, visti.tesseract_mib);
-            if (!esito) {
-                stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
-                return;
-            }
-            stati[i] = stato_senza_id(*d.stato, d.id);
+            const auto corsa = corri(d, servizi, in_volo[i], stato);
+            if (!corsa) return;
+            somma[i].s += corsa->s;
+            somma[i].cpu += corsa->cpu;
+            auto& picchi = somma[i].picchi;
+            picchi.processo_mib = std::max(picchi.processo_mib, corsa->picchi.processo_mib);
+            picchi.tesseract = std::max(picchi.tesseract, corsa->picchi.tesseract);
+            picchi.tesseract_mib = std::max(picchi.tesseract_mib, corsa->picchi.tesseract_mib);
+            picchi.insieme_mib = std::max(picchi.insieme_mib, corsa->picchi.insieme_mib);
+            stati[i] = corsa->stato;
         }
         identici = identici && stati[0] == stati[1];
-        guadagno += guadagno_tesseract(*input, in_volo[1]);
+        if (!muta) {
+            for (int i = 0; i < 2; ++i) guadagno[i] += guadagno_tesseract(*input, in_volo[i]);
+        }
     }
     const auto n = static_cast<double>(stato.iterations());
-    const auto pagine_documento = static_cast<double>(pagine.size());
-    stato.counters["in_volo"] = static_cast<double>(in_volo[1]);
-    stato.counters["s_1"] = tempi[0] / n;
-    stato.counters["s_in_volo"] = tempi[1] / n;
-    stato.counters["s_pagina_1"] = tempi[0] / n / pagine_documento;
-    stato.counters["s_pagina_in_volo"] = tempi[1] / n / pagine_documento;
-    stato.counters["accelerazione"] = tempi[0] / tempi[1];
-    stato.counters["picco_1_MiB"] = picchi[0].processo_mib;
-    stato.counters["picco_in_volo_MiB"] = picchi[1].processo_mib;
-    stato.counters["tesseract_1"] = static_cast<double>(picchi[0].tesseract);
-    stato.counters["tesseract_in_volo"] = static_cast<double>(picchi[1].tesseract);
-    stato.counters["tesseract_1_MiB"] = picchi[0].tesseract_mib;
-    stato.counters["tesseract_in_volo_MiB"] = picchi[1].tesseract_mib;
+    const char* nomi[2] = {"4", "tutti"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string nome = nomi[i];
+        const auto& picchi = somma[i].picchi;
+        stato.counters["s_" + nome] = somma[i].s / n;
+        stato.counters["nuclei_" + nome] = somma[i].cpu / somma[i].s;
+        stato.counters["picco_" + nome + "_MiB"] = picchi.insieme_mib;
+        stato.counters["processo_" + nome + "_MiB"] = picchi.processo_mib;
+        stato.counters["tesseract_" + nome] = static_cast<double>(picchi.tesseract);
+        stato.counters["tesseract_" + nome + "_MiB"] = picchi.tesseract_mib;
+        if (!muta) stato.counters["guadagno_tesseract_" + nome] = guadagno[i] / n;
+    }
+    // Pages in flight for real: never more than the document has.
+    const auto effettive = [&](std::size_t richieste) {
+        return static_cast<double>(std::min<std::size_t>(richieste, pagine.size()));
+    };
+    const double in_piu = effettive(in_volo[1]) - effettive(in_volo[0]);
+    stato.counters["in_volo_tutti"] = effettive(in_volo[1]);
+    stato.counters["limite_tesseract"] = static_cast<double>(ocr::posti_tesseract().limite());
+    stato.counters["accelerazione"] = somma[0].s / somma[1].s;
+    if (in_piu > 0) {
+        stato.counters["MiB_per_pagina_in_volo"] =
+            (somma[1].picchi.processo_mib - somma[0].picchi.processo_mib) / in_piu;
+    }
+    if (somma[1].picchi.tesseract > 0) {
+        stato.counters["MiB_per_tesseract"] =
+            somma[1].picchi.tesseract_mib / static_cast<double>(somma[1].picchi.tesseract);
+    }
     stato.counters["identici"] = identici ? 1 : 0;
-    stato.counters["guadagno_tesseract"] = guadagno / n;
 }
 
 BENCHMARK(BM_PagineInVolo)
     ->Args({0, 0})
+    ->Args({2, 0})
     ->Args({1, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kSecond)

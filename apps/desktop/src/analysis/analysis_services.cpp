@@ -8,7 +8,10 @@ namespace velocarta::analysis {
 
 const AnalysisServices& real_analysis_services() {
     static const AnalysisServices servizi{
-        .ocr = [](const ocr::OcrInput& input) { return ocr::ocr_page(input); },
+        .ocr =
+            [](const ocr::OcrInput& input, std::stop_token stop) {
+                return ocr::ocr_page(input, {.arresto = std::move(stop)});
+            },
         .qr =
             [](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double larghezza,
                double altezza) {

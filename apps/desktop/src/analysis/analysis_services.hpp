@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "modello_nomi/stato_ner.hpp"
@@ -18,7 +19,11 @@
 namespace velocarta::analysis {
 
 struct AnalysisServices {
-    std::function<std::expected<ocr::OcrResult, pdf::PdfEngineError>(const ocr::OcrInput&)> ocr;
+    // The page's OCR input and the run's stop: once the run has stopped, the reading may end at
+    // once with any error, since its answer is dropped.
+    std::function<std::expected<ocr::OcrResult, pdf::PdfEngineError>(const ocr::OcrInput&,
+                                                                     std::stop_token)>
+        ocr;
     // The page's grey images, its index and its displayed width and height in points.
     std::function<std::vector<testo::Entita>(std::vector<testo::ImmagineGrigia>, std::uint32_t,
                                              double, double)>

@@ -1,10 +1,10 @@
 #include "analysis/analyze_document.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 #include <fmt/format.h>
@@ -231,19 +231,19 @@ ModelloPagina modello_pagina(const AnalysisPage& pagina, const std::vector<Parol
 
 // The unlocked step of one page: its QR codes, its OCR and the name model. It reads nothing but
 // the page's own record, so several pages can be here at once on the workers; each image is
-// released once read. Once the run has stopped (`fermata`), what is left of the page is skipped:
-// its result is dropped anyway.
+// released once read. Once the run has stopped (`fermata`), what is left of the page is skipped
+// and its OCR stops waiting for Tesseract: its result is dropped anyway.
 PaginaInVolo elabora_pagina(PaginaInVolo in_volo, const AnalysisServices& servizi,
-                            modello_nomi::StatoNer& ner, const std::atomic<bool>& fermata) {
+                            modello_nomi::StatoNer& ner, const std::stop_token& fermata) {
     AnalysisPage& pagina = in_volo.pagina;
     pagina.qr_findings = servizi.qr(std::move(pagina.qr_images), pagina.index,
                                     pagina.displayed_width, pagina.displayed_height);
     pagina.qr_images.clear();
-    if (fermata) return in_volo;
-    ocr_page_for_analysis(pagina, servizi);
+    if (fermata.stop_requested()) return in_volo;
+    ocr_page_for_analysis(pagina, servizi, fermata);
     pagina.comparison_input.reset();
     if (in_volo.pagina_ocr) {
-        auto letta = servizi.ocr(*pagina.whole_page_input);
+        auto letta = servizi.ocr(*pagina.whole_page_input, fermata);
         pagina.whole_page_input.reset();
         if (!letta) {
             in_volo.errore = std::move(letta.error());
@@ -251,7 +251,7 @@ PaginaInVolo elabora_pagina(PaginaInVolo in_volo, const AnalysisServices& serviz
         }
         in_volo.lettura = std::move(*letta);
     }
-    if (fermata) return in_volo;
+    if (fermata.stop_requested()) return in_volo;
     // The OCR words of the page: the whole reading of an OCR page, the drawn and discordant
     // words of a text page.
     in_volo.parole_ocr = in_volo.lettura ? std::move(in_volo.lettura->parole)
@@ -279,17 +279,17 @@ bool pagina_fallita(state::AppState& stato, const testo::Uuid& id, std::uint32_t
     return blocco.data().find(id) != nullptr;
 }
 
-// Sets the stop flag of the run's page work on every way out of the loop, before the workers
-// are waited for.
+// Stops the run's page work on every way out of the loop, before the workers are waited for: a
+// page waiting for a Tesseract slot stops waiting, a Tesseract reading is killed.
 class FermaLavori {
   public:
-    explicit FermaLavori(std::atomic<bool>& fermata) : fermata_(fermata) {}
+    explicit FermaLavori(std::stop_source& fermata) : fermata_(fermata) {}
     FermaLavori(const FermaLavori&) = delete;
     FermaLavori& operator=(const FermaLavori&) = delete;
-    ~FermaLavori() { fermata_ = true; }
+    ~FermaLavori() { fermata_.request_stop(); }
 
   private:
-    std::atomic<bool>& fermata_;
+    std::stop_source& fermata_;
 };
 
 }  // namespace
@@ -374,8 +374,10 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     Accumulatori acc;
     // The pages ahead of the one being stored are read in order and handed to the workers; the
     // workers' results come back in page order, so everything below happens as in a plain loop.
-    std::atomic<bool> fermata{false};
-    sistema::LavoriInOrdine<PaginaInVolo> lavori(pages_in_flight);
+    // No more workers than pages.
+    std::stop_source fermata;
+    sistema::LavoriInOrdine<PaginaInVolo> lavori(
+        std::min<std::size_t>(pages_in_flight, std::max<std::uint32_t>(pagine, 1)));
     const FermaLavori ferma(fermata);  // before `lavori` goes
     std::uint32_t lette = 0;
     for (std::uint32_t i = 0; i < pagine; ++i) {
@@ -396,8 +398,9 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
                 lavori.aggiungi(
                     [fallita = std::move(in_volo)]() mutable { return std::move(fallita); });
             } else {
-                lavori.aggiungi([in_volo = std::move(in_volo), &services, ner, &fermata]() mutable {
-                    return elabora_pagina(std::move(in_volo), services, *ner, fermata);
+                lavori.aggiungi([in_volo = std::move(in_volo), &services, ner,
+                                 stop = fermata.get_token()]() mutable {
+                    return elabora_pagina(std::move(in_volo), services, *ner, stop);
                 });
             }
         }

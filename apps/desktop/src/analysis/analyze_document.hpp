@@ -5,10 +5,12 @@
 // run with no lock of AppState held. A run number in the session lets a newer run supersede this
 // one: the older run stops at its next locked step and leaves the session to the newer.
 //
-// Several pages are in flight at once: the locked steps run on the caller's thread, page after
-// page, and each page's OCR, QR reading and name model run on a worker thread while the next
-// pages are read. The pages' results are taken back in page order, so progress, counts, the
-// first error and the findings are those of one page after the other.
+// Several pages are in flight at once, one a core by default: the locked steps run on the
+// caller's thread, page after page, and each page's OCR, QR reading and name model run on a
+// worker thread while the next pages are read. The pages' results are taken back in page order,
+// so progress, counts, the first error and the findings are those of one page after the other.
+// The Tesseract processes of all pages together stay within the program's bound
+// (ocr::posti_tesseract): a page waits for a slot, and a run that stops stops waiting.
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -65,9 +67,9 @@ enum class ProgressSlot : bool { document_screen, batch };
 // Analyses the document and leaves its findings, decisions and automatic redactions in its
 // session, reporting to the sink in `slot`. An exception from inside the run (no entropy for an
 // id, a service failing on a worker) passes on to the caller, after the page work has stopped and
-// the run has been marked failed. At most `pages_in_flight` pages have their images and unlocked
-// work pending at once (1: one page after the other on the caller's thread); the services are
-// called from that many threads at once.
+// the run has been marked failed. At most `pages_in_flight` pages, and never more than the
+// document has, have their images and unlocked work pending at once (1: one page after the other
+// on the caller's thread); the services are called from that many threads at once.
 std::expected<void, ErroreAnalisi> analyze_document(
     state::AppState& stato, const testo::Uuid& id, ProgressSlot slot,
     const AnalysisServices& services = real_analysis_services(),

@@ -18,15 +18,20 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "modello_nomi/supporto_modelli.hpp"
+#include "ocr/posti_tesseract.hpp"
 #include "pdfium/render.hpp"
 #include "review/review_state.hpp"
+#include "sistema/nuclei.hpp"
+#include "support/campionatore.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/documenti_campione.hpp"
+#include "support/limite_tesseract.hpp"
 #include "support/pdf_fixture.hpp"
 #include "support/sessione_prova.hpp"
 #include "support/variabile_ambiente.hpp"
@@ -104,6 +109,15 @@ class AnalyzeDocumentTest : public ::testing::Test {
     }
     StatoRilevazione stato_di(const testo::Uuid& id) {
         return con_sessione(id, [](auto& s) { return s.detection_state; });
+    }
+    // A session of its own for `pdf`, kept in `altra`, whose user searched "Muster".
+    testo::Uuid registra_cercando_muster(const fixture::CartellaTemporanea& altra,
+                                         const std::string& pdf) {
+        const auto id = velocarta::prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
+        con_sessione(id, [](state::DocumentSession& s) {
+            s.search_terms = {state::CoveredTerm{"Muster", {}}};
+        });
+        return id;
     }
 
     std::shared_ptr<state::AppState> stato = state::app_state_new();
@@ -204,12 +218,12 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     std::map<std::uint32_t, std::uint32_t> risoluzioni;
     std::mutex mutex;
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput& input) {
+    servizi.ocr = [&](const ocr::OcrInput& input, std::stop_token stop) {
         {
             const std::lock_guard blocco(mutex);
             risoluzioni[input.pagina] = input.dpi;
         }
-        return ocr::ocr_page(input);
+        return ocr::ocr_page(input, {.arresto = stop});
     };
     const auto id = registra(fixture::pdf_semplice({
         {.larghezza = 612,
@@ -341,12 +355,12 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 class CorsaTrattenuta {
   public:
     CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id, std::size_t in_volo = 1) {
-        servizi_.ocr = [this](const ocr::OcrInput& input) {
+        servizi_.ocr = [this](const ocr::OcrInput& input, std::stop_token stop) {
             if (primo_.exchange(false)) {
                 dentro_.set_value();
                 via_.wait();
             }
-            return ocr::ocr_page(input);
+            return ocr::ocr_page(input, {.arresto = stop});
         };
         corsa_ = std::async(std::launch::async, [this, &stato, id, in_volo] {
             return analyze_document(stato, id, ProgressSlot::document_screen, servizi_, in_volo);
@@ -442,7 +456,8 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
     std::mutex mutex;
     std::map<std::uint32_t, std::vector<testo::ImmagineGrigia>> viste;
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [](const ocr::OcrInput&,
+                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     servizi.qr = [&](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double,
@@ -496,8 +511,8 @@ TEST_F(AnalyzeDocumentTest, AnExceptionOnAWorkerFailsTheRunAndLeavesNoThreadOrTe
 // An OCR that reads nothing, after a pause that makes the earlier pages finish last.
 AnalysisServices ocr_muta_piu_lenta_prima(std::uint32_t pagine) {
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr =
-        [pagine](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [pagine](const ocr::OcrInput& input,
+                           std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         std::this_thread::sleep_for(std::chrono::milliseconds(40) * (pagine - input.pagina));
         return ocr::OcrResult{};
     };
@@ -523,21 +538,19 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
                     "Seite 5", "Herr Peter Muster", "Muster AG in Bern"});
     AnalysisServices servizi = ocr_muta_piu_lenta_prima(7);
     const auto muta = servizi.ocr;
-    servizi.ocr =
-        [muta](const ocr::OcrInput& input) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [muta](
+                      const ocr::OcrInput& input,
+                      std::stop_token stop) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (input.pagina == 4) {
             return std::unexpected(
                 pdf::text_error(pdf::PdfEngineErrorKind::OcrFailed, "tesseract guasto"));
         }
-        return muta(input);
+        return muta(input, stop);
     };
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
-        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) {
-            s.search_terms = {state::CoveredTerm{"Muster", {}}};
-        });
+        const auto id = registra_cercando_muster(altra, pdf);
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
         ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, servizi, in_volo)
@@ -561,7 +574,8 @@ TEST_F(AnalyzeDocumentTest, AnInteractiveRequestIsServedWhileFourPagesAreInFligh
     std::latch dentro(4);
     std::latch via(1);
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [&](const ocr::OcrInput&,
+                      std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (++entrate <= 4) dentro.count_down();
         via.wait();
         return ocr::OcrResult{};
@@ -627,10 +641,7 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
         const fixture::CartellaTemporanea altra;
-        const auto id = prova::registra_pdf(*stato, altra, "documento.pdf", pdf);
-        con_sessione(id, [](state::DocumentSession& s) {
-            s.search_terms = {state::CoveredTerm{"Muster", {}}};
-        });
+        const auto id = registra_cercando_muster(altra, pdf);
         ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen,
                                      real_analysis_services(), in_volo)
                         .has_value());
@@ -638,6 +649,176 @@ TEST_F(AnalyzeDocumentTest, FourPagesInFlightGiveTheReviewStateOfOnePageAfterThe
     }
     EXPECT_NE(stati[0].find("Bernasconi"), std::string::npos) << stati[0];
     EXPECT_EQ(stati[0], stati[1]);
+}
+
+// Twenty pages of every kind, as a long ruling has them: text pages naming people, scanned
+// pages, pages with a stamp over their text, pages naming again who others named; their lines
+// written one Tj each or, on every other page, as one kerned run. The text pages are small, so
+// that Tesseract reads them quickly.
+std::string venti_pagine() {
+    auto costruttore = prova::costruttore_documento();
+    const char* const cognomi[] = {"Muster", "Bernasconi", "Dupont", "Favre", "Rossi", "Keller"};
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int i = 0; i < 20; ++i) {
+        const std::string cognome = cognomi[i % 6];
+        const std::string numero = std::to_string(i + 1);
+        const auto scrittura = i % 2 == 0 ? prova::Scrittura::tj : prova::Scrittura::tj_crenato;
+        std::vector<prova::Riga> righe;
+        switch (i % 5) {
+            case 0:
+                righe = {{36, 260, "Bezirksgericht Zürich, Seite " + numero},
+                         {36, 244, "Hans " + cognome + ", geboren am 03.04.1975,"},
+                         {36, 228, "Bahnhofstrasse " + numero + ", 8001 Zürich"}};
+                break;
+            case 1:
+                pagine.push_back(
+                    prova::pagina_scansionata(costruttore, {{72, 760, "Monsieur Jean " + cognome},
+                                                            {72, 744, "Rue du Lac " + numero},
+                                                            {72, 728, "1003 Lausanne"}}));
+                continue;
+            case 2:
+                righe = {{36, 260, "Zahlungen auf IBAN CH93 0076 2011 6238 5295 7."},
+                         {36, 244, "Tel. 044 123 45 " + std::to_string(10 + i)}};
+                break;
+            case 3:
+                pagine.push_back(prova::pagina_con_timbro(
+                    costruttore,
+                    {{72, 760, "Die Eingabe ist fristgerecht eingegangen."},
+                     {72, 728, "Herr " + cognome + " erhält eine Kopie."}},
+                    {{8, 26, "EINGANG 15.03.2024", 16}, {8, 6, cognome, 16}}, 300, 700, 200, 50));
+                continue;
+            default:
+                righe = {
+                    {36, 260, "Der Kläger " + cognome + " und Monsieur Dupont sind anwesend."}};
+                break;
+        }
+        pagine.push_back(
+            {.larghezza = 420, .altezza = 300, .contenuto = prova::contenuto(righe, scrittura)});
+    }
+    return fixture::pdf_semplice(pagine, "", std::move(costruttore));
+}
+
+// With one page after the other, four pages, a page a core and a page a core sharing two
+// Tesseract processes, the twenty pages give one review state (ids masked) and their progress
+// page by page; the Tesseract processes never pass the bound, as the runner counts them and as
+// /proc shows them.
+TEST_F(AnalyzeDocumentTest, TwentyPagesGiveOneReviewStateWhateverThePagesInFlight) {
+    const std::string pdf = venti_pagine();
+    const std::size_t tutti = sistema::nuclei_in_linea();
+    struct Caso {
+        std::size_t in_volo;
+        std::size_t limite;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {1, tutti, "one page after the other"},
+        {4, tutti, "four pages in flight"},
+        {tutti, tutti, "a page a core"},
+        {tutti, 2, "a page a core, two Tesseract processes for them all"},
+    };
+    std::vector<Progresso> progressi;
+    std::vector<std::string> stati;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.perche);
+        const fixture::LimiteTesseract limite(caso.limite);
+        const fixture::CartellaTemporanea altra;
+        const auto id = registra_cercando_muster(altra, pdf);
+        prova::Registro registro;
+        stato->document_sink.install(registro.sink());
+        fixture::Campionatore campionatore;
+        ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen,
+                                     real_analysis_services(), caso.in_volo)
+                        .has_value());
+        const auto visti = campionatore.ferma();
+        EXPECT_LE(ocr::posti_tesseract().massimo_in_uso(), caso.limite);
+        EXPECT_LE(visti.tesseract, caso.limite);
+        progressi.clear();
+        for (std::uint32_t p = 0; p < 20; ++p)
+            progressi.push_back({id, p % 5 == 1 ? state::FASE_OCR : state::FASE_LETTURA, p, 20});
+        EXPECT_EQ(registro.ricevuti(), progressi);
+        stati.push_back(stato_revisione_senza_id(*stato, id));
+    }
+    EXPECT_NE(stati[0].find("Bernasconi"), std::string::npos) << stati[0];
+    for (std::size_t i = 1; i < stati.size(); ++i) EXPECT_EQ(stati[i], stati[0]) << casi[i].perche;
+}
+
+// Waits for a state another thread brings about, with a deadline no loaded machine reaches.
+bool aspetta_finche(const std::function<bool()>& condizione) {
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condizione()) {
+        if (std::chrono::steady_clock::now() > scadenza) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// An old run with all its eight pages in flight: its first page is held in its OCR, the seven
+// others wait for Tesseract, whose slots the test holds. A newer run takes the session; once the
+// old run's first page comes back, the old run stops, and its pages stop waiting: it ends
+// without a Tesseract process ever started, and leaves no thread.
+TEST_F(AnalyzeDocumentTest, ASupersededRunStopsItsPagesWaitingForTesseract) {
+    const auto id = registra(con_pagine(std::vector<const char*>(8, "Herr Hans Muster")));
+    const std::size_t thread_prima = thread_del_processo();
+    const fixture::LimiteTesseract limite(2);
+
+    struct Trattenuta {
+        std::promise<void> dentro;
+        std::latch via{1};
+        std::atomic<bool> lasciata{false};
+        std::vector<ocr::PostiTesseract::Posto> posti;
+        void lascia_la_pagina() {
+            if (!lasciata.exchange(true)) via.count_down();
+        }
+    } trattenuta;
+    for (int i = 0; i < 2; ++i) trattenuta.posti.push_back(*ocr::posti_tesseract().prendi());
+    AnalysisServices servizi = real_analysis_services();
+    servizi.ocr = [&](const ocr::OcrInput& input,
+                      std::stop_token stop) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        if (input.pagina != 0) return ocr::ocr_page(input, {.arresto = stop});
+        trattenuta.dentro.set_value();
+        trattenuta.via.wait();
+        return ocr::OcrResult{};
+    };
+    auto vecchia = std::async(std::launch::async, [&] {
+        return analyze_document(*stato, id, ProgressSlot::document_screen, servizi, 8);
+    });
+    // The old run is let go however this test ends, before its future is waited for.
+    struct AllaFine {
+        Trattenuta& trattenuta;
+        ~AllaFine() {
+            trattenuta.lascia_la_pagina();
+            trattenuta.posti.clear();
+        }
+    } alla_fine{trattenuta};
+
+    ASSERT_EQ(trattenuta.dentro.get_future().wait_for(std::chrono::seconds(60)),
+              std::future_status::ready);
+    ASSERT_TRUE(aspetta_finche([] { return ocr::posti_tesseract().in_attesa() == 7; }));
+
+    con_sessione(
+        id, [](state::DocumentSession& s) { s.detection_state = StatoRilevazione::non_eseguita; });
+    AnalysisServices muta = real_analysis_services();
+    muta.ocr = [](const ocr::OcrInput&,
+                  std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        return ocr::OcrResult{};
+    };
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, muta, 8).has_value());
+    const auto nuove = con_sessione(id, [](auto& s) { return ids(s.entities); });
+
+    trattenuta.lascia_la_pagina();
+    ASSERT_EQ(vecchia.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(vecchia.get().has_value());
+    EXPECT_EQ(ocr::posti_tesseract().in_attesa(), 0U);
+    EXPECT_EQ(ocr::posti_tesseract().in_uso(), 2U) << "only the test's slots were ever taken";
+    EXPECT_EQ(ocr::posti_tesseract().massimo_in_uso(), 2U);
+    EXPECT_THAT(processi_figli(), IsEmpty());
+    EXPECT_TRUE(aspetta_finche([&] { return thread_del_processo() == thread_prima; }))
+        << thread_del_processo() << " threads, " << thread_prima << " before";
+    con_sessione(id, [&](state::DocumentSession& s) {
+        EXPECT_EQ(s.detection_state, StatoRilevazione::conclusa);
+        EXPECT_EQ(s.run_counter, 2U);
+        EXPECT_EQ(ids(s.entities), nuove);
+    });
 }
 
 TEST_F(AnalyzeDocumentTest, ManualRedactionsSurviveANewAnalysisAndAutomaticOnesAreRebuilt) {

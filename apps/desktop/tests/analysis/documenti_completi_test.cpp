@@ -1,7 +1,7 @@
 // Whole documents through analyze_document with the real PDFium, Tesseract and detectors: each
 // document's findings (kind, rule code, text, page, doubt) are compared whole with a golden
 // listing, so a change anywhere on the road shows as a readable difference. Each document runs
-// with one page and with four pages in flight, against the same listing.
+// with one page and with a page a core in flight, against the same listing.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "analysis/finish_document_analysis.hpp"
 #include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/document.hpp"
+#include "sistema/nuclei.hpp"
 #include "support/documenti_analisi.hpp"
 #include "support/golden.hpp"
 #include "support/pdf_fixture.hpp"
@@ -170,13 +171,18 @@ const Documento documenti[] = {
     {"decreto_it", decreto_it},
 };
 
-INSTANTIATE_TEST_SUITE_P(Documenti, DocumentiCompletiTest,
-                         ::testing::Combine(::testing::ValuesIn(documenti),
-                                            ::testing::Values(std::size_t{1}, std::size_t{4})),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).nome) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "_in_volo";
-                         });
+// One page after the other, and a page a core (two at least, so the two runs differ). None of
+// these documents has more than three pages: on three cores or more, four in flight is the same
+// run as a page a core.
+INSTANTIATE_TEST_SUITE_P(
+    Documenti, DocumentiCompletiTest,
+    ::testing::Combine(::testing::ValuesIn(documenti),
+                       ::testing::Values(std::size_t{1},
+                                         std::max<std::size_t>(sistema::nuclei_in_linea(), 2))),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == 1 ? "_uno_in_volo" : "_tutti_in_volo");
+    });
 
 class TestoDocumentiTest : public ::testing::TestWithParam<Documento> {};
 

@@ -21,12 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "sistema/nuclei.hpp"
+
 namespace velocarta::sistema {
 
-// Pages in flight, or workers, when nothing else is said: min(processor cores, 4), 1 when the
-// count cannot be read.
+// Pages in flight, or workers, when nothing else is said: one for each core the process can run
+// on. The callers never ask for more than they have pages.
 inline std::size_t lavoratori_predefiniti() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    return nuclei_in_linea();
 }
 
 template <typename Risultato>

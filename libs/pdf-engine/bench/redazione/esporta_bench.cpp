@@ -2,11 +2,12 @@
 // pages per second and the process's peak memory; the peak memory of exports of 1 to 80 pages
 // at 300 dpi, which should not grow with the page count (run one case per process,
 // --benchmark_filter=Esporta/150$, EsportaPagine/80 and so on, to read its own peak); and the
-// export with one and with four workers against the routes outside this program that also turn
-// every page into pixels, in the same iterations.
+// export with one, four and a worker a core against the routes outside this program that turn
+// every page into pixels too, in the same iterations.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -129,7 +130,7 @@ std::string contenuto_di(const std::filesystem::path& percorso) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// The document exported with one and with four workers, then by poppler's pdftoppm at the same
+// The document exported with one, four and a worker a core, then by poppler's pdftoppm at the same
 // resolution with img2pdf, then by mat2 (which renders at a resolution of its own), all in every
 // iteration. Args: 0 the 10-page text document, 1 four scanned pages; the resolution.
 void EsportaAConfronto(benchmark::State& stato) {
@@ -154,17 +155,17 @@ void EsportaAConfronto(benchmark::State& stato) {
     fixture::scrivi_file(cartella / "mat2.pdf", contenuto_di(originale));
     const std::string mat2 = "mat2 '" + (cartella / "mat2.pdf").string() + "' >/dev/null";
 
-    double tempi[4] = {};
-    fixture::Picchi picchi[2];
+    const std::size_t lavoratori_per_corsa[3] = {1, 4, sistema::lavoratori_predefiniti()};
+    double tempi[5] = {};
+    fixture::Picchi picchi[3];
     for (auto _ : stato) {
-        for (int i = 0; i < 2; ++i) {
-            const std::size_t lavoratori = i == 0 ? 1 : 4;
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t lavoratori = lavoratori_per_corsa[i];
             fixture::Campionatore campionatore;
             const auto inizio = Orologio::now();
             auto esito = redazione::export_redacted_pdf(
                 *documento, {}, originale, redazioni, dpi, {},
-                cartella / ("redatto-" + std::to_string(lavoratori) + ".pdf"),
-                {.lavoratori = lavoratori});
+                cartella / ("redatto-" + std::to_string(i) + ".pdf"), {.lavoratori = lavoratori});
             tempi[i] += secondi_da(inizio);
             const auto visti = campionatore.ferma();
             picchi[i].processo_mib = std::max(picchi[i].processo_mib, visti.processo_mib);
@@ -173,28 +174,35 @@ void EsportaAConfronto(benchmark::State& stato) {
                 return;
             }
         }
-        if (contenuto_di(cartella / "redatto-1.pdf") != contenuto_di(cartella / "redatto-4.pdf")) {
-            stato.SkipWithError("one and four workers wrote different files");
+        const std::string uno = contenuto_di(cartella / "redatto-0.pdf");
+        if (uno != contenuto_di(cartella / "redatto-1.pdf") ||
+            uno != contenuto_di(cartella / "redatto-2.pdf")) {
+            stato.SkipWithError("one, four and a worker a core wrote different files");
             return;
         }
         auto inizio = Orologio::now();
         if (std::system(pixel.c_str()) != 0) stato.SkipWithError("pdftoppm + img2pdf failed");
-        tempi[2] += secondi_da(inizio);
+        tempi[3] += secondi_da(inizio);
         std::filesystem::remove(cartella / "mat2.cleaned.pdf");
         inizio = Orologio::now();
         if (std::system(mat2.c_str()) != 0) stato.SkipWithError("mat2 failed");
-        tempi[3] += secondi_da(inizio);
+        tempi[4] += secondi_da(inizio);
     }
     const auto n = static_cast<double>(stato.iterations());
     stato.counters["s_1_lavoratore"] = tempi[0] / n;
     stato.counters["s_4_lavoratori"] = tempi[1] / n;
-    stato.counters["s_pdftoppm_img2pdf"] = tempi[2] / n;
-    stato.counters["s_mat2"] = tempi[3] / n;
+    stato.counters["s_tutti_lavoratori"] = tempi[2] / n;
+    stato.counters["lavoratori_tutti"] =
+        static_cast<double>(std::min<std::size_t>(lavoratori_per_corsa[2], pagine));
+    stato.counters["s_pdftoppm_img2pdf"] = tempi[3] / n;
+    stato.counters["s_mat2"] = tempi[4] / n;
     stato.counters["accelerazione"] = tempi[0] / tempi[1];
-    stato.counters["contro_pixel"] = tempi[2] / tempi[1];
-    stato.counters["contro_mat2"] = tempi[3] / tempi[1];
+    stato.counters["accelerazione_tutti"] = tempi[1] / tempi[2];
+    stato.counters["contro_pixel"] = tempi[3] / tempi[1];
+    stato.counters["contro_mat2"] = tempi[4] / tempi[1];
     stato.counters["picco_1_MiB"] = picchi[0].processo_mib;
     stato.counters["picco_4_MiB"] = picchi[1].processo_mib;
+    stato.counters["picco_tutti_MiB"] = picchi[2].processo_mib;
 }
 BENCHMARK(EsportaAConfronto)
     ->Args({0, 200})

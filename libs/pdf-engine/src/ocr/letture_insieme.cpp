@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "ocr/tesseract.hpp"
 
@@ -13,10 +14,15 @@ std::size_t letture_insieme_predefinite() {
     return std::clamp<std::size_t>(nuclei, 1, letture_massime_per_pagina);
 }
 
-ScortaTesseract::ScortaTesseract(std::size_t quanti, std::uint32_t dpi) : dpi_(dpi) {
+ScortaTesseract::ScortaTesseract(std::size_t quanti, std::uint32_t dpi, std::stop_token arresto)
+    : dpi_(dpi) {
     processi_.reserve(quanti);
-    for (std::size_t i = 0; i < quanti; ++i)
-        processi_.push_back(std::make_unique<TesseractAvviato>(dpi, psm_rilettura));
+    for (std::size_t i = 0; i < quanti; ++i) {
+        auto posto = posti_tesseract().prendi_se_libero();
+        if (!posto) break;
+        processi_.push_back(
+            std::make_unique<TesseractAvviato>(dpi, psm_rilettura, std::move(*posto), arresto));
+    }
 }
 
 std::unique_ptr<TesseractAvviato> ScortaTesseract::prendi(std::uint32_t dpi) {
@@ -29,22 +35,23 @@ std::unique_ptr<TesseractAvviato> ScortaTesseract::prendi(std::uint32_t dpi) {
 
 namespace {
 
-LetturaMontaggio leggi_uno(const Montaggio& montaggio, std::uint32_t dpi, ScortaTesseract* scorta) {
+LetturaMontaggio leggi_uno(const Montaggio& montaggio, std::uint32_t dpi, ScortaTesseract* scorta,
+                           const std::stop_token& arresto) {
     if (auto avviato = scorta != nullptr ? scorta->prendi(dpi) : nullptr)
         return avviato->leggi(montaggio.pgm);
-    return run_tesseract(montaggio.pgm, dpi, psm_rilettura);
+    return TesseractAvviato(dpi, psm_rilettura, arresto).leggi(montaggio.pgm);
 }
 
 }  // namespace
 
 std::vector<LetturaMontaggio> leggi_montaggi(std::span<const Montaggio* const> montaggi,
                                              std::uint32_t dpi, std::size_t insieme,
-                                             ScortaTesseract* scorta) {
+                                             ScortaTesseract* scorta, std::stop_token arresto) {
     std::vector<LetturaMontaggio> letture(montaggi.size(), std::unexpected(ErroreOcr{}));
     const std::size_t lavoratori = std::min(std::max<std::size_t>(insieme, 1), montaggi.size());
     if (lavoratori <= 1) {
         for (std::size_t i = 0; i < montaggi.size(); ++i)
-            letture[i] = leggi_uno(*montaggi[i], dpi, scorta);
+            letture[i] = leggi_uno(*montaggi[i], dpi, scorta, arresto);
         return letture;
     }
     // Each worker takes the next montage not yet taken; each answer has its own slot.
@@ -55,7 +62,7 @@ std::vector<LetturaMontaggio> leggi_montaggi(std::span<const Montaggio* const> m
         for (std::size_t f = 0; f < lavoratori; ++f) {
             fili.emplace_back([&] {
                 for (std::size_t i; (i = prossimo.fetch_add(1)) < montaggi.size();)
-                    letture[i] = leggi_uno(*montaggi[i], dpi, scorta);
+                    letture[i] = leggi_uno(*montaggi[i], dpi, scorta, arresto);
             });
         }
     }

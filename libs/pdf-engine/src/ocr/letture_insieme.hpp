@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ inline constexpr std::size_t letture_anticipate = 2;
 
 class ScortaTesseract {
   public:
-    // `quanti` processes reading at `dpi` in sparse-text mode.
-    ScortaTesseract(std::size_t quanti, std::uint32_t dpi);
+    // Up to `quanti` processes reading at `dpi` in sparse-text mode: as many as there are
+    // Tesseract slots free at once, since a process started ahead must never keep a reading
+    // waiting.
+    ScortaTesseract(std::size_t quanti, std::uint32_t dpi, std::stop_token arresto = {});
     // A process for a montage at `dpi`, or none when none is left at that resolution.
     std::unique_ptr<TesseractAvviato> prendi(std::uint32_t dpi);
 
@@ -45,9 +48,11 @@ class ScortaTesseract {
 };
 
 // Reads every montage at `dpi` in sparse-text mode, at most `insieme` at once (0 counts as 1),
-// taking processes from `scorta` while it has some.
+// taking processes from `scorta` while it has some, then waiting for Tesseract slots; once
+// `arresto` asks to stop, the readings left answer lettura_interrotta.
 std::vector<LetturaMontaggio> leggi_montaggi(std::span<const Montaggio* const> montaggi,
                                              std::uint32_t dpi, std::size_t insieme,
-                                             ScortaTesseract* scorta = nullptr);
+                                             ScortaTesseract* scorta = nullptr,
+                                             std::stop_token arresto = {});
 
 }  // namespace velocarta::ocr

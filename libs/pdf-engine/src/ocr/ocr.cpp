@@ -75,11 +75,14 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
     if (input.skip) return OcrResult{};
     const std::size_t insieme =
         opzioni.letture_insieme != 0 ? opzioni.letture_insieme : letture_insieme_predefinite();
-    // The re-reads' processes load their language data while the page is read.
+    // The page's own reading takes its slot first; then the re-reads' processes, where slots
+    // are free, load their language data while the page is read.
+    TesseractAvviato pagina(input.dpi, psm_pagina, opzioni.arresto);
     std::optional<ScortaTesseract> scorta;
-    if (insieme > 1 && risoluzione_rilettura_valida(input.dpi))
-        scorta.emplace(std::min(insieme - 1, letture_anticipate), 2 * input.dpi);
-    auto lettura = run_tesseract(input.pgm, input.dpi, psm_pagina);
+    if (insieme > 1 && risoluzione_rilettura_valida(input.dpi)) {
+        scorta.emplace(std::min(insieme - 1, letture_anticipate), 2 * input.dpi, opzioni.arresto);
+    }
+    auto lettura = pagina.leggi(input.pgm);
     if (!lettura) return std::unexpected(errore_motore(lettura.error()));
 
     std::string tsv = std::move(*lettura);
@@ -93,10 +96,14 @@ std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
     if (area_valida && area >= 1 && area <= pixel) {
         // A view of the pixels after the header: the bytes Tesseract read, not a copy.
         const VistaGrigia immagine{std::span(input.pgm).last(area), input.larghezza, input.altezza};
-        auto esito =
-            seconde_passate(tsv, immagine, input.dpi, insieme, scorta ? &*scorta : nullptr);
+        auto esito = seconde_passate(tsv, immagine, input.dpi, insieme, scorta ? &*scorta : nullptr,
+                                     opzioni.arresto);
         non_letto = esito.inchiostro_non_letto;
         tsv = std::move(esito.tsv);
+    }
+    // Re-reads cut short by the stop would pass as failed ones: the page is no reading.
+    if (opzioni.arresto.stop_requested()) {
+        return std::unexpected(errore_motore(lettura_interrotta()));
     }
     auto parole = parse_tsv_words(tsv, input.pagina, input.scala_x, input.scala_y);
     if (!parole) return std::unexpected(errore_motore(parole.error()));

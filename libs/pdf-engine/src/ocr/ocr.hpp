@@ -5,6 +5,7 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "pdfium/engine_error.hpp"
@@ -51,9 +52,13 @@ struct OpzioniOcr {
     // Re-read montages read at once; 0: as many as the machine has cores, at most four. The
     // words are the same however many.
     std::size_t letture_insieme = 0;
+    // The caller's stop: once asked, no further Tesseract process starts, the running ones are
+    // killed and the page answers OcrFailed "lettura interrotta", which the caller drops.
+    std::stop_token arresto{};
 };
 
-// Tesseract's failures come out as the engine's OcrUnavailable and OcrFailed, unchanged.
+// Tesseract's failures come out as the engine's OcrUnavailable and OcrFailed, unchanged. Each
+// Tesseract process waits for its slot among the program's (posti_tesseract).
 std::expected<OcrResult, pdf::PdfEngineError> ocr_page(const OcrInput& input,
                                                        const OpzioniOcr& opzioni = {});
 

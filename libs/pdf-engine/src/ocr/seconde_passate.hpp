@@ -7,6 +7,7 @@
 // Either way the answer is exactly the one of the two passes run one after the other.
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
 
 #include "ocr/letture_insieme.hpp"
@@ -16,9 +17,10 @@
 namespace velocarta::ocr {
 
 // `insieme`: how many montages are read at once (1: one after the other); `scorta`: processes
-// started ahead for the re-reads, taken while there are some.
+// started ahead for the re-reads, taken while there are some; `arresto`: the caller's stop, after
+// which the re-reads left are not read.
 EsitoInchiostro seconde_passate(std::string_view tsv, const VistaGrigia& immagine,
                                 std::uint32_t dpi, std::size_t insieme,
-                                ScortaTesseract* scorta = nullptr);
+                                ScortaTesseract* scorta = nullptr, std::stop_token arresto = {});
 
 }  // namespace velocarta::ocr

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ocr/comando_tesseract.hpp"
@@ -115,13 +117,39 @@ void dormi(std::chrono::steady_clock::duration durata) {
 
 }  // namespace
 
-TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm) {
+ErroreOcr lettura_interrotta() {
+    return ocr_fallito("lettura interrotta");
+}
+
+TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, std::stop_token arresto)
+    : arresto_(std::move(arresto)) {
+    posto_ = posti_tesseract().prendi(arresto_);
+    if (!posto_) {
+        errore_avvio_ = lettura_interrotta();
+        return;
+    }
+    avvia(dpi, psm);
+}
+
+TesseractAvviato::TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, PostiTesseract::Posto posto,
+                                   std::stop_token arresto)
+    : arresto_(std::move(arresto)), posto_(std::move(posto)) {
+    if (arresto_.stop_requested()) {
+        posto_.reset();
+        errore_avvio_ = lettura_interrotta();
+        return;
+    }
+    avvia(dpi, psm);
+}
+
+void TesseractAvviato::avvia(std::uint32_t dpi, std::uint8_t psm) {
     const auto scelta = scegli_tesseract(ambiente_corrente());
     const auto argomenti = argomenti_tesseract(scelta, dpi, psm);
     const auto ambiente = ambiente_con("OMP_THREAD_LIMIT", "1");
     int errore_avvio = 0;
     figlio_ = avvia_processo(argomenti, ambiente, errore_avvio);
     if (figlio_) return;
+    posto_.reset();  // no process, no slot
     if (errore_avvio == ENOENT) {
         errore_avvio_ =
             ocr_non_disponibile(fmt::format("eseguibile non trovato: {}", scelta.eseguibile));
@@ -143,6 +171,8 @@ TesseractAvviato::~TesseractAvviato() {
 std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
     std::span<const std::uint8_t> immagine, std::chrono::seconds tempo_massimo) {
     if (!figlio_) return std::unexpected(errore_avvio_.value_or(ocr_fallito("avvio: gia' letto")));
+    // Given back on the way out, once the child has been reaped and the threads joined.
+    const auto posto = std::exchange(posto_, std::nullopt);
     auto figlio = std::move(*figlio_);
     figlio_.reset();
     const pid_t pid = figlio.pid;
@@ -191,6 +221,12 @@ std::expected<std::string, ErroreOcr> TesseractAvviato::leggi(
             attendi_bloccando(pid);
             for (auto& filo : fili) filo.join();
             return std::unexpected(*lunga);
+        }
+        if (arresto_.stop_requested()) {
+            uccidi(pid);
+            attendi_bloccando(pid);
+            for (auto& filo : fili) filo.join();
+            return std::unexpected(lettura_interrotta());
         }
         if (std::chrono::steady_clock::now() - inizio > tempo_massimo) {
             uccidi(pid);

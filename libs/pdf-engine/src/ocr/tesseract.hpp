@@ -7,9 +7,11 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "ocr/errore_ocr.hpp"
+#include "ocr/posti_tesseract.hpp"
 #include "ocr/processo_figlio.hpp"
 
 namespace velocarta::ocr {
@@ -26,9 +28,18 @@ inline constexpr std::size_t limite_errori_tesseract = std::size_t{1} << 20;
 // A Tesseract process started ahead of its image. Tesseract loads its language data before it
 // reads its input, so a process started while the caller still prepares the image has that
 // done by the time the image comes. Dropped without reading, the process is killed and reaped.
+//
+// The process holds one of the program's Tesseract slots (posti_tesseract) from before it starts
+// until it has been reaped. Once `arresto` asks to stop, a process not yet started is never
+// started, one reading is killed, and the reading answers "lettura interrotta": whoever stops
+// drops the answer.
 class TesseractAvviato {
   public:
-    TesseractAvviato(std::uint32_t dpi, std::uint8_t psm);
+    // Waits for a free slot first.
+    TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, std::stop_token arresto = {});
+    // With a slot already taken.
+    TesseractAvviato(std::uint32_t dpi, std::uint8_t psm, PostiTesseract::Posto posto,
+                     std::stop_token arresto = {});
     ~TesseractAvviato();
     TesseractAvviato(const TesseractAvviato&) = delete;
     TesseractAvviato& operator=(const TesseractAvviato&) = delete;
@@ -40,11 +51,19 @@ class TesseractAvviato {
         std::chrono::seconds tempo_massimo = tempo_massimo_tesseract);
 
   private:
+    void avvia(std::uint32_t dpi, std::uint8_t psm);
+
+    std::stop_token arresto_;
+    std::optional<PostiTesseract::Posto> posto_;  // before figlio_: given back once it is reaped
     std::optional<ProcessoFiglio> figlio_;
     std::optional<ErroreOcr> errore_avvio_;
 };
 
-// Blocks until the child has ended; safe to call from several threads at once.
+// The answer of a reading stopped by its caller.
+ErroreOcr lettura_interrotta();
+
+// Blocks until the child has ended, and first until a Tesseract slot is free; safe to call from
+// several threads at once.
 std::expected<std::string, ErroreOcr> run_tesseract(std::span<const std::uint8_t> immagine,
                                                     std::uint32_t dpi, std::uint8_t psm);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -145,8 +146,11 @@ EsitoPagina dipingi_e_comprimi(const Contesto& contesto, PaginaResa pagina) {
 // waits its turn behind the pages before it, as in a plain loop.
 class PagineInVolo {
   public:
+    // No more workers than pages.
     PagineInVolo(const Contesto& contesto, std::uint32_t pagine, std::size_t lavoratori)
-        : contesto_(contesto), pagine_(pagine), lavori_(lavoratori) {}
+        : contesto_(contesto),
+          pagine_(pagine),
+          lavori_(std::min<std::size_t>(lavoratori, pagine)) {}
 
     std::expected<esportazione::PaginaCompressa, ExportError> operator()(std::uint32_t) {
         while (!lavori_.primo_pronto()) {

@@ -28,7 +28,8 @@ namespace velocarta::redazione {
 
 // How an export spreads its pages over threads. The written file is the same whatever it is.
 struct LavoroEsportazione {
-    // Pages painted and compressed at once; 1 does every step on the caller's thread.
+    // Pages painted and compressed at once, one a core by default and never more than the
+    // document has; 1 does every step on the caller's thread.
     std::size_t lavoratori = sistema::lavoratori_predefiniti();
     // zlib at level 6; a test puts a failing one here.
     esportazione::Compressore comprimi = esportazione::comprimi_zlib;

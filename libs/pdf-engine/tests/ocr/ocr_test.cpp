@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <ranges>
+#include <thread>
+#include <vector>
 
 #include "ocr/errore_motore.hpp"
 #include "ocr/pagine_prova.hpp"
+#include "ocr/posti_tesseract.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/library.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
+#include "support/limite_tesseract.hpp"
 #include "support/pdf_fixture.hpp"
 
 namespace velocarta::ocr {
@@ -167,9 +171,8 @@ TEST(OcrPage, PaginaDiTestoResaDaPdfiumLettaIntera) {
 }
 
 // A page of text, light small words and a code of 30 x 30 modules of 3 points (ink no word
-// covers): read with the re-reads at once and one after the other, it gives the same words and
-// the same flag.
-TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
+// covers): its reading has re-reads of both kinds.
+OcrInput pagina_con_riletture() {
     std::string contenuto =
         prova::riga_testo(72, 760, "Rechnung Nr. 2024-0815 an Hans Beispiel", 12) +
         prova::riga_testo(72, 740, "Konto CH44 3199 9123 0008 8901 2", 12) +
@@ -184,8 +187,13 @@ TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
         }
     }
     const auto raster = prova::rendi_con_pdftoppm(prova::pdf_pagina(contenuto), 150);
-    const auto input =
-        pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
+    return pgm_from_rgb(raster.pixel, raster.larghezza, raster.altezza, 0, 150, 595, 842).value();
+}
+
+// Read with the re-reads at once and one after the other, the page gives the same words and the
+// same flag.
+TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
+    const auto input = pagina_con_riletture();
     const auto in_fila = ocr_page(input, {.letture_insieme = 1});
     const auto insieme = ocr_page(input, {.letture_insieme = 4});
     ASSERT_TRUE(in_fila.has_value()) << pdf::messaggio(in_fila.error());
@@ -193,6 +201,29 @@ TEST(OcrPage, LettureInsiemeNonCambianoLeParole) {
     EXPECT_EQ(insieme->parole, in_fila->parole);
     EXPECT_EQ(insieme->inchiostro_non_letto, in_fila->inchiostro_non_letto);
     EXPECT_TRUE(contiene(testi(insieme->parole), "Beispiel"));
+}
+
+// Pages read at once, each with its re-reads at once and its processes started ahead, while the
+// program allows two Tesseract processes: every page waits its turn and reads as alone, and no
+// more than two processes ever run.
+TEST(OcrPage, PagineInsiemeEntroIlLimiteDiTesseract) {
+    const auto input = pagina_con_riletture();
+    const auto sola = ocr_page(input, {.letture_insieme = 1});
+    ASSERT_TRUE(sola.has_value()) << pdf::messaggio(sola.error());
+    const fixture::LimiteTesseract limite(2);
+    std::vector<std::expected<OcrResult, pdf::PdfEngineError>> esiti(4, OcrResult{});
+    {
+        std::vector<std::jthread> pagine;
+        for (auto& esito : esiti)
+            pagine.emplace_back([&] { esito = ocr_page(input, {.letture_insieme = 4}); });
+    }
+    for (const auto& esito : esiti) {
+        ASSERT_TRUE(esito.has_value()) << pdf::messaggio(esito.error());
+        EXPECT_EQ(esito->parole, sola->parole);
+        EXPECT_EQ(esito->inchiostro_non_letto, sola->inchiostro_non_letto);
+    }
+    EXPECT_LE(posti_tesseract().massimo_in_uso(), 2U);
+    EXPECT_EQ(posti_tesseract().in_uso(), 0U);
 }
 
 TEST(FilterPageWords, DiscordantiAlPostoDelTesto) {

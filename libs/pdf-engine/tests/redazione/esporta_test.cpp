@@ -13,6 +13,7 @@
 #include "estrazione_parole/text_extraction.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/render.hpp"
+#include "sistema/nuclei.hpp"
 #include "support/documenti_campione.hpp"
 #include "support/pdf_fixture.hpp"
 #include "testo/normalizza.hpp"
@@ -541,7 +542,8 @@ fixture::PaginaFixture pagina_scansionata(fixture::CostruttorePdf& costruttore, 
             .risorse_extra = "/XObject << /Im1 " + std::to_string(immagine) + " 0 R >>"};
 }
 
-TEST_F(EsportaTest, FourWorkersWriteTheBytesOneWorkerWrites) {
+// One worker, four, and one a core (two at least) write the same bytes.
+TEST_F(EsportaTest, EveryWorkerCountWritesTheBytesOneWorkerWrites) {
     struct Caso {
         const char* perche;
         std::string pdf;
@@ -582,6 +584,8 @@ TEST_F(EsportaTest, FourWorkersWriteTheBytesOneWorkerWrites) {
                         fixture::pdf_semplice(pagine), nomi_su_ogni_riga(6), 150});
     }
 
+    const std::size_t tutti_i_lavoratori[] = {1, 4,
+                                              std::max<std::size_t>(sistema::nuclei_in_linea(), 2)};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.perche);
         const fixture::CartellaTemporanea cartella_caso;
@@ -591,26 +595,32 @@ TEST_F(EsportaTest, FourWorkersWriteTheBytesOneWorkerWrites) {
         ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
         std::vector<std::expected<esportazione::ExportOutcome, ExportError>> esiti;
         std::vector<std::string> file;
-        for (const std::size_t lavoratori : {1, 4}) {
+        for (const std::size_t lavoratori : tutti_i_lavoratori) {
             const auto destinazione =
-                cartella_caso / ("redatto-" + std::to_string(lavoratori) + ".pdf");
+                cartella_caso / ("redatto-" + std::to_string(esiti.size()) + ".pdf");
             esiti.push_back(export_redacted_pdf(documento, {}, originale, caso.redazioni, caso.dpi,
                                                 ExportOptions{}, destinazione,
                                                 {.lavoratori = lavoratori}));
             file.push_back(esiti.back() ? contenuto_di(destinazione) : "");
         }
-        ASSERT_EQ(esiti[0].has_value(), esiti[1].has_value());
-        EXPECT_TRUE(file[0] == file[1]) << "the two files differ";
+        for (std::size_t i = 1; i < esiti.size(); ++i) {
+            SCOPED_TRACE(tutti_i_lavoratori[i]);
+            ASSERT_EQ(esiti[0].has_value(), esiti[i].has_value());
+            EXPECT_TRUE(file[0] == file[i]) << "the files differ";
+            if (esiti[0]) {
+                EXPECT_EQ(esiti[0]->redactions_painted, esiti[i]->redactions_painted);
+                EXPECT_EQ(esiti[0]->bytes, esiti[i]->bytes);
+                EXPECT_EQ(esiti[0]->pages, esiti[i]->pages);
+            } else {
+                EXPECT_EQ(esiti[0].error(), esiti[i].error());
+            }
+        }
         if (esiti[0]) {
-            EXPECT_EQ(esiti[0]->redactions_painted, esiti[1]->redactions_painted);
-            EXPECT_EQ(esiti[0]->bytes, esiti[1]->bytes);
-            EXPECT_EQ(esiti[0]->pages, esiti[1]->pages);
-            EXPECT_EQ(std::system(("qpdf --check '" + (cartella_caso / "redatto-4.pdf").string() +
+            EXPECT_EQ(std::system(("qpdf --check '" + (cartella_caso / "redatto-0.pdf").string() +
                                    "' >/dev/null")
                                       .c_str()),
                       0);
         } else {
-            EXPECT_EQ(esiti[0].error(), esiti[1].error());
             const auto* pagina = std::get_if<ExportError::EnginePage>(&esiti[0].error().variante);
             ASSERT_NE(pagina, nullptr);
             EXPECT_EQ(pagina->page, 5U);

@@ -57,7 +57,8 @@ Picchi Campionatore::ferma() {
 
 void Campionatore::campiona() {
     while (!fine_) {
-        picchi_.processo_mib = std::max(picchi_.processo_mib, residente_mib("/proc/self"));
+        const double processo = residente_mib("/proc/self");
+        picchi_.processo_mib = std::max(picchi_.processo_mib, processo);
         std::size_t quanti = 0;
         double memoria = 0;
         for (const auto& pid : figli()) {
@@ -67,6 +68,7 @@ void Campionatore::campiona() {
         }
         picchi_.tesseract = std::max(picchi_.tesseract, quanti);
         picchi_.tesseract_mib = std::max(picchi_.tesseract_mib, memoria);
+        picchi_.insieme_mib = std::max(picchi_.insieme_mib, processo + memoria);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

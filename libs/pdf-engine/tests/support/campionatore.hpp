@@ -1,7 +1,8 @@
 #pragma once
 // For benchmarks: while it runs, a thread looks every few milliseconds at this process's resident
 // memory and at the Tesseract processes it started, and keeps the peaks: the process's memory,
-// the most Tesseract processes at once and the most memory they held together.
+// the most Tesseract processes at once, the most memory they held together, and the most the
+// process and its Tesseract processes held together at one look.
 #include <atomic>
 #include <cstddef>
 #include <thread>
@@ -12,6 +13,7 @@ struct Picchi {
     double processo_mib = 0;
     std::size_t tesseract = 0;
     double tesseract_mib = 0;
+    double insieme_mib = 0;
 };
 
 class Campionatore {
