@@ -182,6 +182,14 @@ std::vector<Gruppo> gruppi_di_riga(Gruppo tenute) {
     return gruppi;
 }
 
+// Lines from the top, and at one height from the left.
+void ordina_in_lettura(std::vector<RigaTesto>& righe) {
+    std::ranges::stable_sort(righe, [](const RigaTesto& a, const RigaTesto& b) {
+        if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
+        return minore(x0_minimo(a), x0_minimo(b));
+    });
+}
+
 }  // namespace
 
 std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
@@ -201,10 +209,7 @@ std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
     for (auto& gruppo : gruppi_di_riga(std::move(per_verso[0]))) {
         righe.push_back(nuova_riga(std::move(gruppo)));
     }
-    std::ranges::stable_sort(righe, [](const RigaTesto& a, const RigaTesto& b) {
-        if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
-        return minore(x0_minimo(a), x0_minimo(b));
-    });
+    ordina_in_lettura(righe);
 
     // Turned text is banded in its own frame, where it runs to the right, with the words of its
     // way only; its lines follow the upright ones in the frame's reading order and hold the words
@@ -220,10 +225,7 @@ std::vector<RigaTesto> costruisci_righe(std::span<const ParolaPagina> parole) {
         std::vector<RigaTesto> nella_cornice;
         for (auto& gruppo : gruppi_di_riga(std::move(nella)))
             nella_cornice.push_back(nuova_riga(gruppo));
-        std::ranges::stable_sort(nella_cornice, [](const RigaTesto& a, const RigaTesto& b) {
-            if (diverso(a.centro_y, b.centro_y)) return minore(a.centro_y, b.centro_y);
-            return minore(x0_minimo(a), x0_minimo(b));
-        });
+        ordina_in_lettura(nella_cornice);
         for (auto& riga : nella_cornice) {
             std::vector<const ParolaPagina*> originali;
             originali.reserve(riga.parole.size());
