@@ -49,6 +49,7 @@ using state::Progresso;
 using state::StatoRilevazione;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 TEST(PageNeedsOcr, FewerThanTenLettersOrDigits) {
     struct Caso {
@@ -254,6 +255,31 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
         EXPECT_EQ(s.ocr_words.at(0).front().testo, "ABC DEF GHI");
         EXPECT_THAT(s.pages_without_text, IsEmpty());
         EXPECT_EQ(s.pages_not_analyzed, 0U);
+    });
+}
+
+TEST_F(AnalyzeDocumentTest, EveryLetterALigatureStandsForIsReadAndFound) {
+    // Set with ligatures: the ff of Steffen, Jeffrey and Hoffmann is one glyph of two letters.
+    const auto righe =
+        prova::righe_di_testo({"Zeuge: Steffen Keller", "Partei: Jeffrey Brunner",
+                               "Vertreter: Steffen Hoffmann, max.hoffmann@example.ch",
+                               "Adresse: Pfeifferstrasse 14, 8200 Schaffhausen",
+                               "Konto CH93 0076 2011 6238 5295 7 Treffler"});
+    const auto id = registra(fixture::pdf_semplice(
+        {{.contenuto = prova::contenuto(righe, prova::Scrittura::legature)}}));
+    ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen).has_value());
+    con_sessione(id, [](state::DocumentSession& s) {
+        std::vector<std::string> testi;
+        for (const auto& e : s.entities) testi.push_back(e.text);
+        // The findings keep the comma after a name or a street as they do in Helvetica.
+        EXPECT_THAT(testi, IsSupersetOf({"Steffen Keller", "Jeffrey Brunner", "Steffen Hoffmann,",
+                                         "max.hoffmann@example.ch", "Pfeifferstrasse 14,",
+                                         "Schaffhausen", "CH93 0076 2011 6238 5295 7"}));
+        // OCR reads the two letters of each glyph, as the text layer now gives them.
+        ASSERT_TRUE(s.ocr_checks.contains(0));
+        EXPECT_THAT(s.ocr_checks.at(0).discordant_words, IsEmpty());
+        EXPECT_EQ(s.ocr_checks.at(0).count_mismatch_visible, 0U);
+        EXPECT_EQ(s.ocr_checks.at(0).count_in_pieces, 0U);
     });
 }
 

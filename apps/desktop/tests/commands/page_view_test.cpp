@@ -225,5 +225,19 @@ TEST_F(PageViewTest, OcrWordsOfALineTheTextLayerAlsoGivesAreItsSecondReading) {
         << parole;
 }
 
+TEST_F(PageViewTest, TheViewerReceivesEveryLetterALigatureStandsFor) {
+    // One line in a font set with ligatures, ff and ffi each one glyph of several letters.
+    fixture::PaginaFixture pagina;
+    pagina.contenuto =
+        fixture::testo_tj_legature(72, 700, "Steffen Hoffmann max.hoffmann@example.ch official");
+    const auto id = apri({pagina});
+    const auto parole = json_di(comandi.chiama("page_words", con_documento(id, R"("page":0)")));
+    std::vector<std::string> testi;
+    for (const auto& p : parole) testi.push_back(p["text"]);
+    EXPECT_EQ(testi, (std::vector<std::string>{"Steffen", "Hoffmann", "max.hoffmann@example.ch",
+                                               "official"}))
+        << parole;
+}
+
 }  // namespace
 }  // namespace velocarta::commands

@@ -281,6 +281,13 @@ std::vector<std::pair<const char*, Pagina>> pagine_pulite() {
     };
     caso("black text on white",
          [](Scrittura s, fixture::CostruttorePdf&) { return con(prova::testo_denso(), s); });
+    // The letters of a ligature share its glyph's box: each is measured, none is flat.
+    caso("text set with ligatures", [](Scrittura, fixture::CostruttorePdf&) {
+        return con(prova::righe_di_testo({"Zeuge: Steffen Keller, Pfeifferstrasse 14",
+                                          "Partei: Jeffrey Brunner, Schaffhausen",
+                                          "Kontakt: max.hoffmann@example.ch, offizielle Auskunft"}),
+                   Scrittura::legature);
+    });
     caso("white text on a dark band", [](Scrittura s, fixture::CostruttorePdf&) {
         return con({}, s,
                    riempito("0.1 0.1 0.3", 40, 600, 560, 780) + "1 g " +

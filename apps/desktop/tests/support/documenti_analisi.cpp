@@ -39,6 +39,10 @@ std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura) {
             case Scrittura::parole:
                 testo += fixture::testo_parole_latino(riga.x, riga.y, riga.testo, riga.dimensione);
                 break;
+            case Scrittura::legature:
+                testo += fixture::testo_tj_legature(riga.x, riga.y, fixture::in_latino(riga.testo),
+                                                    riga.dimensione);
+                break;
         }
     }
     return testo;

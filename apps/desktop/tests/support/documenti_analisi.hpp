@@ -25,10 +25,12 @@ struct Riga {
 };
 
 // How each line is written: one Tj, one TJ run of positioned glyphs with kerning as browsers
-// and office suites write a line (fixture::testo_tj), or one Tj a word (fixture::testo_parole).
-enum class Scrittura { tj, tj_crenato, parole };
+// and office suites write a line (fixture::testo_tj), one Tj a word (fixture::testo_parole), or
+// the kerned run in a font set with ligatures, ff, fi, fl, ffi and ffl one glyph each
+// (fixture::testo_tj_legature).
+enum class Scrittura { tj, tj_crenato, parole, legature };
 
-// The lines as page content, in Helvetica.
+// The lines as page content, in Helvetica (the ligatures in fixture::FONT_LEGATURE).
 std::string contenuto(const std::vector<Riga>& righe, Scrittura scrittura = Scrittura::tj);
 
 // The rectangle a person draws with a rectangle tool over the first occurrence of `parola` in the

@@ -39,7 +39,7 @@ bool same_place(const UserSpaceBox& a, const UserSpaceBox& b) {
 }  // namespace
 
 std::vector<std::size_t> chars_drawn_again(std::span<const PageChar> chars,
-                                           const LooseBoxOf& loose_box) {
+                                           const LooseBoxOf& loose_box, const OneGlyph& one_glyph) {
     // The characters with ink, by code and then from left to right: a character's ink can only
     // overlap that of the ones after it in this order that start before it ends. One integer key
     // holds both, the code above the left edge's single-precision bits in their order.
@@ -67,6 +67,8 @@ std::vector<std::size_t> chars_drawn_again(std::span<const PageChar> chars,
             const auto first = std::min(voci[p].second, voci[q].second);
             const auto later = std::max(voci[p].second, voci[q].second);
             if (again[later] || !overlap_with_area(a.tight_box, b.tight_box)) continue;
+            // The letters of a ligature share the glyph's box to the bit.
+            if (a.tight_box == b.tight_box && one_glyph(first, later)) continue;
             const auto la = loose_box(first);
             const auto lb = loose_box(later);
             if (la && lb && finite(*la) && finite(*lb) && same_place(*la, *lb)) again[later] = true;

@@ -14,6 +14,12 @@
 // (Mississippi, 000, ..., 1111), 0.87 at the least (Times "ff", whose ink overlaps). The point
 // keeps a line printed over another a couple of points along (a correction, a stamp) two texts:
 // its wide letters would pass the share, its narrow ones not, and cut a word in two.
+//
+// A ligature is not a copy: fonts set with ligatures draw "ff", "ffi" or "ffl" as one glyph
+// whose Unicode map gives two or three letters, and PDFium hands out each letter with the
+// glyph's box. The letters of one glyph follow each other in the text page, in one text object,
+// from one origin; a copy is another drawing, in another text object, or later in the same one
+// after other characters (PDFium itself drops a glyph drawn again at once over itself).
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -27,10 +33,14 @@ namespace velocarta::estrazione_parole {
 // The loose box of character `index`, none when PDFium has none.
 using LooseBoxOf = std::function<std::optional<UserSpaceBox>(std::size_t index)>;
 
+// True when the characters `first` to `later` (first < later) are letters of one glyph.
+using OneGlyph = std::function<bool(std::size_t first, std::size_t later)>;
+
 // Ascending indices of the characters that repeat an earlier character of `chars` (codes after
 // the ligature repair, tight boxes). Only characters whose ink overlaps an earlier one of the
-// same code are candidates, so the loose boxes are asked for those alone.
+// same code are candidates, so the loose boxes are asked for those alone, and whether they are
+// letters of one glyph only for those with the very same box.
 std::vector<std::size_t> chars_drawn_again(std::span<const PageChar> chars,
-                                           const LooseBoxOf& loose_box);
+                                           const LooseBoxOf& loose_box, const OneGlyph& one_glyph);
 
 }  // namespace velocarta::estrazione_parole

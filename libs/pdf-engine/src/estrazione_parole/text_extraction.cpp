@@ -78,8 +78,12 @@ class PageReader {
                                                  : std::nullopt;
                 return loose_char_box(lock_, text_page_, i);
             };
-            copies_->again = index_ ? chars_drawn_again(codes_and_tight_boxes(*index_), loose)
-                                    : chars_drawn_again(table(), loose);
+            const auto one_glyph = [this](std::size_t first, std::size_t later) {
+                return letters_of_one_glyph(lock_, text_page_, first, later);
+            };
+            copies_->again =
+                index_ ? chars_drawn_again(codes_and_tight_boxes(*index_), loose, one_glyph)
+                       : chars_drawn_again(table(), loose, one_glyph);
         }
         return *copies_;
     }

@@ -89,6 +89,24 @@ std::optional<UserSpaceBox> loose_char_box(const pdf::PdfiumLock&,
     return c.loose_box;
 }
 
+bool letters_of_one_glyph(const pdf::PdfiumLock&, pdf::api::FPDF_TEXTPAGE text_page,
+                          std::size_t first, std::size_t later) {
+    const auto& pdfium = pdf::pdfium_api();
+    const auto object = pdfium.FPDFText_GetTextObject(text_page, static_cast<int>(first));
+    double x = 0, y = 0;
+    if (object == nullptr ||
+        pdfium.FPDFText_GetCharOrigin(text_page, static_cast<int>(first), &x, &y) == 0)
+        return false;
+    for (std::size_t k = first + 1; k <= later; ++k) {
+        double kx = 0, ky = 0;
+        if (pdfium.FPDFText_GetTextObject(text_page, static_cast<int>(k)) != object ||
+            pdfium.FPDFText_GetCharOrigin(text_page, static_cast<int>(k), &kx, &ky) == 0 ||
+            kx != x || ky != y)
+            return false;
+    }
+    return true;
+}
+
 EndProbes end_probes(const UserSpaceBox& rect) {
     // The rectangle is held in single precision; the probe points are worked out in it too.
     const auto left = static_cast<float>(rect.x0);

@@ -32,6 +32,11 @@ std::vector<PageChar> codes_and_tight_boxes(const PageCharIndex& reading);
 std::optional<UserSpaceBox> loose_char_box(const pdf::PdfiumLock& lock,
                                            pdf::api::FPDF_TEXTPAGE text_page, std::size_t index);
 
+// True when the characters `first` to `later` are letters of one glyph: each in the same text
+// object as the one before it, from the same origin.
+bool letters_of_one_glyph(const pdf::PdfiumLock& lock, pdf::api::FPDF_TEXTPAGE text_page,
+                          std::size_t first, std::size_t later);
+
 // Where the characters at a rectangle's two ends are looked for: the middle of its left and of
 // its right edge, with half the rectangle's size as tolerance, in single precision.
 struct EndProbes {

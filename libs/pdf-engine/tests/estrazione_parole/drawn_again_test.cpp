@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,21 @@ PageChar carattere(char32_t codice, double x, double avanzamento, double y = 0) 
     return c;
 }
 
-std::vector<std::size_t> copie(const std::vector<PageChar>& caratteri) {
-    return chars_drawn_again(caratteri, [&](std::size_t i) -> std::optional<UserSpaceBox> {
-        if (!caratteri[i].loose_ok) return std::nullopt;
-        return caratteri[i].loose_box;
-    });
+// `glifi` numbers the glyph each character comes from; without it each has its own.
+std::vector<std::size_t> copie(const std::vector<PageChar>& caratteri,
+                               const std::vector<int>& glifi = {}) {
+    return chars_drawn_again(
+        caratteri,
+        [&](std::size_t i) -> std::optional<UserSpaceBox> {
+            if (!caratteri[i].loose_ok) return std::nullopt;
+            return caratteri[i].loose_box;
+        },
+        [&](std::size_t prima, std::size_t dopo) {
+            if (glifi.empty()) return false;
+            return std::all_of(glifi.begin() + static_cast<std::ptrdiff_t>(prima),
+                               glifi.begin() + static_cast<std::ptrdiff_t>(dopo) + 1,
+                               [&](int g) { return g == glifi[prima]; });
+        });
 }
 
 TEST(CharsDrawnAgainTest, ACopyAtNearlyTheSamePlaceAndNothingElse) {
@@ -75,6 +86,29 @@ TEST(CharsDrawnAgainTest, ACopyAtNearlyTheSamePlaceAndNothingElse) {
         {{carattere(U'1', 10, 5.6), senza_sciolto}, {}, "no advance to measure"},
     };
     for (const auto& caso : casi) EXPECT_EQ(copie(caso.caratteri), caso.copie) << caso.perche;
+}
+
+TEST(CharsDrawnAgainTest, TheLettersOfOneGlyphAreNoCopies) {
+    // "ffi" set as one glyph: PDFium gives each of its letters the glyph's box.
+    const auto legatura = [](double x, double y = 0) {
+        return std::vector<PageChar>{carattere(U'f', x, 7.78, y), carattere(U'f', x, 7.78, y),
+                                     carattere(U'i', x, 7.78, y)};
+    };
+    auto riga = legatura(10);
+    EXPECT_EQ(copie(riga, {0, 0, 0}), (std::vector<std::size_t>{})) << "one glyph, three letters";
+    EXPECT_EQ(copie(riga, {0, 1, 2}), (std::vector<std::size_t>{1}))
+        << "the same letter from two glyphs at one place is a copy";
+
+    const auto due_volte = [&](double scarto) {
+        auto caratteri = legatura(10);
+        const auto copia = legatura(10 + scarto, scarto);
+        caratteri.insert(caratteri.end(), copia.begin(), copia.end());
+        return caratteri;
+    };
+    for (const double scarto : {0.0, 0.25}) {
+        EXPECT_EQ(copie(due_volte(scarto), {0, 0, 0, 1, 1, 1}), (std::vector<std::size_t>{3, 4, 5}))
+            << "the glyph drawn again " << scarto << " points along is one copy, all its letters";
+    }
 }
 
 }  // namespace

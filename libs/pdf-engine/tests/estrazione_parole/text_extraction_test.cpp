@@ -6,11 +6,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documenti_testo.hpp"
 #include "riquadri_vicini.hpp"
 #include "support/pdf_fixture.hpp"
+#include "testo/spazi.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::estrazione_parole {
@@ -311,6 +313,60 @@ TEST(ExtractPageTextTest, ALineDrawnTwiceFarApartInThePageIsReadOnce) {
                 static_cast<std::ptrdiff_t>(lettere))
                 << caso;
         }
+    }
+}
+
+TEST(ExtractPageTextTest, EveryLetterALigatureStandsFor) {
+    // A font set with ligatures: each ff, ffi, ffl, fi and fl is one glyph, and PDFium hands out
+    // each of its letters with the glyph's box. Drawn once, or the whole block again over itself
+    // (exactly, or a quarter point along and up), every letter stays and the copy goes.
+    const std::vector<std::string> righe = {"Steffen Keller",
+                                            "Jeffrey Brunner",
+                                            "Steffen Hoffmann",
+                                            "max.hoffmann@example.ch",
+                                            "Pfeifferstrasse 14",
+                                            "IBAN CH44 3199 9123 0008 8901 2 Treffler",
+                                            "Griffin Schaffhausen official fluffy offline",
+                                            "42@chaostreff.at"};
+    const auto disegna = [&](double scarto) {
+        std::string c;
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            const double y = 700 - 18.0 * static_cast<double>(i) + scarto;
+            c += fixture::testo_tj_legature(72 + scarto, y, righe[i], 10);
+        }
+        return c;
+    };
+    std::size_t lettere = 0;
+    for (const auto& riga : righe)
+        lettere += riga.size() - std::count(riga.begin(), riga.end(), ' ');
+    const std::vector<std::pair<std::string, std::string>> disegni = {
+        {"drawn once", disegna(0)},
+        {"drawn again over itself", disegna(0) + disegna(0)},
+        {"drawn again a quarter point along", disegna(0) + disegna(0.25)}};
+    // A rectangle thinned of its copies may end in the line break PDFium generates after it.
+    const auto senza_a_capo = [](const std::vector<ParolaPagina>& parole) {
+        std::vector<std::string> testi;
+        for (const auto& p : parole) testi.emplace_back(testo::senza_spazi_finali(p.testo));
+        return testi;
+    };
+    for (const auto& [caso, contenuto] : disegni) {
+        const auto pdf = prova::pagina_con(contenuto);
+        const auto parole = parole_di(pdf);
+        EXPECT_EQ(senza_a_capo(parole), righe) << caso;
+        for (const auto& p : parole) {
+            EXPECT_EQ(p.riquadri_pezzi.size(), testo::conta_token(p.testo))
+                << p.testo << ": a box per token, " << caso;
+        }
+        fixture::CartellaTemporanea cartella;
+        const auto testo_e_glifi = extract_page_text_and_glyphs(prova::apri(cartella, pdf), 0);
+        ASSERT_TRUE(testo_e_glifi.has_value());
+        EXPECT_EQ(senza_a_capo(testo_e_glifi->words), righe) << caso;
+        EXPECT_EQ(std::count_if(testo_e_glifi->glyphs.begin(), testo_e_glifi->glyphs.end(),
+                                [](const PageGlyph& g) {
+                                    return !testo::e_spazio_bianco(static_cast<char32_t>(g.code));
+                                }),
+                  static_cast<std::ptrdiff_t>(lettere))
+            << "the preflight has every letter once, " << caso;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "testo/unicode.hpp"
 
@@ -93,7 +95,57 @@ namespace {
 constexpr std::string_view FONT_PAGINA =
     "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
     " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"
-    " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >> >>";
+    " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>";
+
+// The ligature font: DejaVu Sans embedded whole, the way TeX, layout programs and office
+// suites embed a font set with ligatures: the glyphs ff, fi, fl, ffi and ffl at codes 11 to 15,
+// where TeX's text encodings have them, and each mapped by the /ToUnicode map to its two or three
+// letters, beside the plain letters.
+constexpr std::string_view LEGATURE_PROGRAMMA = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::string_view LEGATURE_MAPPA =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+    "/CMapName /Velocarta-Legature def /CMapType 2 def\n"
+    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+    "5 beginbfchar\n<0B> <00660066>\n<0C> <00660069>\n<0D> <0066006C>\n"
+    "<0E> <006600660069>\n<0F> <00660066006C>\nendbfchar\n"
+    "1 beginbfrange\n<20> <7E> <0020>\nendbfrange\n"
+    "endcmap CMapName currentdict /CMap defineresource pop end end";
+
+std::string leggi_file(std::string_view percorso) {
+    std::ifstream file{std::string(percorso), std::ios::binary};
+    if (!file) throw std::runtime_error("the ligature font needs " + std::string(percorso));
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The ligature font's dictionary entry, its objects added to `costruttore`. Without /Widths the
+// glyphs keep the font's own advances.
+std::string font_legature(CostruttorePdf& costruttore) {
+    static const std::string programma = leggi_file(LEGATURE_PROGRAMMA);
+    const int file = costruttore.aggiungi_stream("/Length1 " + std::to_string(programma.size()),
+                                                 programma, Compressione::flate);
+    const int descrittore = costruttore.aggiungi(
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 "
+        "1232] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 " +
+        std::to_string(file) + " 0 R >>");
+    const int mappa = costruttore.aggiungi_stream("", LEGATURE_MAPPA);
+    return " /" + std::string(FONT_LEGATURE) +
+           " << /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding << /BaseEncoding "
+           "/WinAnsiEncoding /Differences [11 /ff /fi /fl /ffi /ffl] >> /FontDescriptor " +
+           std::to_string(descrittore) + " 0 R /ToUnicode " + std::to_string(mappa) + " 0 R >>";
+}
+
+// Whether a content stream shows text in the ligature font.
+bool usa_legature(std::string_view contenuto) {
+    return contenuto.find("/" + std::string(FONT_LEGATURE) + " ") != std::string_view::npos;
+}
+
+// The fonts' dictionary; the ligature font, whose program is large, only where it is used.
+std::string font_pagina(CostruttorePdf& costruttore, bool con_legature) {
+    std::string font(FONT_PAGINA);
+    if (con_legature) font += font_legature(costruttore);
+    return font + " >>";
+}
 }  // namespace
 
 std::string numero_pdf(double valore) {
@@ -108,7 +160,9 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
     // starts at 3, so the fixed numbers are claimed here if still free.
     costruttore.imposta(1, "null");
     costruttore.imposta(2, "null");
-    const int font = costruttore.aggiungi(std::string(FONT_PAGINA));
+    // The fonts' object keeps its number; the ligature font's objects, added once the pages are,
+    // come last, so the numbers of every other object stay as they were.
+    const int font = costruttore.riserva();
     std::string kids;
     for (const auto& pagina : pagine) {
         const int contenuto = costruttore.aggiungi_stream("", pagina.contenuto);
@@ -125,6 +179,10 @@ std::string pdf_semplice(const std::vector<PaginaFixture>& pagine, std::string_v
         corpo += " /Contents " + std::to_string(contenuto) + " 0 R " + pagina.voci_extra + " >>";
         kids += std::to_string(costruttore.aggiungi(std::move(corpo))) + " 0 R ";
     }
+    costruttore.imposta(
+        font, font_pagina(costruttore, std::any_of(pagine.begin(), pagine.end(), [](const auto& p) {
+                              return usa_legature(p.contenuto);
+                          })));
     costruttore.imposta(1, "<< /Type /Catalog /Pages 2 0 R " + std::string(catalogo_extra) + " >>");
     costruttore.imposta(
         2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pagine.size()) + " >>");
@@ -217,7 +275,8 @@ int aggiungi_form_xobject(CostruttorePdf& costruttore, std::string_view contenut
                           const std::array<double, 6>& matrice) {
     return costruttore.aggiungi_stream(
         "/Type /XObject /Subtype /Form /BBox [" + numeri_pdf(riquadro) + "] /Matrix [" +
-            numeri_pdf(matrice) + "] /Resources << /Font " + std::string(FONT_PAGINA) + " >>",
+            numeri_pdf(matrice) + "] /Resources << /Font " +
+            font_pagina(costruttore, usa_legature(contenuto)) + " >>",
         contenuto);
 }
 
@@ -357,6 +416,29 @@ CartellaTemporanea::CartellaTemporanea() {
 CartellaTemporanea::~CartellaTemporanea() {
     std::error_code errore;
     std::filesystem::remove_all(percorso_, errore);
+}
+
+std::string con_legature(std::string_view testo) {
+    // Longest first, as a typesetter forms them: "ffi" is one glyph, not "ff" and an "i".
+    static constexpr std::pair<std::string_view, char> LEGATURE[] = {
+        {"ffi", '\x0E'}, {"ffl", '\x0F'}, {"ff", '\x0B'}, {"fi", '\x0C'}, {"fl", '\x0D'}};
+    std::string scritto;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const auto* trovata =
+            std::find_if(std::begin(LEGATURE), std::end(LEGATURE),
+                         [&](const auto& l) { return testo.substr(pos).starts_with(l.first); });
+        if (trovata != std::end(LEGATURE)) {
+            scritto.push_back(trovata->second);
+            pos += trovata->first.size();
+        } else {
+            scritto.push_back(testo[pos++]);
+        }
+    }
+    return scritto;
+}
+
+std::string testo_tj_legature(double x, double y, std::string_view testo, double dimensione) {
+    return testo_tj(x, y, con_legature(testo), dimensione, FONT_LEGATURE);
 }
 
 }  // namespace velocarta::fixture

@@ -38,8 +38,9 @@ class CostruttorePdf {
 };
 
 // One page of pdf_semplice. The page has the fonts /F1 Helvetica, /F2 Times-Roman and
-// /F3 Courier (WinAnsiEncoding) and the resources given in `risorse_extra` (dictionary entries
-// such as "/XObject << /Im1 7 0 R >>", written inside /Resources).
+// /F3 Courier (WinAnsiEncoding), the ligature font /F4 (FONT_LEGATURE) and the resources given
+// in `risorse_extra` (dictionary entries such as "/XObject << /Im1 7 0 R >>", written inside
+// /Resources).
 struct PaginaFixture {
     double larghezza = 595;
     double altezza = 842;
@@ -152,5 +153,15 @@ class CartellaTemporanea {
   private:
     std::filesystem::path percorso_;
 };
+
+// The ligature font of the fixtures' pages and forms: DejaVu Sans (the system's file) embedded
+// in WinAnsi with the glyphs ff, fi, fl, ffi and ffl at codes 11 to 15, each mapped by the
+// font's /ToUnicode map to the two or three letters it stands for, as TeX, layout programs and
+// office suites embed a font set with ligatures. Written only into documents that use it.
+inline constexpr std::string_view FONT_LEGATURE = "F4";
+// The text for FONT_LEGATURE: every ffi, ffl, ff, fi and fl (longest first) one ligature code.
+std::string con_legature(std::string_view testo);
+// testo_tj of the text in FONT_LEGATURE, its ligatures one glyph each.
+std::string testo_tj_legature(double x, double y, std::string_view testo, double dimensione = 12);
 
 }  // namespace velocarta::fixture
