@@ -84,6 +84,20 @@ std::string composto(std::string testo) {
     return U_SUCCESS(errore) ? uscita : testo;
 }
 
+// A NUL ends a name for C and for libzip; shown, it would hide what follows it.
+std::string senza_nul(const std::string& nome) {
+    std::string uscita;
+    uscita.reserve(nome.size());
+    for (const char c : nome) {
+        if (c == '\0') {
+            testo::aggiungi_utf8(uscita, testo::carattere_sostitutivo);
+        } else {
+            uscita.push_back(c);
+        }
+    }
+    return uscita;
+}
+
 }  // namespace
 
 bool utf8_valido(std::string_view byte) {
@@ -122,12 +136,19 @@ std::optional<std::string> nome_unicode(std::span<const std::uint8_t> extra,
 std::string testo_nome_voce(std::string_view grezzo, std::uint16_t flag,
                             const std::optional<std::string>& unicode) {
     const bool utf8 = utf8_valido(grezzo);
-    if ((flag & BIT_NOME_UTF8) != 0 && utf8) return composto(std::string(grezzo));
-    if (unicode) return composto(*unicode);
-    // A code page 437 name is hardly ever valid UTF-8: its accented letters (ü 0x81, é 0x82,
-    // à 0x85) stand alone where UTF-8 would need a lead byte before them.
-    if (utf8) return composto(std::string(grezzo));
-    return composto(da_cp437(grezzo));
+    std::string decodificato;
+    if ((flag & BIT_NOME_UTF8) != 0 && utf8) {
+        decodificato = grezzo;
+    } else if (unicode) {
+        decodificato = *unicode;
+    } else if (utf8) {
+        // A code page 437 name is hardly ever valid UTF-8: its accented letters (ü 0x81,
+        // é 0x82, à 0x85) stand alone where UTF-8 would need a lead byte before them.
+        decodificato = grezzo;
+    } else {
+        decodificato = da_cp437(grezzo);
+    }
+    return senza_nul(composto(std::move(decodificato)));
 }
 
 }  // namespace velocarta::ingresso

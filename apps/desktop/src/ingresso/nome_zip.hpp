@@ -26,7 +26,7 @@ std::optional<std::string> nome_unicode(std::span<const std::uint8_t> extra,
 
 // The name's text: UTF-8 when `flag` has BIT_NOME_UTF8 and the bytes are valid UTF-8, else the
 // valid name of a Unicode path field, else the bytes themselves when they are valid UTF-8, else
-// the bytes read as code page 437; composed in every case.
+// the bytes read as code page 437; composed in every case, a NUL shown as U+FFFD.
 std::string testo_nome_voce(std::string_view grezzo, std::uint16_t flag,
                             const std::optional<std::string>& unicode);
 

@@ -66,6 +66,7 @@ TEST(TestoNomeVoce, Utf8WheneverItCanOnlyBeThatCodePage437Otherwise) {
         {"\xED\xA0\x80.pdf", 0, {}, "\u03C6\u00E1\u00C7.pdf", "a surrogate is no UTF-8"},
         {"a\x7F\x1A.pdf", 0, {}, "a\x7F\x1A.pdf", "the lower half is ASCII"},
         {"docs/a.pdf", 0, {}, "docs/a.pdf", "ASCII"},
+        {"a.pdf\0.exe"s, BIT_NOME_UTF8, {}, "a.pdf\uFFFD.exe", "a NUL hides nothing"},
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(testo_nome_voce(caso.grezzo, caso.flag, caso.unicode), caso.atteso)
