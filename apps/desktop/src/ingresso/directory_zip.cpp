@@ -251,15 +251,15 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
 }
 
 bool MappaZip::sovrapposte() const {
-    // Each entry from its local header to the end of its claimed data (a header that is not
-    // there covers its first byte only), and the directory; sorted, each must end before the
-    // next begins.
+    // Each entry from its local header to the end of its claimed data, and the directory;
+    // sorted, each must end before the next begins. An entry whose local header is not there
+    // is never read (it is damaged), so it shares nothing.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> tratti;
     tratti.reserve(voci_.size() + 1);
     for (const auto& voce : voci_) {
-        const std::uint64_t primo = somma_limitata(voce.intestazione, 1);
-        const std::uint64_t fine = voce.dati ? somma_limitata(*voce.dati, voce.compressa) : primo;
-        tratti.emplace_back(voce.intestazione, std::max(fine, primo));
+        if (voce.dati) {
+            tratti.emplace_back(voce.intestazione, somma_limitata(*voce.dati, voce.compressa));
+        }
     }
     tratti.emplace_back(fine_.inizio, somma_limitata(fine_.inizio, fine_.dimensione));
     std::ranges::sort(tratti);

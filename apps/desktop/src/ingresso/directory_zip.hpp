@@ -56,7 +56,8 @@ class MappaZip {
     const std::vector<PosizioneVoce>& voci() const { return voci_; }
 
     // Some entry's bytes, from its local header to the end of the data the directory claims for
-    // it, overlap another entry's or the directory, or two records name one local header.
+    // it, overlap another entry's or the directory, or two records name one local header. An
+    // entry without its local header counts for none: it is never read.
     bool sovrapposte() const;
 
     // The compressed bytes entry `indice` can really hold: the directory's claim, bounded by the

@@ -70,6 +70,21 @@ TEST(WalkIntakeArchive, EntriesThatShareTheirBytesRefuseTheArchiveBeforeAnyIsRea
         EXPECT_EQ(prova.lavoro.documenti.size(), 1u) << caso.nome;
     }
 
+    // Records on a header that is not there share no bytes: never read, each is damaged.
+    {
+        std::string zip = prova::zip_grezzo({{.nome = "a.pdf", .contenuto = a},
+                                             {.nome = "b.pdf", .contenuto = b},
+                                             {.nome = "c.pdf", .intestazione_di = 1}});
+        zip.replace(zip.find("PK\x03\x04", 1), 4, "XXXX");
+        prova::LavoroProva prova;
+        ASSERT_TRUE(prova::cammina_zip(prova, zip));
+        EXPECT_EQ(prova.lavoro.non_trattati,
+                  (std::vector<VoceNonTrattata>{
+                      {"Archive.zip" + FRECCIA + "b.pdf", Motivo::archivio_danneggiato, {}},
+                      {"Archive.zip" + FRECCIA + "c.pdf", Motivo::archivio_danneggiato, {}}}));
+        EXPECT_EQ(prova.lavoro.documenti.size(), 1u);
+    }
+
     // The same entries, each on its own bytes, are taken.
     prova::LavoroProva prova;
     ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_grezzo({{.nome = "a.pdf", .contenuto = a},
