@@ -191,12 +191,11 @@ std::optional<FineDirectory> leggi_fine_directory(int fd) {
 
 bool zip_in_coda(int fd) {
     const auto fine = leggi_fine_directory(fd);
-    if (!fine) return false;
+    if (!fine || fine->voci == 0) return false;
     std::array<std::uint8_t, 4> firma{};
     const auto centrale_a = [&](std::uint64_t posizione) {
         return leggi_a(fd, posizione, firma) && u32(firma, 0) == FIRMA_CENTRALE;
     };
-    if (fine->voci == 0) return false;
     return centrale_a(fine->inizio) ||
            (fine->posizione >= fine->dimensione && centrale_a(fine->posizione - fine->dimensione));
 }
