@@ -529,6 +529,12 @@ export const de: Record<Chiave, string> = {
   "ingresso.motivo.foto_troppo_grande": "Foto zu gross (über 100 Megapixel)",
   "ingresso.motivo.foto_non_leggibile": "Foto nicht lesbar",
   "ingresso.motivo.cartella_illeggibile": "nicht lesbar (Berechtigungen oder Datei verschoben)",
+  "ingresso.motivo.metodo_non_supportato":
+    "mit dem Verfahren {dettaglio} komprimiert, das diese Version nicht lesen kann: Entpacken Sie das Archiv mit einem anderen Programm und ziehen Sie die Dateien herein",
+  "ingresso.motivo.voce_speciale":
+    "als Spezialdatei (Pipe oder Gerät) gespeichert, nicht als Dokument: nicht entpackt",
+  "ingresso.motivo.archivio_autoestraente":
+    "selbstentpackendes Archiv (ein Programm mit einem ZIP-Archiv darin), weder geöffnet noch gestartet: Entpacken Sie es und ziehen Sie die Dateien herein",
   "ingresso.nessuno_titolo": "Kein Dokument zu bearbeiten",
   "ingresso.nessuno_corpo": "Ich habe nichts geöffnet. Das habe ich nicht bearbeitet, und warum:",
   "ingresso.chiudi": "Schliessen",

@@ -511,6 +511,12 @@ export const en: Record<Chiave, string> = {
   "ingresso.motivo.foto_troppo_grande": "photo too large (over 100 megapixels)",
   "ingresso.motivo.foto_non_leggibile": "photo not readable",
   "ingresso.motivo.cartella_illeggibile": "not readable (permissions, or the file was moved)",
+  "ingresso.motivo.metodo_non_supportato":
+    "compressed with the {dettaglio} method, which this version cannot read: extract the archive with another program and drop the files",
+  "ingresso.motivo.voce_speciale":
+    "stored as a special file (a pipe or a device), not as a document: not extracted",
+  "ingresso.motivo.archivio_autoestraente":
+    "self-extracting archive (a program holding a ZIP archive), neither opened nor run: extract it and drop the files",
   "ingresso.nessuno_titolo": "No document to handle",
   "ingresso.nessuno_corpo": "I opened nothing. Here is what I did not handle, and why:",
   "ingresso.chiudi": "Close",

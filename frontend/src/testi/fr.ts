@@ -529,6 +529,12 @@ const scritti: Record<Chiave, string> = {
   "ingresso.motivo.foto_troppo_grande": "photo trop grande (plus de 100 mégapixels)",
   "ingresso.motivo.foto_non_leggibile": "photo illisible",
   "ingresso.motivo.cartella_illeggibile": "illisible (droits d'accès ou fichier déplacé)",
+  "ingresso.motivo.metodo_non_supportato":
+    "compressé avec la méthode {dettaglio}, que cette version ne sait pas lire : extrayez l'archive avec un autre programme et glissez les fichiers",
+  "ingresso.motivo.voce_speciale":
+    "enregistré comme fichier spécial (tube ou périphérique), non comme document : non extrait",
+  "ingresso.motivo.archivio_autoestraente":
+    "archive auto-extractible (un programme contenant une archive ZIP), ni ouverte ni lancée : extrayez-la et glissez les fichiers",
   "ingresso.nessuno_titolo": "Aucun document à traiter",
   "ingresso.nessuno_corpo": "Je n'ai rien ouvert. Voici ce que je n'ai pas traité et pourquoi :",
   "ingresso.chiudi": "Fermer",

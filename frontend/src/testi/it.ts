@@ -530,6 +530,12 @@ export const it = {
   "ingresso.motivo.foto_troppo_grande": "foto troppo grande (oltre 100 megapixel)",
   "ingresso.motivo.foto_non_leggibile": "foto non leggibile",
   "ingresso.motivo.cartella_illeggibile": "non leggibile (permessi o file spostato)",
+  "ingresso.motivo.metodo_non_supportato":
+    "compresso con il metodo {dettaglio}, che questa versione non sa leggere: estrai l'archivio con un altro programma e trascina i file",
+  "ingresso.motivo.voce_speciale":
+    "salvato come file speciale (pipe o dispositivo), non come documento: non estratto",
+  "ingresso.motivo.archivio_autoestraente":
+    "archivio autoestraente (un programma con dentro un archivio ZIP): non aperto né avviato; estrailo e trascina i file",
   "ingresso.nessuno_titolo": "Nessun documento da trattare",
   "ingresso.nessuno_corpo": "Non ho aperto niente. Ecco cosa non ho trattato e perché:",
   "ingresso.chiudi": "Chiudi",

@@ -3,11 +3,15 @@
 // memory of a process that converts one (measured in a child, whose high-water mark holds
 // only the photo's own work). A ZIP of 200 PDFs of 1 MB walked and extracted into a work
 // folder, against unzip extracting the same file into a folder. A ZIP of 100,000 small entries,
-// refused from its entry count.
+// refused from its entry count. Two archives made to write as much as they can: 10,000 central
+// records on one local header whose data inflates to a megabyte (refused as overlapping), and a
+// 1 MB archive of about a thousand such entries each on its own bytes (stopped at 200 times its
+// size); their time and the bytes the walk wrote.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -139,6 +143,105 @@ const fs::path& zip_troppe_voci() {
     return percorso;
 }
 
+// Little-endian fields appended to a string.
+void metti(std::string& byte, std::uint64_t valore, int quanti) {
+    for (int k = 0; k < quanti; ++k) byte.push_back(static_cast<char>(valore >> (8 * k)));
+}
+
+// One local header k.pdf with "%PDF-1.4" and a million zeros deflated (about 1 KB), and 10,000
+// central records k00000.pdf ... k09999.pdf that all name it and claim its sizes.
+constexpr int RECORD_SOVRAPPOSTI = 10'000;
+const fs::path& zip_sovrapposto() {
+    static const fs::path percorso = [] {
+        const std::string pdf = "%PDF-1.4\n" + std::string(1'000'000, '\0');
+        std::string dati(compressBound(static_cast<uLong>(pdf.size())), '\0');
+        z_stream flusso{};
+        deflateInit2(&flusso, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        flusso.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data()));
+        flusso.avail_in = static_cast<uInt>(pdf.size());
+        flusso.next_out = reinterpret_cast<Bytef*>(dati.data());
+        flusso.avail_out = static_cast<uInt>(dati.size());
+        deflate(&flusso, Z_FINISH);
+        dati.resize(flusso.total_out);
+        deflateEnd(&flusso);
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(pdf.data()), static_cast<uInt>(pdf.size()));
+        const std::string nome = "k.pdf";
+        std::string zip;
+        metti(zip, 0x04034b50, 4);
+        for (const std::uint64_t v : {20, 0, 8, 0, 0}) metti(zip, v, 2);
+        metti(zip, crc, 4);
+        metti(zip, dati.size(), 4);
+        metti(zip, pdf.size(), 4);
+        metti(zip, nome.size(), 2);
+        metti(zip, 0, 2);
+        zip += nome + dati;
+        const std::size_t directory = zip.size();
+        for (int i = 0; i < RECORD_SOVRAPPOSTI; ++i) {
+            std::string cifre = std::to_string(i);
+            const std::string voce = "k" + std::string(5 - cifre.size(), '0') + cifre + ".pdf";
+            metti(zip, 0x02014b50, 4);
+            for (const std::uint64_t v : {20, 20, 0, 8, 0, 0}) metti(zip, v, 2);
+            metti(zip, crc, 4);
+            metti(zip, dati.size(), 4);
+            metti(zip, pdf.size(), 4);
+            metti(zip, voce.size(), 2);
+            for (int k = 0; k < 4; ++k) metti(zip, 0, 2);
+            metti(zip, 0, 4);
+            metti(zip, 0, 4);  // every record on the one local header
+            zip += voce;
+        }
+        const std::size_t fine = zip.size();
+        metti(zip, 0x06054b50, 4);
+        for (const std::uint64_t v : {0, 0}) metti(zip, v, 2);
+        metti(zip, RECORD_SOVRAPPOSTI, 2);
+        metti(zip, RECORD_SOVRAPPOSTI, 2);
+        metti(zip, fine - directory, 4);
+        metti(zip, directory, 4);
+        metti(zip, 0, 2);
+        const fs::path file = cartella_bench() / "sovrapposto.zip";
+        std::ofstream(file, std::ios::binary)
+            .write(zip.data(), static_cast<std::streamsize>(zip.size()));
+        return file;
+    }();
+    return percorso;
+}
+
+// About 1 MB of entries of "%PDF-1.4" and a million zeros, deflated, each on its own bytes: the
+// most a 1 MB archive can make its entries expand to, each within its own allowance.
+const fs::path& zip_mega_di_bombe() {
+    static const fs::path percorso = [] {
+        const fs::path file = cartella_bench() / "bombe.zip";
+        picco_in_figlio([&file] {
+            const std::string pdf = "%PDF-1.4\n" + std::string(1'000'000, '\0');
+            int errore = 0;
+            zip_t* archivio = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            // A deflated entry takes about 1,030 bytes with its two headers.
+            for (int i = 0; i < 970; ++i) {
+                zip_source_t* sorgente = zip_source_buffer(archivio, pdf.data(), pdf.size(), 0);
+                const auto indice =
+                    zip_file_add(archivio, ("b" + std::to_string(i) + ".pdf").c_str(), sorgente, 0);
+                zip_set_file_compression(archivio, static_cast<zip_uint64_t>(indice),
+                                         ZIP_CM_DEFLATE, 9);
+            }
+            zip_close(archivio);
+        });
+        return file;
+    }();
+    return percorso;
+}
+
+// The bytes this process has handed to write() so far (the "wchar" line of /proc/self/io).
+double byte_scritti() {
+    std::ifstream io("/proc/self/io");
+    std::string chiave;
+    double valore = 0;
+    while (io >> chiave >> valore) {
+        if (chiave == "wchar:") return valore;
+    }
+    return 0;
+}
+
 fs::path cartella_lavoro() {
     const fs::path cartella = cartella_bench() / "g00000";
     ingresso::remove_path(cartella);
@@ -207,6 +310,43 @@ void BM_ZipTroppeVoci(benchmark::State& stato) {
     });
 }
 BENCHMARK(BM_ZipTroppeVoci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Walks `zip` refused as too large or suspicious, and reports what the walk read out of its
+// entries and what it wrote into the work folder, per walk.
+void cammina_bomba(benchmark::State& stato, const fs::path& zip) {
+    std::atomic<bool> ferma{false};
+    double scritti = 0;
+    double estratti = 0;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        const double prima = byte_scritti();
+        stato.ResumeTiming();
+        sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
+        const auto esito = ingresso::walk_intake_archive(lavoro, std::move(file), "a.zip", 1);
+        stato.PauseTiming();
+        scritti = byte_scritti() - prima;
+        estratti = static_cast<double>(lavoro.byte_estratti);
+        const bool rifiutato =
+            lavoro.documenti.empty() && lavoro.non_trattati.size() == 1 &&
+            lavoro.non_trattati[0].motivo == ingresso::MotivoNonTrattato::archivio_troppo_grande;
+        if (!esito || !rifiutato) stato.SkipWithError("archivio non rifiutato");
+        stato.ResumeTiming();
+    }
+    stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
+    stato.counters["estratti_MB"] = estratti / 1e6;
+    stato.counters["scritti_MB"] = scritti / 1e6;
+}
+
+void BM_ZipVociSovrapposte(benchmark::State& stato) {
+    cammina_bomba(stato, zip_sovrapposto());
+}
+BENCHMARK(BM_ZipVociSovrapposte)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ZipMegaDiBombe(benchmark::State& stato) {
+    cammina_bomba(stato, zip_mega_di_bombe());
+}
+BENCHMARK(BM_ZipMegaDiBombe)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ZipUnzip(benchmark::State& stato) {
     const fs::path zip = zip_200();

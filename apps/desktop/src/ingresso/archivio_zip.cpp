@@ -112,6 +112,7 @@ std::expected<FileVoce, ErroreVoce> ArchivioZip::apri_voce(std::uint64_t indice)
         if (codice == ZIP_ER_NOPASSWD || codice == ZIP_ER_WRONGPASSWD) {
             return std::unexpected(ErroreVoce::password);
         }
+        if (codice == ZIP_ER_COMPNOTSUPP) return std::unexpected(ErroreVoce::metodo);
         return std::unexpected(ErroreVoce::altro);
     }
     return FileVoce(file);

@@ -17,7 +17,9 @@ namespace velocarta::ingresso {
 // An entry's central record, as the intake judges it. Its compressed size is not here: the
 // intake bounds it by the archive's layout (directory_zip.hpp), never takes libzip's word.
 struct RecordVoce {
-    // UTF-8 when the entry is marked so, otherwise decoded from code page 437.
+    // As libzip gives it: UTF-8 when the entry is marked so or a Unicode path field names it,
+    // otherwise decoded from code page 437. Good for ASCII names; the walk shows the name as
+    // its writer meant it (nome_zip.hpp).
     std::string nome;
     // The system that made the entry (ZIP_OPSYS_*) and the external attributes; on Unix the
     // upper 16 bits are the file's mode.
@@ -29,6 +31,7 @@ struct RecordVoce {
 
 enum class ErroreVoce {
     password,  // the entry asks for a password, or the one given is wrong
+    metodo,    // its compression method is one libzip cannot read
     altro,
 };
 

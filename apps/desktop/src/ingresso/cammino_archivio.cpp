@@ -19,6 +19,7 @@
 #include "ingresso/directory_zip.hpp"
 #include "ingresso/file_lavoro.hpp"
 #include "ingresso/foto.hpp"
+#include "ingresso/metodo_zip.hpp"
 #include "ingresso/nome_voce.hpp"
 #include "ingresso/tipo_file.hpp"
 
@@ -75,11 +76,11 @@ struct Conteggio {
     std::uint64_t consentiti;
     std::uint64_t voce = 0;
 
-    // False once the job or the entry is past its bound.
+    // False once the job, the archive or the entry is past its bound.
     bool aggiungi(std::size_t letti) {
         lavoro.byte_estratti = somma_satura(lavoro.byte_estratti, letti);
         voce = somma_satura(voce, letti);
-        return lavoro.byte_estratti <= lavoro.limiti.byte_estratti && voce <= consentiti;
+        return lavoro.byte_estratti <= lavoro.tetto_estratti() && voce <= consentiti;
     }
 };
 
@@ -219,7 +220,7 @@ EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
         }
         lavoro.byte_estratti = somma_satura(lavoro.byte_estratti, *letti);
         conteggio.voce = somma_satura(conteggio.voce, *letti);
-        const bool oltre_lavoro = lavoro.byte_estratti > lavoro.limiti.byte_estratti;
+        const bool oltre_lavoro = lavoro.byte_estratti > lavoro.tetto_estratti();
         if (oltre_lavoro || conteggio.voce > tetto) {
             // Past the allowance the archive is the problem; within it, the photo is too big.
             if (oltre_lavoro || conteggio.voce > conteggio.consentiti) return Estrazione::limite;
@@ -233,16 +234,46 @@ EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
 }
 
 // libzip and the layout read beside it see the same entries in the same order; an archive that
-// two readers would take for two different ones is damaged. libzip's names end at a NUL byte.
+// two readers would take for two different ones is damaged. libzip's names end at a NUL byte,
+// and where a Unicode path field is valid it gives that name in place of the stored one.
 bool stessa_directory(const ArchivioZip& archivio, const MappaZip& mappa) {
     const auto& posizioni = mappa.voci();
     if (archivio.voci() != posizioni.size()) return false;
     for (std::size_t i = 0; i < posizioni.size(); ++i) {
         const auto nome = archivio.nome_grezzo(i);
-        const std::string_view grezzo = posizioni[i].nome;
-        if (!nome || *nome != grezzo.substr(0, grezzo.find('\0'))) return false;
+        if (!nome) return false;
+        const auto uguale = [&nome](std::string_view altro) {
+            return *nome == altro.substr(0, altro.find('\0'));
+        };
+        const auto& unicode = posizioni[i].unicode;
+        if (!uguale(posizioni[i].nome) && !(unicode && uguale(*unicode))) return false;
     }
     return true;
+}
+
+// While an archive is walked, the job may extract no more than the archive's allowance for its
+// own size, nor more than the archives around it have left; the enclosing ceiling comes back
+// when the walk ends.
+class TettoArchivio {
+  public:
+    TettoArchivio(LavoroIngresso& lavoro, std::uint64_t consentiti)
+        : lavoro_(lavoro), fuori_(lavoro.tetto_archivio) {
+        const std::uint64_t tetto = somma_satura(lavoro.byte_estratti, consentiti);
+        lavoro_.tetto_archivio = fuori_ ? std::min(*fuori_, tetto) : tetto;
+    }
+    ~TettoArchivio() { lavoro_.tetto_archivio = fuori_; }
+    TettoArchivio(const TettoArchivio&) = delete;
+    TettoArchivio& operator=(const TettoArchivio&) = delete;
+
+  private:
+    LavoroIngresso& lavoro_;
+    std::optional<std::uint64_t> fuori_;
+};
+
+std::uint64_t dimensione_di(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 // The Unix file type of an entry made on Unix; 0 when the entry names none.
@@ -259,9 +290,8 @@ std::uint64_t byte_consentiti(const LavoroIngresso& lavoro, std::uint64_t compre
         limiti.rapporto_espansione != 0 && compressi > MASSIMO / limiti.rapporto_espansione
             ? MASSIMO
             : compressi * limiti.rapporto_espansione;
-    const std::uint64_t rimasti = lavoro.byte_estratti >= limiti.byte_estratti
-                                      ? 0
-                                      : limiti.byte_estratti - lavoro.byte_estratti;
+    const std::uint64_t tetto = lavoro.tetto_estratti();
+    const std::uint64_t rimasti = lavoro.byte_estratti >= tetto ? 0 : tetto - lavoro.byte_estratti;
     return std::min(std::max(per_rapporto, limiti.minimo_voce), rimasti);
 }
 
@@ -335,33 +365,45 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
     }
     const std::uint64_t voci = archivio->voci();
     lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
+    // Overlapping entries are one stream read many times over: refused before any is read.
+    if (mappa->sovrapposte()) {
+        annulla(lavoro, istantanea, origine);
+        return {};
+    }
+    // However its bytes are shared among entries, the archive as a whole expands by the same
+    // rule as one entry of its size.
+    const TettoArchivio tetto(lavoro, byte_consentiti(lavoro, dimensione_di(file.fd())));
 
     bool password = false;
     bool aes = false;
     for (std::uint64_t i = 0; i < voci; ++i) {
         if (lavoro.fermato()) return std::unexpected(FallimentoIngresso::interrotto());
+        const PosizioneVoce& posizione = mappa->voci()[i];
+        const std::string& nome = posizione.testo;
+        const std::string origine_entrata = origine_voce(origine, nome);
         // Where the entry's data lies, from its own local header; the directory's claim of its
         // compressed size counts only as far as the archive really holds bytes for it.
-        const auto compressi = mappa->compressi_reali(file.fd(), i);
+        const auto compressi = mappa->compressi_reali(i);
         const auto record = archivio->record(i);
         if (!compressi || !record) {
-            record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+            record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::archivio_danneggiato);
             continue;
         }
-        const std::string& nome = record->nome;
         if (voce_cartella(nome)) continue;
         if (voce_residua(nome)) {
             ++lavoro.residui;
             continue;
         }
-        const std::string origine_entrata = origine_voce(origine, nome);
         const unsigned tipo = tipo_unix(*record);
         if (tipo == S_IFLNK) {
             record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::link_simbolico);
             continue;
         }
-        const bool speciale = tipo != 0 && tipo != S_IFREG && tipo != S_IFDIR;
-        if (speciale || dangerous_entry_name(nome) || dangerous_entry_name(mappa->voci()[i].nome)) {
+        if (tipo != 0 && tipo != S_IFREG && tipo != S_IFDIR) {
+            record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::voce_speciale);
+            continue;
+        }
+        if (dangerous_entry_name(nome) || dangerous_entry_name(posizione.nome)) {
             record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::voce_pericolosa);
             continue;
         }
@@ -369,11 +411,20 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
             (record->aes ? aes : password) = true;
             continue;
         }
+        if (!metodo_leggibile(posizione.metodo)) {
+            record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::metodo_non_supportato,
+                               nome_metodo(posizione.metodo));
+            continue;
+        }
         const std::uint64_t consentiti = byte_consentiti(lavoro, *compressi);
         auto voce = archivio->apri_voce(i);
         if (!voce) {
             if (voce.error() == ErroreVoce::password) {
                 password = true;
+            } else if (voce.error() == ErroreVoce::metodo) {
+                record_not_handled(lavoro, origine_entrata,
+                                   MotivoNonTrattato::metodo_non_supportato,
+                                   nome_metodo(posizione.metodo));
             } else {
                 record_not_handled(lavoro, origine_entrata,
                                    MotivoNonTrattato::archivio_danneggiato);

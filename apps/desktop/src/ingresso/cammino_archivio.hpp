@@ -2,10 +2,13 @@
 // ZIP archives in the intake. An archive is hostile input: its nesting, its entries and the bytes
 // it may expand to are bounded (LimitiIngresso), the entry count by the end record before the
 // directory is read and each entry by the bytes the archive really holds for it, whatever its
-// directory claims (directory_zip.hpp); entries with dangerous names, links and special entries
-// are refused, encrypted entries are never read, and a damaged archive is recorded, not fatal. PDF
-// entries are copied into numbered files of the work folder, photos are converted, archives inside
-// are walked in turn; an archive that breaks a limit is undone whole.
+// directory claims (directory_zip.hpp). Entries that share their bytes refuse the archive before
+// any is read, and the whole archive, with the archives inside it, expands by the same rule as
+// one entry of its size: a 1 MB archive writes at most 200 MB. Entries with dangerous names,
+// links and special entries are refused, encrypted entries and those of a compression method
+// libzip cannot read are never read, and a damaged archive is recorded, not fatal; each refused
+// entry is named. PDF entries are copied into numbered files of the work folder, photos are
+// converted, archives inside are walked in turn; an archive that breaks a limit is undone whole.
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -40,9 +43,9 @@ EsitoEstrazione extract_archive_entry(LavoroIngresso& lavoro, const LettoreVoce&
                                       std::string_view origine, std::string_view nome_base,
                                       std::uint64_t consentiti, std::uint32_t profondita);
 
-// The bytes an entry of `compressi` compressed bytes (as the archive really holds them) may
-// expand to: the expansion ratio times its size (saturating), at least the minimum allowance,
-// never more than the job has left.
+// The bytes an entry of `compressi` compressed bytes (as the archive really holds them), or an
+// archive of that size, may expand to: the expansion ratio times its size (saturating), at least
+// the minimum allowance, never more than the job and the archives being walked have left.
 std::uint64_t byte_consentiti(const LavoroIngresso& lavoro, std::uint64_t compressi);
 
 }  // namespace velocarta::ingresso

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ingresso/autoestraente.hpp"
 #include "ingresso/cammino_archivio.hpp"
 #include "ingresso/chiave_contenuto.hpp"
 #include "ingresso/decodifica_foto.hpp"
@@ -285,7 +286,10 @@ EsitoCammino classifica(LavoroIngresso& lavoro, const Posto& posto, std::string_
         case GenereFile::non_riconosciuto:
             break;
     }
-    record_not_handled(lavoro, origine, MotivoNonTrattato::tipo_non_riconosciuto);
+    record_not_handled(lavoro, origine,
+                       archivio_autoestraente(file.fd(), primi)
+                           ? MotivoNonTrattato::archivio_autoestraente
+                           : MotivoNonTrattato::tipo_non_riconosciuto);
     return {};
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <span>
 #include <string_view>
+
+#include "ingresso/nome_zip.hpp"
 
 namespace velocarta::ingresso {
 namespace {
@@ -74,8 +77,10 @@ std::optional<FineDirectory> fine_zip64(int fd, std::uint64_t fine) {
     if (!leggi_a(fd, u64(localizzatore, 8), record) || u32(record, 0) != FIRMA_FINE_64) {
         return std::nullopt;
     }
-    return FineDirectory{
-        .voci = u64(record, 32), .inizio = u64(record, 48), .dimensione = u64(record, 40)};
+    return FineDirectory{.voci = u64(record, 32),
+                         .inizio = u64(record, 48),
+                         .dimensione = u64(record, 40),
+                         .posizione = u64(localizzatore, 8)};
 }
 
 // Reads a file forward through one buffer: the central directory is walked record by record
@@ -142,6 +147,19 @@ void applica_zip64(std::span<const std::uint8_t> extra, bool non_compressa, bool
     }
 }
 
+// Where the data of the entry whose local header is at `intestazione` starts; none when no
+// local header is there.
+std::optional<std::uint64_t> inizio_dati(int fd, std::uint64_t intestazione) {
+    std::array<std::uint8_t, BYTE_LOCALE> locale{};
+    if (!leggi_a(fd, intestazione, locale) || u32(locale, 0) != FIRMA_LOCALE) return std::nullopt;
+    return intestazione + BYTE_LOCALE + u16(locale, 26) + std::uint64_t{u16(locale, 28)};
+}
+
+std::uint64_t somma_limitata(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t massimo = std::numeric_limits<std::uint64_t>::max();
+    return b > massimo - a ? massimo : a + b;
+}
+
 }  // namespace
 
 std::optional<FineDirectory> leggi_fine_directory(int fd) {
@@ -160,7 +178,8 @@ std::optional<FineDirectory> leggi_fine_directory(int fd) {
         const std::uint64_t posizione = partenza + i;
         FineDirectory fine{.voci = u16(byte, i + 10),
                            .inizio = u32(byte, i + 16),
-                           .dimensione = u32(byte, i + 12)};
+                           .dimensione = u32(byte, i + 12),
+                           .posizione = posizione};
         const bool segnata =
             fine.voci == SEGNO_16 || fine.inizio == SEGNO_32 || fine.dimensione == SEGNO_32;
         if (auto zip64 = fine_zip64(fd, posizione)) return zip64;
@@ -170,22 +189,42 @@ std::optional<FineDirectory> leggi_fine_directory(int fd) {
     return std::nullopt;
 }
 
+bool zip_in_coda(int fd) {
+    const auto fine = leggi_fine_directory(fd);
+    if (!fine || fine->voci == 0) return false;
+    std::array<std::uint8_t, 4> firma{};
+    const auto centrale_a = [&](std::uint64_t posizione) {
+        return leggi_a(fd, posizione, firma) && u32(firma, 0) == FIRMA_CENTRALE;
+    };
+    return centrale_a(fine->inizio) ||
+           (fine->posizione >= fine->dimensione && centrale_a(fine->posizione - fine->dimensione));
+}
+
 std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
     const auto dimensione = dimensione_file(fd);
     if (!dimensione || fine.inizio > *dimensione) return std::nullopt;
     MappaZip mappa;
+    mappa.fine_ = fine;
     mappa.voci_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(fine.voci, 65536)));
     Lettore lettore(fd, fine.inizio);
     for (std::uint64_t n = 0; n < fine.voci; ++n) {
         const auto fisso = lettore.prendi(BYTE_CENTRALE);
         if (!fisso || u32(*fisso, 0) != FIRMA_CENTRALE) return std::nullopt;
+        const std::uint16_t flag = u16(*fisso, 8);
+        const std::uint16_t metodo = u16(*fisso, 10);
         const std::uint32_t compressa = u32(*fisso, 20);
         const std::uint32_t non_compressa = u32(*fisso, 24);
         const std::size_t lunghezza_nome = u16(*fisso, 28);
         const std::size_t lunghezza_extra = u16(*fisso, 30);
         const std::size_t lunghezza_commento = u16(*fisso, 32);
         const std::uint32_t intestazione = u32(*fisso, 42);
-        PosizioneVoce voce{.nome = {}, .intestazione = intestazione, .compressa = compressa};
+        PosizioneVoce voce{.nome = {},
+                           .testo = {},
+                           .unicode = std::nullopt,
+                           .flag = flag,
+                           .metodo = metodo,
+                           .intestazione = intestazione,
+                           .compressa = compressa};
         const auto nome = lettore.prendi(lunghezza_nome);
         if (!nome) return std::nullopt;
         voce.nome.assign(nome->begin(), nome->end());
@@ -193,10 +232,15 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
         if (!extra) return std::nullopt;
         applica_zip64(*extra, non_compressa == SEGNO_32, compressa == SEGNO_32,
                       intestazione == SEGNO_32, voce);
+        voce.unicode = nome_unicode(*extra, voce.nome);
+        voce.testo = testo_nome_voce(voce.nome, voce.flag, voce.unicode);
         if (!lettore.prendi(lunghezza_commento)) return std::nullopt;
         mappa.voci_.push_back(std::move(voce));
     }
-    for (const auto& voce : mappa.voci_) mappa.confini_.push_back(voce.intestazione);
+    for (auto& voce : mappa.voci_) {
+        voce.dati = inizio_dati(fd, voce.intestazione);
+        mappa.confini_.push_back(voce.intestazione);
+    }
     mappa.confini_.push_back(fine.inizio);
     mappa.confini_.push_back(*dimensione);
     std::ranges::sort(mappa.confini_);
@@ -205,19 +249,33 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
     return mappa;
 }
 
-std::optional<std::uint64_t> MappaZip::compressi_reali(int fd, std::size_t indice) const {
+bool MappaZip::sovrapposte() const {
+    // Each entry from its local header to the end of its claimed data, and the directory;
+    // sorted, each must end before the next begins. An entry whose local header is not there
+    // is never read (it is damaged), so it shares nothing.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> tratti;
+    tratti.reserve(voci_.size() + 1);
+    for (const auto& voce : voci_) {
+        if (voce.dati) {
+            tratti.emplace_back(voce.intestazione, somma_limitata(*voce.dati, voce.compressa));
+        }
+    }
+    tratti.emplace_back(fine_.inizio, somma_limitata(fine_.inizio, fine_.dimensione));
+    std::ranges::sort(tratti);
+    for (std::size_t i = 1; i < tratti.size(); ++i) {
+        if (tratti[i].first < tratti[i - 1].second) return true;
+    }
+    return false;
+}
+
+std::optional<std::uint64_t> MappaZip::compressi_reali(std::size_t indice) const {
     if (indice >= voci_.size()) return std::nullopt;
     const PosizioneVoce& voce = voci_[indice];
-    std::array<std::uint8_t, BYTE_LOCALE> locale{};
-    if (!leggi_a(fd, voce.intestazione, locale) || u32(locale, 0) != FIRMA_LOCALE) {
-        return std::nullopt;
-    }
-    const std::uint64_t dati =
-        voce.intestazione + BYTE_LOCALE + u16(locale, 26) + std::uint64_t{u16(locale, 28)};
+    if (!voce.dati) return std::nullopt;
     // The first bound past the header itself: another entry's header, the directory, the end.
     const auto confine = std::ranges::upper_bound(confini_, voce.intestazione);
-    if (confine == confini_.end() || *confine < dati) return std::nullopt;
-    return std::min(voce.compressa, *confine - dati);
+    if (confine == confini_.end() || *confine < *voce.dati) return std::nullopt;
+    return std::min(voce.compressa, *confine - *voce.dati);
 }
 
 }  // namespace velocarta::ingresso

@@ -2,6 +2,7 @@
 // LavoroIngresso: the working record of one intake job. The folder walk, the archive walk and the
 // photo conversion all take it by reference, append what they take and what they refuse, and
 // count against its limits; it is owned by the job and lives as long as the job.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <expected>
@@ -37,7 +38,10 @@ struct LavoroIngresso {
     // Content key -> the origin of the first document seen with it.
     std::unordered_map<std::string, std::string> prime_origini;
     LimitiIngresso limiti;
-    std::uint64_t byte_estratti = 0;   // read out of archive entries
+    std::uint64_t byte_estratti = 0;  // read out of archive entries
+    // While an archive is walked: the count of extracted bytes it may bring the job to, by its
+    // own size and those of the archives it lies in (cammino_archivio.hpp).
+    std::optional<std::uint64_t> tetto_archivio;
     std::uint64_t voci_archivio = 0;   // entries of every archive opened so far
     std::uint64_t voci_cartella = 0;   // folder entries visited
     std::uint64_t residui = 0;         // system junk names skipped
@@ -47,6 +51,11 @@ struct LavoroIngresso {
     std::function<void(const std::filesystem::path&)> dopo_elenco;
 
     bool fermato() const { return ferma.load(std::memory_order_acquire); }
+    // The extracted bytes the job may reach now: its total, or less inside an archive.
+    std::uint64_t tetto_estratti() const {
+        return tetto_archivio ? std::min(*tetto_archivio, limiti.byte_estratti)
+                              : limiti.byte_estratti;
+    }
 };
 
 // Why a walk ended the job early: the stop flag, or a failure of the work folder or of reading

@@ -5,12 +5,13 @@
 namespace velocarta::ingresso {
 namespace {
 
-constexpr std::array<std::string_view, 13> CODICI{
-    "tipo_non_supportato",   "archivio_con_password",  "cifratura_non_supportata",
-    "archivio_danneggiato",  "archivio_troppo_grande", "cartella_troppo_grande",
-    "voce_pericolosa",       "link_simbolico",         "doppione",
-    "tipo_non_riconosciuto", "foto_troppo_grande",     "foto_non_leggibile",
-    "cartella_illeggibile",
+constexpr std::array<std::string_view, 16> CODICI{
+    "tipo_non_supportato",    "archivio_con_password",  "cifratura_non_supportata",
+    "archivio_danneggiato",   "archivio_troppo_grande", "cartella_troppo_grande",
+    "voce_pericolosa",        "link_simbolico",         "doppione",
+    "tipo_non_riconosciuto",  "foto_troppo_grande",     "foto_non_leggibile",
+    "cartella_illeggibile",   "metodo_non_supportato",  "voce_speciale",
+    "archivio_autoestraente",
 };
 
 }  // namespace

@@ -24,6 +24,13 @@ enum class MotivoNonTrattato : std::uint8_t {
     foto_troppo_grande = 10,
     foto_non_leggibile = 11,
     cartella_illeggibile = 12,
+    // An archive entry compressed by a method that cannot be read; the detail names it.
+    metodo_non_supportato = 13,
+    // An archive entry recorded as a special file (a pipe, a device): Info-ZIP stores what it
+    // read from its standard input so.
+    voce_speciale = 14,
+    // A program with a ZIP archive at its end: it is not run and not opened.
+    archivio_autoestraente = 15,
 };
 
 // The code sent to the interface: the enumerator's own name.
@@ -32,7 +39,8 @@ std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo);
 struct VoceNonTrattata {
     std::string origine;
     MotivoNonTrattato motivo = MotivoNonTrattato::tipo_non_riconosciuto;
-    // The unsupported kind's label, or for a duplicate the origin of the copy taken first.
+    // The unsupported kind's label, the compression method's name, or for a duplicate the origin
+    // of the copy taken first.
     std::optional<std::string> dettaglio;
     friend bool operator==(const VoceNonTrattata&, const VoceNonTrattata&) = default;
 };

@@ -1,6 +1,8 @@
 // The intake in the real window: photos opened one after the other through the file dialog
 // leave one document session and one work folder, and nothing in the desktop's recent files;
-// a batch whose intakes left about 50,000 items not taken in still answers at once.
+// a batch whose intakes left about 50,000 items not taken in still answers at once; an archive
+// as Info-ZIP writes it shows its names as written and says why each entry it refuses is not
+// taken.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,6 +221,75 @@ TEST(Ingresso, ABatchOfAboutFiftyThousandItemsNotTakenInStillAnswers) {
         return true;
     )js"));
     ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('.modale-blocco')")));
+}
+
+// Info-ZIP's unmarked UTF-8 name, an entry of Deflate64 (which no libzip reads) and what zip
+// stored from its standard input (named "-", with a FIFO's mode), written byte by byte.
+constexpr const char* ZIP_SCRITTORI = R"py(
+import struct, sys, zlib
+pdf = open(sys.argv[2], "rb").read()
+voci = [("Verbale Citt\u00e0.pdf".encode(), pdf, 0, 0), ("Gutachten.pdf".encode(), b"\x0b\x3f\x01 deflate64", 9, 0),
+        (b"-", pdf, 0, (0o10600 << 16))]
+locali, centrali = b"", b""
+for nome, dati, metodo, attributi in voci:
+    crc = zlib.crc32(dati)
+    centrali += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014b50, (3 << 8) | 20, 20, 0, metodo, 0, 0, crc,
+                            len(dati), len(dati), len(nome), 0, 0, 0, 0, attributi, len(locali)) + nome
+    locali += struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, 0, metodo, 0, 0, crc, len(dati), len(dati),
+                          len(nome), 0) + nome + dati
+fine = struct.pack("<IHHHHIIH", 0x06054b50, 0, 0, len(voci), len(voci), len(centrali), len(locali), 0)
+open(sys.argv[1], "wb").write(locali + centrali + fine)
+)py";
+
+TEST(Ingresso, AnArchiveShowsItsNamesAsWrittenAndWhyItsOtherEntriesAreNotTaken) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto pdf = ambiente.cartella() / "tmp" / "verbale.pdf";
+    fixture::scrivi_file(
+        pdf, fixture::pdf_semplice({{.contenuto = fixture::testo_in(72, 760, "Verbale")}}));
+    Processo scrivi({"python3", "-c", ZIP_SCRITTORI, (home / "Akten.zip").string(), pdf.string()},
+                    ambiente.ambiente());
+    ASSERT_EQ(scrivi.fine(), 0);
+
+    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    Dialoghi dialoghi(ambiente, s);
+    ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
+    dialoghi.scegli("Scegli i documenti…", ".modale-blocco", home / "Akten.zip");
+    const auto voci =
+        s.esegui(attendi_in_pagina("document.querySelectorAll('.non-trattati li').length === 2",
+                                   "[...document.querySelectorAll('.non-trattati li')].map((li) => "
+                                   "li.textContent.replace(/\\s+/g, ' ').trim())"));
+    ASSERT_TRUE(voci) << voci.error();
+    EXPECT_EQ(*voci, json::parse(R"([
+        "Akten.zip › Gutachten.pdf — compresso con il metodo Deflate64, che questa versione non sa leggere: estrai l'archivio con un altro programma e trascina i file",
+        "Akten.zip › - — salvato come file speciale (pipe o dispositivo), non come documento: non estratto"
+    ])"));
+    const auto riga = s.esegui(attendi_in_pagina("document.querySelector('.tabella-blocco tr')",
+                                                 "testo('.tabella-blocco')"));
+    ASSERT_TRUE(riga) << riga.error();
+    EXPECT_NE(riga->get<std::string>().find("Verbale Citt\u00E0.pdf"), std::string::npos) << *riga;
+    conserva(s, ambiente, "ingresso-scrittori-it");
+
+    ASSERT_TRUE(s.esegui(R"js(
+        const scelta = document.querySelector("select.scelta-lingua");
+        scelta.value = "de";
+        scelta.dispatchEvent(new Event("change", {bubbles: true}));
+        return true;
+    )js"));
+    const auto tedesco =
+        s.esegui(attendi_in_pagina("testo('.non-trattati li')?.includes('Verfahren')",
+                                   "[...document.querySelectorAll('.non-trattati li')].map((li) => "
+                                   "li.textContent.replace(/\\s+/g, ' ').trim())"));
+    ASSERT_TRUE(tedesco) << tedesco.error();
+    EXPECT_EQ(tedesco->at(0),
+              "Akten.zip › Gutachten.pdf — mit dem Verfahren Deflate64 komprimiert, das diese "
+              "Version nicht lesen kann: Entpacken Sie das Archiv mit einem anderen Programm und "
+              "ziehen Sie die Dateien herein");
+    conserva(s, ambiente, "ingresso-scrittori-de");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "ingresso/cammino_archivio.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,7 @@
 
 #include "ingresso/chiave_contenuto.hpp"
 #include "prova_ingresso.hpp"
+#include "zip_grezzo.hpp"
 
 namespace velocarta::ingresso {
 namespace {
@@ -18,17 +18,6 @@ using Cifratura = VoceZip::Cifratura;
 using Motivo = MotivoNonTrattato;
 
 const std::string FRECCIA = " \u203A ";
-
-// Walks `zip` as an archive given as a file named `origine`, from a folder outside the work
-// folder.
-EsitoCammino cammina(prova::LavoroProva& prova, const std::string& zip,
-                     const std::string& origine = "Archive.zip") {
-    const fs::path percorso = prova.radice / origine;
-    fixture::scrivi_file(percorso, zip);
-    sistema::Descrittore file(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC));
-    EXPECT_TRUE(file.aperto());
-    return walk_intake_archive(prova.lavoro, std::move(file), origine, 1);
-}
 
 std::string casuali(std::size_t quanti, unsigned seme) {
     std::mt19937 caso(seme);
@@ -79,8 +68,8 @@ TEST(WalkIntakeArchive, PdfEntriesAreCopiedIntoNumberedFiles) {
     prova.lavoro.cartella_archivio = "/home/utente/Scaricati";
     const std::string a = prova::pdf_finto("a");
     const std::string b = prova::pdf_finto("b");
-    ASSERT_TRUE(
-        cammina(prova, prova::zip_di({{"docs/", ""}, {"docs/a.pdf", a}, {"docs\\b.pdf", b}})));
+    ASSERT_TRUE(prova::cammina_zip(
+        prova, prova::zip_di({{"docs/", ""}, {"docs/a.pdf", a}, {"docs\\b.pdf", b}})));
 
     ASSERT_EQ(prova.lavoro.documenti.size(), 2u);
     const DocumentoIngresso& primo = prova.lavoro.documenti[0];
@@ -109,19 +98,20 @@ TEST(WalkIntakeArchive, PdfEntriesAreCopiedIntoNumberedFiles) {
 TEST(WalkIntakeArchive, DangerousLinkedSpecialAndJunkEntriesAreNeverExtracted) {
     prova::LavoroProva prova;
     const std::string pdf = prova::pdf_finto("x");
-    ASSERT_TRUE(cammina(prova, prova::zip_di({
-                                   {"..\\evil.pdf", pdf},
-                                   {"/etc/x.pdf", pdf},
-                                   {"C:x.pdf", pdf},
-                                   {"link.pdf", "/etc/passwd", Cifratura::nessuna, S_IFLNK | 0777},
-                                   {"disco", "", Cifratura::nessuna, S_IFCHR | 0644},
-                                   {"tubo", "", Cifratura::nessuna, S_IFIFO | 0644},
-                                   {"__MACOSX/._a.pdf", pdf},
-                                   {"docs/.DS_Store", "x"},
-                                   {"a.pdf", pdf, Cifratura::nessuna, S_IFREG | 0644},
-                                   {"nota.txt", "solo testo"},
-                                   {"vecchio.rar", "Rar!\x1A\x07\x01"},
-                               })));
+    ASSERT_TRUE(prova::cammina_zip(
+        prova, prova::zip_di({
+                   {"..\\evil.pdf", pdf},
+                   {"/etc/x.pdf", pdf},
+                   {"C:x.pdf", pdf},
+                   {"link.pdf", "/etc/passwd", Cifratura::nessuna, S_IFLNK | 0777},
+                   {"disco", "", Cifratura::nessuna, S_IFCHR | 0644},
+                   {"tubo", "", Cifratura::nessuna, S_IFIFO | 0644},
+                   {"__MACOSX/._a.pdf", pdf},
+                   {"docs/.DS_Store", "x"},
+                   {"a.pdf", pdf, Cifratura::nessuna, S_IFREG | 0644},
+                   {"nota.txt", "solo testo"},
+                   {"vecchio.rar", "Rar!\x1A\x07\x01"},
+               })));
 
     const std::string archivio = "Archive.zip" + FRECCIA;
     EXPECT_EQ(prova.lavoro.non_trattati,
@@ -130,8 +120,8 @@ TEST(WalkIntakeArchive, DangerousLinkedSpecialAndJunkEntriesAreNeverExtracted) {
                   {archivio + "/etc/x.pdf", Motivo::voce_pericolosa, std::nullopt},
                   {archivio + "C:x.pdf", Motivo::voce_pericolosa, std::nullopt},
                   {archivio + "link.pdf", Motivo::link_simbolico, std::nullopt},
-                  {archivio + "disco", Motivo::voce_pericolosa, std::nullopt},
-                  {archivio + "tubo", Motivo::voce_pericolosa, std::nullopt},
+                  {archivio + "disco", Motivo::voce_speciale, std::nullopt},
+                  {archivio + "tubo", Motivo::voce_speciale, std::nullopt},
                   {archivio + "nota.txt", Motivo::tipo_non_riconosciuto, std::nullopt},
                   {archivio + "vecchio.rar", Motivo::tipo_non_supportato, "RAR"},
               }));
@@ -150,12 +140,12 @@ TEST(WalkIntakeArchive, AnEntryPastItsAllowanceUndoesTheWholeArchive) {
     prova::LavoroProva prova;
     const std::string bomba = "%PDF-1.4\n" + std::string(10 << 20, '\0');
     const std::string primo = prova::pdf_finto("primo");
-    ASSERT_TRUE(cammina(prova,
-                        prova::zip_di({{"primo.pdf", primo},
-                                       {".DS_Store", "x"},
-                                       {"nota.txt", "testo"},
-                                       {"bomba.pdf", bomba}}),
-                        "Bomba.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova,
+                                   prova::zip_di({{"primo.pdf", primo},
+                                                  {".DS_Store", "x"},
+                                                  {"nota.txt", "testo"},
+                                                  {"bomba.pdf", bomba}}),
+                                   "Bomba.zip"));
     EXPECT_TRUE(prova.lavoro.documenti.empty());
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
@@ -171,16 +161,17 @@ TEST(WalkIntakeArchive, AnEntryPastItsAllowanceUndoesTheWholeArchive) {
     // 1.5 MiB from about 10 KiB compressed: within max(200 x 10 KiB, 1 MiB).
     const std::string denso =
         "%PDF-1.4\n" + casuali(10 * 1024, 3) + std::string(1'572'864 - 10249, '\0');
-    ASSERT_TRUE(cammina(prova, prova::zip_di({{"denso.pdf", denso}}), "Denso.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_di({{"denso.pdf", denso}}), "Denso.zip"));
     EXPECT_EQ(origini(prova.lavoro.documenti),
               (std::vector<std::string>{"Denso.zip" + FRECCIA + "denso.pdf"}));
     EXPECT_EQ(prova::leggi_file(prova.lavoro.documenti[0].percorso), denso);
 }
 
-// The directory's word on an entry's compressed size is bounded by the bytes the archive really
-// holds for it, from its data to the next header or the directory: 20 MiB of zeros deflate to
-// about 20 KiB, which may expand to 200 times that whatever the directory claims.
-TEST(WalkIntakeArchive, AnEntryExpandsOnlyByTheBytesTheArchiveReallyHoldsForIt) {
+// An entry whose directory record claims more compressed bytes than lie between its data and
+// the directory would be read on into the directory's bytes: 20 MiB of zeros deflate to about
+// 20 KiB, and whatever larger size the directory claims, the archive is refused before any of
+// it is read.
+TEST(WalkIntakeArchive, AClaimPastTheEntrysBytesIsRefusedBeforeAnythingIsRead) {
     const std::string bomba = "%PDF-1.4\n" + std::string(20 << 20, '\0');
     const std::string onesto = prova::zip_di({{"bomba.pdf", bomba}});
     const std::size_t centrale = posizione(onesto, "PK\x01\x02");
@@ -190,15 +181,13 @@ TEST(WalkIntakeArchive, AnEntryExpandsOnlyByTheBytesTheArchiveReallyHoldsForIt) 
         std::string bugiardo = onesto;
         scrivi_u32(bugiardo, centrale + 20, dichiarati);
         prova::LavoroProva prova;
-        ASSERT_TRUE(cammina(prova, bugiardo, "Bugiardo.zip"));
+        ASSERT_TRUE(prova::cammina_zip(prova, bugiardo, "Bugiardo.zip"));
         EXPECT_EQ(prova.lavoro.non_trattati,
                   (std::vector<VoceNonTrattata>{
                       {"Bugiardo.zip", Motivo::archivio_troppo_grande, std::nullopt}}))
             << dichiarati;
         EXPECT_TRUE(prova.lavoro.documenti.empty());
-        EXPECT_GT(prova.lavoro.byte_estratti, 200 * reali);
-        EXPECT_LE(prova.lavoro.byte_estratti, 200 * reali + 64 * 1024)
-            << "stopped within one chunk past 200 times the real bytes, claimed " << dichiarati;
+        EXPECT_EQ(prova.lavoro.byte_estratti, 0u) << "claimed " << dichiarati;
     }
 }
 
@@ -219,7 +208,7 @@ TEST(WalkIntakeArchive, AnArchiveOfTooManyEntriesIsRefusedFromItsEndRecordAlone)
     for (const auto& [archivio, voci] :
          {std::pair{zip32.byte, 60'000u}, std::pair{zip64.byte, 100'000u}}) {
         prova::LavoroProva prova;
-        ASSERT_TRUE(cammina(prova, archivio, "Grande.zip"));
+        ASSERT_TRUE(prova::cammina_zip(prova, archivio, "Grande.zip"));
         EXPECT_EQ(prova.lavoro.non_trattati,
                   (std::vector<VoceNonTrattata>{
                       {"Grande.zip", Motivo::archivio_troppo_grande, std::nullopt}}))
@@ -233,24 +222,24 @@ TEST(WalkIntakeArchive, TheJobsByteAndEntryTotalsUndoTheArchiveThatCrossesThem) 
     limiti.voci_archivio = 5;
     limiti.byte_estratti = 100 * 1024;
     prova::LavoroProva prova(limiti);
-    ASSERT_TRUE(cammina(prova,
-                        prova::zip_di({{"a.pdf", prova::pdf_finto("a")},
-                                       {"b.pdf", prova::pdf_finto("b")},
-                                       {"c.pdf", prova::pdf_finto("c")}}),
-                        "Primo.zip"));
-    ASSERT_TRUE(cammina(prova,
-                        prova::zip_di({{"d.pdf", prova::pdf_finto("d")},
-                                       {"e.pdf", prova::pdf_finto("e")},
-                                       {"f.pdf", prova::pdf_finto("f")}}),
-                        "Secondo.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova,
+                                   prova::zip_di({{"a.pdf", prova::pdf_finto("a")},
+                                                  {"b.pdf", prova::pdf_finto("b")},
+                                                  {"c.pdf", prova::pdf_finto("c")}}),
+                                   "Primo.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova,
+                                   prova::zip_di({{"d.pdf", prova::pdf_finto("d")},
+                                                  {"e.pdf", prova::pdf_finto("e")},
+                                                  {"f.pdf", prova::pdf_finto("f")}}),
+                                   "Secondo.zip"));
     EXPECT_EQ(prova.lavoro.documenti.size(), 3u) << "the first archive stays";
     EXPECT_EQ(prova.lavoro.voci_archivio, 6u);
 
     const std::string grande = "%PDF-1.4\n" + casuali(60 * 1024, 5);
-    ASSERT_TRUE(cammina(prova, prova::zip_di({{"x.pdf", grande}}), "Terzo.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_di({{"x.pdf", grande}}), "Terzo.zip"));
     prova.lavoro.limiti.voci_archivio = 100;
-    ASSERT_TRUE(cammina(prova, prova::zip_di({{"y.pdf", grande + "y"}, {"z.pdf", grande + "z"}}),
-                        "Quarto.zip"));
+    ASSERT_TRUE(prova::cammina_zip(
+        prova, prova::zip_di({{"y.pdf", grande + "y"}, {"z.pdf", grande + "z"}}), "Quarto.zip"));
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
                   {"Secondo.zip", Motivo::archivio_troppo_grande, std::nullopt},
@@ -268,7 +257,7 @@ TEST(WalkIntakeArchive, ThreeArchivesInsideOneAnotherAreOpenedTheFourthIsNot) {
     const std::string d = prova::zip_di({{"in-d.pdf", prova::pdf_finto("d")}});
     const std::string c = prova::zip_di({{"in-c.pdf", prova::pdf_finto("c")}, {"d.zip", d}});
     const std::string b = prova::zip_di({{"c.zip", c}});
-    ASSERT_TRUE(cammina(prova, prova::zip_di({{"b.zip", b}}), "a.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_di({{"b.zip", b}}), "a.zip"));
 
     const std::string dentro = "a.zip" + FRECCIA + "b.zip" + FRECCIA + "c.zip" + FRECCIA;
     EXPECT_EQ(origini(prova.lavoro.documenti), (std::vector<std::string>{dentro + "in-c.pdf"}));
@@ -286,9 +275,9 @@ TEST(WalkIntakeArchive, PhotosAndArchivesShareTheNumbering) {
     prova.lavoro.cartella_archivio = "/dati";
     std::vector<std::uint8_t> rgb(3 * 16 * 16, 100);
     const std::string dentro = prova::zip_di({{"d.pdf", prova::pdf_finto("d")}});
-    ASSERT_TRUE(cammina(prova, prova::zip_di({{"a.pdf", prova::pdf_finto("a")},
-                                              {"foto.jpg", prova::jpeg_di(16, 16, rgb)},
-                                              {"dentro.zip", dentro}})));
+    ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_di({{"a.pdf", prova::pdf_finto("a")},
+                                                         {"foto.jpg", prova::jpeg_di(16, 16, rgb)},
+                                                         {"dentro.zip", dentro}})));
     ASSERT_EQ(prova.lavoro.documenti.size(), 3u);
     const auto& foto = prova.lavoro.documenti[1];
     EXPECT_EQ(foto.origine, "Archive.zip" + FRECCIA + "foto.jpg");
@@ -304,15 +293,17 @@ TEST(WalkIntakeArchive, PhotosAndArchivesShareTheNumbering) {
 
 TEST(WalkIntakeArchive, EncryptedEntriesAreNeverReadAndReportedOncePerArchive) {
     prova::LavoroProva prova;
-    ASSERT_TRUE(cammina(prova,
-                        prova::zip_di({{"p1.pdf", prova::pdf_finto("1"), Cifratura::tradizionale},
-                                       {"p2.pdf", prova::pdf_finto("2"), Cifratura::tradizionale},
-                                       {"libero.pdf", prova::pdf_finto("3")}}),
-                        "Password.zip"));
-    ASSERT_TRUE(cammina(prova,
-                        prova::zip_di({{"aes.pdf", prova::pdf_finto("4"), Cifratura::aes256},
-                                       {"p.pdf", prova::pdf_finto("5"), Cifratura::tradizionale}}),
-                        "Aes.zip"));
+    ASSERT_TRUE(prova::cammina_zip(
+        prova,
+        prova::zip_di({{"p1.pdf", prova::pdf_finto("1"), Cifratura::tradizionale},
+                       {"p2.pdf", prova::pdf_finto("2"), Cifratura::tradizionale},
+                       {"libero.pdf", prova::pdf_finto("3")}}),
+        "Password.zip"));
+    ASSERT_TRUE(prova::cammina_zip(
+        prova,
+        prova::zip_di({{"aes.pdf", prova::pdf_finto("4"), Cifratura::aes256},
+                       {"p.pdf", prova::pdf_finto("5"), Cifratura::tradizionale}}),
+        "Aes.zip"));
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
                   {"Password.zip", Motivo::archivio_con_password, std::nullopt},
@@ -344,7 +335,7 @@ TEST(WalkIntakeArchive, ContainersOfOfficeFilesAreNamedNotWalked) {
     };
     for (const auto& caso : casi) {
         prova::LavoroProva prova;
-        ASSERT_TRUE(cammina(prova, prova::zip_di(caso.voci), "file"));
+        ASSERT_TRUE(prova::cammina_zip(prova, prova::zip_di(caso.voci), "file"));
         if (caso.etichetta) {
             EXPECT_EQ(prova.lavoro.non_trattati,
                       (std::vector<VoceNonTrattata>{
@@ -360,8 +351,8 @@ TEST(WalkIntakeArchive, ContainersOfOfficeFilesAreNamedNotWalked) {
 TEST(WalkIntakeArchive, DamageIsRecordedAndTheWalkGoesOn) {
     prova::LavoroProva prova;
     const std::string intero = prova::zip_di({{"a.pdf", prova::pdf_finto("a")}});
-    ASSERT_TRUE(cammina(prova, intero.substr(0, intero.size() - 30), "Tronco.zip"));
-    ASSERT_TRUE(cammina(prova, "PK\x03\x04 and nothing after", "Finto.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, intero.substr(0, intero.size() - 30), "Tronco.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, "PK\x03\x04 and nothing after", "Finto.zip"));
 
     // An entry spoiled past its first 4 KiB: the copy has begun when the inflater or the CRC at
     // the entry's end refuses it.
@@ -369,7 +360,7 @@ TEST(WalkIntakeArchive, DamageIsRecordedAndTheWalkGoesOn) {
     std::string rotto =
         prova::zip_di({{"rotto.pdf", rotto_dati}, {"sano.pdf", prova::pdf_finto("s")}});
     for (std::size_t i = 12'000; i < 12'030; ++i) rotto[i] = static_cast<char>(rotto[i] ^ 0x5A);
-    ASSERT_TRUE(cammina(prova, rotto, "Rotto.zip"));
+    ASSERT_TRUE(prova::cammina_zip(prova, rotto, "Rotto.zip"));
 
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
@@ -391,10 +382,11 @@ TEST(WalkIntakeArchive, AnEntryWhoseLocalHeaderIsDestroyedIsDamagedTheOthersAreT
     std::string zip =
         prova::zip_di({{"a.pdf", prova::pdf_finto("a")}, {"b.pdf", prova::pdf_finto("b")}});
     zip.replace(posizione(zip, "PK\x03\x04", 1), 4, "XXXX");
-    ASSERT_TRUE(cammina(prova, zip));
+    ASSERT_TRUE(prova::cammina_zip(prova, zip));
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
-                  {"Archive.zip", Motivo::archivio_danneggiato, std::nullopt}}));
+                  {"Archive.zip" + FRECCIA + "b.pdf", Motivo::archivio_danneggiato, std::nullopt}}))
+        << "the item names the entry that is missing";
     EXPECT_EQ(origini(prova.lavoro.documenti),
               (std::vector<std::string>{"Archive.zip" + FRECCIA + "a.pdf"}));
 }
@@ -405,7 +397,7 @@ TEST(WalkIntakeArchive, TheSameContentIsTakenOnce) {
     check_duplicate(prova.lavoro,
                     content_key_text(sha256(prova::byte_di(prova::pdf_finto("prima")))),
                     "prima.pdf");
-    ASSERT_TRUE(cammina(
+    ASSERT_TRUE(prova::cammina_zip(
         prova, prova::zip_di(
                    {{"uno.pdf", pdf}, {"due.pdf", pdf}, {"tre.pdf", prova::pdf_finto("prima")}})));
     const std::string archivio = "Archive.zip" + FRECCIA;
@@ -422,7 +414,7 @@ TEST(WalkIntakeArchive, TheSameContentIsTakenOnce) {
 TEST(WalkIntakeArchive, TheStopFlagInterrupts) {
     prova::LavoroProva prova;
     prova.ferma = true;
-    const auto esito = cammina(prova, prova::zip_di({{"a.pdf", prova::pdf_finto("a")}}));
+    const auto esito = prova::cammina_zip(prova, prova::zip_di({{"a.pdf", prova::pdf_finto("a")}}));
     ASSERT_FALSE(esito.has_value());
     EXPECT_EQ(esito.error(), FallimentoIngresso::interrotto());
     EXPECT_TRUE(prova.lavoro.documenti.empty());

@@ -13,6 +13,7 @@
 
 #include "ingresso/chiave_contenuto.hpp"
 #include "prova_ingresso.hpp"
+#include "zip_grezzo.hpp"
 
 namespace velocarta::ingresso {
 namespace {
@@ -276,6 +277,45 @@ TEST(WalkIntakeFolder, UnreadablePathsOversizedPhotosAndTheStopFlag) {
     EXPECT_EQ(fermato.error(), FallimentoIngresso::interrotto());
     EXPECT_TRUE(prova.lavoro.documenti.empty());
     EXPECT_EQ(prova.lavoro.voci_cartella, 2u) << "an interrupted walk counts nothing more";
+}
+
+// A program with an archive at its end is said to be one, whether its maker fixed the archive's
+// offsets to count from the file's start or left them counting from the archive's; it is
+// neither opened nor run. A program alone, or an archive behind bytes that are no program, is
+// still a file of no known kind.
+TEST(WalkIntakeFolder, ASelfExtractingArchiveIsNamedAndNotOpened) {
+    prova::LavoroProva prova;
+    const fs::path cartella = prova.radice / "S";
+    fs::create_directories(cartella);
+    const std::vector<prova::VoceGrezza> voci{{"Urteil.pdf", prova::pdf_finto("urteil")}};
+    const std::string windows = "MZ\x90\x00" + std::string(60, '\0') + "This program cannot be run";
+    const std::string linux = std::string(
+                                  "\x7F"
+                                  "ELF\x02\x01\x01",
+                                  7) +
+                              std::string(500, '\0');
+    fixture::scrivi_file(cartella / "1 setup.exe",
+                         prova::zip_grezzo(voci, windows, prova::Scostamenti::dal_file));
+    fixture::scrivi_file(cartella / "2 archivio.exe",
+                         prova::zip_grezzo(voci, windows, prova::Scostamenti::dall_archivio));
+    fixture::scrivi_file(cartella / "3 unzipsfx",
+                         prova::zip_grezzo(voci, linux, prova::Scostamenti::dall_archivio));
+    fixture::scrivi_file(cartella / "4 programma.exe", windows + std::string(5'000, 'x'));
+    fixture::scrivi_file(cartella / "5 preceduto.zip",
+                         prova::zip_grezzo(voci, "note: ", prova::Scostamenti::dal_file));
+
+    ASSERT_TRUE(cammina(prova, cartella));
+    EXPECT_EQ(prova.lavoro.non_trattati,
+              (std::vector<VoceNonTrattata>{
+                  {"S/1 setup.exe", Motivo::archivio_autoestraente, {}},
+                  {"S/2 archivio.exe", Motivo::archivio_autoestraente, {}},
+                  {"S/3 unzipsfx", Motivo::archivio_autoestraente, {}},
+                  {"S/4 programma.exe", Motivo::tipo_non_riconosciuto, {}},
+                  {"S/5 preceduto.zip", Motivo::tipo_non_riconosciuto, {}},
+              }));
+    EXPECT_TRUE(prova.lavoro.documenti.empty());
+    EXPECT_EQ(prova.lavoro.byte_estratti, 0u) << "nothing was extracted";
+    EXPECT_TRUE(prova::nomi_in(prova.lavoro.cartella_lavoro).empty());
 }
 
 }  // namespace
