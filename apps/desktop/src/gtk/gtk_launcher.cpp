@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -109,16 +110,30 @@ std::expected<int, std::string> Application::run(std::vector<std::string>& argum
 }
 
 // The file dialogs add the folders and documents chosen in them to the desktop's list of recent
-// files (recently-used.xbel); the paths of confidential court files stay out of it. GTK's own
-// setting is no help: with recent files turned off, a manager that is changed writes the list
-// back empty, wiping what other applications keep there. Every write of the list goes through
-// the manager's "changed" class handler, so this process's handler does nothing: what its
-// dialogs add stays in its memory, and the file is never written. The dialogs still show the
-// list as the desktop keeps it.
+// files (recently-used.xbel); the paths of confidential court files stay out of it, and so does
+// every other write of that list. A GtkRecentManager rewrites its file not only through its
+// "changed" class handler (a change, a turned-off setting, its disposal) but also when the
+// application shuts down: GtkApplication's shutdown (and gtk_main's end) calls the manager's
+// writer directly on the default manager, marked dirty, which rewrites the list with this
+// process's additions, drops entries older than the maximum age, sets mode 0600 and creates the
+// file where none was. Opening a file dialog is enough to create that default manager. GTK's own
+// setting does not help either: with recent files turned off the list is written back empty.
+//
+// A manager writes only when it has a file name, which it gets from its construction property
+// "filename" (the desktop's list when none is given). Every manager of this process is made
+// without one: it keeps what the dialogs add in its memory, and no path of GTK can write or
+// create the file. The dialogs' "Recent" view shows only this run's choices.
 void keep_recent_files_out() {
-    // Held for the life of the process, so the class and its handler stay as set here.
-    auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
-    recent->changed = [](GtkRecentManager*) {};
+    // Held for the life of the process, so the class keeps the setter put here.
+    auto* recent = G_OBJECT_CLASS(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
+    static void (*const set_property)(GObject*, guint, const GValue*, GParamSpec*) =
+        recent->set_property;
+    recent->set_property = [](GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+        if (std::string_view(spec->name) == "filename") return;
+        set_property(object, id, value, spec);
+    };
+    // The default manager made now, before any dialog, is made without a file.
+    static_cast<void>(gtk_recent_manager_get_default());
 }
 
 void Application::on_application_startup(GApplication*, gpointer self) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modello_nomi/supporto_modelli.hpp"
@@ -126,6 +128,37 @@ TEST_F(VelocartaAnalizzaDocumento, TheHeaderSaysWhenTheModelWasLoaded) {
     ASSERT_EQ(esecuzione.codice, 0) << esecuzione.uscita;
     EXPECT_EQ(righe_di(esecuzione.uscita).front(),
               "modello dei nomi\tcaricato (" + modello.string() + ")");
+}
+
+// The name model's runtime keeps nothing of the user's machine: after a run that loaded the
+// model, the home, the XDG folders and the temporary folder are as they were. The runtime's
+// telemetry switch, set in the test's own process, is taken out of the tool's environment: what
+// the tool does not set itself, nothing sets.
+TEST_F(VelocartaAnalizzaDocumento, ARunWithTheModelWritesNothingInTheUsersFolders) {
+    const fixture::CartellaTemporanea utente;
+    std::string ambiente = "env -u ORT_DISABLE_TELEMETRY";
+    for (const auto& [variabile, nome] :
+         std::vector<std::pair<std::string, std::string>>{{"HOME", "home"},
+                                                          {"XDG_CACHE_HOME", "cache"},
+                                                          {"XDG_CONFIG_HOME", "config"},
+                                                          {"XDG_DATA_HOME", "data"},
+                                                          {"XDG_STATE_HOME", "state"},
+                                                          {"TMPDIR", "tmp"}}) {
+        std::filesystem::create_directory(utente / nome);
+        ambiente += " " + variabile + "='" + (utente / nome).string() + "'";
+    }
+    const auto modello = modello_nomi::prova::modello_buono();
+    const auto esecuzione = esegui("'" + percorso.string() + "'",
+                                   ambiente + " VELOCARTA_NER_DIR='" + modello.string() + "'");
+    ASSERT_EQ(esecuzione.codice, 0) << esecuzione.uscita;
+    EXPECT_EQ(righe_di(esecuzione.uscita).front(),
+              "modello dei nomi\tcaricato (" + modello.string() + ")");
+    std::vector<std::string> albero;
+    for (const auto& voce : std::filesystem::recursive_directory_iterator(utente.percorso()))
+        albero.push_back(std::filesystem::relative(voce.path(), utente.percorso()).string());
+    std::ranges::sort(albero);
+    EXPECT_EQ(albero,
+              (std::vector<std::string>{"cache", "config", "data", "home", "state", "tmp"}));
 }
 
 TEST(VelocartaAnalizza, AMultiLineFieldValueStaysOnItsRow) {

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/pdf_fixture.hpp"
@@ -132,6 +135,49 @@ TEST(VerificaInstallazione, WithoutTheNameModelTheFirstTwoPhasesPassAndTheThirdF
                                        modello.string() +
                                        " (cartella mancante, file assenti o alterati)");
     EXPECT_FALSE(lascia_residui(tmp.percorso()));
+}
+
+// Every file and folder under `cartella`, as paths relative to it, in order.
+std::vector<std::string> albero(const std::filesystem::path& cartella) {
+    std::vector<std::string> voci;
+    for (const auto& voce : std::filesystem::recursive_directory_iterator(cartella))
+        voci.push_back(std::filesystem::relative(voce.path(), cartella).string());
+    std::ranges::sort(voci);
+    return voci;
+}
+
+// The name model's runtime keeps nothing of the user's machine: with a model that loads and with
+// a folder that holds none, the home, the XDG folders and the temporary folder are left as they
+// were. The test's own process has the runtime's telemetry switch set; the program is started
+// without it, so what it does not set itself, nothing sets.
+TEST(VerificaInstallazione, TheNameModelsRuntimeWritesNothingInTheUsersFolders) {
+    const fixture::CartellaTemporanea tmp;
+    const auto vuota = tmp / "gliner";
+    std::filesystem::create_directory(vuota);
+    const std::pair<const char*, std::filesystem::path> modelli[] = {
+        {"the tests' model", VELOCARTA_MODELLO_PROVA}, {"an empty folder", vuota}};
+    const std::vector<std::pair<const char*, const char*>> cartelle = {
+        {"HOME", "home"},          {"XDG_CACHE_HOME", "cache"}, {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"}, {"TMPDIR", "tmp"}};
+    for (const auto& [caso, modello] : modelli) {
+        SCOPED_TRACE(caso);
+        const fixture::CartellaTemporanea utente;
+        std::map<std::string, std::optional<std::string>> modifiche = {
+            {"VELOCARTA_NER_DIR", modello.string()},
+            {"ORT_DISABLE_TELEMETRY", std::nullopt},
+            {"VELOCARTA_PDFIUM_LIB", std::nullopt},
+            {"VELOCARTA_TESSERACT", std::nullopt}};
+        for (const auto& [variabile, nome] : cartelle) {
+            std::filesystem::create_directory(utente / nome);
+            modifiche.emplace(variabile, (utente / nome).string());
+        }
+        const auto esecuzione = esegui(tmp.percorso(), modifiche);
+        ASSERT_FALSE(esecuzione.righe.empty());
+        EXPECT_TRUE(esecuzione.righe.back().starts_with("VERIFICA_NOMI: "))
+            << testing::PrintToString(esecuzione.righe);
+        EXPECT_EQ(albero(utente.percorso()),
+                  (std::vector<std::string>{"cache", "config", "data", "home", "state", "tmp"}));
+    }
 }
 
 }  // namespace

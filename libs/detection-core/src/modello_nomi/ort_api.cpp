@@ -1,6 +1,7 @@
 #include "modello_nomi/ort_api.hpp"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <mutex>
@@ -14,6 +15,14 @@ namespace velocarta::modello_nomi {
 namespace {
 
 constexpr const char* NOME_LIBRERIA = "libonnxruntime.so.1";
+
+// Set while the program starts, single-threaded: setenv is unsafe once other threads may read
+// the environment, and the runtime may be loaded on any thread. A value the user set is
+// replaced: nothing of the machine is written for someone else, whatever the environment says.
+struct TelemetriaSpenta {
+    TelemetriaSpenta() { ::setenv(VARIABILE_TELEMETRIA, "1", 1); }
+};
+const TelemetriaSpenta telemetria_spenta;
 
 // What OrtGetApiBase returns: GetApi(version) gives the table, or null for a version the
 // runtime does not know.
@@ -33,6 +42,7 @@ ApiOrt leggi_tabella(const VoceGenerica* t) {
     ApiOrt api{};
     voce(t, 2, api.GetErrorMessage);
     voce(t, 3, api.CreateEnv);
+    voce(t, 6, api.DisableTelemetryEvents);
     voce(t, 8, api.CreateSessionFromArray);
     voce(t, 9, api.Run);
     voce(t, 10, api.CreateSessionOptions);

@@ -39,6 +39,8 @@ struct ApiOrt {
     const char* (*GetErrorMessage)(const OrtStatus* stato);
     // 3
     Stato (*CreateEnv)(int livello_log, const char* nome_log, OrtEnv** uscita);
+    // 6
+    Stato (*DisableTelemetryEvents)(const OrtEnv* ambiente);
     // 8
     Stato (*CreateSessionFromArray)(const OrtEnv* ambiente, const void* dati, std::size_t lunghezza,
                                     const OrtSessionOptions* opzioni, OrtSession** uscita);
@@ -115,6 +117,14 @@ struct ApiOrt {
     // 148
     Stato (*SetGlobalInterOpNumThreads)(OrtThreadingOptions* thread, int numero);
 };
+
+// The pinned build carries a telemetry client that, with the first environment of the process,
+// writes a device identifier and an event store under the user's cache folder and a session
+// file in the temporary folder, and would send events to its maker. The variable that turns it
+// off is read when an environment is created; this library sets it when the program starts,
+// before any thread runs, so every program that can load the runtime has it. Each environment
+// also has its events turned off (DisableTelemetryEvents).
+inline constexpr const char* VARIABILE_TELEMETRIA = "ORT_DISABLE_TELEMETRY";
 
 // The table of the runtime, opened on first use: libonnxruntime.so.1 is looked for in
 // ../lib/velocarta, beside the executable and in ../share/velocarta, in that order. The library

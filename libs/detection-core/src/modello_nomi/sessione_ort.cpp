@@ -102,6 +102,10 @@ std::expected<std::shared_ptr<const AmbienteOrt>, std::string> crea_ambiente(
         }
     }
     risultato->ambiente = PuntatoreOrt<OrtEnv>(ambiente, RilascioOrt{&api});
+    // Besides the variable set at start: a runtime that will not stop its events is not used.
+    if (auto errore = fallito(api, api.DisableTelemetryEvents(ambiente))) {
+        return std::unexpected(*errore);
+    }
     return risultato;
 }
 
