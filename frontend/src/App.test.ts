@@ -226,6 +226,34 @@ describe("the password dialog", () => {
   });
 });
 
+describe("closing the document", () => {
+  // The close button is disabled once the document is gone: the focus goes to the start
+  // screen's first control, also when the unsaved-changes dialog stood in between.
+  it.each([{ modificato: false }, { modificato: true }])(
+    "gives the focus to the open button (changed: $modificato)",
+    async ({ modificato }) => {
+      vista.vistaDocumento.document = documento();
+      if (modificato) modifiche.segnaModifica();
+      ponte.rispondi("close_document", null);
+      await mostra();
+      const chiudi = screen.getByRole("button", { name: "Chiudi documento" }) as HTMLButtonElement;
+      chiudi.focus();
+      await fireEvent.click(chiudi);
+      if (modificato) {
+        const procedi = within(screen.getByRole("alertdialog")).getByRole("button", { name: "Chiudi senza esportare" });
+        procedi.focus();
+        await fireEvent.click(procedi);
+      }
+      await fatto();
+      flushSync();
+      await fatto();
+      expect(ponte.argomentiDi("close_document")).toEqual([{ documentId: "d" }]);
+      expect(chiudi.disabled).toBe(true);
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Apri PDF…" }));
+    },
+  );
+});
+
 describe("the modal frame", () => {
   it("Tab and Escape act on the top dialog only, and the focus goes back", async () => {
     ponte.rispondi("annulla_password", null);
@@ -237,6 +265,8 @@ describe("the modal frame", () => {
     const sotto = screen.getByRole("alertdialog");
     const torna = within(sotto).getByRole("button", { name: "Torna al documento" });
     expect(document.activeElement).toBe(torna);
+    // The ring is drawn whatever the last input was, until the control loses the focus.
+    expect(torna.hasAttribute("data-focus-mostrato")).toBe(true);
 
     vista.apriPassword({ category: "password", code: "password_richiesta", message: "m" });
     flushSync();
@@ -248,6 +278,7 @@ describe("the modal frame", () => {
     expect(document.activeElement).toBe(annulla);
     await fireEvent.keyDown(annulla, { key: "Tab" });
     expect(document.activeElement).toBe(campo);
+    expect(torna.hasAttribute("data-focus-mostrato")).toBe(false);
     torna.focus();
     await fireEvent.keyDown(torna, { key: "Tab" });
     expect(document.activeElement).toBe(campo);

@@ -155,6 +155,44 @@ describe("the batch screen", () => {
     expect(screen.getByText(" → atto-3-redatto.pdf", { normalizer: (t) => t })).toBeTruthy();
   });
 
+  // A keyboard user pressed the button, which the answer disables: the next step takes the focus.
+  it.each([
+    { righe: [riga(1, "pronto"), riga(2, "fermo", { motivi: ["ocr"] })], atteso: "Esporta i documenti pronti…" },
+    { righe: [riga(1, "errore", { errore: "pdf_corrotto" }), riga(2, "fermo", { motivi: ["ocr"] })], atteso: "Rivedi a mano atto-2.pdf" },
+    { righe: [riga(1, "errore", { errore: "pdf_corrotto" })], atteso: "Chiudi" },
+  ])("after the preparation the focus goes to $atteso", async ({ righe, atteso }) => {
+    await apriCon([riga(1, "in_attesa"), riga(2, "in_attesa")].slice(0, righe.length));
+    await mostra();
+    const prepara = bottone("Prepara i documenti");
+    prepara.focus();
+    ponte.rispondi("blocco_prepara", vistaRicevuta(righe));
+    await fireEvent.click(prepara);
+    await new Promise((r) => setTimeout(r, 0));
+    flushSync();
+    expect(prepara.disabled).toBe(true);
+    expect(document.activeElement).toBe(bottone(atteso));
+  });
+
+  it("after the batch export the focus goes to the exported folder", async () => {
+    await apriCon([riga(3, "pronto")]);
+    await mostra();
+    ponte.rispondi("blocco_scegli_cartella", { pronti: 1, da_controllare: 0, selezione, ids_pronti: [3] });
+    const scegli = bottone("Esporta i documenti pronti…");
+    scegli.focus();
+    await fireEvent.click(scegli);
+    await new Promise((r) => setTimeout(r, 0));
+    ponte.rispondi("blocco_esporta", vistaRicevuta([riga(3, "esportato", { uscita: "atto-3-redatto.pdf" })], { sottocartella: "Velocarta 2024", rapporto: "salvato", nome_rapporto: "rapporto.csv" }));
+    const esporta = bottone("Esporta");
+    esporta.focus();
+    await fireEvent.click(esporta);
+    await new Promise((r) => setTimeout(r, 0));
+    flushSync();
+    await new Promise((r) => setTimeout(r, 0));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(scegli.disabled).toBe(true);
+    expect(document.activeElement?.textContent?.trim()).toBe("Mostra nella cartella");
+  });
+
   it("Escape over the confirmation hides the whole screen", async () => {
     await apriCon([riga(3, "pronto")]);
     blocco.vistaBlocco.riepilogo = { pronti: 0, da_controllare: 0, selezione, ids_pronti: [] };

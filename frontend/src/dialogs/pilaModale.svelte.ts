@@ -1,5 +1,7 @@
 import { untrack } from "svelte";
 
+import { mettiFocusVisibile } from "./focusVisibile";
+
 // The stack of open modal dialogs. The top one takes the keyboard first: Escape runs its cancel
 // action, Tab and Shift+Tab cycle through its focusable elements. Closing a dialog gives the
 // focus back to the element that had it before, or to the dialog now on top.
@@ -93,7 +95,10 @@ export async function dopoDialogoNativo<T>(comando: () => Promise<T>): Promise<T
     // enabled again, or a dialog the answer opened has the focus.
     setTimeout(() => {
       const attivo = document.activeElement;
-      if (!attivo || attivo === document.body) elementoConFocus()?.focus();
+      if (!attivo || attivo === document.body) {
+        const ultimo = elementoConFocus();
+        if (ultimo) mettiFocusVisibile(ultimo);
+      }
     }, 0);
   }
 }
@@ -162,7 +167,8 @@ export function apriModale(
   });
   // Shown as keyboard focus also when a click opened the dialog: the focus has moved to a place
   // the user has not chosen, and after a native file dialog nothing else would show it.
-  elementoIniziale(elemento)?.focus({ focusVisible: true });
+  const iniziale = elementoIniziale(elemento);
+  if (iniziale) mettiFocusVisibile(iniziale);
   return () => {
     if (!untrack(() => voci.includes(voce))) return;
     untrack(() => {
@@ -177,6 +183,7 @@ export function apriModale(
       return;
     }
     const cima = inCima();
-    if (cima) elementoIniziale(cima.elemento)?.focus({ focusVisible: true });
+    const ritorno = cima ? elementoIniziale(cima.elemento) : undefined;
+    if (ritorno) mettiFocusVisibile(ritorno);
   };
 }

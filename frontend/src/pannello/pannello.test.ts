@@ -152,7 +152,8 @@ describe("the doubts", () => {
     // The released group sorts after the open one and says what it is now.
     const righe = within(screen.getByRole("region", { name: "Da controllare (1)" })).getAllByRole("listitem");
     expect(righe[1].textContent).toContain("(non oscurato)");
-    expect(within(righe[1]).getByRole("button", { name: "Oscura di nuovo Muster AG" })).toBeTruthy();
+    // The line moved, and its button, now offering the opposite, keeps the focus the click gave.
+    expect(document.activeElement).toBe(within(righe[1]).getByRole("button", { name: "Oscura di nuovo Muster AG" }));
     expect(vista.vistaDocumento.currentPage).toBe(0);
   });
 });

@@ -636,6 +636,8 @@ export const de: Record<Chiave, string> = {
     "Personenname nach einer Parteibezeichnung (Istante, Debitore, Gesuchsteller, Requérant ...): an der Stellung erkannt, nicht anhand einer Namensliste",
   "motivo.complemento_indirizzo":
     "Adresszusatz zu einer Adresse mit PLZ (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.ritrovato_disegnato":
+    "dieselbe Angabe steht an anderer Stelle im Dokument und wurde hier im gezeichneten Teil gelesen",
   "motivo.invisibile": "unsichtbarer Text auf der Seite (verborgene Ebene)",
   "motivo.azienda_irregolare":
     "unregelmässiger Name, auf zwei Zeilen oder aus einem einzigen Wort: zu prüfen",
@@ -720,6 +722,8 @@ export const de: Record<Chiave, string> = {
     "Ein Dokument wartet auf sein Passwort: Geben Sie es ein oder brechen Sie ab, und versuchen Sie es dann erneut.",
   "err.ingresso_cartella": "Der temporäre Arbeitsordner kann nicht vorbereitet werden.",
   "err.ingresso_interrotto": "Öffnen abgebrochen: Es wurde nichts hinzugefügt.",
+  "err.ingresso_non_avviato":
+    "Die abgelegten Dateien können nicht geöffnet werden: Versuchen Sie es erneut.",
   "err.ingresso_troppi_documenti":
     "Sie haben {scelti} Dokumente gewählt: Zusammen mit denen in der Liste wären es {totale}, zulässig sind höchstens {max}. Es wurde nichts hinzugefügt.",
 

@@ -614,6 +614,8 @@ export const en: Record<Chiave, string> = {
     "person's name after a party label (Istante, Debitore, Gesuchsteller, Requérant ...): recognised by position, not from a list of names",
   "motivo.complemento_indirizzo":
     "address supplement attached to an address with a postcode (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.ritrovato_disegnato":
+    "the same data found elsewhere in the document, read here in the drawn part",
   "motivo.invisibile": "invisible text on the page (hidden layer)",
   "motivo.azienda_irregolare": "irregular name, on two lines or of a single word: to be checked",
   "motivo.jahrgang": "«Jahrgang» can also be the vintage of a wine or the year of a journal",
@@ -688,6 +690,7 @@ export const en: Record<Chiave, string> = {
     "A document is waiting for its password: enter it or cancel, then try again.",
   "err.ingresso_cartella": "Unable to prepare the temporary working folder.",
   "err.ingresso_interrotto": "Opening stopped: nothing was added.",
+  "err.ingresso_non_avviato": "Unable to open the dropped files: try again.",
   "err.ingresso_troppi_documenti":
     "You chose {scelti} documents: with those already on the list there would be {totale}, and the maximum is {max}. Nothing was added.",
 

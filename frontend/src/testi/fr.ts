@@ -638,6 +638,8 @@ const scritti: Record<Chiave, string> = {
     "nom de personne après la désignation d'une partie (Istante, Debitore, Gesuchsteller, Requérant ...) : reconnu par sa position, non d'après une liste de noms",
   "motivo.complemento_indirizzo":
     "complément d'adresse rattaché à une adresse avec NPA (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.ritrovato_disegnato":
+    "la même donnée figure ailleurs dans le document et a été lue ici dans la partie dessinée",
   "motivo.invisibile": "texte invisible sur la page (calque masqué)",
   "motivo.azienda_irregolare": "nom irrégulier, sur deux lignes ou d'un seul mot : à contrôler",
   "motivo.jahrgang": "« Jahrgang » peut aussi désigner le millésime d'un vin ou l'année d'une revue",
@@ -716,6 +718,7 @@ const scritti: Record<Chiave, string> = {
     "Un document attend son mot de passe : saisissez-le ou annulez, puis réessayez.",
   "err.ingresso_cartella": "Impossible de préparer le dossier de travail temporaire.",
   "err.ingresso_interrotto": "Ouverture interrompue : rien n'a été ajouté.",
+  "err.ingresso_non_avviato": "Impossible d'ouvrir les fichiers déposés : réessayez.",
   "err.ingresso_troppi_documenti":
     "Vous avez choisi {scelti} documents : avec ceux déjà dans la liste, il y en aurait {totale}, le maximum est de {max}. Rien n'a été ajouté.",
 

@@ -637,6 +637,8 @@ export const it = {
     "nome di persona dopo un'etichetta di ruolo (Istante, Debitore, Gesuchsteller, Requérant ...): riconosciuto dalla posizione, non da una lista di nomi",
   "motivo.complemento_indirizzo":
     "complemento d'indirizzo attaccato a un indirizzo con NPA (interno, scala, piano, appartamento, Wohnung, Stock, étage, c/o)",
+  "motivo.ritrovato_disegnato":
+    "lo stesso dato trovato altrove nel documento, qui letto nella parte disegnata",
   "motivo.invisibile": "testo invisibile nella pagina (layer nascosto)",
   "motivo.azienda_irregolare": "nome irregolare, su due righe o di una sola parola: da controllare",
   "motivo.jahrgang": "«Jahrgang» può essere l'annata di un vino o di una rivista",
@@ -714,6 +716,7 @@ export const it = {
     "Un documento aspetta la sua password: inseriscila o annulla, poi riprova.",
   "err.ingresso_cartella": "Non riesco a preparare la cartella di lavoro temporanea.",
   "err.ingresso_interrotto": "Apertura interrotta: non è stato aggiunto niente.",
+  "err.ingresso_non_avviato": "Non riesco ad aprire i file rilasciati: riprova.",
   "err.ingresso_troppi_documenti":
     "Hai scelto {scelti} documenti: con quelli già in lista sarebbero {totale}, il massimo è {max}. Non ho aggiunto niente.",
 

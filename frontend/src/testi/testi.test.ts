@@ -221,6 +221,16 @@ describe("kinds and reasons", () => {
     expect(testoMotivo("codice_ignoto", [], 2, "motivo del backend")).toBe("motivo del backend");
     expect(testoMotivo("", [], null, "vuoto")).toBe("vuoto");
   });
+
+  caso("a value found again in a drawn part is explained in the user's language", () => {
+    const italiano = "lo stesso dato trovato altrove nel documento, qui letto nella parte disegnata";
+    lingua.corrente = "de";
+    expect(testoMotivo("ritrovato_disegnato", [], null, italiano)).toBe(
+      "dieselbe Angabe steht an anderer Stelle im Dokument und wurde hier im gezeichneten Teil gelesen",
+    );
+    lingua.corrente = "it";
+    expect(testoMotivo("ritrovato_disegnato", [], null, "x")).toBe(italiano);
+  });
 });
 
 describe("the language", () => {

@@ -157,7 +157,9 @@ void EsportazioneBlocco(benchmark::State& stato) {
         }
         for (const auto& riga : esito->righe) {
             if (riga.stato != blocco::StatoRiga::esportato) {
-                stato.SkipWithError(riga.errore.value_or("a row was not exported").c_str());
+                const std::string motivo(riga.errore ? riga.errore->testo()
+                                                     : "a row was not exported");
+                stato.SkipWithError(motivo.c_str());
                 return;
             }
         }

@@ -70,8 +70,8 @@ std::vector<Entita> ritrovati_nel_disegno(const state::DocumentSession& sessione
                  passaggi::match_user_terms(copia, valore.termine, testo::nuovo_uuid_v4())) {
                 Entita entita = testo::nuova_entita(
                     valore.kind, trovato.page, std::move(trovato.rects), std::move(trovato.text),
-                    valore.normalized_value, valore.rule_code, MOTIVO_RITROVATO_DISEGNATO,
-                    valore.confidence, true);
+                    valore.normalized_value, valore.rule_code,
+                    std::string(MOTIVO_RITROVATO_DISEGNATO), valore.confidence, true);
                 entita.needs_confirmation = valore.needs_confirmation;
                 nuove.push_back(std::move(entita));
             }

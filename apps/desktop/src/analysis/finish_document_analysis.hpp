@@ -5,18 +5,20 @@
 // value found anywhere is searched again in the words OCR read on text pages, the entities are
 // consolidated, every entity of a box that is on is covered, and the run is concluded.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "estrazione_parole/extra_words.hpp"
 #include "merging/session_page_words.hpp"
 #include "state/session.hpp"
 #include "testo/entita.hpp"
+#include "testo/motivi.hpp"
 
 namespace velocarta::analysis {
 
 // The reason of a datum found again in the drawn part of another page.
-inline constexpr const char* MOTIVO_RITROVATO_DISEGNATO =
-    "lo stesso dato trovato altrove nel documento, qui letto nella parte disegnata";
+inline constexpr std::string_view MOTIVO_RITROVATO_DISEGNATO =
+    testo::testo_motivo("ritrovato_disegnato");
 
 // The session already holds the run's ner_pages, ocr_variants, ocr_checks,
 // pages_failed_without_text and ner_state. Page lists count from 1. `text_layers` holds the

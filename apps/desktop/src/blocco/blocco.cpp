@@ -28,6 +28,14 @@ std::string_view codice_motivo_riga(MotivoRiga motivo) {
     return CODICI_MOTIVO.at(static_cast<std::size_t>(motivo));
 }
 
+std::span<const std::string_view> codici_stato_riga() {
+    return CODICI_STATO;
+}
+
+std::span<const std::string_view> codici_motivo_riga() {
+    return CODICI_MOTIVO;
+}
+
 std::string_view codice_stato_rapporto(StatoRapporto stato) {
     return CODICI_RAPPORTO.at(static_cast<std::size_t>(stato));
 }

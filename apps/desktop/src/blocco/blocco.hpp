@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "ingresso/documento_ingresso.hpp"
 #include "ingresso/voce_non_trattata.hpp"
 #include "review/review_decisions.hpp"
+#include "state/codice_errore.hpp"
 #include "state/selezione.hpp"
 #include "testo/uuid.hpp"
 
@@ -55,6 +57,9 @@ enum class MotivoRiga : std::uint8_t {
 // The codes sent to the interface: the enumerators' own names.
 std::string_view codice_stato_riga(StatoRiga stato);
 std::string_view codice_motivo_riga(MotivoRiga motivo);
+// Every code of each, in the enumerators' order: what the interface must have a text for.
+std::span<const std::string_view> codici_stato_riga();
+std::span<const std::string_view> codici_motivo_riga();
 
 struct RigaBlocco {
     // Sent to the interface, in this order.
@@ -62,7 +67,7 @@ struct RigaBlocco {
     std::string nome;
     StatoRiga stato = StatoRiga::in_attesa;
     std::set<MotivoRiga> motivi;
-    std::optional<std::string> errore;  // an ErroreComando code
+    std::optional<state::CodiceErrore> errore;
     std::optional<testo::Uuid> id_documento;
     bool firmato = false;
     std::uint32_t pagine = 0;

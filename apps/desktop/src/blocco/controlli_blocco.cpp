@@ -29,7 +29,7 @@ bool contiene(const std::vector<RigaDocumento>& elenco, const RigaBlocco& riga) 
 
 }  // namespace
 
-state::ErroreComando job_failure_error(std::string_view category, std::string_view code,
+state::ErroreComando job_failure_error(std::string_view category, state::CodiceErrore code,
                                        std::string messaggio) {
     return state::ErroreComando{std::move(messaggio), category, code, {}};
 }
@@ -42,7 +42,7 @@ void recover_batch_after_failure(Blocco& blocco) {
             riga.stato = StatoRiga::non_elaborato;
         } else if (riga.stato == StatoRiga::in_esportazione) {
             riga.stato = StatoRiga::errore;
-            riga.errore = "export_io";
+            riga.errore = state::CodiceErrore("export_io");
         }
     }
 }

@@ -17,7 +17,7 @@ namespace velocarta::blocco {
 // The command error for a background job that failed unexpectedly: the caller's category and
 // code ("blocco"/"errore_pdfium", "ingresso"/"errore_pdfium", "interno"/"finestra_non_chiusa"),
 // the runtime's text for the failure as its message, no params.
-state::ErroreComando job_failure_error(std::string_view category, std::string_view code,
+state::ErroreComando job_failure_error(std::string_view category, state::CodiceErrore code,
                                        std::string messaggio);
 
 // After a job that failed: the batch is free again, rows it was preparing are left unprepared

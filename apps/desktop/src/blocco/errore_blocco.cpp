@@ -7,7 +7,7 @@ namespace velocarta::blocco {
 namespace {
 
 struct RigaErrore {
-    std::string_view code;
+    state::CodiceErrore code;
     std::string_view message;
 };
 

@@ -11,7 +11,7 @@ namespace {
 using esportazione::ExportError;
 
 struct CodiceExport {
-    std::string_view code;
+    state::CodiceErrore code;
     std::optional<std::uint32_t> page;
     std::optional<std::string> reason = std::nullopt;  // what went wrong on the page
 };

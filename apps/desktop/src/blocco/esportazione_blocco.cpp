@@ -49,8 +49,8 @@ struct FileScritto {
 struct NomePreso {};
 
 // A row's outcome: its file, or the code it failed with.
-using EsitoRiga = std::variant<FileScritto, std::string_view>;
-using EsitoCandidato = std::variant<FileScritto, NomePreso, std::string_view>;
+using EsitoRiga = std::variant<FileScritto, state::CodiceErrore>;
+using EsitoCandidato = std::variant<FileScritto, NomePreso, state::CodiceErrore>;
 
 const RigaBlocco* trova(const DatiBlocco& dati, std::uint32_t id) {
     for (const auto& riga : dati.righe) {
@@ -160,19 +160,19 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
                                  const state::Selezione& congelata, const fs::path& destinazione) {
     auto sezione = state::lock_sessions_foreground(stato);
     auto* sessione = sezione.data().find(*presa.documento);
-    if (sessione == nullptr) return std::string_view("documento_sconosciuto");
+    if (sessione == nullptr) return state::CodiceErrore("documento_sconosciuto");
     if (sessione->detection_state != state::StatoRilevazione::conclusa &&
         sessione->detection_state != state::StatoRilevazione::fallita) {
-        return std::string_view("rilevazione_non_conclusa");
+        return state::CodiceErrore("rilevazione_non_conclusa");
     }
     if (!motivi_accettabili(row_reasons(*sessione), presa.con_avviso) ||
         !selezione_invariata(*sessione, congelata) || !presa.impronta_revisione ||
         review_fingerprint(*sessione) != *presa.impronta_revisione) {
-        return std::string_view("blocco_non_piu_pronto");
+        return state::CodiceErrore("blocco_non_piu_pronto");
     }
     const auto impronta = file_fingerprint(presa.percorso, presa.identita);
     if (!impronta || !presa.impronta_file || *impronta != *presa.impronta_file) {
-        return std::string_view("originale_cambiato");
+        return state::CodiceErrore("originale_cambiato");
     }
     auto tipi = redactions_per_kind(*sessione);
     const esportazione::ExportOptions opzioni{.privacy_massima = sessione->privacy_massima,
@@ -194,7 +194,7 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
 EsitoRiga esporta_riga(state::AppState& stato, const RigaPresa& presa,
                        const RichiestaEsportazione& richiesta, const state::Selezione& congelata,
                        const fs::path& sottocartella, const PrimaDellaPubblicazione& prima) {
-    if (!presa.documento) return std::string_view("blocco_non_piu_pronto");
+    if (!presa.documento) return state::CodiceErrore("blocco_non_piu_pronto");
     const auto presenti = nomi_minuscoli(sottocartella);
     const auto stem = presa.stem + richiesta.suffisso;
     for (std::uint32_t n = 1; n <= NOMI_TENTATI; ++n) {
@@ -205,13 +205,13 @@ EsitoRiga esporta_riga(state::AppState& stato, const RigaPresa& presa,
         if (prima) prima(destinazione);
         auto esito = esporta_candidato(stato, presa, richiesta, congelata, destinazione);
         if (std::holds_alternative<NomePreso>(esito)) continue;
-        if (auto* codice = std::get_if<std::string_view>(&esito)) return *codice;
+        if (auto* codice = std::get_if<state::CodiceErrore>(&esito)) return *codice;
         auto scritto = std::get<FileScritto>(std::move(esito));
         const auto report = esportazione::inspect_pdf_structure(destinazione);
         scritto.verificato = report && !esportazione::ha_struttura_vietata(*report);
         return scritto;
     }
-    return std::string_view("export_io");
+    return state::CodiceErrore("export_io");
 }
 
 // Records the outcome in the row and answers its view; a written row's document is closed
@@ -226,7 +226,7 @@ std::optional<VistaRiga> registra_esito(Blocco& blocco, state::AppState& stato,
     if (riga == nullptr) return std::nullopt;
     if (scritto == nullptr) {
         riga->stato = StatoRiga::errore;
-        riga->errore = std::string(std::get<std::string_view>(esito));
+        riga->errore = std::get<state::CodiceErrore>(esito);
         return batch_row_view(*riga);
     }
     riga->uscita = scritto->nome;
@@ -242,7 +242,7 @@ std::optional<VistaRiga> registra_esito(Blocco& blocco, state::AppState& stato,
     } else {
         // The file stays in the sub-folder: the user sees it failed and why.
         riga->stato = StatoRiga::errore;
-        riga->errore = "export_verifica_fallita";
+        riga->errore = state::CodiceErrore("export_verifica_fallita");
         riga->verifica = "fallita";
     }
     return batch_row_view(*riga);

@@ -70,7 +70,7 @@ struct RigaPresa {
 struct Esito {
     bool errore = false;  // the file could not be read or opened
     std::set<MotivoRiga> motivi;
-    std::optional<std::string> codice_errore;
+    std::optional<state::CodiceErrore> codice_errore;
     std::optional<testo::Uuid> id_documento;
     bool firmato = false;
     std::uint32_t pagine = 0;
@@ -149,7 +149,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
     const auto lettura = leggi_sorgente(presa.percorso, presa.identita);
     if (!lettura) {
         esito.errore = true;
-        esito.codice_errore = "file_non_trovato";
+        esito.codice_errore = state::CodiceErrore("file_non_trovato");
         return esito;
     }
     esito.impronta_file = lettura->impronta;
@@ -163,8 +163,7 @@ Esito prepara_documento(state::AppState& stato, const RigaPresa& presa,
             esito.motivi = {MotivoRiga::password};
         } else {
             esito.errore = true;
-            esito.codice_errore =
-                std::string(state::command_error_from_pdf(registrato.error()).code);
+            esito.codice_errore = state::command_error_from_pdf(registrato.error()).code;
         }
         return esito;
     }

@@ -93,7 +93,7 @@ DatiRapporto batch_report_rows(const DatiBlocco& dati, std::string_view lingua) 
         voce.verifica = riga.verifica;
         voce.selezione_usata = riga.selezione_usata;
         if (riga.firmato) voce.note.emplace_back("firmato");
-        if (riga.errore) voce.note.push_back(*riga.errore);
+        if (riga.errore) voce.note.emplace_back(riga.errore->testo());
         rapporto.righe.push_back(std::move(voce));
     }
     return rapporto;

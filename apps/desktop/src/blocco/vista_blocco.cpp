@@ -85,7 +85,8 @@ nlohmann::ordered_json serialize_batch_row(const VistaRiga& riga) {
     json["nome"] = riga.nome;
     json["stato"] = codice_stato_riga(riga.stato);
     json["motivi"] = std::move(motivi);
-    json["errore"] = o_null(riga.errore);
+    json["errore"] = riga.errore ? nlohmann::ordered_json(riga.errore->testo())
+                                 : nlohmann::ordered_json(nullptr);
     json["id_documento"] = riga.id_documento
                                ? nlohmann::ordered_json(testo::testo_uuid(*riga.id_documento))
                                : nlohmann::ordered_json(nullptr);

@@ -25,7 +25,7 @@ struct VistaRiga {
     std::string nome;
     StatoRiga stato = StatoRiga::in_attesa;
     std::set<MotivoRiga> motivi;
-    std::optional<std::string> errore;
+    std::optional<state::CodiceErrore> errore;
     std::optional<testo::Uuid> id_documento;
     bool firmato = false;
     std::uint32_t pagine = 0;

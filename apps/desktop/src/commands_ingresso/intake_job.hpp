@@ -20,9 +20,9 @@
 
 namespace velocarta::commands_ingresso {
 
-inline constexpr std::string_view INGRESSO_CARTELLA = "ingresso_cartella";
-inline constexpr std::string_view INGRESSO_INTERROTTO = "ingresso_interrotto";
-inline constexpr std::string_view INGRESSO_TROPPI_DOCUMENTI = "ingresso_troppi_documenti";
+inline constexpr state::CodiceErrore INGRESSO_CARTELLA = "ingresso_cartella";
+inline constexpr state::CodiceErrore INGRESSO_INTERROTTO = "ingresso_interrotto";
+inline constexpr state::CodiceErrore INGRESSO_TROPPI_DOCUMENTI = "ingresso_troppi_documenti";
 
 using EsitoLavoro = std::expected<EsitoIngresso, state::ErroreComando>;
 

@@ -22,7 +22,7 @@ bool password_in_attesa(state::AppState& stato) {
 
 }  // namespace
 
-state::ErroreComando intake_error(std::string_view code) {
+state::ErroreComando intake_error(state::CodiceErrore code) {
     return state::ErroreComando{std::string(code), "ingresso", code, {}};
 }
 
@@ -34,7 +34,7 @@ std::expected<void, state::ErroreComando> intake_precondition(ingresso::StatoIng
     if (!ingresso.in_corso.compare_exchange_strong(libero, true, std::memory_order_acq_rel)) {
         return std::unexpected(intake_error(INGRESSO_IN_CORSO));
     }
-    const auto rifiuta = [&](std::string_view code) {
+    const auto rifiuta = [&](state::CodiceErrore code) {
         ingresso.in_corso.store(false, std::memory_order_release);
         return std::unexpected(intake_error(code));
     };

@@ -13,13 +13,14 @@
 
 namespace velocarta::commands_ingresso {
 
-inline constexpr std::string_view INGRESSO_IN_CORSO = "ingresso_in_corso";
-inline constexpr std::string_view INGRESSO_BLOCCO_OCCUPATO = "ingresso_blocco_occupato";
-inline constexpr std::string_view INGRESSO_RILEVAZIONE_IN_CORSO = "ingresso_rilevazione_in_corso";
-inline constexpr std::string_view INGRESSO_ATTESA_PASSWORD = "ingresso_attesa_password";
+inline constexpr state::CodiceErrore INGRESSO_IN_CORSO = "ingresso_in_corso";
+inline constexpr state::CodiceErrore INGRESSO_BLOCCO_OCCUPATO = "ingresso_blocco_occupato";
+inline constexpr state::CodiceErrore INGRESSO_RILEVAZIONE_IN_CORSO =
+    "ingresso_rilevazione_in_corso";
+inline constexpr state::CodiceErrore INGRESSO_ATTESA_PASSWORD = "ingresso_attesa_password";
 
-// {category "ingresso", the code, the code itself as message}, no params. `code` is static text.
-state::ErroreComando intake_error(std::string_view code);
+// {category "ingresso", the code, the code itself as message}, no params.
+state::ErroreComando intake_error(state::CodiceErrore code);
 
 // Claims the intake-running flag (false to true) and refuses, in this order: the flag was taken
 // already (it stays with its holder), the batch is busy, an open document's analysis runs, a

@@ -20,6 +20,10 @@ std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo) {
     return CODICI.at(static_cast<std::size_t>(motivo));
 }
 
+std::span<const std::string_view> codici_motivo_non_trattato() {
+    return CODICI;
+}
+
 nlohmann::ordered_json serialize_not_handled(const std::vector<VoceNonTrattata>& voci) {
     auto elenco = nlohmann::ordered_json::array();
     for (const auto& voce : voci) {

@@ -2,6 +2,7 @@
 // VoceNonTrattata: one item an intake did not take in, with the reason the interface shows.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ enum class MotivoNonTrattato : std::uint8_t {
 
 // The code sent to the interface: the enumerator's own name.
 std::string_view codice_motivo_non_trattato(MotivoNonTrattato motivo);
+// Every code, in the enumerators' order: what the interface must have a text for.
+std::span<const std::string_view> codici_motivo_non_trattato();
 
 struct VoceNonTrattata {
     std::string origine;

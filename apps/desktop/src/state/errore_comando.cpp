@@ -14,7 +14,7 @@ enum class Ragione : std::uint8_t { nessuna, testo, messaggio };
 
 struct RigaMotore {
     PdfEngineErrorKind kind;
-    std::string_view code;
+    CodiceErrore code;
     Ragione ragione;
 };
 
@@ -54,7 +54,7 @@ std::string unisci_lingue(const std::vector<std::string>& lingue) {
 
 }  // namespace
 
-ErroreComando command_error_from_engine(std::string_view code, const pdf::PdfEngineError& error) {
+ErroreComando command_error_from_engine(CodiceErrore code, const pdf::PdfEngineError& error) {
     return ErroreComando{pdf::messaggio(error), "motore", code, {}};
 }
 
@@ -136,7 +136,7 @@ ErroreComando error_password_nessuna_attesa() {
 nlohmann::ordered_json serialize_command_error(const ErroreComando& error) {
     nlohmann::ordered_json json;
     json["category"] = error.category;
-    json["code"] = error.code;
+    json["code"] = error.code.testo();
     json["message"] = error.message;
     if (!error.params.empty()) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();

@@ -11,20 +11,21 @@
 #include <nlohmann/json.hpp>
 
 #include "pdfium/engine_error.hpp"
+#include "state/codice_errore.hpp"
 
 namespace velocarta::state {
 
 struct ErroreComando {
     std::string message;
     std::string_view category;  // static text
-    std::string_view code;      // static text
+    CodiceErrore code;
     // Ordered by name in byte order; adding a name again replaces its value.
     std::map<std::string_view, std::string> params;
     friend bool operator==(const ErroreComando&, const ErroreComando&) = default;
 };
 
 // Category "motore", the given code, the engine error's display text, no params.
-ErroreComando command_error_from_engine(std::string_view code, const pdf::PdfEngineError& error);
+ErroreComando command_error_from_engine(CodiceErrore code, const pdf::PdfEngineError& error);
 ErroreComando command_error_number_param(ErroreComando error, std::string_view name,
                                          std::uint32_t number);
 ErroreComando command_error_count_param(ErroreComando error, std::string_view name,

@@ -54,7 +54,7 @@ class SalvaSelezioneTest : public ::testing::Test {
         nuova.stato = stato_riga;
         nuova.pagine = 1;
         if (stato_riga == StatoRiga::fermo) nuova.motivi = {MotivoRiga::ocr};
-        if (stato_riga == StatoRiga::errore) nuova.errore = "pdf_corrotto";
+        if (stato_riga == StatoRiga::errore) nuova.errore = state::CodiceErrore("pdf_corrotto");
         if (stato_riga == StatoRiga::esportato || stato_riga == StatoRiga::esportato_a_mano) {
             nuova.uscita = "r" + std::to_string(nuova.id) + "-redatto.pdf";
             nuova.verifica = "ok";

@@ -8,7 +8,7 @@ namespace {
 TEST(BatchErrorMessageTest, EveryValueItsCodeAndMessage) {
     struct Caso {
         ErroreBlocco errore;
-        std::string_view code;
+        state::CodiceErrore code;
         std::string_view message;
     };
     constexpr Caso casi[] = {

@@ -85,14 +85,14 @@ DatiBlocco batch_di_prova() {
 
     auto firmata = riga(3, "firmato.pdf", StatoRiga::errore);
     firmata.firmato = true;
-    firmata.errore = "export_io";
+    firmata.errore = state::CodiceErrore("export_io");
     dati.righe.push_back(firmata);
 
     // Written but failing its inspection: the file is named, its count is not taken.
     auto non_verificata = riga(4, "=strano.pdf", StatoRiga::errore);
     non_verificata.uscita = "=strano-redatto.pdf";
     non_verificata.verifica = "fallita";
-    non_verificata.errore = "export_verifica_fallita";
+    non_verificata.errore = state::CodiceErrore("export_verifica_fallita");
     non_verificata.tipi_esportati = {{"email", 2}};
     dati.righe.push_back(non_verificata);
 

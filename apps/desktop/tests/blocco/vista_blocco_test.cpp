@@ -57,7 +57,7 @@ TEST(BatchViewTest, EveryFieldInItsPlace) {
     for (const auto motivo : {MotivoRiga::modificato, MotivoRiga::rilevazione, MotivoRiga::ocr}) {
         riga.motivi.insert(motivo);
     }
-    riga.errore = "export_io";
+    riga.errore = state::CodiceErrore("export_io");
     riga.id_documento = testo::leggi_uuid("0a1b2c3d-0000-4000-8000-000000000001");
     riga.firmato = true;
     riga.pagine = 3;

@@ -94,16 +94,16 @@ inline nlohmann::json json_di(const runtime::Answer& answer) {
     return nlohmann::json::parse(json->json);
 }
 
-// The error record of a failed answer; a gtest failure and an empty record otherwise.
+// The error record of a failed answer; a gtest failure and a record of no category otherwise.
 inline state::ErroreComando errore_di(const runtime::Answer& answer) {
     const auto* errore = std::get_if<runtime::ErrorAnswer>(&answer);
     EXPECT_NE(errore, nullptr) << runtime::answer_json(answer).value_or("(byte)");
-    if (errore == nullptr) return {};
+    if (errore == nullptr) return {"nessun errore nella risposta", "", "dialogo", {}};
     return errore->error;
 }
 
 inline state::ErroreComando errore(std::string message, std::string_view category,
-                                   std::string_view code) {
+                                   state::CodiceErrore code) {
     return state::ErroreComando{std::move(message), category, code, {}};
 }
 

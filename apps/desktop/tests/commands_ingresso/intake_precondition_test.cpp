@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "support/pdf_fixture.hpp"
@@ -14,7 +15,7 @@ namespace {
 TEST(IntakePrecondition, RefusesInOrderAndGivesBackOnlyAFlagItTook) {
     struct Caso {
         bool in_corso, blocco_occupato, analisi, password;
-        std::string_view code;  // empty: allowed
+        std::optional<state::CodiceErrore> code;  // none: allowed
         bool flag_dopo;
         const char* perche;
     };
@@ -23,7 +24,7 @@ TEST(IntakePrecondition, RefusesInOrderAndGivesBackOnlyAFlagItTook) {
         {false, true, true, true, INGRESSO_BLOCCO_OCCUPATO, false, "the busy batch comes next"},
         {false, false, true, true, INGRESSO_RILEVAZIONE_IN_CORSO, false, "then a running analysis"},
         {false, false, false, true, INGRESSO_ATTESA_PASSWORD, false, "then a waiting password"},
-        {false, false, false, false, "", true, "allowed: the caller holds the flag"},
+        {false, false, false, false, std::nullopt, true, "allowed: the caller holds the flag"},
     };
     fixture::CartellaTemporanea cartella;
     for (const auto& caso : casi) {
@@ -45,22 +46,22 @@ TEST(IntakePrecondition, RefusesInOrderAndGivesBackOnlyAFlagItTook) {
         }
 
         const auto esito = intake_precondition(ingresso, *stato, blocco);
-        if (caso.code.empty()) {
+        if (!caso.code) {
             EXPECT_TRUE(esito.has_value()) << caso.perche;
             EXPECT_FALSE(ingresso.ferma.load()) << "the stop flag is cleared";
         } else {
             ASSERT_FALSE(esito.has_value()) << caso.perche;
             EXPECT_EQ(esito.error(),
-                      (state::ErroreComando{std::string(caso.code), "ingresso", caso.code, {}}))
+                      (state::ErroreComando{std::string(*caso.code), "ingresso", *caso.code, {}}))
                 << caso.perche;
             EXPECT_TRUE(ingresso.ferma.load()) << caso.perche;
         }
         EXPECT_EQ(ingresso.in_corso.load(), caso.flag_dopo) << caso.perche;
         EXPECT_EQ(stato->pending_requests.load(), 0U);
-        if (caso.code.empty()) {
+        if (!caso.code) {
             const IntakeFlagRelease rilascio(ingresso);
         }
-        EXPECT_FALSE(ingresso.in_corso.load() && caso.code.empty()) << "released by the guard";
+        EXPECT_FALSE(ingresso.in_corso.load() && !caso.code) << "released by the guard";
     }
 }
 

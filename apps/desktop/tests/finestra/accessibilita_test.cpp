@@ -81,18 +81,46 @@ std::string metti_focus(const std::string& etichetta, const std::string& dentro 
            json(etichetta).dump() + "); b.focus(); return document.activeElement === b;";
 }
 
-// What has the focus: its text or name, whether the page shows it as keyboard focus, and
-// whether it lies in the dialog on top.
+// What has the focus: its text or name, whether a ring is drawn round it (the style's ring is
+// the only solid outline), and whether it lies in the dialog on top.
 const char* const FOCUS = R"js(
     await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
     const attivo = document.activeElement;
     const cima = [...document.querySelectorAll('[aria-modal="true"]')].at(-1);
     return {
         attivo: attivo === document.body ? "body" : (attivo.getAttribute("aria-label") ?? attivo.textContent.trim().slice(0, 60)),
-        visibile: attivo.matches(":focus-visible"),
+        visibile: getComputedStyle(attivo).outlineStyle === "solid",
         nel_dialogo: cima ? cima.contains(attivo) : null,
     };
 )js";
+
+// The centre of the button whose text is `etichetta` inside `dentro`, brought into view, in
+// the window's coordinates (the page fills the window).
+std::string centro_di(const std::string& etichetta, const std::string& dentro = "body") {
+    return "const b = [...document.querySelector(" + json(dentro).dump() +
+           ").querySelectorAll('button')].find((b) => b.textContent.trim() === " +
+           json(etichetta).dump() + "); if (!b) throw new Error('no button ' + " +
+           json(etichetta).dump() +
+           "); b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+           " return {x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2)};";
+}
+
+// Clicks that button with the real pointer.
+void clicca_bottone_col_mouse(SessioneWebDriver& s, const TastieraX11& tastiera,
+                              const std::string& etichetta, const std::string& dentro = "body") {
+    const auto centro = s.esegui(centro_di(etichetta, dentro));
+    ASSERT_TRUE(centro) << centro.error();
+    ASSERT_TRUE(tastiera.clicca((*centro)["x"], (*centro)["y"])) << etichetta;
+}
+
+// Where the focus is, checked as a keyboard user needs it: on `atteso`, and with its ring.
+void focus_su(SessioneWebDriver& s, const std::string& atteso, const std::string& dopo) {
+    SCOPED_TRACE(dopo);
+    const auto focus = s.esegui(FOCUS);
+    ASSERT_TRUE(focus) << focus.error();
+    EXPECT_EQ((*focus)["attivo"], atteso) << *focus;
+    EXPECT_EQ((*focus)["visibile"], true) << *focus;
+}
 
 // Starts listening to the Tab key in the page: each press, as this WebKitGTK reports it, and,
 // when the key comes up, the place of the focus among the focusable elements of the dialog on
@@ -431,16 +459,9 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
     ASSERT_EQ(nomi.size(), 2U) << *preparate;
     EXPECT_TRUE(nomi[0].get<std::string>().starts_with("Ansehen Brief Keller.pdf")) << nomi;
     EXPECT_TRUE(nomi[1].get<std::string>().starts_with("Von Hand prüfen Geschuetzt.pdf")) << nomi;
-    // The preparation ends with its button disabled, which drops the focus on the page: Tab
-    // brings it back into the screen.
-    const auto finita = s.esegui(FOCUS);
-    ASSERT_TRUE(finita) << finita.error();
-    if ((*finita)["nel_dialogo"] != true) {
-        ASSERT_TRUE(tastiera.premi({"Tab"}));
-        const auto rientrata = s.esegui(FOCUS);
-        ASSERT_TRUE(rientrata) << rientrata.error();
-        EXPECT_EQ((*rientrata)["nel_dialogo"], true) << *rientrata;
-    }
+    // The preparation ends with its button disabled, nothing being left to prepare: the focus
+    // goes on to the export of the ready one.
+    focus_su(s, "Bereite Dokumente exportieren…", "after the preparation");
     gira_nel_dialogo(s, tastiera, "batch with rows");
     conserva(s, ambiente, "accessibilita-blocco");
     senza_violazioni_gravi(s, "batch");
@@ -457,6 +478,34 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
     senza_violazioni_gravi(s, "password");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
     ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('input[type=password]')")));
+
+    // The ready one exported with the keyboard into the home folder (the folder dialog goes
+    // there with Alt+Home, and its accept button is reached by its mnemonic): the confirmation
+    // closes and the button that opened it has nothing left to export, so the focus goes on to
+    // the exported folder.
+    ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(metti_focus("Bereite Dokumente exportieren…", ".modale-blocco")));
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    {
+        const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        ASSERT_TRUE(dialogo->esegui({"key", "alt+Home"}));
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(dialogo->esegui({"key", "alt+o"}));
+    }
+    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('#conferma-blocco-titolo')")));
+    ASSERT_TRUE(s.esegui(metti_focus("Exportieren", "[role=alertdialog]")));
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    const auto esportato = s.esegui(
+        attendi_pagina("(document.querySelector('.riga-rapporto') && !document.querySelector("
+                       "'#conferma-blocco-titolo')) || document.querySelector('.errore-blocco')",
+                       "testo('.errore-blocco span')"));
+    ASSERT_TRUE(esportato) << esportato.error();
+    EXPECT_TRUE(esportato->is_null()) << *esportato;
+    focus_su(s, "Im Ordner zeigen", "after the batch export");
+    conserva(s, ambiente, "accessibilita-blocco-esportato");
 }
 
 TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTheSaveDialog) {
@@ -469,7 +518,10 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
                                 fixture::testo_in(72, 730, "Herr Hans Muster, Bahnhofstrasse 12") +
                                 fixture::testo_in(72, 712, "8001 Zuerich") +
                                 fixture::testo_in(72, 680, "E-Mail: hans.muster@example.ch") +
-                                fixture::testo_in(72, 650, "Kopie an hans.muster@example.ch")},
+                                fixture::testo_in(72, 650, "Kopie an hans.muster@example.ch") +
+                                // Two doubtful values: a "Jahrgang" may be a wine's.
+                                fixture::testo_in(72, 620, "Jahrgang 1975") +
+                                fixture::testo_in(72, 600, "Jahrgang 1968")},
                   {},
               }));
     auto programma = avvia_in_tedesco(ambiente, {atto.string()});
@@ -486,6 +538,29 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE(analizzato->is_null()) << *analizzato;
     senza_violazioni_gravi(s, "document");
+
+    // A doubt released with the mouse: its line moves below the open one, and its button, now
+    // offering to cover it again, keeps the focus. Taken back with the mouse too, so the rest
+    // sees the document as it was.
+    const auto dubbi = s.esegui(
+        attendi_pagina("document.querySelectorAll('.elenco-dubbi button.piccolo').length === 2",
+                       "[...document.querySelectorAll('.elenco-dubbi button.piccolo')].map((b) => "
+                       "b.textContent.trim())"));
+    ASSERT_TRUE(dubbi) << dubbi.error();
+    ASSERT_EQ(*dubbi, json({"Nicht schwärzen", "Nicht schwärzen"}));
+    clicca_bottone_col_mouse(s, tastiera, "Nicht schwärzen", ".elenco-dubbi");
+    ASSERT_TRUE(s.esegui(
+        attendi_pagina("[...document.querySelectorAll('.elenco-dubbi button.piccolo')].at(-1)"
+                       ".textContent.trim() === 'Wieder schwärzen'")));
+    {
+        const auto focus = s.esegui(FOCUS);
+        ASSERT_TRUE(focus) << focus.error();
+        EXPECT_EQ((*focus)["attivo"], "Wieder schwärzen") << *focus;
+    }
+    clicca_bottone_col_mouse(s, tastiera, "Wieder schwärzen", ".elenco-dubbi");
+    ASSERT_TRUE(s.esegui(attendi_pagina(
+        "[...document.querySelectorAll('.elenco-dubbi button.piccolo')].every((b) => "
+        "b.textContent.trim() !== 'Wieder schwärzen')")));
 
     // The page scrolls in a named region the keyboard reaches.
     const auto pagina = s.esegui(scorri_con_tastiera(".area-pagina"));
@@ -538,16 +613,16 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     EXPECT_NE(conferma->get<std::string>().find("Exportieren Sie nur, wenn Sie"), std::string::npos)
         << *conferma;
     gira_nel_dialogo(s, tastiera, "export confirmation");
-    ASSERT_TRUE(s.esegui(metti_focus("Trotzdem exportieren", "[aria-modal]")));
-    ASSERT_TRUE(tastiera.premi({"Return"}));
+    // Pressed with the mouse: the page would then draw no ring for the focus that follows.
+    clicca_bottone_col_mouse(s, tastiera, "Trotzdem exportieren", "[aria-modal]");
     {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
         ASSERT_TRUE(dialogo) << dialogo.error();
         ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
     }
 
-    // After the save dialog the report has the focus, shown; its details are reached with Tab,
-    // and Escape gives the focus back to the export button.
+    // After the save dialog the report has the focus, shown although the mouse was used last;
+    // its details are reached with Tab, and Escape gives the focus back to the export button.
     ASSERT_TRUE(s.esegui(attendi_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')")));
     const auto nel_report = s.esegui(FOCUS);
@@ -586,6 +661,15 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     const auto dopo_perdi = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_perdi) << dopo_perdi.error();
     EXPECT_EQ((*dopo_perdi)["attivo"], "Dokument schliessen");
+
+    // Closed through the dialog after all: the close button is disabled then, and the start
+    // screen's first control takes the focus.
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('#perdi-titolo')")));
+    ASSERT_TRUE(s.esegui(metti_focus("Ohne Export schliessen", "[aria-modal]")));
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.file-etichetta')")));
+    focus_su(s, "PDF öffnen…", "after closing the document");
 }
 
 }  // namespace

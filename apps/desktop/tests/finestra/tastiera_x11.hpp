@@ -1,7 +1,8 @@
 #pragma once
 // Real keys typed into a window of the X display through xdotool's XTEST, which GTK takes as a
-// keyboard's, so the page receives the key events this WebKitGTK makes of them (a Shift+Tab
-// arrives as the key "Unidentified" with the code "Tab", for one).
+// keyboard's (and the pointer's clicks the same way), so the page receives the key events this
+// WebKitGTK makes of them (a Shift+Tab arrives as the key "Unidentified" with the code "Tab", for
+// one).
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ class TastieraX11 {
         std::vector<std::string> comando{"key", "--clearmodifiers", "--delay", "60"};
         comando.insert(comando.end(), tasti.begin(), tasti.end());
         return xdotool(comando);
+    }
+
+    // A click of the left button at (x, y) from the window's top left corner, as a mouse
+    // gives it.
+    bool clicca(int x, int y) const {
+        return xdotool({"mousemove", "--window", std::to_string(finestra_), "--sync",
+                        std::to_string(x), std::to_string(y), "click", "1"});
     }
 
     // Resizes the window, as a user drags its edge (no window manager here to refuse it).

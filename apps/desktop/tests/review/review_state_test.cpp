@@ -113,7 +113,12 @@ TEST(ReviewStateTest, ReasonsDecodeIntoCodesSuffixesAndPieces) {
         testo::con_pezzi_separati(motivo("email_forma") + motivo("invisibile"), 3);
     s.entities = {entita(Tipo::email, 0, {{0, 0, 10, 10}}, "a@b.ch", email),
                   entita(Tipo::email, 0, {{0, 0, 10, 10}}, "a@b.ch",
-                         "una forma" + motivo("invisibile") + " — scritto in 3 pezzi")};
+                         "una forma" + motivo("invisibile") + " — scritto in 3 pezzi"),
+                  // The analysis's own reason for a value found again in a drawn part: once
+                  // sent without a code, and so shown in Italian whatever the language.
+                  entita(Tipo::nome_persona, 1, {{0, 0, 10, 10}}, "Bernasconi",
+                         "lo stesso dato trovato altrove nel documento, qui letto nella parte "
+                         "disegnata")};
     const auto review = review_state_of(s);
     EXPECT_EQ(review.entities[0].reason_code, "email_forma");
     EXPECT_EQ(review.entities[0].reason_parts, (std::vector<std::string_view>{"invisibile"}));
@@ -121,6 +126,8 @@ TEST(ReviewStateTest, ReasonsDecodeIntoCodesSuffixesAndPieces) {
     EXPECT_EQ(review.entities[1].reason_code, "");
     EXPECT_TRUE(review.entities[1].reason_parts.empty());
     EXPECT_EQ(review.entities[1].reason_pieces, std::nullopt);
+    EXPECT_EQ(review.entities[2].reason_code, "ritrovato_disegnato");
+    EXPECT_TRUE(review.entities[2].reason_parts.empty());
 }
 
 TEST(ReviewStateTest, ConfidenceBelowNineTenthsNeedsReview) {

@@ -16,9 +16,9 @@ struct Motivo {
     std::string_view testo;
 };
 
-inline constexpr std::size_t numero_motivi_base = 49;
+inline constexpr std::size_t numero_motivi_base = 50;
 
-inline constexpr std::array<Motivo, 53> MOTIVI{{
+inline constexpr std::array<Motivo, 54> MOTIVI{{
     {"email_forma",
      "forma di indirizzo di posta valida (nessun checksum: la forma e' l'unica prova)"},
     {"iban_qr", "checksum IBAN mod-97 valido, IID nel range QR-fattura (30000-31999)"},
@@ -129,6 +129,10 @@ inline constexpr std::array<Motivo, 53> MOTIVI{{
     {"complemento_indirizzo",
      "complemento d'indirizzo attaccato a un indirizzo con NPA (interno, scala, piano, "
      "appartamento, Wohnung, Stock, étage, c/o)"},
+    // Given by the document-wide end of the analysis, not by a detector: with a code of its own
+    // the review can send it, and the interface show it in the user's language.
+    {"ritrovato_disegnato",
+     "lo stesso dato trovato altrove nel documento, qui letto nella parte disegnata"},
     // Suffix notes, appended after a base text.
     {"invisibile", " — testo invisibile nella pagina (layer nascosto)"},
     {"azienda_irregolare", " — nome irregolare, su due righe o di una sola parola: da controllare"},

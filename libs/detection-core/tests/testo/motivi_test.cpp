@@ -17,13 +17,14 @@ TEST(Motivi, TableShape) {
     }
     EXPECT_EQ(MOTIVI[0].codice, "email_forma");
     EXPECT_EQ(MOTIVI[48].codice, "complemento_indirizzo");
-    EXPECT_EQ(MOTIVI[52].codice, "senza_etichetta");
+    EXPECT_EQ(MOTIVI[49].codice, "ritrovato_disegnato");
+    EXPECT_EQ(MOTIVI[53].codice, "senza_etichetta");
 }
 
 TEST(Motivi, CodesInTableOrderAndSuffixTexts) {
     // The codes are what the review sends to the interface; the suffix notes are appended to
     // stored reasons and read back from them, so both are pinned whole.
-    constexpr std::array<std::string_view, 53> codici{
+    constexpr std::array<std::string_view, 54> codici{
         "email_forma",
         "iban_qr",
         "iban_ch",
@@ -73,6 +74,7 @@ TEST(Motivi, CodesInTableOrderAndSuffixTexts) {
         "casella_postale",
         "nome_ruolo",
         "complemento_indirizzo",
+        "ritrovato_disegnato",
         "invisibile",
         "azienda_irregolare",
         "jahrgang",
