@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "ingresso/interi_zip.hpp"
 #include "ingresso/nome_zip.hpp"
 
 namespace velocarta::ingresso {
@@ -30,20 +31,6 @@ constexpr std::uint32_t FIRMA_LOCALE = 0x04034b50;
 constexpr std::uint16_t CAMPO_ZIP64 = 0x0001;
 constexpr std::uint32_t SEGNO_32 = 0xFFFFFFFF;  // "the value is in the ZIP64 field"
 constexpr std::uint16_t SEGNO_16 = 0xFFFF;
-
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t i) {
-    return static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8));
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t i) {
-    return static_cast<std::uint32_t>(u16(b, i)) |
-           (static_cast<std::uint32_t>(u16(b, i + 2)) << 16);
-}
-
-std::uint64_t u64(std::span<const std::uint8_t> b, std::size_t i) {
-    return static_cast<std::uint64_t>(u32(b, i)) |
-           (static_cast<std::uint64_t>(u32(b, i + 4)) << 32);
-}
 
 // Fills `destinazione` from `posizione`; false when the file ends first or the read fails.
 bool leggi_a(int fd, std::uint64_t posizione, std::span<std::uint8_t> destinazione) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ingresso/interi_zip.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::ingresso {
@@ -17,15 +18,6 @@ namespace {
 
 constexpr std::uint16_t CAMPO_UNICODE = 0x7075;  // Info-ZIP Unicode path
 constexpr std::uint8_t VERSIONE_UNICODE = 1;
-
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t i) {
-    return static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8));
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t i) {
-    return static_cast<std::uint32_t>(u16(b, i)) |
-           (static_cast<std::uint32_t>(u16(b, i + 2)) << 16);
-}
 
 std::uint32_t crc32_di(std::string_view byte) {
     // zlib's length is a uInt; a name is at most 65,535 bytes.
