@@ -410,16 +410,16 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     Accumulatori acc;
     // The pages ahead of the one being stored are read in order and handed to the workers; the
     // workers' results come back in page order, so everything below happens as in a plain loop.
-    // No more workers than pages.
-    std::stop_source fermata;
-    sistema::LavoriInOrdine<PaginaInVolo> lavori(
-        std::min<std::size_t>(pages_in_flight, std::max<std::uint32_t>(pagine, 1)));
-    const FermaLavori ferma(fermata);  // before `lavori` goes
-    const ocr::OpzioniOcr opzioni_ocr{
-        .letture_insieme = letture_per_pagina(pages_in_flight, lavori.lavoratori()),
-        .arresto = fermata.get_token()};
+    // No more workers than pages, nor than the budget can ever have in flight.
     const std::uint64_t budget =
         memory_budget ? *memory_budget : budget_memoria(memoria_disponibile());
+    const std::size_t in_volo =
+        std::min<std::size_t>(pages_in_flight, std::max<std::uint32_t>(pagine, 1));
+    const std::size_t letture = letture_per_pagina(pages_in_flight, in_volo);
+    std::stop_source fermata;
+    sistema::LavoriInOrdine<PaginaInVolo> lavori(std::min(in_volo, pagine_al_piu(budget, letture)));
+    const FermaLavori ferma(fermata);  // before `lavori` goes
+    const ocr::OpzioniOcr opzioni_ocr{.letture_insieme = letture, .arresto = fermata.get_token()};
     std::optional<std::uint64_t> costo;  // of the next page to read
     const auto ammette = [&](const sistema::Carico& in_volo) {
         return ammetti_pagina(in_volo, *costo, budget);

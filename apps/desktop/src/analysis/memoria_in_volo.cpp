@@ -48,6 +48,11 @@ std::optional<std::uint64_t> memoria_disponibile() {
     return memoria_disponibile_in(testo);
 }
 
+std::size_t pagine_al_piu(std::uint64_t budget, std::size_t letture) {
+    const std::uint64_t pagine = budget / costo_pagina_in_volo({}, letture);
+    return static_cast<std::size_t>(std::max<std::uint64_t>(pagine, 1));
+}
+
 bool ammetti_pagina(const sistema::Carico& in_volo, std::uint64_t costo, std::uint64_t budget) {
     if (in_volo.lavori == 0) return true;
     return in_volo.peso <= budget && costo <= budget - in_volo.peso;

@@ -36,16 +36,23 @@ struct PixelPagina {
 // `letture` Tesseract processes at once, one of them reading the whole page.
 std::uint64_t costo_pagina_in_volo(const PixelPagina& pixel, std::size_t letture);
 
-// The memory the pages in flight may take together: the smaller of a fixed 1.5 GiB and half of
-// what the system reports available, so that the process and its Tesseract processes stay
-// near 2 GiB on any machine and a loaded machine keeps half of its free memory.
-inline constexpr std::uint64_t BUDGET_FISSO = 1536 * MIB;
+// The memory the pages in flight may take together: the smaller of a fixed 1.75 GiB and half of
+// what the system reports available. The fixed figure leaves a quarter of a GiB of a 2 GiB
+// ceiling for the process and its Tesseract processes to what is not in flight (the document,
+// the name model, the page being rendered) and holds ten A4 pages, each with its Tesseract
+// process, on any machine; half of what is available keeps a loaded machine out of swap.
+inline constexpr std::uint64_t BUDGET_FISSO = 1792 * MIB;
 std::uint64_t budget_memoria(std::optional<std::uint64_t> disponibile);
 
 // MemAvailable of a /proc/meminfo text, in bytes; none when it is missing or unreadable.
 std::optional<std::uint64_t> memoria_disponibile_in(std::string_view meminfo);
 // The same for this system now.
 std::optional<std::uint64_t> memoria_disponibile();
+
+// The most pages the budget can ever have in flight together when each reads with `letture`
+// Tesseract processes: each costs at least its processes and its words. At least 1. Worker
+// threads beyond it would only idle, each keeping the memory its last page freed.
+std::size_t pagine_al_piu(std::uint64_t budget, std::size_t letture);
 
 // True when a page of `costo` may join those in flight: none is in flight, or their reckoning
 // with it stays within `budget`.

@@ -18,13 +18,15 @@ TEST(MemoriaInVolo, APageCostsItsImagesAndItsTesseractProcesses) {
     const std::uint64_t immagini = 3 * a4.ocr + a4.qr_basso;
     EXPECT_EQ(costo_pagina_in_volo(a4, 1),
               PAGE_OVERHEAD + immagini + TESSERACT_BASE + TESSERACT_PER_PIXEL * a4.ocr);
+    // About 168 MiB: ten such pages fit the fixed budget.
+    EXPECT_LE(10 * costo_pagina_in_volo(a4, 1), BUDGET_FISSO);
     // Each further process a page reads with at once holds its languages' data.
     EXPECT_EQ(costo_pagina_in_volo(a4, 4) - costo_pagina_in_volo(a4, 1), 3 * TESSERACT_BASE);
     EXPECT_EQ(costo_pagina_in_volo(a4, 0), costo_pagina_in_volo(a4, 1));
     // A page rendered at 150 dpi or less has one QR image, the OCR input's size.
     const PixelPagina piccola{.ocr = 1000ULL * 1000, .qr_basso = 0};
-    EXPECT_EQ(costo_pagina_in_volo(piccola, 1), PAGE_OVERHEAD + 2 * piccola.ocr + TESSERACT_BASE +
-                                                    TESSERACT_PER_PIXEL * piccola.ocr);
+    EXPECT_EQ(costo_pagina_in_volo(piccola, 1),
+              PAGE_OVERHEAD + 2 * piccola.ocr + TESSERACT_BASE + TESSERACT_PER_PIXEL * piccola.ocr);
     // A page the analysis does not render still has its words and a Tesseract-sized share.
     EXPECT_EQ(costo_pagina_in_volo({}, 1), PAGE_OVERHEAD + TESSERACT_BASE);
     // The cost grows with the page.
@@ -38,8 +40,13 @@ TEST(MemoriaInVolo, TheBudgetIsTheSmallerOfTheFixedFigureAndHalfWhatIsAvailable)
         std::uint64_t budget;
     };
     const Caso casi[] = {
-        {std::nullopt, BUDGET_FISSO}, {20 * GIB, BUDGET_FISSO}, {3 * GIB, BUDGET_FISSO},
-        {2 * GIB, GIB},               {512 * MIB, 256 * MIB},   {0, 0},
+        {std::nullopt, BUDGET_FISSO},
+        {20 * GIB, BUDGET_FISSO},
+        {4 * GIB, BUDGET_FISSO},
+        {3 * GIB, 1536 * MIB},
+        {2 * GIB, GIB},
+        {512 * MIB, 256 * MIB},
+        {0, 0},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(budget_memoria(caso.disponibile), caso.budget)
@@ -63,12 +70,21 @@ TEST(MemoriaInVolo, MemAvailableIsReadFromMeminfo) {
         {"MemAvailable:   99999999999999999999 kB\n", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& caso : casi) EXPECT_EQ(memoria_disponibile_in(caso.testo), caso.byte)
-        << caso.testo;
+    for (const auto& caso : casi)
+        EXPECT_EQ(memoria_disponibile_in(caso.testo), caso.byte) << caso.testo;
     // This system reports it.
     const auto qui = memoria_disponibile();
     ASSERT_TRUE(qui.has_value());
     EXPECT_GT(*qui, 0U);
+}
+
+TEST(MemoriaInVolo, NoMorePagesThanTheBudgetCanEverHold) {
+    const std::uint64_t uno = costo_pagina_in_volo({}, 1);  // 100 MiB
+    EXPECT_EQ(pagine_al_piu(BUDGET_FISSO, 1), 17U);
+    EXPECT_EQ(pagine_al_piu(BUDGET_FISSO, 4), 4U);
+    EXPECT_EQ(pagine_al_piu(2 * uno, 1), 2U);
+    EXPECT_EQ(pagine_al_piu(2 * uno - 1, 1), 1U);
+    EXPECT_EQ(pagine_al_piu(0, 1), 1U) << "one page always goes on";
 }
 
 TEST(MemoriaInVolo, APageIsAdmittedWhileTheReckoningStaysWithinTheBudget) {
