@@ -97,6 +97,7 @@ class LavoriInOrdine {
         const std::scoped_lock blocco(mutex_);
         return non_finiti_;
     }
+    // Those jobs and their summed weight.
     Carico carico() const {
         const std::scoped_lock blocco(mutex_);
         return {non_finiti_, peso_non_finito_};
