@@ -4,13 +4,15 @@
 // a 20-page text document, per page, with the peak memory of the process and of Tesseract; and
 // 20- and 40-page text documents and a 6-page scan with four pages and with a page a core in
 // flight, side by side in each iteration, with the cores they keep busy and the peaks of memory
-// and of Tesseract processes at once.
+// and of Tesseract processes at once; and the peaks of memory of 120 large pages with a page a
+// core and as on a machine of 64 cores, within the memory budget.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "analysis/analyze_document.hpp"
+#include "analysis/memoria_in_volo.hpp"
 #include "ocr/ocr.hpp"
 #include "ocr/posti_tesseract.hpp"
 #include "ocr/tesseract.hpp"
@@ -74,8 +77,8 @@ analysis::AnalysisServices cronometrati(Tempi& tempi) {
     };
     return {
         .ocr =
-            [&, misura](const ocr::OcrInput& input, std::stop_token stop) {
-                return misura(tempi.ocr, [&] { return reali.ocr(input, stop); });
+            [&, misura](const ocr::OcrInput& input, const ocr::OpzioniOcr& opzioni) {
+                return misura(tempi.ocr, [&] { return reali.ocr(input, opzioni); });
             },
         .qr =
             [&, misura](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double w,
@@ -227,7 +230,7 @@ std::string stato_senza_id(state::AppState& stato, const testo::Uuid& id) {
 analysis::AnalysisServices ocr_muta() {
     auto servizi = analysis::real_analysis_services();
     servizi.ocr = [](const ocr::OcrInput&,
-                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+                     const ocr::OpzioniOcr&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     return servizi;
@@ -377,6 +380,113 @@ void BM_PagineInVolo(benchmark::State& stato) {
     }
     stato.counters["identici"] = identici ? 1 : 0;
 }
+
+// A picture that fills a page: light grey shading with darker discs and bands, as a scanned
+// figure or a photograph behind the text, so Tesseract sees a picture and the text over it.
+std::vector<std::uint8_t> figura(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> pixel(std::size_t{w} * h);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            int grigio =
+                200 + static_cast<int>(40 * x / w) + static_cast<int>((x * 7 + y * 13) % 17);
+            const int dx = static_cast<int>(x % 300) - 150;
+            const int dy = static_cast<int>(y % 300) - 150;
+            if (dx * dx + dy * dy < 90 * 90) grigio -= 60;
+            if ((y / 40) % 9 == 0) grigio -= 30;
+            pixel[std::size_t{y} * w + x] = static_cast<std::uint8_t>(std::clamp(grigio, 0, 255));
+        }
+    }
+    return pixel;
+}
+
+// A sound peak of this process's memory: the kernel's high-water mark, reset before each run.
+void azzera_picco() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double picco_vmhwm_mib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string riga; std::getline(status, riga);) {
+        if (riga.rfind("VmHWM:", 0) == 0) return std::stod(riga.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// Args: 0 with a page a core, 1 as on a machine of 64 cores (64 pages in flight and 64 Tesseract
+// slots). A document of 120 A3 pages, each a full-page picture under 55 lines of dense text,
+// analysed with the memory budget of this machine; each iteration gives the wall time and the
+// peaks of the process (sampled, and the kernel's high-water mark) and of its Tesseract
+// processes (their resident memory summed at each look, and the sum of each one's own peak),
+// the most Tesseract processes at once, and whether the findings are those of the other run.
+void BM_MemoriaInVolo(benchmark::State& stato) {
+    static std::string riferimento;  // the review state of the first run, ids masked
+    Documento d;
+    auto costruttore = prova::costruttore_documento();
+    constexpr std::uint32_t W = 1400;
+    constexpr std::uint32_t H = 1980;
+    const auto pixel = figura(W, H);
+    const int oggetto = fixture::aggiungi_immagine_grigia(costruttore, W, H, pixel);
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int i = 0; i < 120; ++i) {
+        fixture::PaginaFixture pagina{.larghezza = 842, .altezza = 1191};
+        pagina.risorse_extra = "/XObject << /Fig " + std::to_string(oggetto) + " 0 R >>";
+        pagina.contenuto = fixture::disegna_immagine("Fig", 0, 0, 842, 1191) +
+                           prova::contenuto(prova::testo_denso(-279, 55, 11));
+        pagine.push_back(std::move(pagina));
+    }
+    if (!apri(d, fixture::pdf_semplice(pagine, "", std::move(costruttore)))) {
+        stato.SkipWithError("the document does not open");
+        return;
+    }
+    const bool sessantaquattro = stato.range(0) == 1;
+    const std::size_t nuclei = sessantaquattro ? 64 : sistema::lavoratori_predefiniti();
+    const std::size_t limite_prima = ocr::posti_tesseract().limite();
+    ocr::posti_tesseract().imposta_limite(nuclei);
+    const std::uint64_t budget = analysis::budget_memoria(analysis::memoria_disponibile());
+    fixture::Picchi picchi;
+    double hwm = 0;
+    double secondi_totali = 0;
+    bool identici = true;
+    for (auto _ : stato) {
+        malloc_trim(0);
+        azzera_picco();
+        fixture::Campionatore campionatore;
+        const auto inizio = Orologio::now();
+        const auto esito =
+            analysis::analyze_document(*d.stato, d.id, analysis::ProgressSlot::document_screen,
+                                       analysis::real_analysis_services(), nuclei, budget);
+        secondi_totali += secondi(Orologio::now() - inizio);
+        const auto visti = campionatore.ferma();
+        hwm = std::max(hwm, picco_vmhwm_mib());
+        picchi.processo_mib = std::max(picchi.processo_mib, visti.processo_mib);
+        picchi.tesseract = std::max(picchi.tesseract, visti.tesseract);
+        picchi.tesseract_mib = std::max(picchi.tesseract_mib, visti.tesseract_mib);
+        picchi.tesseract_picchi_mib =
+            std::max(picchi.tesseract_picchi_mib, visti.tesseract_picchi_mib);
+        picchi.insieme_mib = std::max(picchi.insieme_mib, visti.insieme_mib);
+        if (!esito) {
+            ocr::posti_tesseract().imposta_limite(limite_prima);
+            stato.SkipWithError(analysis::messaggio(esito.error()).c_str());
+            return;
+        }
+        const std::string revisione = stato_senza_id(*d.stato, d.id);
+        if (riferimento.empty()) riferimento = revisione;
+        identici = identici && revisione == riferimento;
+    }
+    ocr::posti_tesseract().imposta_limite(limite_prima);
+    stato.counters["s"] = secondi_totali / static_cast<double>(stato.iterations());
+    stato.counters["nuclei"] = static_cast<double>(nuclei);
+    stato.counters["budget_MiB"] = static_cast<double>(budget) / (1024.0 * 1024.0);
+    stato.counters["processo_MiB"] = picchi.processo_mib;
+    stato.counters["processo_vmhwm_MiB"] = hwm;
+    stato.counters["tesseract"] = static_cast<double>(picchi.tesseract);
+    stato.counters["tesseract_MiB"] = picchi.tesseract_mib;
+    stato.counters["tesseract_picchi_MiB"] = picchi.tesseract_picchi_mib;
+    stato.counters["insieme_MiB"] = picchi.insieme_mib;
+    stato.counters["insieme_picchi_MiB"] = hwm + picchi.tesseract_picchi_mib;
+    stato.counters["identici"] = identici ? 1 : 0;
+}
+
+BENCHMARK(BM_MemoriaInVolo)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK(BM_PagineInVolo)
     ->Args({0, 0})

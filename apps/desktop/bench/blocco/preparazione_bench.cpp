@@ -54,9 +54,9 @@ long picco_kib(int chi) {
 analysis::AnalysisServices ocr_cronometrato(double& ocr) {
     const auto& reali = analysis::real_analysis_services();
     auto servizi = reali;
-    servizi.ocr = [&ocr, &reali](const ocr::OcrInput& input, std::stop_token stop) {
+    servizi.ocr = [&ocr, &reali](const ocr::OcrInput& input, const ocr::OpzioniOcr& opzioni) {
         const auto inizio = Orologio::now();
-        auto esito = reali.ocr(input, stop);
+        auto esito = reali.ocr(input, opzioni);
         ocr += secondi(Orologio::now() - inizio);
         return esito;
     };

@@ -8,13 +8,13 @@
 namespace velocarta::analysis {
 
 void ocr_page_for_analysis(AnalysisPage& page, const AnalysisServices& services,
-                           std::stop_token stop) {
+                           const ocr::OpzioniOcr& options) {
     if (page.text_page_ocr || page.whole_page_input) return;
     if (!page.comparison_input) {
         page.text_page_ocr = std::unexpected(std::string(RESA_PAGINA_FALLITA));
         return;
     }
-    auto lettura = services.ocr(*page.comparison_input, std::move(stop));
+    auto lettura = services.ocr(*page.comparison_input, options);
     if (!lettura) {
         page.text_page_ocr = std::unexpected(pdf::messaggio(lettura.error()));
         return;

@@ -4,7 +4,6 @@
 // findings, the OCR comparison of a text page), each of the latter filled once.
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 #include "analysis/analysis_services.hpp"
@@ -31,9 +30,10 @@ struct AnalysisPage {
 };
 
 // Reads a text page's comparison input by OCR and compares it with the text words; does nothing
-// for a page read whole by OCR or one already compared. `stop` is the run's, handed to the OCR.
+// for a page read whole by OCR or one already compared. `options` (the run's stop, the page's
+// Tesseract processes at once) go to the OCR.
 void ocr_page_for_analysis(AnalysisPage& page, const AnalysisServices& services,
-                           std::stop_token stop = {});
+                           const ocr::OpzioniOcr& options = {});
 
 // At most two alternative word lists of a text page whose comparison ran: the text words with
 // the words read in drawn parts, and the corrected words.

@@ -1,17 +1,13 @@
 #include "analysis/analysis_services.hpp"
 
-#include <utility>
-
 #include "qr/codici_qr.hpp"
 
 namespace velocarta::analysis {
 
 const AnalysisServices& real_analysis_services() {
     static const AnalysisServices servizi{
-        .ocr =
-            [](const ocr::OcrInput& input, std::stop_token stop) {
-                return ocr::ocr_page(input, {.arresto = std::move(stop)});
-            },
+        .ocr = [](const ocr::OcrInput& input,
+                  const ocr::OpzioniOcr& opzioni) { return ocr::ocr_page(input, opzioni); },
         .qr =
             [](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double larghezza,
                double altezza) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <stop_token>
 #include <vector>
 
 #include "modello_nomi/stato_ner.hpp"
@@ -19,10 +18,11 @@
 namespace velocarta::analysis {
 
 struct AnalysisServices {
-    // The page's OCR input and the run's stop: once the run has stopped, the reading may end at
-    // once with any error, since its answer is dropped.
+    // The page's OCR input and the run's options for it: how many Tesseract processes the page
+    // may read with at once, and the run's stop (once the run has stopped, the reading may end
+    // at once with any error, since its answer is dropped).
     std::function<std::expected<ocr::OcrResult, pdf::PdfEngineError>(const ocr::OcrInput&,
-                                                                     std::stop_token)>
+                                                                     const ocr::OpzioniOcr&)>
         ocr;
     // The page's grey images, its index and its displayed width and height in points.
     std::function<std::vector<testo::Entita>(std::vector<testo::ImmagineGrigia>, std::uint32_t,

@@ -12,9 +12,11 @@
 #include "analysis/accoda.hpp"
 #include "analysis/analysis_page.hpp"
 #include "analysis/finish_document_analysis.hpp"
+#include "analysis/memoria_in_volo.hpp"
 #include "analysis/page_findings.hpp"
 #include "estrazione_parole/extra_words.hpp"
 #include "estrazione_parole/text_extraction.hpp"
+#include "ocr/letture_insieme.hpp"
 #include "pdfium/page.hpp"
 #include "pdfium/render.hpp"
 #include "sistema/lavori_in_ordine.hpp"
@@ -105,6 +107,21 @@ std::expected<ResaPerOcr, pdf::PdfEngineError> rendi_per_ocr(const DocumentSessi
     auto input = ocr::pgm_from_rgb(*raster, pagina, dpi, larghezza, altezza);
     if (!input) return std::unexpected(input.error());
     return ResaPerOcr{std::move(*raster), std::move(*input)};
+}
+
+// The pixels of the page's renderings for the analysis, as rendi_per_ocr and immagini_qr make
+// them; a page they would not render counts none.
+PixelPagina pixel_pagina(const DocumentSession& sessione, std::uint32_t pagina) {
+    const auto geometria = pdf::page_geometry(sessione.pdf, pagina);
+    if (!geometria) return {};
+    const std::uint32_t dpi =
+        render_resolution(pdf::displayed_width(*geometria), pdf::displayed_height(*geometria));
+    const auto pixel = [&](std::uint32_t risoluzione) -> std::uint64_t {
+        const auto lati = pdf::raster_size(*geometria, risoluzione);
+        return entro_i_pixel(lati) ? std::uint64_t{lati.width} * lati.height : 0;
+    };
+    const std::uint32_t basso = std::min(dpi, DPI_QR);
+    return {.ocr = pixel(dpi), .qr_basso = basso != dpi ? pixel(basso) : 0};
 }
 
 // The grey images the QR reader looks at: at most 150 dpi, and once more at the OCR resolution
@@ -234,16 +251,17 @@ ModelloPagina modello_pagina(const AnalysisPage& pagina, const std::vector<Parol
 // released once read. Once the run has stopped (`fermata`), what is left of the page is skipped
 // and its OCR stops waiting for Tesseract: its result is dropped anyway.
 PaginaInVolo elabora_pagina(PaginaInVolo in_volo, const AnalysisServices& servizi,
-                            modello_nomi::StatoNer& ner, const std::stop_token& fermata) {
+                            modello_nomi::StatoNer& ner, const ocr::OpzioniOcr& opzioni) {
+    const std::stop_token& fermata = opzioni.arresto;
     AnalysisPage& pagina = in_volo.pagina;
     pagina.qr_findings = servizi.qr(std::move(pagina.qr_images), pagina.index,
                                     pagina.displayed_width, pagina.displayed_height);
     pagina.qr_images.clear();
     if (fermata.stop_requested()) return in_volo;
-    ocr_page_for_analysis(pagina, servizi, fermata);
+    ocr_page_for_analysis(pagina, servizi, opzioni);
     pagina.comparison_input.reset();
     if (in_volo.pagina_ocr) {
-        auto letta = servizi.ocr(*pagina.whole_page_input, fermata);
+        auto letta = servizi.ocr(*pagina.whole_page_input, opzioni);
         pagina.whole_page_input.reset();
         if (!letta) {
             in_volo.errore = std::move(letta.error());
@@ -259,6 +277,23 @@ PaginaInVolo elabora_pagina(PaginaInVolo in_volo, const AnalysisServices& serviz
     in_volo.modello =
         modello_pagina(pagina, in_volo.pagina_ocr ? &in_volo.parole_ocr : nullptr, ner, servizi);
     return in_volo;
+}
+
+// What the page will hold in flight, reckoned before it is read; none when the session has gone.
+std::optional<std::uint64_t> stima_pagina(state::AppState& stato, const testo::Uuid& id,
+                                          std::uint32_t indice, std::size_t letture) {
+    state::wait_for_foreground(stato);
+    state::SessionLock blocco(stato);
+    const DocumentSession* sessione = blocco.data().find(id);
+    if (sessione == nullptr) return std::nullopt;
+    return costo_pagina_in_volo(pixel_pagina(*sessione, indice), letture);
+}
+
+// Tesseract processes a page reads with at once: one page after the other keeps the OCR's own
+// choice; several pages share the cores among them, up to the OCR's most for a page.
+std::size_t letture_per_pagina(std::size_t nuclei, std::size_t in_volo) {
+    if (in_volo <= 1) return ocr::letture_insieme_predefinite();
+    return std::clamp<std::size_t>(nuclei / in_volo, 1, ocr::letture_massime_per_pagina);
 }
 
 // Counts a failed page and notes whether its text, read in the page's locked step, is too short
@@ -345,7 +380,8 @@ void abandon_analysis(state::AppState& stato, const testo::Uuid& id, std::uint64
 std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, const testo::Uuid& id,
                                                     ProgressSlot slot_scelto,
                                                     const AnalysisServices& services,
-                                                    std::size_t pages_in_flight) {
+                                                    std::size_t pages_in_flight,
+                                                    std::optional<std::uint64_t> memory_budget) {
     std::uint64_t run = 0;
     {
         state::ForegroundRequest richiesta(stato);
@@ -374,17 +410,30 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
     Accumulatori acc;
     // The pages ahead of the one being stored are read in order and handed to the workers; the
     // workers' results come back in page order, so everything below happens as in a plain loop.
-    // No more workers than pages.
+    // No more workers than pages, nor than the budget can ever have in flight.
+    const std::uint64_t budget =
+        memory_budget ? *memory_budget : budget_memoria(memoria_disponibile());
+    const std::size_t in_volo =
+        std::min<std::size_t>(pages_in_flight, std::max<std::uint32_t>(pagine, 1));
+    const std::size_t letture = letture_per_pagina(pages_in_flight, in_volo);
     std::stop_source fermata;
-    sistema::LavoriInOrdine<PaginaInVolo> lavori(
-        std::min<std::size_t>(pages_in_flight, std::max<std::uint32_t>(pagine, 1)));
+    sistema::LavoriInOrdine<PaginaInVolo> lavori(std::min(in_volo, pagine_al_piu(budget, letture)));
     const FermaLavori ferma(fermata);  // before `lavori` goes
+    const ocr::OpzioniOcr opzioni_ocr{.letture_insieme = letture, .arresto = fermata.get_token()};
+    std::optional<std::uint64_t> costo;  // of the next page to read
+    const auto ammette = [&](const sistema::Carico& in_volo) {
+        return ammetti_pagina(in_volo, *costo, budget);
+    };
     std::uint32_t lette = 0;
     for (std::uint32_t i = 0; i < pagine; ++i) {
         while (!lavori.primo_pronto()) {
             const bool altre = lette < pagine;
-            if (!altre || !lavori.posto_libero()) {
-                lavori.aspetta(altre);
+            if (altre && !costo) {
+                costo = stima_pagina(stato, id, lette, opzioni_ocr.letture_insieme);
+                if (!costo) return sconosciuto();
+            }
+            if (!altre || !lavori.posto_libero(ammette)) {
+                lavori.aspetta(altre, ammette);
                 continue;
             }
             PaginaInVolo in_volo;
@@ -395,14 +444,18 @@ std::expected<void, ErroreAnalisi> analyze_document(state::AppState& stato, cons
                 slot, {id, fase_ocr ? state::FASE_OCR : state::FASE_LETTURA, lette, pagine});
             ++lette;
             if (in_volo.errore) {
+                // Its images are gone: it holds nothing worth counting.
                 lavori.aggiungi(
                     [fallita = std::move(in_volo)]() mutable { return std::move(fallita); });
             } else {
-                lavori.aggiungi([in_volo = std::move(in_volo), &services, ner,
-                                 stop = fermata.get_token()]() mutable {
-                    return elabora_pagina(std::move(in_volo), services, *ner, stop);
-                });
+                lavori.aggiungi(
+                    [in_volo = std::move(in_volo), &services, ner,
+                     opzioni = opzioni_ocr]() mutable {
+                        return elabora_pagina(std::move(in_volo), services, *ner, opzioni);
+                    },
+                    *costo);
             }
+            costo.reset();
         }
         PaginaInVolo fatta = lavori.prendi();
         if (fatta.errore) {

@@ -11,8 +11,16 @@
 // so progress, counts, the first error and the findings are those of one page after the other.
 // The Tesseract processes of all pages together stay within the program's bound
 // (ocr::posti_tesseract): a page waits for a slot, and a run that stops stops waiting.
+//
+// The pages in flight are held within a memory budget too (analysis/memoria_in_volo.hpp): a
+// further page is read only while the reckoning of what the pages in flight hold, their images
+// and their Tesseract processes, stays within it; one page always goes on. With several pages in
+// flight each reads with as many Tesseract processes as its share of the cores (one when there
+// are at least as many pages as cores), so the budget is spent on pages being read rather than
+// on processes waiting for their montages.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,13 +75,16 @@ enum class ProgressSlot : bool { document_screen, batch };
 // Analyses the document and leaves its findings, decisions and automatic redactions in its
 // session, reporting to the sink in `slot`. An exception from inside the run (no entropy for an
 // id, a service failing on a worker) passes on to the caller, after the page work has stopped and
-// the run has been marked failed. At most `pages_in_flight` pages, and never more than the
-// document has, have their images and unlocked work pending at once (1: one page after the other
-// on the caller's thread); the services are called from that many threads at once.
+// the run has been marked failed. At most `pages_in_flight` pages (the cores, unless the caller
+// says otherwise), and never more than the document has, have their images and unlocked work
+// pending at once (1: one page after the other on the caller's thread); the services are called
+// from that many threads at once. `memory_budget`, in bytes, bounds the reckoning of what those
+// pages hold; none: budget_memoria of the memory the system has available when the run starts.
 std::expected<void, ErroreAnalisi> analyze_document(
     state::AppState& stato, const testo::Uuid& id, ProgressSlot slot,
     const AnalysisServices& services = real_analysis_services(),
-    std::size_t pages_in_flight = sistema::lavoratori_predefiniti());
+    std::size_t pages_in_flight = sistema::lavoratori_predefiniti(),
+    std::optional<std::uint64_t> memory_budget = std::nullopt);
 
 // Marks the run failed when it still owns the session and has not ended; runs at every exit of
 // analyze_document once the run has started.

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/memoria_in_volo.hpp"
 #include "modello_nomi/supporto_modelli.hpp"
 #include "ocr/posti_tesseract.hpp"
 #include "pdfium/render.hpp"
@@ -219,12 +220,12 @@ TEST_F(AnalyzeDocumentTest, NineLettersAreReadByOcrTenAreATextPage) {
     std::map<std::uint32_t, std::uint32_t> risoluzioni;
     std::mutex mutex;
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput& input, std::stop_token stop) {
+    servizi.ocr = [&](const ocr::OcrInput& input, const ocr::OpzioniOcr& opzioni) {
         {
             const std::lock_guard blocco(mutex);
             risoluzioni[input.pagina] = input.dpi;
         }
-        return ocr::ocr_page(input, {.arresto = stop});
+        return ocr::ocr_page(input, opzioni);
     };
     const auto id = registra(fixture::pdf_semplice({
         {.larghezza = 612,
@@ -381,12 +382,12 @@ TEST_F(AnalyzeDocumentTest, WithoutTesseractAnOcrPageFailsAndATextPageKeepsItsTe
 class CorsaTrattenuta {
   public:
     CorsaTrattenuta(state::AppState& stato, const testo::Uuid& id, std::size_t in_volo = 1) {
-        servizi_.ocr = [this](const ocr::OcrInput& input, std::stop_token stop) {
+        servizi_.ocr = [this](const ocr::OcrInput& input, const ocr::OpzioniOcr& opzioni) {
             if (primo_.exchange(false)) {
                 dentro_.set_value();
                 via_.wait();
             }
-            return ocr::ocr_page(input, {.arresto = stop});
+            return ocr::ocr_page(input, opzioni);
         };
         corsa_ = std::async(std::launch::async, [this, &stato, id, in_volo] {
             return analyze_document(stato, id, ProgressSlot::document_screen, servizi_, in_volo);
@@ -483,7 +484,7 @@ TEST_F(AnalyzeDocumentTest, TheQrReaderSeesThePagesDrawnWithoutAnnotations) {
     std::map<std::uint32_t, std::vector<testo::ImmagineGrigia>> viste;
     AnalysisServices servizi = real_analysis_services();
     servizi.ocr = [](const ocr::OcrInput&,
-                     std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+                     const ocr::OpzioniOcr&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     servizi.qr = [&](std::vector<testo::ImmagineGrigia> immagini, std::uint32_t pagina, double,
@@ -537,8 +538,9 @@ TEST_F(AnalyzeDocumentTest, AnExceptionOnAWorkerFailsTheRunAndLeavesNoThreadOrTe
 // An OCR that reads nothing, after a pause that makes the earlier pages finish last.
 AnalysisServices ocr_muta_piu_lenta_prima(std::uint32_t pagine) {
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [pagine](const ocr::OcrInput& input,
-                           std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr =
+        [pagine](const ocr::OcrInput& input,
+                 const ocr::OpzioniOcr&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         std::this_thread::sleep_for(std::chrono::milliseconds(40) * (pagine - input.pagina));
         return ocr::OcrResult{};
     };
@@ -564,14 +566,13 @@ TEST_F(AnalyzeDocumentTest, APageFailingAmongFourInFlightIsCountedAsBefore) {
                     "Seite 5", "Herr Peter Muster", "Muster AG in Bern"});
     AnalysisServices servizi = ocr_muta_piu_lenta_prima(7);
     const auto muta = servizi.ocr;
-    servizi.ocr = [muta](
-                      const ocr::OcrInput& input,
-                      std::stop_token stop) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr = [muta](const ocr::OcrInput& input, const ocr::OpzioniOcr& opzioni)
+        -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (input.pagina == 4) {
             return std::unexpected(
                 pdf::text_error(pdf::PdfEngineErrorKind::OcrFailed, "tesseract guasto"));
         }
-        return muta(input, stop);
+        return muta(input, opzioni);
     };
     std::vector<std::string> stati;
     for (const std::size_t in_volo : {1, 4}) {
@@ -600,8 +601,9 @@ TEST_F(AnalyzeDocumentTest, AnInteractiveRequestIsServedWhileFourPagesAreInFligh
     std::latch dentro(4);
     std::latch via(1);
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput&,
-                      std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+    servizi.ocr =
+        [&](const ocr::OcrInput&,
+            const ocr::OpzioniOcr&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         if (++entrate <= 4) dentro.count_down();
         via.wait();
         return ocr::OcrResult{};
@@ -724,23 +726,30 @@ std::string venti_pagine() {
     return fixture::pdf_semplice(pagine, "", std::move(costruttore));
 }
 
-// With one page after the other, four pages, a page a core and a page a core sharing two
-// Tesseract processes, the twenty pages give one review state (ids masked) and their progress
-// page by page; the Tesseract processes never pass the bound, as the runner counts them and as
-// /proc shows them.
+// With one page after the other, four pages, a page a core, a page a core sharing two
+// Tesseract processes, and a page a core held by a memory budget to one page and to two pages,
+// the twenty pages give one review state (ids masked) and their progress page by page; the
+// Tesseract processes never pass the bound, as the runner counts them and as /proc shows them.
 TEST_F(AnalyzeDocumentTest, TwentyPagesGiveOneReviewStateWhateverThePagesInFlight) {
     const std::string pdf = venti_pagine();
-    const std::size_t tutti = sistema::nuclei_in_linea();
+    const std::size_t tutti = std::max<std::size_t>(sistema::nuclei_in_linea(), 4);
+    // What one of its A4 pages, the largest, is reckoned to hold with a page a core; three of
+    // its smallest pages (420 x 300 points) are reckoned to hold more than two of these.
+    const std::uint64_t pagina =
+        costo_pagina_in_volo({.ocr = 2480ULL * 3508, .qr_basso = 1240ULL * 1754}, 1);
     struct Caso {
         std::size_t in_volo;
         std::size_t limite;
+        std::optional<std::uint64_t> budget;
         const char* perche;
     };
     const Caso casi[] = {
-        {1, tutti, "one page after the other"},
-        {4, tutti, "four pages in flight"},
-        {tutti, tutti, "a page a core"},
-        {tutti, 2, "a page a core, two Tesseract processes for them all"},
+        {1, tutti, std::nullopt, "one page after the other"},
+        {4, tutti, std::nullopt, "four pages in flight"},
+        {tutti, tutti, std::nullopt, "a page a core"},
+        {tutti, 2, std::nullopt, "a page a core, two Tesseract processes for them all"},
+        {tutti, tutti, 1, "a budget for one page at a time"},
+        {tutti, tutti, 2 * pagina, "a budget for two pages"},
     };
     std::vector<Progresso> progressi;
     std::vector<std::string> stati;
@@ -752,12 +761,18 @@ TEST_F(AnalyzeDocumentTest, TwentyPagesGiveOneReviewStateWhateverThePagesInFligh
         prova::Registro registro;
         stato->document_sink.install(registro.sink());
         fixture::Campionatore campionatore;
+        ocr::posti_tesseract().azzera_massimo();
         ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen,
-                                     real_analysis_services(), caso.in_volo)
+                                     real_analysis_services(), caso.in_volo, caso.budget)
                         .has_value());
         const auto visti = campionatore.ferma();
         EXPECT_LE(ocr::posti_tesseract().massimo_in_uso(), caso.limite);
         EXPECT_LE(visti.tesseract, caso.limite);
+        // A budget for n pages: each reads with one process, so no more than n at once.
+        if (caso.budget) {
+            EXPECT_LE(ocr::posti_tesseract().massimo_in_uso(),
+                      std::max<std::uint64_t>(*caso.budget / pagina, 1));
+        }
         progressi.clear();
         for (std::uint32_t p = 0; p < 20; ++p)
             progressi.push_back({id, p % 5 == 1 ? state::FASE_OCR : state::FASE_LETTURA, p, 20});
@@ -798,9 +813,10 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunStopsItsPagesWaitingForTesseract) {
     } trattenuta;
     for (int i = 0; i < 2; ++i) trattenuta.posti.push_back(*ocr::posti_tesseract().prendi());
     AnalysisServices servizi = real_analysis_services();
-    servizi.ocr = [&](const ocr::OcrInput& input,
-                      std::stop_token stop) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
-        if (input.pagina != 0) return ocr::ocr_page(input, {.arresto = stop});
+    servizi.ocr =
+        [&](const ocr::OcrInput& input,
+            const ocr::OpzioniOcr& opzioni) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+        if (input.pagina != 0) return ocr::ocr_page(input, opzioni);
         trattenuta.dentro.set_value();
         trattenuta.via.wait();
         return ocr::OcrResult{};
@@ -825,7 +841,7 @@ TEST_F(AnalyzeDocumentTest, ASupersededRunStopsItsPagesWaitingForTesseract) {
         id, [](state::DocumentSession& s) { s.detection_state = StatoRilevazione::non_eseguita; });
     AnalysisServices muta = real_analysis_services();
     muta.ocr = [](const ocr::OcrInput&,
-                  std::stop_token) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
+                  const ocr::OpzioniOcr&) -> std::expected<ocr::OcrResult, pdf::PdfEngineError> {
         return ocr::OcrResult{};
     };
     ASSERT_TRUE(analyze_document(*stato, id, ProgressSlot::document_screen, muta, 8).has_value());

@@ -6,12 +6,16 @@
 // loop. With one worker there is no thread at all: each job runs on the caller's thread as it
 // is given, which is exactly the plain loop.
 //
+// A job may carry a weight (the memory its inputs hold, say): the weights of the unfinished jobs
+// are summed, so the caller can give a further job only while that sum leaves room for it.
+//
 // A job's exception is kept with its result and thrown where that result is taken. When the
 // object goes (an early return, an exception), jobs not started are dropped and the running ones
 // are waited for: no thread outlives it.
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -30,6 +34,12 @@ namespace velocarta::sistema {
 inline std::size_t lavoratori_predefiniti() {
     return nuclei_in_linea();
 }
+
+// The jobs given that have not finished (waiting for a worker or running) and their weights.
+struct Carico {
+    std::size_t lavori = 0;
+    std::uint64_t peso = 0;
+};
 
 template <typename Risultato>
 class LavoriInOrdine {
@@ -54,8 +64,12 @@ class LavoriInOrdine {
 
     std::size_t lavoratori() const { return lavoratori_; }
 
-    // Gives a job; with one worker it has run when this returns.
-    void aggiungi(std::move_only_function<Risultato()> lavoro) {
+    // Whether a further job may be given, seen from what is unfinished; the default admits any.
+    using Ammissione = std::function<bool(const Carico&)>;
+
+    // Gives a job of `peso`, counted until it has finished; with one worker it has run when
+    // this returns.
+    void aggiungi(std::move_only_function<Risultato()> lavoro, std::uint64_t peso = 0) {
         if (lavoratori_ == 1) {
             Voce voce;
             esegui(voce, lavoro);
@@ -64,8 +78,11 @@ class LavoriInOrdine {
         }
         {
             const std::scoped_lock blocco(mutex_);
-            voci_.emplace_back().lavoro = std::move(lavoro);
+            Voce& voce = voci_.emplace_back();
+            voce.lavoro = std::move(lavoro);
+            voce.peso = peso;
             ++non_finiti_;
+            peso_non_finito_ += peso;
         }
         cv_lavori_.notify_one();
     }
@@ -80,24 +97,30 @@ class LavoriInOrdine {
         const std::scoped_lock blocco(mutex_);
         return non_finiti_;
     }
+    // Those jobs and their summed weight.
+    Carico carico() const {
+        const std::scoped_lock blocco(mutex_);
+        return {non_finiti_, peso_non_finito_};
+    }
     // True when the oldest result not taken is ready.
     bool primo_pronto() const {
         const std::scoped_lock blocco(mutex_);
         return !voci_.empty() && voci_.front().stato == Stato::finito;
     }
     // True when a job may be given without more than `lavoratori()` jobs unfinished or twice as
-    // many results waiting to be taken: what is held for the jobs stays bounded.
-    bool posto_libero() const {
+    // many results waiting to be taken, and `ammette` agrees: what is held for the jobs stays
+    // bounded.
+    bool posto_libero(const Ammissione& ammette = {}) const {
         const std::scoped_lock blocco(mutex_);
-        return libero();
+        return libero(ammette);
     }
     // Waits until the oldest result not taken is ready or, when `anche_un_posto`, until a job may
-    // be given; at once when no result is waiting.
-    void aspetta(bool anche_un_posto) {
+    // be given (`ammette` as for posto_libero); at once when no result is waiting.
+    void aspetta(bool anche_un_posto, const Ammissione& ammette = {}) {
         std::unique_lock blocco(mutex_);
         cv_finiti_.wait(blocco, [&] {
             return voci_.empty() || voci_.front().stato == Stato::finito ||
-                   (anche_un_posto && libero());
+                   (anche_un_posto && libero(ammette));
         });
     }
     // The oldest result not taken, waiting for it; its job's exception is thrown here. There
@@ -117,11 +140,15 @@ class LavoriInOrdine {
     struct Voce {
         std::move_only_function<Risultato()> lavoro;
         Stato stato = Stato::in_coda;
+        std::uint64_t peso = 0;
         std::optional<Risultato> risultato;
         std::exception_ptr eccezione;
     };
 
-    bool libero() const { return non_finiti_ < lavoratori_ && voci_.size() < 2 * lavoratori_; }
+    bool libero(const Ammissione& ammette) const {
+        return non_finiti_ < lavoratori_ && voci_.size() < 2 * lavoratori_ &&
+               (!ammette || ammette(Carico{non_finiti_, peso_non_finito_}));
+    }
 
     static void esegui(Voce& voce, std::move_only_function<Risultato()>& lavoro) {
         try {
@@ -161,16 +188,18 @@ class LavoriInOrdine {
             voce->eccezione = std::move(esito.eccezione);
             voce->stato = Stato::finito;
             --non_finiti_;
+            peso_non_finito_ -= voce->peso;
             cv_finiti_.notify_all();
         }
     }
 
     const std::size_t lavoratori_;
-    mutable std::mutex mutex_;  // guards voci_, non_finiti_ and fine_
+    mutable std::mutex mutex_;  // guards voci_, non_finiti_, peso_non_finito_ and fine_
     std::condition_variable cv_lavori_;
     std::condition_variable cv_finiti_;
     std::deque<Voce> voci_;
     std::size_t non_finiti_ = 0;
+    std::uint64_t peso_non_finito_ = 0;
     bool fine_ = false;
     std::vector<std::jthread> fili_;  // last: joined before the rest goes
 };

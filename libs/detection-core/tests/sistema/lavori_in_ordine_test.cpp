@@ -54,6 +54,43 @@ TEST(LavoriInOrdine, AJobsExceptionIsThrownWhereItsResultIsTaken) {
     }
 }
 
+TEST(LavoriInOrdine, AJobsWeightCountsUntilItHasFinished) {
+    LavoriInOrdine<int> lavori(3);
+    std::latch via(1);
+    lavori.aggiungi(
+        [&] {
+            via.wait();
+            return 1;
+        },
+        100);
+    lavori.aggiungi([] { return 2; }, 30);
+    // The second finishes at once; the first holds its weight until let go.
+    const auto solo_il_primo = [&] {
+        const Carico carico = lavori.carico();
+        return carico.lavori == 1 && carico.peso == 100;
+    };
+    for (int i = 0; i < 10000 && !solo_il_primo(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(solo_il_primo());
+    // A job of 50 that must keep the weight within 120 is not admitted while the first runs; the
+    // wait ends when the first finishes.
+    const LavoriInOrdine<int>::Ammissione entro_120 = [](const Carico& carico) {
+        return carico.peso + 50 <= 120;
+    };
+    EXPECT_FALSE(lavori.posto_libero(entro_120));
+    EXPECT_TRUE(lavori.posto_libero());
+    std::jthread lascia([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        via.count_down();
+    });
+    lavori.aspetta(true, entro_120);
+    EXPECT_TRUE(lavori.posto_libero(entro_120) || lavori.primo_pronto());
+    EXPECT_EQ(lavori.prendi(), 1);
+    EXPECT_EQ(lavori.prendi(), 2);
+    EXPECT_EQ(lavori.carico().peso, 0U);
+    EXPECT_TRUE(lavori.posto_libero(entro_120));
+}
+
 TEST(LavoriInOrdine, GoingAwayDropsJobsNotStartedAndWaitsForTheRunningOnes) {
     std::atomic<int> iniziati{0};
     std::atomic<int> finiti{0};

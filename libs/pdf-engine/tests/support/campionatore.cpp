@@ -34,6 +34,15 @@ std::vector<std::string> figli() {
     return pid;
 }
 
+// A process's own peak of resident memory (VmHWM), in MiB; 0 once it has gone.
+double picco_mib(const std::string& pid) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string riga; std::getline(status, riga);) {
+        if (riga.rfind("VmHWM:", 0) == 0) return std::stod(riga.substr(6)) / 1024;
+    }
+    return 0;
+}
+
 std::string comando(const std::string& pid) {
     std::ifstream comm("/proc/" + pid + "/comm");
     std::string nome;
@@ -61,11 +70,14 @@ void Campionatore::campiona() {
         picchi_.processo_mib = std::max(picchi_.processo_mib, processo);
         std::size_t quanti = 0;
         double memoria = 0;
+        double picchi = 0;
         for (const auto& pid : figli()) {
             if (comando(pid) != "tesseract") continue;
             ++quanti;
             memoria += residente_mib("/proc/" + pid);
+            picchi += picco_mib(pid);
         }
+        picchi_.tesseract_picchi_mib = std::max(picchi_.tesseract_picchi_mib, picchi);
         picchi_.tesseract = std::max(picchi_.tesseract, quanti);
         picchi_.tesseract_mib = std::max(picchi_.tesseract_mib, memoria);
         picchi_.insieme_mib = std::max(picchi_.insieme_mib, processo + memoria);
