@@ -6,7 +6,7 @@ import { invoca } from "../bridge/ponte";
 import { avviaPrevolo, caricaDocumento } from "./aperture";
 import { eManuale } from "./geometria";
 import type { DocumentSummary, ReviewState } from "./tipi";
-import { apri as apriBlocco } from "./vistaBlocco.svelte";
+import { apri as apriBlocco, riallinea as leggiBlocco } from "./vistaBlocco.svelte";
 import {
   applicaStatoRevisione,
   documentoAperto,
@@ -123,7 +123,10 @@ export async function riprendi(): Promise<void> {
       else avviaPrevolo(documento.riassunto.id);
     }
   }
+  // The batch is read also when its screen was hidden: a document opened from one of its rows
+  // belongs to that row, and the page must know it before anything replaces the document.
   if (risposta.schermata === "blocco") await apriBlocco();
+  else await leggiBlocco();
   ripresa.avviso =
     risposta.documento_perso !== null
       ? { tipo: "persa", nome: risposta.documento_perso }

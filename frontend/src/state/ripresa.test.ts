@@ -163,6 +163,22 @@ describe("a page loaded anew after its process died", () => {
     unmount();
   });
 
+  it("knows the batch under a document opened from one of its rows", async () => {
+    ponte.rispondi("ripresa_schermata", risposta());
+    ponte.rispondi("blocco_stato", {
+      blocco: vistaRicevuta([riga(7, "pronto", { id_documento: "doc-7" })]),
+      selezione: null,
+      caselle: [],
+    });
+    const { unmount } = await avvia();
+    const { vistaBlocco } = await import("./vistaBlocco.svelte");
+    expect(vistaBlocco.aperto).toBe(false);
+    expect(vistaBlocco.blocco?.righe[0]?.id_documento).toBe("doc-7");
+    // The row's note offers the way back to the batch, as before the crash.
+    expect(document.querySelector(".nota-barra")?.textContent).toBeTruthy();
+    unmount();
+  });
+
   it("names the document whose session is gone and stays on the start screen", async () => {
     ponte.rispondi("ripresa_schermata", risposta({ documento: null, documento_perso: "Urteil FE24.pdf" }));
     const { unmount } = await avvia();
