@@ -21,8 +21,6 @@ pkg_check_modules(LIBEXIF REQUIRED IMPORTED_TARGET libexif)
 # The desktop shell (apps/desktop/src/gtk only).
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
-# Asked which driver draws the display's GL, to paint with the processor on a software one.
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 
 if(VELOCARTA_TESTS)
   find_package(GTest REQUIRED)

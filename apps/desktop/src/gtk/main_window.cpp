@@ -8,7 +8,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "gtk/gobject_ptr.hpp"
-#include "gtk/software_gl.hpp"
 #include "gtk/uri_list.hpp"
 
 namespace velocarta::gtk {
@@ -74,14 +73,6 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* web_contex
                                          "is-controlled-by-automation",
                                          automation == Automation::on, nullptr));
     g_object_ref_sink(view_);
-    // Where the display's GL is drawn by the processor, WebKit's GL compositor and GPU painting
-    // gain nothing and crash now and then in Mesa's software rasteriser: the page is painted
-    // without them.
-    if (software_gl(g_getenv("LIBGL_ALWAYS_SOFTWARE"),
-                    egl_driver_name(gtk_widget_get_display(GTK_WIDGET(window_))))) {
-        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
     gtk_widget_set_size_request(GTK_WIDGET(view_), context.window.min_width,
                                 context.window.min_height);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
