@@ -49,11 +49,14 @@ it("starts in German for an unknown language, writes nothing and reports each sc
   vistaBlocco.aperto = false;
   vistaDocumento.document = null;
   flushSync();
-  expect(ponte.argomentiDi("ingresso_schermata").map((a) => a.schermata)).toEqual([
-    "iniziale",
-    "documento",
-    "blocco",
-    "iniziale",
+  expect(
+    ponte.argomentiDi("ingresso_schermata").map((a) => [a.schermata, a.documento ?? null]),
+  ).toEqual([
+    ["iniziale", null],
+    ["documento", "a"],
+    ["documento", "b"],
+    ["blocco", "b"],
+    ["iniziale", null],
   ]);
   unmount(app);
 });

@@ -1,6 +1,6 @@
 // Starting the page: the language (read, never written), the screens, then the backend's
-// events, the screen report, the close requests and the question whether the system handed
-// over a file to open.
+// events, the close requests, after a crash of the page's process what was on the screen, the
+// screen report and the question whether the system handed over a file to open.
 import { mount } from "svelte";
 
 import App from "./App.svelte";
@@ -8,6 +8,7 @@ import { intercettaChiusura } from "./bridge/ponte";
 import { richiestaApertura } from "./state/aperture";
 import { gestisciChiusura } from "./state/chiusura";
 import { registraEventi } from "./state/eventi";
+import { dopoArresto, riprendi } from "./state/ripresa.svelte";
 import { sorvegliaDocumento } from "./state/guardiaBlocco.svelte";
 import { riportaSchermata } from "./state/schermata.svelte";
 import { impostaLingua, linguaIniziale } from "./testi/lingua.svelte";
@@ -21,8 +22,14 @@ export function avviaPagina(): ReturnType<typeof mount> {
   const app = mount(App, { target: radice });
   registraEventi();
   sorvegliaDocumento();
-  riportaSchermata();
   void intercettaChiusura(gestisciChiusura);
-  void richiestaApertura();
+  // After a crash of the page's process the backend is asked what was shown before the first
+  // screen report replaces it.
+  const riporta = () => {
+    riportaSchermata();
+    void richiestaApertura();
+  };
+  if (dopoArresto()) void riprendi().then(riporta);
+  else riporta();
   return app;
 }

@@ -25,7 +25,7 @@ export function eFallimentoPassword(fallimento: unknown): boolean {
   return eErroreComando(fallimento) && fallimento.category === "password";
 }
 
-function avviaPrevolo(id: string): void {
+export function avviaPrevolo(id: string): void {
   vistaDocumento.preflight = { stato: "in-corso", report: null };
   void soloSeAperto(
     id,

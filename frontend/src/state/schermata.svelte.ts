@@ -13,13 +13,15 @@ export function schermataCorrente(): Schermata {
   return "iniziale";
 }
 
-// Tells the backend at start and whenever the screen changes; a failure is ignored. The
-// function returned stops the reports.
+// Tells the backend at start and whenever the screen or the document on it changes; a failure
+// is ignored. The document shown (also under the batch screen) is what a page loaded anew after
+// a crash comes back to. The function returned stops the reports.
 export function riportaSchermata(): () => void {
   const fine = $effect.root(() => {
     const schermata = $derived(schermataCorrente());
+    const documento = $derived(vistaDocumento.document?.id);
     $effect(() => {
-      invoca("ingresso_schermata", { schermata }).catch(() => {});
+      invoca("ingresso_schermata", { schermata, documento }).catch(() => {});
     });
   });
   // The first report goes out now, before anything else the start asks.

@@ -10,6 +10,9 @@ export const de: Record<Chiave, string> = {
   "app.preflight_altro": "Dieses PDF enthält {n} abgedeckte Bereiche mit lesbarem Text darunter",
   "app.preflight_corpo":
     "Wer Ihnen das Dokument geschickt hat, hat diese Daten möglicherweise nur abgedeckt, ohne sie zu entfernen. Wenn Sie es mit Velocarta exportieren, verschwindet der Text tatsächlich.",
+  "app.ripresa": "Die Anzeige wurde nach einem Fehler neu gestartet; Ihre Arbeit ist erhalten.",
+  "app.ripresa_persa":
+    "Die Anzeige wurde nach einem Fehler neu gestartet; das Dokument «{nome}» konnte nicht wiederhergestellt werden. Öffnen Sie es erneut.",
   "app.chiudi_avviso": "Hinweis schliessen",
   "app.root_mancante": "Element #root nicht gefunden.",
   "app.avviso_firma": "Dieses PDF ist digital signiert: Der Export entfernt die Signatur.",

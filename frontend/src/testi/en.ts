@@ -10,6 +10,9 @@ export const en: Record<Chiave, string> = {
   "app.preflight_altro": "This PDF contains {n} covered areas with readable text underneath",
   "app.preflight_corpo":
     "Whoever sent it to you may have covered that data without removing it. If you export it with Velocarta, the text is really gone.",
+  "app.ripresa": "The display was restarted after an error; your work is kept.",
+  "app.ripresa_persa":
+    "The display was restarted after an error; the document «{nome}» could not be brought back: open it again.",
   "app.chiudi_avviso": "Close notice",
   "app.root_mancante": "Element #root not found.",
   "app.avviso_firma": "This PDF has a digital signature: the export removes it.",

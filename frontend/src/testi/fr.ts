@@ -12,6 +12,9 @@ const scritti: Record<Chiave, string> = {
   "app.preflight_altro": "Ce PDF contient {n} zones masquées sous lesquelles le texte reste lisible",
   "app.preflight_corpo":
     "La personne qui vous l'a transmis a peut-être masqué ces données sans les supprimer. Si vous l'exportez avec Velocarta, le texte disparaît réellement.",
+  "app.ripresa": "L'affichage a été redémarré après une erreur ; votre travail est conservé.",
+  "app.ripresa_persa":
+    "L'affichage a été redémarré après une erreur ; le document « {nome} » n'a pas pu être rétabli : ouvrez-le à nouveau.",
   "app.chiudi_avviso": "Fermer l'avis",
   "app.root_mancante": "Élément #root introuvable.",
   "app.avviso_firma": "Ce PDF porte une signature électronique : l'export la supprime.",

@@ -11,6 +11,9 @@ export const it = {
   "app.preflight_altro": "Questo PDF contiene {n} aree coperte con del testo leggibile sotto",
   "app.preflight_corpo":
     "Chi te l'ha mandato potrebbe aver coperto quei dati senza rimuoverli. Se lo esporti con Velocarta il testo sparisce davvero.",
+  "app.ripresa": "La visualizzazione è stata riavviata dopo un errore; il tuo lavoro è conservato.",
+  "app.ripresa_persa":
+    "La visualizzazione è stata riavviata dopo un errore; il documento «{nome}» non si è potuto riprendere: riaprilo.",
   "app.chiudi_avviso": "Chiudi avviso",
   "app.root_mancante": "Elemento #root non trovato.",
   "app.avviso_firma": "Questo PDF ha una firma digitale: l'export la rimuove.",

@@ -3,6 +3,7 @@
 // Both are timed by the page itself (performance.now) up to the next frame after the change.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +137,80 @@ BENCHMARK(BM_RilascioFinoAllaCopertura)
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
+
+// Paging through a long document: from the click on the next page's button until that page is
+// drawn and scrolled to its foot, twenty pages one after another, the whole run timed. The web
+// view's rendering choices are compared by running this with their variables set.
+void BM_VentiPagineSfogliate(benchmark::State& state) {
+    const auto atto = ambiente().cartella() / "home" / "Urteil lang.pdf";
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int p = 0; p < 22; ++p) {
+        std::string righe;
+        for (int i = 0; i < 34; ++i) {
+            righe += fixture::testo_in(72, 790 - i * 22,
+                                       "Erwaegung " + std::to_string(p + 1) + "." +
+                                           std::to_string(i + 1) +
+                                           ": Die Beschwerdefuehrerin macht geltend, die "
+                                           "Vorinstanz habe ihr Gehoer verletzt.");
+        }
+        pagine.push_back({.contenuto = righe});
+    }
+    fixture::scrivi_file(atto, fixture::pdf_semplice(pagine));
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente(), {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
+    if (!sessione) {
+        state.SkipWithError(sessione.error().c_str());
+        return;
+    }
+    const auto pronto = (*sessione)->esegui(R"js(
+        const fine = Date.now() + 240000;
+        const pronta = () => document.querySelector(".cornice-pagina canvas")?.width > 0 &&
+            !document.querySelector(".stato-pagina") && !document.querySelector(".riga-avanzamento");
+        while (!pronta() && Date.now() < fine) await new Promise((fatto) => setTimeout(fatto, 50));
+        if (!pronta()) throw new Error("the document screen did not come up");
+        return true;
+    )js");
+    if (!pronto) {
+        state.SkipWithError(pronto.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto tempo = (*sessione)->esegui(R"js(
+            const area = document.querySelector(".area-pagina");
+            const bottone = (t) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === t);
+            // Checked at every frame: the page's label names page n and its picture is drawn.
+            const pagina = async (n) => {
+                const fine = Date.now() + 60000;
+                while (!((area.getAttribute("aria-label") ?? "").includes(" " + n + " ") &&
+                         !document.querySelector(".stato-pagina") &&
+                         document.querySelector(".cornice-pagina canvas")?.width > 0)) {
+                    if (Date.now() > fine) throw new Error("page " + n + " was not drawn");
+                    await new Promise((fatto) => requestAnimationFrame(fatto));
+                }
+            };
+            // Back to the first page, drawn, before the clock starts.
+            while (!bottone("‹").disabled) {
+                bottone("‹").click();
+                await new Promise((fatto) => setTimeout(fatto, 0));
+            }
+            await pagina(1);
+            const inizio = performance.now();
+            for (let n = 2; n <= 21; ++n) {
+                bottone("›").click();
+                await pagina(n);
+                area.scrollTop = area.scrollHeight;
+                await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+            }
+            return performance.now() - inizio;
+        )js");
+        if (!tempo) {
+            state.SkipWithError(tempo.error().c_str());
+            return;
+        }
+        state.SetIterationTime(tempo->get<double>() / 1000.0);
+    }
+}
+BENCHMARK(BM_VentiPagineSfogliate)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velocarta::prova

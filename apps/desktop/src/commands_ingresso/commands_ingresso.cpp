@@ -8,6 +8,7 @@
 
 #include "blocco/blocco.hpp"
 #include "blocco/controlli_blocco.hpp"
+#include "commands_ingresso/ripresa_schermata.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "shell/dialog_wait.hpp"
 
@@ -80,14 +81,17 @@ runtime::CommandDefinition picking_command(std::string_view nome, ingresso::Modo
 }
 
 runtime::CommandDefinition ingresso_schermata_command() {
-    return runtime::define_command(
-        "ingresso_schermata", {StateKey::ingresso},
-        runtime::arguments(Arg<std::string>{"schermata"}),
-        [](const CommandContext& context, std::string schermata) -> BodyResult {
-            context.states.ingresso->schermata.store(schermata_di(schermata),
-                                                     std::memory_order_release);
-            return runtime::json_answer(nullptr);
-        });
+    return runtime::define_command("ingresso_schermata", {StateKey::state, StateKey::ingresso},
+                                   runtime::arguments(Arg<std::string>{"schermata"},
+                                                      Arg<std::optional<testo::Uuid>>{"documento"}),
+                                   [](const CommandContext& context, std::string schermata,
+                                      std::optional<testo::Uuid> documento) -> BodyResult {
+                                       ricorda_documento_mostrato(*context.states.ingresso,
+                                                                  *context.states.state, documento);
+                                       context.states.ingresso->schermata.store(
+                                           schermata_di(schermata), std::memory_order_release);
+                                       return runtime::json_answer(nullptr);
+                                   });
 }
 
 runtime::CommandDefinition ingresso_ferma_command() {
@@ -116,6 +120,7 @@ std::vector<runtime::CommandDefinition> commands_ingresso() {
         picking_command("blocco_aggiungi_file", ingresso::ModoIngresso::blocco_aggiunta));
     comandi.push_back(picking_command("blocco_scegli_file", ingresso::ModoIngresso::blocco_nuovo));
     comandi.push_back(ingresso_schermata_command());
+    comandi.push_back(ripresa_schermata_command());
     comandi.push_back(ingresso_ferma_command());
     comandi.push_back(annulla_password_command());
     return comandi;

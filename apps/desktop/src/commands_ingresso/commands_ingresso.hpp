@@ -21,7 +21,8 @@ inline constexpr std::string_view FILTRO_INGRESSO = "PDF, foto, ZIP";
 runtime::CommandDefinition picking_command(std::string_view nome, ingresso::ModoIngresso modo,
                                            IntakeJob job = intake_job);
 
-// `ingresso_schermata` {schermata: text}: "blocco", "documento", anything else the start screen.
+// `ingresso_schermata` {schermata: text, documento?: id}: "blocco", "documento", anything else
+// the start screen; `documento` the document shown, also under the batch screen.
 runtime::CommandDefinition ingresso_schermata_command();
 // `ingresso_ferma`: asks the running job (if any) to stop at its next item.
 runtime::CommandDefinition ingresso_ferma_command();

@@ -253,10 +253,13 @@ void MainWindow::on_view_web_process_terminated(WebKitWebView*,
     std::fprintf(stderr, "Velocarta: il processo della pagina %s.\n", termination_reason(reason));
     window->page_gone();
     if (window->destroyed_ || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    // A blank window helps nobody: the page is loaded anew, a few times at most.
+    // A blank window helps nobody: the page is loaded anew, a few times at most, and told so
+    // by its address, so that it comes back to what the backend still holds and says why.
     if (window->reloads_after_crash_ < MAX_RELOADS_AFTER_CRASH) {
         ++window->reloads_after_crash_;
-        window->load_page();
+        webkit_web_view_load_uri(
+            window->view_,
+            (page_uri(window->context_) + std::string(AFTER_CRASH_FRAGMENT)).c_str());
     }
 }
 

@@ -23,6 +23,8 @@ enum class Automation : std::uint8_t { off, on };
 
 // The shell's own event for a close request, with {"id": n}; the page acknowledges it.
 inline constexpr std::string_view CLOSE_REQUEST_EVENT = "shell:chiusura-richiesta";
+// Ends the page's address when it is loaded anew because its web process died.
+inline constexpr std::string_view AFTER_CRASH_FRAGMENT = "#ripresa";
 
 class MainWindow {
   public:

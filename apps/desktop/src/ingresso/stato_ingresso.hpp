@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -34,6 +35,11 @@ struct RegistroIstanza {
 // The screen the interface shows, as `ingresso_schermata` last stored it.
 enum class Schermata : std::uint8_t { iniziale = 0, documento = 1, blocco = 2 };
 
+struct DocumentoMostrato {
+    testo::Uuid id;
+    std::string nome;
+};
+
 struct StatoIngresso {
     // The instance folder, or the text of the failure that kept it from being made.
     explicit StatoIngresso(std::variant<RegistroIstanza, std::string> cartella)
@@ -53,6 +59,11 @@ struct StatoIngresso {
     // `ingresso_ferma` asks the running job to stop at its next item.
     std::atomic<bool> ferma{false};
     std::atomic<Schermata> schermata{Schermata::iniziale};
+    // The document the interface shows (also under the batch screen), as `ingresso_schermata`
+    // last named it, with its file name as it was then: a page loaded anew after its web
+    // process died comes back to it, or names it when its session is gone.
+    std::mutex mutex_schermo;
+    std::optional<DocumentoMostrato> documento_mostrato;
 };
 
 }  // namespace velocarta::ingresso

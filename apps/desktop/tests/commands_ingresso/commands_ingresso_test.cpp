@@ -235,3 +235,55 @@ TEST_F(CommandsIngressoTest, TheScreenShownIsStoredByItsExactName) {
 
 }  // namespace
 }  // namespace velocarta::commands_ingresso
+
+namespace velocarta::commands_ingresso {
+namespace {
+
+TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBackendHolds) {
+    EXPECT_EQ(json_di(comando("ripresa_schermata")),
+              nlohmann::ordered_json::parse(
+                  R"({"schermata":"iniziale","documento":null,"documento_perso":null})"));
+
+    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
+    const auto aperto = json_di(comando("apri_ingresso"));
+    const std::string id = aperto["documento"]["id"];
+    const auto coperta = json_di(comando(
+        "add_redaction",
+        R"({"documentId":")" + id + R"(","page":0,"rect":{"x0":10,"y0":10,"x1":90,"y1":40}})"));
+    ASSERT_EQ(coperta.size(), 1u) << coperta;
+    // The batch screen laid over the document: both come back.
+    EXPECT_EQ(json_di(comando("ingresso_schermata",
+                              R"({"schermata":"blocco","documento":")" + id + "\"}")),
+              nullptr);
+    const auto ripreso = json_di(comando("ripresa_schermata"));
+    EXPECT_EQ(ripreso["schermata"], "blocco");
+    EXPECT_TRUE(ripreso["documento_perso"].is_null());
+    const auto& documento = ripreso["documento"];
+    EXPECT_EQ(documento["riassunto"]["id"], id);
+    EXPECT_EQ(documento["riassunto"]["file_name"], "Urteil FE24.pdf");
+    ASSERT_EQ(documento["stato"]["redactions"].size(), 1u) << documento;
+    EXPECT_EQ(documento["stato"]["redactions"][0]["origin"], "manuale_area");
+    EXPECT_EQ(documento["da_analizzare"], true) << "opened, never analysed";
+    EXPECT_EQ(documento["in_analisi"], false);
+    EXPECT_EQ(documento["rilevazione_fallita"], false);
+
+    // Closed meanwhile: the document is named, not brought back.
+    EXPECT_EQ(json_di(comando("close_document", R"({"documentId":")" + id + "\"}")), true);
+    const auto perso = json_di(comando("ripresa_schermata"));
+    EXPECT_TRUE(perso["documento"].is_null());
+    EXPECT_EQ(perso["documento_perso"], "Urteil FE24.pdf");
+
+    // The start screen names no document; an id of no open session counts as none.
+    const std::string altro = "6f1c3a52-6b51-4f7e-9a3e-2d2b1c0e9f11";
+    const std::string casi[] = {R"({"schermata":"iniziale"})",
+                                R"({"schermata":"documento","documento":")" + altro + "\"}"};
+    for (const auto& argomenti : casi) {
+        EXPECT_EQ(json_di(comando("ingresso_schermata", argomenti)), nullptr);
+        const auto dopo = json_di(comando("ripresa_schermata"));
+        EXPECT_TRUE(dopo["documento"].is_null()) << argomenti;
+        EXPECT_TRUE(dopo["documento_perso"].is_null()) << argomenti;
+    }
+}
+
+}  // namespace
+}  // namespace velocarta::commands_ingresso
