@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -289,9 +290,24 @@ void Application::shut_down() {
     ended_window_.reset();
 }
 
+// Mesa keeps the shaders it compiles (WebKit's page draws with GL, in software where there is no
+// GPU) in "$XDG_CACHE_HOME/mesa_shader_cache", outside the program's own folders. They go beside
+// the web view's other caches instead; a folder the user named for Mesa is kept. Set before any
+// thread runs and before the web process starts, which inherits the environment.
+void keep_driver_cache_in_own_folder() {
+    constexpr const char* VARIABILE = "MESA_SHADER_CACHE_DIR";
+    const char* named = std::getenv(VARIABILE);
+    if (named != nullptr && *named != '\0') return;
+    if (const auto folders = piattaforma::cartelle_web()) {
+        ::setenv(VARIABILE, (folders->cache / "gl").c_str(), 1);
+    }
+}
+
 }  // namespace
 
-GtkLauncher::GtkLauncher(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+GtkLauncher::GtkLauncher(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+    keep_driver_cache_in_own_folder();
+}
 
 std::expected<void, std::string> GtkLauncher::build_context() {
     auto context = gtk::build_context();

@@ -310,9 +310,8 @@ std::vector<std::string> albero_utente(const AmbienteFinestra& ambiente) {
     return voci;
 }
 
-// What a run may leave in the user's folders: the instance folder with its lock, the web
-// view's own folders, and the shader cache of the system's graphics driver, which every program
-// drawing with OpenGL fills (compiled shaders, nothing of the documents).
+// What a run may leave in the user's folders: the instance folder with its lock and the web
+// view's own folders (with the graphics driver's shader cache).
 bool lasciato_dal_programma(const std::string& voce) {
     const auto sotto = [&](std::string_view cartella) {
         return voce == cartella || voce.starts_with(std::string(cartella) + "/");
@@ -326,9 +325,7 @@ bool lasciato_dal_programma(const std::string& voce) {
                                                       "home",
                                                       "tmp"};
     if (std::ranges::find(cartelle, voce) != cartelle.end()) return true;
-    if (sotto("cache/velocarta/web") || sotto("config/velocarta/web") ||
-        sotto("cache/mesa_shader_cache"))
-        return true;
+    if (sotto("cache/velocarta/web") || sotto("config/velocarta/web")) return true;
     const std::string istanze = "cache/velocarta/istanze/i-";
     if (!voce.starts_with(istanze)) return false;
     const auto barra = voce.find('/', istanze.size());
