@@ -41,6 +41,7 @@ class Application {
     static void on_web_context_automation_started(WebKitWebContext*,
                                                   WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer self);
+    static void on_gdk_event(GdkEvent* event, gpointer self);
 
     void start();
     void ensure_window();
@@ -145,6 +146,7 @@ void Application::start() {
     g_set_application_name(std::string(context_.identity.product_name).c_str());
     keep_recent_files_out();
     shell_ = std::make_shared<GtkShell>();
+    gdk_event_handler_set(&on_gdk_event, this, nullptr);
     app_ = runtime::AppHandle{shell_, hooks_.states};
 
     scheme_ = std::make_shared<AppScheme>(
@@ -177,6 +179,22 @@ void Application::start() {
         g_signal_connect(web_context_.get(), "automation-started",
                          G_CALLBACK(&on_web_context_automation_started), this);
     }
+}
+
+// While a modal dialog holds its grab, GTK drops a close request of the main window unseen: the
+// window would neither close nor ask. The request wins over the dialog instead, which is
+// answered "cancelled"; the request then goes its usual way, through the page.
+void Application::on_gdk_event(GdkEvent* event, gpointer self) {
+    auto* app = static_cast<Application*>(self);
+    if (event->type == GDK_DELETE && app->window_ && app->shell_) {
+        GtkWindow* main = app->window_->window();
+        GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(main));
+        if (event->any.window == gtk_widget_get_window(GTK_WIDGET(main)) && grab != nullptr &&
+            gtk_widget_get_toplevel(grab) != GTK_WIDGET(main)) {
+            app->shell_->cancel_dialogs();
+        }
+    }
+    gtk_main_do_event(event);
 }
 
 bool Application::caller_allowed(WebKitWebView* view) const {
@@ -280,6 +298,9 @@ WebKitWebView* Application::on_automation_create_web_view(WebKitAutomationSessio
 }
 
 void Application::shut_down() {
+    // GTK's own handler again: the application is going.
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
+                          nullptr);
     if (shell_ && hooks_.on_run_event) {
         hooks_.on_run_event(app_, avvio::RunEvent{avvio::RunEventKind::exit, {}});
     }

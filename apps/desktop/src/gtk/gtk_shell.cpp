@@ -28,6 +28,10 @@ void GtkShell::shut_down() {
     dialogs_.cancel_all();
 }
 
+void GtkShell::cancel_dialogs() {
+    dialogs_.cancel_all();
+}
+
 bool GtkShell::run_on_main(std::function<void()> call_back) {
     return queue_.post(std::move(call_back));
 }

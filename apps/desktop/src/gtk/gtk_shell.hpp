@@ -27,6 +27,8 @@ class GtkShell final : public shell::Shell {
     void detach_window();
     MainWindow* window() const { return window_; }
     void shut_down();
+    // Answers every open dialog "cancelled" and takes it off the screen.
+    void cancel_dialogs();
 
     bool run_on_main(std::function<void()> call_back) override;
     bool emit(std::string_view event, std::string payload_json) override;

@@ -296,6 +296,42 @@ TEST(Uscita, ASecondLaunchHandingOverLeavesTheRecentFilesAsTheyWere) {
     }
 }
 
+// The close button while the file dialog is on the screen: left open, or still handing its
+// choice over (a second PDF chosen, at once a second launch handing over a file that does not
+// exist). The dialog's grab must not swallow the request: with nothing unexported on the
+// screen the window closes.
+TEST(Uscita, TheCloseButtonWhileTheFileDialogIsOpenClosesTheWindow) {
+    for (const bool scelto : {false, true}) {
+        SCOPED_TRACE(scelto ? "a file chosen, then a hand-over" : "the dialog left open");
+        AmbienteFinestra ambiente;
+        const auto primo = pdf_di_prova(ambiente, "Urteil FE240117.pdf");
+        const auto secondo = pdf_di_prova(ambiente, "Urteil FE240118.pdf");
+        Processo velocarta({VELOCARTA_ESEGUIBILE, primo},
+                           ambiente.ambiente({"VELOCARTA_TRACCIA_COMANDI="}));
+        const auto finestra = trova_finestra(ambiente.display(), "Velocarta");
+        ASSERT_TRUE(finestra) << velocarta.errori();
+        ASSERT_TRUE(righe_di_traccia(velocarta, "detect_entities fine", 1)) << velocarta.errori();
+
+        ASSERT_TRUE(TastieraX11(ambiente, finestra->id).premi({"Tab", "Return"}));
+        const auto dialogo = DialogoGtk::attendi(ambiente, finestra->id);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        if (scelto) {
+            ASSERT_TRUE(dialogo->scegli_file(secondo));
+            Processo seconda(
+                {VELOCARTA_ESEGUIBILE, (ambiente.cartella() / "home" / "b.pdf").string()},
+                ambiente.ambiente());
+            EXPECT_EQ(seconda.fine(), 0) << seconda.errori();
+        }
+        ASSERT_TRUE(chiedi_chiusura(ambiente.display(), finestra->id));
+        const auto codice = velocarta.fine();
+        if (!codice) {
+            ambiente.fotografa(cartella_schermate() / (scelto ? "uscita-chiusura-dopo-scelta.png"
+                                                              : "uscita-chiusura-con-dialogo.png"));
+        }
+        EXPECT_EQ(codice, 0) << velocarta.errori();
+    }
+}
+
 // Every file and folder under the test's home, XDG and temporary folders after a run, as paths
 // relative to the test's folder, in order.
 std::vector<std::string> albero_utente(const AmbienteFinestra& ambiente) {
