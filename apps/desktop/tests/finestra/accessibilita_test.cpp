@@ -531,10 +531,7 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
 
-    const auto analizzato = s.esegui(attendi_pagina(
-        "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-        " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')",
-        "testo('.barra-errore span')"));
+    const auto analizzato = s.esegui(attendi_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE(analizzato->is_null()) << *analizzato;
     senza_violazioni_gravi(s, "document");

@@ -19,6 +19,19 @@ inline constexpr const char* SCEGLI_ITALIANO = R"js(
     return true;
 )js";
 
+// The analysis is over and the page drawn, or something failed.
+inline constexpr const char* ANALISI_FINITA =
+    "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
+    " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')";
+
+// The panel's line of the email address hans.muster@example.ch: its box is clicked as a user
+// clicks it.
+inline constexpr const char* CLIC_EMAIL = R"js(
+    const voce = [...document.querySelectorAll(".voce-entita")].find((v) => v.textContent.includes("hans.muster@example.ch"));
+    voce.querySelector("input").click();
+    return true;
+)js";
+
 // Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta` (a
 // script expression), or throws with what the error bar says when the time runs out. The
 // expressions may use `testo(selettore)`, an element's trimmed text or null.

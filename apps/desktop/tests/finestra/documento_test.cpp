@@ -46,18 +46,6 @@ std::string attendi(const std::string& pronto) {
     )js";
 }
 
-// The analysis is over and the page drawn, or something failed.
-const char* const ANALISI_FINITA =
-    "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-    " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')";
-
-// The panel's line of the email address: its box is clicked as a user clicks it.
-const char* const CLIC_EMAIL = R"js(
-    const voce = [...document.querySelectorAll(".voce-entita")].find((v) => v.textContent.includes("hans.muster@example.ch"));
-    voce.querySelector("input").click();
-    return true;
-)js";
-
 TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {
     AmbienteFinestra ambiente;
     const auto atto = ambiente.cartella() / "home" / "Urteil FE240117.pdf";

@@ -125,16 +125,6 @@ bool contiene(const std::string& letto, const std::string& testo) {
     return letto.find(testo) != std::string::npos;
 }
 
-const char* const ANALISI_FINITA =
-    "(document.querySelector('.voce-entita') && !document.querySelector('.riga-avanzamento')"
-    " && !document.querySelector('.stato-pagina')) || document.querySelector('.barra-errore')";
-
-const char* const CLIC_EMAIL = R"js(
-    const voce = [...document.querySelectorAll(".voce-entita")].find((v) => v.textContent.includes("hans.muster@example.ch"));
-    voce.querySelector("input").click();
-    return true;
-)js";
-
 // What the document screen shows of the review.
 const std::string REVISIONE = R"js(({
     titolo: testo(".titolo-pannello"),
