@@ -1,6 +1,7 @@
 // The document viewer's figures in the real window, on an A4 page: how long from a zoom change
 // to the page drawn again at 300 dpi, and from the mouse-up of an area to its covering drawn.
 // Both are timed by the page itself (performance.now) up to the next frame after the change.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,15 +20,10 @@ AmbienteFinestra& ambiente() {
     return condiviso;
 }
 
-// The program on a two-page A4 document, analysed and with its first page drawn.
-std::unique_ptr<SessioneWebDriver> documento_aperto(benchmark::State& state) {
-    const auto atto = ambiente().cartella() / "home" / "Verfuegung.pdf";
-    std::string righe;
-    for (int i = 0; i < 30; ++i) {
-        righe += fixture::testo_in(
-            72, 780 - i * 22, "Herr Hans Muster wohnt an der Bahnhofstrasse 12 in 8001 Zuerich.");
-    }
-    fixture::scrivi_file(atto, fixture::pdf_semplice({{.contenuto = righe}, {.contenuto = righe}}));
+// The program on `atto`, analysed and with its first page drawn; none (the benchmark skipped)
+// when it did not come up.
+std::unique_ptr<SessioneWebDriver> aperto(benchmark::State& state,
+                                          const std::filesystem::path& atto) {
     auto sessione =
         SessioneWebDriver::avvia(ambiente(), {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
     if (!sessione) {
@@ -35,7 +31,7 @@ std::unique_ptr<SessioneWebDriver> documento_aperto(benchmark::State& state) {
         return nullptr;
     }
     const auto pronto = (*sessione)->esegui(R"js(
-        const fine = Date.now() + 120000;
+        const fine = Date.now() + 240000;
         const pronta = () => document.querySelector(".cornice-pagina canvas")?.width > 0 &&
             !document.querySelector(".stato-pagina") && !document.querySelector(".riga-avanzamento");
         while (!pronta() && Date.now() < fine) await new Promise((fatto) => setTimeout(fatto, 50));
@@ -47,6 +43,18 @@ std::unique_ptr<SessioneWebDriver> documento_aperto(benchmark::State& state) {
         return nullptr;
     }
     return std::move(*sessione);
+}
+
+// The program on a two-page A4 document, analysed and with its first page drawn.
+std::unique_ptr<SessioneWebDriver> documento_aperto(benchmark::State& state) {
+    const auto atto = ambiente().cartella() / "home" / "Verfuegung.pdf";
+    std::string righe;
+    for (int i = 0; i < 30; ++i) {
+        righe += fixture::testo_in(
+            72, 780 - i * 22, "Herr Hans Muster wohnt an der Bahnhofstrasse 12 in 8001 Zuerich.");
+    }
+    fixture::scrivi_file(atto, fixture::pdf_semplice({{.contenuto = righe}, {.contenuto = righe}}));
+    return aperto(state, atto);
 }
 
 // Page-side helpers: a key on the page, and a wait for a condition, checked at every change of
@@ -156,26 +164,10 @@ void BM_VentiPagineSfogliate(benchmark::State& state) {
         pagine.push_back({.contenuto = righe});
     }
     fixture::scrivi_file(atto, fixture::pdf_semplice(pagine));
-    auto sessione =
-        SessioneWebDriver::avvia(ambiente(), {}, {VELOCARTA_ESEGUIBILE, {atto.string()}});
-    if (!sessione) {
-        state.SkipWithError(sessione.error().c_str());
-        return;
-    }
-    const auto pronto = (*sessione)->esegui(R"js(
-        const fine = Date.now() + 240000;
-        const pronta = () => document.querySelector(".cornice-pagina canvas")?.width > 0 &&
-            !document.querySelector(".stato-pagina") && !document.querySelector(".riga-avanzamento");
-        while (!pronta() && Date.now() < fine) await new Promise((fatto) => setTimeout(fatto, 50));
-        if (!pronta()) throw new Error("the document screen did not come up");
-        return true;
-    )js");
-    if (!pronto) {
-        state.SkipWithError(pronto.error().c_str());
-        return;
-    }
+    const auto sessione = aperto(state, atto);
+    if (!sessione) return;
     for (auto _ : state) {
-        const auto tempo = (*sessione)->esegui(R"js(
+        const auto tempo = sessione->esegui(R"js(
             const area = document.querySelector(".area-pagina");
             const bottone = (t) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === t);
             // Checked at every frame: the page's label names page n and its picture is drawn.
