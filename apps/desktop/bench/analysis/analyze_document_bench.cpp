@@ -4,15 +4,18 @@
 // a 20-page text document, per page, with the peak memory of the process and of Tesseract; and
 // 20- and 40-page text documents and a 6-page scan with four pages and with a page a core in
 // flight, side by side in each iteration, with the cores they keep busy and the peaks of memory
-// and of Tesseract processes at once; and the peaks of memory of 120 large pages with a page a
-// core and as on a machine of 64 cores, within the memory budget.
+// and of Tesseract processes at once; and the peaks of memory of 120 large pages, and of a long
+// real document when one is named, with a page a core and as on a machine of 64 cores, within
+// the memory budget.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -411,15 +414,8 @@ double picco_vmhwm_mib() {
     return 0;
 }
 
-// Args: 0 with a page a core, 1 as on a machine of 64 cores (64 pages in flight and 64 Tesseract
-// slots). A document of 120 A3 pages, each a full-page picture under 55 lines of dense text,
-// analysed with the memory budget of this machine; each iteration gives the wall time and the
-// peaks of the process (sampled, and the kernel's high-water mark) and of its Tesseract
-// processes (their resident memory summed at each look, and the sum of each one's own peak),
-// the most Tesseract processes at once, and whether the findings are those of the other run.
-void BM_MemoriaInVolo(benchmark::State& stato) {
-    static std::string riferimento;  // the review state of the first run, ids masked
-    Documento d;
+// The document of 120 A3 pages, each a full-page picture under 55 lines of dense text.
+bool apri_pagine_con_figura(Documento& d) {
     auto costruttore = prova::costruttore_documento();
     constexpr std::uint32_t W = 1400;
     constexpr std::uint32_t H = 1980;
@@ -433,28 +429,84 @@ void BM_MemoriaInVolo(benchmark::State& stato) {
                            prova::contenuto(prova::testo_denso(-279, 55, 11));
         pagine.push_back(std::move(pagina));
     }
-    if (!apri(d, fixture::pdf_semplice(pagine, "", std::move(costruttore)))) {
+    return apri(d, fixture::pdf_semplice(pagine, "", std::move(costruttore)));
+}
+
+// A long real document named by VELOCARTA_DOCUMENTO_LUNGO (a thesis of a hundred pages with
+// figures, say); none when the variable is not set.
+std::optional<std::string> documento_lungo() {
+    const char* percorso = std::getenv("VELOCARTA_DOCUMENTO_LUNGO");
+    if (percorso == nullptr || *percorso == '\0') return std::nullopt;
+    return std::string(percorso);
+}
+
+bool apri_file(Documento& d, const std::string& percorso) {
+    auto sessione = pdf::open_pdf_file(percorso);
+    if (!sessione) return false;
+    auto id = state::register_document_session(*d.stato, std::move(*sessione), percorso);
+    if (!id) return false;
+    d.id = *id;
+    return true;
+}
+
+// Resident memory of this process now, in MiB.
+double residente_mib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string riga; std::getline(status, riga);) {
+        if (riga.rfind("VmRSS:", 0) == 0) return std::stod(riga.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// Args: the document (0 the 120 A3 pages above, 1 the long document of VELOCARTA_DOCUMENTO_LUNGO,
+// skipped when it is not set) and the cores (0 a page a core, 1 as on a machine of 64 cores: 64
+// pages in flight and 64 Tesseract slots), analysed with the memory budget of this machine. Each
+// iteration gives the wall and CPU time (the process and its Tesseract processes), what the
+// process held before the run, the peaks of the process (sampled, and the kernel's high-water
+// mark) and of its Tesseract processes (their resident memory summed at each look, and the sum
+// of each one's own peak), the most Tesseract processes at once, and whether the findings are
+// those of the other runs of the same document.
+void BM_MemoriaInVolo(benchmark::State& stato) {
+    static std::map<std::int64_t, std::string> riferimenti;  // review states, ids masked
+    Documento d;
+    const bool reale = stato.range(0) == 1;
+    if (reale) {
+        const auto percorso = documento_lungo();
+        if (!percorso) {
+            stato.SkipWithError("VELOCARTA_DOCUMENTO_LUNGO names no document");
+            return;
+        }
+        if (!apri_file(d, *percorso)) {
+            stato.SkipWithError("the document does not open");
+            return;
+        }
+    } else if (!apri_pagine_con_figura(d)) {
         stato.SkipWithError("the document does not open");
         return;
     }
-    const bool sessantaquattro = stato.range(0) == 1;
+    const bool sessantaquattro = stato.range(1) == 1;
     const std::size_t nuclei = sessantaquattro ? 64 : sistema::lavoratori_predefiniti();
     const std::size_t limite_prima = ocr::posti_tesseract().limite();
     ocr::posti_tesseract().imposta_limite(nuclei);
     const std::uint64_t budget = analysis::budget_memoria(analysis::memoria_disponibile());
     fixture::Picchi picchi;
     double hwm = 0;
+    double prima = 0;
     double secondi_totali = 0;
+    double cpu_totale = 0;
     bool identici = true;
     for (auto _ : stato) {
         malloc_trim(0);
         azzera_picco();
+        prima = std::max(prima, residente_mib());
         fixture::Campionatore campionatore;
+        const double cpu = secondi_cpu();
         const auto inizio = Orologio::now();
         const auto esito =
             analysis::analyze_document(*d.stato, d.id, analysis::ProgressSlot::document_screen,
                                        analysis::real_analysis_services(), nuclei, budget);
         secondi_totali += secondi(Orologio::now() - inizio);
+        cpu_totale += secondi_cpu() - cpu;
         const auto visti = campionatore.ferma();
         hwm = std::max(hwm, picco_vmhwm_mib());
         picchi.processo_mib = std::max(picchi.processo_mib, visti.processo_mib);
@@ -469,13 +521,17 @@ void BM_MemoriaInVolo(benchmark::State& stato) {
             return;
         }
         const std::string revisione = stato_senza_id(*d.stato, d.id);
+        auto& riferimento = riferimenti[stato.range(0)];
         if (riferimento.empty()) riferimento = revisione;
         identici = identici && revisione == riferimento;
     }
     ocr::posti_tesseract().imposta_limite(limite_prima);
-    stato.counters["s"] = secondi_totali / static_cast<double>(stato.iterations());
+    const auto n = static_cast<double>(stato.iterations());
+    stato.counters["s"] = secondi_totali / n;
+    stato.counters["cpu_s"] = cpu_totale / n;
     stato.counters["nuclei"] = static_cast<double>(nuclei);
     stato.counters["budget_MiB"] = static_cast<double>(budget) / (1024.0 * 1024.0);
+    stato.counters["prima_MiB"] = prima;
     stato.counters["processo_MiB"] = picchi.processo_mib;
     stato.counters["processo_vmhwm_MiB"] = hwm;
     stato.counters["tesseract"] = static_cast<double>(picchi.tesseract);
@@ -486,7 +542,14 @@ void BM_MemoriaInVolo(benchmark::State& stato) {
     stato.counters["identici"] = identici ? 1 : 0;
 }
 
-BENCHMARK(BM_MemoriaInVolo)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_MemoriaInVolo)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK(BM_PagineInVolo)
     ->Args({0, 0})

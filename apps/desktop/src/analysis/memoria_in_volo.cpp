@@ -1,5 +1,7 @@
 #include "analysis/memoria_in_volo.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -7,6 +9,17 @@
 #include <string>
 
 namespace velocarta::analysis {
+
+namespace {
+
+// Set while the program starts, before the workers make their arenas; every program that
+// analyses a document links this file.
+struct BufferGrandiMappati {
+    BufferGrandiMappati() { ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(SOGLIA_BUFFER_MAPPATI)); }
+};
+const BufferGrandiMappati buffer_grandi_mappati;
+
+}  // namespace
 
 std::uint64_t costo_pagina_in_volo(const PixelPagina& pixel, std::size_t letture) {
     const std::uint64_t qr_alto = pixel.qr_basso != 0 ? pixel.ocr : 0;

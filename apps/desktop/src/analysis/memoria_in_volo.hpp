@@ -5,6 +5,9 @@
 // page; what it costs is reckoned from the page's pixels at the analysis's resolution, and a
 // further page is admitted only while the reckoning of all in flight stays within the budget.
 // One page always proceeds, however large.
+//
+// What a finished page leaves behind must go back to the system, or the process grows with its
+// worker threads rather than with the pages in flight: see SOGLIA_BUFFER_MAPPATI.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,6 +18,15 @@
 namespace velocarta::analysis {
 
 inline constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+
+// Buffers of at least this size are mapped on their own and unmapped when freed. glibc's own
+// threshold for that rises to the largest mapped buffer freed so far (up to 32 MiB), so once the
+// first page's images had been freed, every later image, mask and montage was cut from the
+// arena of the thread that asked for it, and each worker's arena kept the largest page it had
+// read resident after the page was done: on a 117-page thesis with ten pages in flight the
+// process held 795 MiB where the pages in flight were reckoned at about 310. The threshold is
+// fixed for the whole process as it starts (a fixed threshold also stops glibc raising it).
+inline constexpr std::size_t SOGLIA_BUFFER_MAPPATI = 1 * MIB;
 
 // One Tesseract process reading deu+fra+ita, measured on dense text pages: 92 MiB with a blank
 // page, then about 4.4 bytes for each pixel of its image (137 MiB at 2,480 × 3,508 pixels,

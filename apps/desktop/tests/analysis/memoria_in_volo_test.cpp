@@ -1,10 +1,13 @@
 #include "analysis/memoria_in_volo.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace velocarta::analysis {
 namespace {
@@ -108,6 +111,32 @@ TEST(MemoriaInVolo, APageIsAdmittedWhileTheReckoningStaysWithinTheBudget) {
         EXPECT_EQ(ammetti_pagina(caso.in_volo, caso.costo, caso.budget), caso.ammessa)
             << caso.perche;
     }
+}
+
+TEST(MemoriaInVolo, APageImageAWorkerFreesGoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in its own quarantine";
+#else
+    // On a thread of its own, as a worker reads a page. A larger buffer mapped and freed first
+    // would have raised glibc's own threshold past a page image, which then stayed in the
+    // thread's arena once freed.
+    std::size_t mappati_prima = 0;
+    std::size_t mappati_con_immagine = 0;
+    std::size_t liberi_prima = 0;
+    std::size_t liberi_dopo = 0;
+    std::jthread([&] {
+        { std::vector<std::uint8_t> grande(16 * MIB, 1); }
+        mappati_prima = mallinfo2().hblkhd;
+        liberi_prima = mallinfo2().fordblks;
+        {
+            std::vector<std::uint8_t> immagine(9 * MIB, 1);  // an A4 page's grey image, and more
+            mappati_con_immagine = mallinfo2().hblkhd;
+        }
+        liberi_dopo = mallinfo2().fordblks;
+    }).join();
+    EXPECT_GE(mappati_con_immagine, mappati_prima + 9 * MIB) << "mapped on its own";
+    EXPECT_LT(liberi_dopo, liberi_prima + SOGLIA_BUFFER_MAPPATI) << "not kept in an arena";
+#endif
 }
 
 }  // namespace
