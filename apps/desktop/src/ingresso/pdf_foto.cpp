@@ -48,8 +48,10 @@ class Compressore {
         return avviato_;
     }
 
-    // Compresses `byte` (the last piece when `fine`) onto the end of `uscita`.
-    bool aggiungi(std::span<const std::uint8_t> byte, bool fine, std::string& uscita) {
+    // Compresses `byte` (the last piece when `fine`) onto the end of `uscita`, stopping once
+    // `uscita` holds more than `massimo` bytes.
+    std::expected<void, ErrorePdfFoto> aggiungi(std::span<const std::uint8_t> byte, bool fine,
+                                                std::string& uscita, std::uint64_t massimo) {
         flusso_.next_in = const_cast<Bytef*>(byte.data());
         flusso_.avail_in = static_cast<uInt>(byte.size());
         const int scarico = fine ? Z_FINISH : Z_NO_FLUSH;
@@ -57,11 +59,12 @@ class Compressore {
             flusso_.next_out = buffer_.data();
             flusso_.avail_out = static_cast<uInt>(buffer_.size());
             const int esito = deflate(&flusso_, scarico);
-            if (esito == Z_STREAM_ERROR) return false;
+            if (esito == Z_STREAM_ERROR) return std::unexpected(ErrorePdfFoto::non_scrivibile);
             uscita.append(reinterpret_cast<const char*>(buffer_.data()),
                           buffer_.size() - flusso_.avail_out);
+            if (uscita.size() > massimo) return std::unexpected(ErrorePdfFoto::oltre_massimo);
             if (fine ? esito == Z_STREAM_END : flusso_.avail_in == 0 && flusso_.avail_out != 0) {
-                return true;
+                return {};
             }
         }
     }
@@ -80,9 +83,12 @@ std::expected<std::string, ErrorePdfFoto> scrivi_pdf(std::uint32_t larghezza, st
     const std::uint64_t byte_immagine = byte_riga * altezza;
 
     std::string pdf;
-    pdf.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        massimo, 2048 + compressBound(static_cast<uLong>(std::min<std::uint64_t>(
-                            byte_immagine, std::numeric_limits<uLong>::max()))))));
+    // Room for the whole file, or for the most it may take and one more piece of the
+    // compressor's output: the text is never moved while it grows, which would hold it twice.
+    const std::uint64_t stima = 2048 + compressBound(static_cast<uLong>(std::min<std::uint64_t>(
+                                           byte_immagine, std::numeric_limits<uLong>::max())));
+    pdf.reserve(static_cast<std::size_t>(
+        massimo >= stima ? stima : std::min(stima, massimo + USCITA_ZLIB)));
     std::array<std::uint64_t, 5> posizioni{};
     const auto apri = [&](int numero) {
         posizioni[static_cast<std::size_t>(numero - 1)] = pdf.size();
@@ -126,12 +132,11 @@ std::expected<std::string, ErrorePdfFoto> scrivi_pdf(std::uint32_t larghezza, st
         righe(y, n, blocco.data());
         const std::span<const std::uint8_t> parte(blocco.data(),
                                                   static_cast<std::size_t>(byte_riga) * n);
-        if (!compressore.aggiungi(parte, y + n == altezza, pdf)) {
-            return std::unexpected(ErrorePdfFoto::non_scrivibile);
+        // Past the most it may take, the rest is not compressed.
+        if (auto aggiunta = compressore.aggiungi(parte, y + n == altezza, pdf, massimo);
+            !aggiunta) {
+            return std::unexpected(aggiunta.error());
         }
-        // Past the most it may take, the rest is not compressed: what is held stays within one
-        // block's output of that bound.
-        if (pdf.size() > massimo) return std::unexpected(ErrorePdfFoto::oltre_massimo);
     }
     const std::uint64_t lunghezza = pdf.size() - inizio_dati;
     std::string cifre;
