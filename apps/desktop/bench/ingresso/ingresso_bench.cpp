@@ -429,6 +429,16 @@ void BM_FotoInPdf(benchmark::State& stato) {
 }
 BENCHMARK(BM_FotoInPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The peak memory of one walk of `zip`, measured in a child.
+double picco_cammino(const fs::path& zip) {
+    return picco_in_figlio([&zip] {
+        std::atomic<bool> ferma{false};
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        (void)ingresso::walk_intake_archive(
+            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "a.zip", 1);
+    });
+}
+
 // Walks `zip` once per iteration into a fresh work folder; `atteso` says whether the job holds
 // what the archive should have given.
 template <typename Atteso>
@@ -450,12 +460,7 @@ void BM_ZipCammino(benchmark::State& stato) {
     cammina_zip(stato, zip, [](const ingresso::LavoroIngresso& lavoro) {
         return lavoro.documenti.size() == DOCUMENTI;
     });
-    std::atomic<bool> ferma{false};
-    stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
-        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
-        (void)ingresso::walk_intake_archive(
-            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "d.zip", 1);
-    });
+    stato.counters["picco_MiB"] = picco_cammino(zip);
 }
 BENCHMARK(BM_ZipCammino)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -467,7 +472,8 @@ void BM_ZipTroppeVoci(benchmark::State& stato) {
 BENCHMARK(BM_ZipTroppeVoci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Walks `zip` refused as too large or suspicious, and reports what the walk read out of its
-// entries and what it wrote into the work folder, per walk.
+// entries and what it wrote into the work folder, per walk, and the peak memory of one walk
+// (measured in a child).
 void cammina_bomba(benchmark::State& stato, const fs::path& zip) {
     std::atomic<bool> ferma{false};
     double scritti = 0;
@@ -491,6 +497,7 @@ void cammina_bomba(benchmark::State& stato, const fs::path& zip) {
     stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
     stato.counters["estratti_MB"] = estratti / 1e6;
     stato.counters["scritti_MB"] = scritti / 1e6;
+    stato.counters["picco_MiB"] = picco_cammino(zip);
 }
 
 void BM_ZipVociSovrapposte(benchmark::State& stato) {
@@ -503,54 +510,13 @@ void BM_ZipMegaDiBombe(benchmark::State& stato) {
 }
 BENCHMARK(BM_ZipMegaDiBombe)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Walks `zip` and reports, per walk, what it read out of its entries and wrote into the work
-// folder, the documents it took and whether it refused the archive as too large or suspicious
-// (1) or not (0); the peak memory of one walk is measured in a child. Nothing is required of
-// the outcome, so the figures of an archive that a bound does not hold show as well.
-void cammina_e_misura(benchmark::State& stato, const fs::path& zip) {
-    std::atomic<bool> ferma{false};
-    double scritti = 0;
-    double estratti = 0;
-    double documenti = 0;
-    double rifiutato = 0;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
-        const double prima = byte_scritti();
-        stato.ResumeTiming();
-        sistema::Descrittore file(::open(zip.c_str(), O_RDONLY | O_CLOEXEC));
-        const auto esito = ingresso::walk_intake_archive(lavoro, std::move(file), "a.zip", 1);
-        stato.PauseTiming();
-        scritti = byte_scritti() - prima;
-        estratti = static_cast<double>(lavoro.byte_estratti);
-        documenti = static_cast<double>(lavoro.documenti.size());
-        rifiutato = lavoro.documenti.empty() && lavoro.non_trattati.size() == 1 &&
-                            lavoro.non_trattati[0].motivo ==
-                                ingresso::MotivoNonTrattato::archivio_troppo_grande
-                        ? 1
-                        : 0;
-        if (!esito) stato.SkipWithError("cammino fallito");
-        stato.ResumeTiming();
-    }
-    stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
-    stato.counters["estratti_MB"] = estratti / 1e6;
-    stato.counters["scritti_MB"] = scritti / 1e6;
-    stato.counters["documenti"] = documenti;
-    stato.counters["rifiutato"] = rifiutato;
-    stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
-        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
-        (void)ingresso::walk_intake_archive(
-            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "a.zip", 1);
-    });
-}
-
 void BM_ZipFotoPiatta(benchmark::State& stato) {
-    cammina_e_misura(stato, zip_foto_piatta());
+    cammina_bomba(stato, zip_foto_piatta());
 }
 BENCHMARK(BM_ZipFotoPiatta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ZipDueFini(benchmark::State& stato) {
-    cammina_e_misura(stato, zip_due_fini());
+    cammina_bomba(stato, zip_due_fini());
 }
 BENCHMARK(BM_ZipDueFini)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
