@@ -218,12 +218,13 @@ describe("the batch screen", () => {
 });
 
 describe("what an intake did not take in", () => {
-  it("the dialog with an empty list shows only its title, body and button", async () => {
+  it("the dialog with an empty list shows its title, that nothing was there, and its button", async () => {
     blocco.vistaBlocco.ingressoNessuno = { non_trattati: [], residui: 0 };
     await mostra();
     const dialogo = screen.getByRole("dialog", { name: "Nessun documento da trattare" });
     expect(dialogo.querySelector("ul")).toBeNull();
-    expect(dialogo.textContent).toContain("Non ho aperto niente. Ecco cosa non ho trattato e perché:");
+    expect(dialogo.textContent).toContain("Non ho aperto niente: non c'era nessun PDF né foto da trattare.");
+    expect(dialogo.textContent).not.toContain("Ecco cosa non ho trattato");
     expect(document.activeElement).toBe(bottone("Chiudi"));
     await fireEvent.keyDown(document.activeElement!, { key: "Escape" });
     expect(blocco.vistaBlocco.ingressoNessuno).toBeNull();

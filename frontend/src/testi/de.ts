@@ -540,6 +540,7 @@ export const de: Record<Chiave, string> = {
     "selbstentpackendes Archiv (ein Programm mit einem ZIP-Archiv darin), weder geöffnet noch gestartet: Entpacken Sie es und ziehen Sie die Dateien herein",
   "ingresso.nessuno_titolo": "Kein Dokument zu bearbeiten",
   "ingresso.nessuno_corpo": "Ich habe nichts geöffnet. Das habe ich nicht bearbeitet, und warum:",
+  "ingresso.nessuno_vuoto": "Ich habe nichts geöffnet: Es war kein PDF und kein Foto zu bearbeiten.",
   "ingresso.chiudi": "Schliessen",
   "ingresso.foto": "Foto",
   "ingresso.disegnate_corpo_uno":

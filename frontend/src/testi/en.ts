@@ -522,6 +522,7 @@ export const en: Record<Chiave, string> = {
     "self-extracting archive (a program holding a ZIP archive), neither opened nor run: extract it and drop the files",
   "ingresso.nessuno_titolo": "No document to handle",
   "ingresso.nessuno_corpo": "I opened nothing. Here is what I did not handle, and why:",
+  "ingresso.nessuno_vuoto": "I opened nothing: there was no PDF and no photo to handle.",
   "ingresso.chiudi": "Close",
   "ingresso.foto": "photo",
   "ingresso.disegnate_corpo_uno":

@@ -540,6 +540,7 @@ const scritti: Record<Chiave, string> = {
     "archive auto-extractible (un programme contenant une archive ZIP), ni ouverte ni lancée : extrayez-la et glissez les fichiers",
   "ingresso.nessuno_titolo": "Aucun document à traiter",
   "ingresso.nessuno_corpo": "Je n'ai rien ouvert. Voici ce que je n'ai pas traité et pourquoi :",
+  "ingresso.nessuno_vuoto": "Je n'ai rien ouvert : il n'y avait aucun PDF ni aucune photo à traiter.",
   "ingresso.chiudi": "Fermer",
   "ingresso.foto": "photo",
   "ingresso.disegnate_corpo_uno":

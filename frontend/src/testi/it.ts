@@ -541,6 +541,7 @@ export const it = {
     "archivio autoestraente (un programma con dentro un archivio ZIP): non aperto né avviato; estrailo e trascina i file",
   "ingresso.nessuno_titolo": "Nessun documento da trattare",
   "ingresso.nessuno_corpo": "Non ho aperto niente. Ecco cosa non ho trattato e perché:",
+  "ingresso.nessuno_vuoto": "Non ho aperto niente: non c'era nessun PDF né foto da trattare.",
   "ingresso.chiudi": "Chiudi",
   "ingresso.foto": "foto",
   "ingresso.disegnate_corpo_uno":

@@ -6,8 +6,14 @@
 // refused from its entry count. Two archives made to write as much as they can: 10,000 central
 // records on one local header whose data inflates to a megabyte (refused as overlapping), and a
 // 1 MB archive of about a thousand such entries each on its own bytes (stopped at 200 times its
-// size); their time and the bytes the walk wrote.
+// size); their time and the bytes the walk wrote. A photo whose PDF is far larger than its
+// archive: a PNG of 10,000 x 9,999 pixels whose rows differ by a constant, which PNG's Up filter
+// deflates about 1,000 : 1 and the PDF's Flate does not; the bytes the walk wrote and its peak
+// memory. An archive with two end records: the last names an honest directory that libzip
+// skips, the earlier one names the same 1,000 entries all on one local header; the bytes the
+// walk wrote.
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 #include <zip.h>
@@ -231,6 +237,155 @@ const fs::path& zip_mega_di_bombe() {
     return percorso;
 }
 
+// The PNG of 10,000 x 9,999 pixels: a first row of random bytes, each further row the one
+// above plus one in every byte. Written row by row, so no buffer of its pixels is ever held.
+constexpr std::uint32_t LARGHEZZA_PIATTA = 10'000;
+constexpr std::uint32_t ALTEZZA_PIATTA = 9'999;
+const fs::path& zip_foto_piatta() {
+    static const fs::path percorso = [] {
+        const fs::path png = cartella_bench() / "piatta.png";
+        const fs::path file = cartella_bench() / "foto-piatta.zip";
+        picco_in_figlio([&png, &file] {
+            FILE* uscita = std::fopen(png.c_str(), "wb");
+            png_structp scrittore =
+                png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+            png_infop info = png_create_info_struct(scrittore);
+            png_init_io(scrittore, uscita);
+            png_set_IHDR(scrittore, info, LARGHEZZA_PIATTA, ALTEZZA_PIATTA, 8, PNG_COLOR_TYPE_RGB,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_filter(scrittore, 0, PNG_FILTER_UP);
+            png_set_compression_level(scrittore, 9);
+            png_write_info(scrittore, info);
+            std::vector<png_byte> riga(3 * std::size_t{LARGHEZZA_PIATTA});
+            std::mt19937 caso(17);
+            for (auto& byte : riga) byte = static_cast<png_byte>(caso());
+            for (std::uint32_t y = 0; y < ALTEZZA_PIATTA; ++y) {
+                png_write_row(scrittore, riga.data());
+                for (auto& byte : riga) byte = static_cast<png_byte>(byte + 1);
+            }
+            png_write_end(scrittore, info);
+            png_destroy_write_struct(&scrittore, &info);
+            std::fclose(uscita);
+            int errore = 0;
+            zip_t* archivio = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            zip_source_t* sorgente = zip_source_file(archivio, png.c_str(), 0, -1);
+            // Stored, as writers store what does not deflate further.
+            const auto indice = zip_file_add(archivio, "scansione.png", sorgente, 0);
+            zip_set_file_compression(archivio, static_cast<zip_uint64_t>(indice), ZIP_CM_STORE, 0);
+            zip_close(archivio);
+        });
+        fs::remove(png);
+        return file;
+    }();
+    return percorso;
+}
+
+// "%PDF-1.4" and a million zeros, deflated raw, with its CRC.
+struct PdfDiZeri {
+    std::string pdf;
+    std::string dati;
+    std::uint32_t crc = 0;
+};
+PdfDiZeri pdf_di_zeri() {
+    PdfDiZeri zeri;
+    zeri.pdf = "%PDF-1.4\n" + std::string(1'000'000, '\0');
+    zeri.dati.resize(compressBound(static_cast<uLong>(zeri.pdf.size())));
+    z_stream flusso{};
+    deflateInit2(&flusso, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    flusso.next_in = reinterpret_cast<Bytef*>(zeri.pdf.data());
+    flusso.avail_in = static_cast<uInt>(zeri.pdf.size());
+    flusso.next_out = reinterpret_cast<Bytef*>(zeri.dati.data());
+    flusso.avail_out = static_cast<uInt>(zeri.dati.size());
+    deflate(&flusso, Z_FINISH);
+    zeri.dati.resize(flusso.total_out);
+    deflateEnd(&flusso);
+    zeri.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(zeri.pdf.data()),
+                                                static_cast<uInt>(zeri.pdf.size())));
+    return zeri;
+}
+
+// A local header (its method, CRC, sizes and name) or a central record naming one at `offset`.
+void metti_locale(std::string& zip, std::uint16_t metodo, std::uint32_t crc,
+                  std::uint64_t compressa, std::uint64_t intera, const std::string& nome) {
+    metti(zip, 0x04034b50, 4);
+    for (const std::uint64_t v : {std::uint64_t{20}, std::uint64_t{0}, std::uint64_t{metodo},
+                                  std::uint64_t{0}, std::uint64_t{0}})
+        metti(zip, v, 2);
+    metti(zip, crc, 4);
+    metti(zip, compressa, 4);
+    metti(zip, intera, 4);
+    metti(zip, nome.size(), 2);
+    metti(zip, 0, 2);
+    zip += nome;
+}
+void metti_centrale(std::string& zip, std::uint16_t metodo, std::uint32_t crc,
+                    std::uint64_t compressa, std::uint64_t intera, const std::string& nome,
+                    std::uint64_t offset) {
+    metti(zip, 0x02014b50, 4);
+    for (const std::uint64_t v : {std::uint64_t{20}, std::uint64_t{20}, std::uint64_t{0},
+                                  std::uint64_t{metodo}, std::uint64_t{0}, std::uint64_t{0}})
+        metti(zip, v, 2);
+    metti(zip, crc, 4);
+    metti(zip, compressa, 4);
+    metti(zip, intera, 4);
+    metti(zip, nome.size(), 2);
+    for (int k = 0; k < 4; ++k) metti(zip, 0, 2);
+    metti(zip, 0, 4);
+    metti(zip, offset, 4);
+    zip += nome;
+}
+void metti_fine(std::string& zip, std::uint64_t voci, std::uint64_t dimensione,
+                std::uint64_t inizio) {
+    metti(zip, 0x06054b50, 4);
+    metti(zip, 0, 4);
+    metti(zip, voci, 2);
+    metti(zip, voci, 2);
+    metti(zip, dimensione, 4);
+    metti(zip, inizio, 4);
+    metti(zip, 0, 2);
+}
+
+// The local header k.pdf with the deflated megabyte of zeros, then 1,000 stored one-byte entries
+// k00000.pdf ... k00999.pdf, each on its own header. Two directories name the same 1,000 names:
+// the first puts them all on k.pdf with its sizes, the second on their own headers. Its end
+// record, the last in the file, claims one byte more than the directory holds, so libzip takes
+// the first.
+constexpr int VOCI_DUE_FINI = 1'000;
+const fs::path& zip_due_fini() {
+    static const fs::path percorso = [] {
+        const PdfDiZeri zeri = pdf_di_zeri();
+        const auto nome = [](int i) {
+            const std::string cifre = std::to_string(i);
+            return "k" + std::string(5 - cifre.size(), '0') + cifre + ".pdf";
+        };
+        const std::uint32_t crc_uno =
+            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>("x"), 1));
+        std::string zip;
+        metti_locale(zip, 8, zeri.crc, zeri.dati.size(), zeri.pdf.size(), "k.pdf");
+        zip += zeri.dati;
+        std::vector<std::uint64_t> propri;
+        for (int i = 0; i < VOCI_DUE_FINI; ++i) {
+            propri.push_back(zip.size());
+            metti_locale(zip, 0, crc_uno, 1, 1, nome(i));
+            zip += "x";
+        }
+        const std::size_t condivisa = zip.size();
+        for (int i = 0; i < VOCI_DUE_FINI; ++i)
+            metti_centrale(zip, 8, zeri.crc, zeri.dati.size(), zeri.pdf.size(), nome(i), 0);
+        const std::size_t onesta = zip.size();
+        for (int i = 0; i < VOCI_DUE_FINI; ++i)
+            metti_centrale(zip, 0, crc_uno, 1, 1, nome(i), propri[static_cast<std::size_t>(i)]);
+        const std::size_t fine = zip.size();
+        metti_fine(zip, VOCI_DUE_FINI, onesta - condivisa, condivisa);
+        metti_fine(zip, VOCI_DUE_FINI, fine - onesta + 1, onesta);
+        const fs::path file = cartella_bench() / "due-fini.zip";
+        std::ofstream(file, std::ios::binary)
+            .write(zip.data(), static_cast<std::streamsize>(zip.size()));
+        return file;
+    }();
+    return percorso;
+}
+
 // The bytes this process has handed to write() so far (the "wchar" line of /proc/self/io).
 double byte_scritti() {
     std::ifstream io("/proc/self/io");
@@ -274,6 +429,16 @@ void BM_FotoInPdf(benchmark::State& stato) {
 }
 BENCHMARK(BM_FotoInPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The peak memory of one walk of `zip`, measured in a child.
+double picco_cammino(const fs::path& zip) {
+    return picco_in_figlio([&zip] {
+        std::atomic<bool> ferma{false};
+        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
+        (void)ingresso::walk_intake_archive(
+            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "a.zip", 1);
+    });
+}
+
 // Walks `zip` once per iteration into a fresh work folder; `atteso` says whether the job holds
 // what the archive should have given.
 template <typename Atteso>
@@ -295,12 +460,7 @@ void BM_ZipCammino(benchmark::State& stato) {
     cammina_zip(stato, zip, [](const ingresso::LavoroIngresso& lavoro) {
         return lavoro.documenti.size() == DOCUMENTI;
     });
-    std::atomic<bool> ferma{false};
-    stato.counters["picco_MiB"] = picco_in_figlio([&zip, &ferma] {
-        ingresso::LavoroIngresso lavoro(cartella_lavoro(), ferma);
-        (void)ingresso::walk_intake_archive(
-            lavoro, sistema::Descrittore(::open(zip.c_str(), O_RDONLY | O_CLOEXEC)), "d.zip", 1);
-    });
+    stato.counters["picco_MiB"] = picco_cammino(zip);
 }
 BENCHMARK(BM_ZipCammino)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -312,7 +472,8 @@ void BM_ZipTroppeVoci(benchmark::State& stato) {
 BENCHMARK(BM_ZipTroppeVoci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Walks `zip` refused as too large or suspicious, and reports what the walk read out of its
-// entries and what it wrote into the work folder, per walk.
+// entries and what it wrote into the work folder, per walk, and the peak memory of one walk
+// (measured in a child).
 void cammina_bomba(benchmark::State& stato, const fs::path& zip) {
     std::atomic<bool> ferma{false};
     double scritti = 0;
@@ -336,6 +497,7 @@ void cammina_bomba(benchmark::State& stato, const fs::path& zip) {
     stato.counters["zip_MB"] = static_cast<double>(fs::file_size(zip)) / 1e6;
     stato.counters["estratti_MB"] = estratti / 1e6;
     stato.counters["scritti_MB"] = scritti / 1e6;
+    stato.counters["picco_MiB"] = picco_cammino(zip);
 }
 
 void BM_ZipVociSovrapposte(benchmark::State& stato) {
@@ -347,6 +509,16 @@ void BM_ZipMegaDiBombe(benchmark::State& stato) {
     cammina_bomba(stato, zip_mega_di_bombe());
 }
 BENCHMARK(BM_ZipMegaDiBombe)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ZipFotoPiatta(benchmark::State& stato) {
+    cammina_bomba(stato, zip_foto_piatta());
+}
+BENCHMARK(BM_ZipFotoPiatta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ZipDueFini(benchmark::State& stato) {
+    cammina_bomba(stato, zip_due_fini());
+}
+BENCHMARK(BM_ZipDueFini)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ZipUnzip(benchmark::State& stato) {
     const fs::path zip = zip_200();

@@ -98,10 +98,19 @@ std::optional<std::uint64_t> ArchivioZip::trova(std::string_view nome) const {
     return static_cast<std::uint64_t>(indice);
 }
 
-std::optional<std::string> ArchivioZip::nome_grezzo(std::uint64_t indice) const {
-    const char* nome = zip_get_name(archivio_, indice, ZIP_FL_ENC_RAW);
-    if (nome == nullptr) return std::nullopt;
-    return std::string(nome);
+std::optional<DichiarazioneVoce> ArchivioZip::dichiarazione(std::uint64_t indice) const {
+    zip_stat_t stato;
+    zip_stat_init(&stato);
+    if (zip_stat_index(archivio_, indice, ZIP_FL_ENC_RAW, &stato) != 0) return std::nullopt;
+    constexpr zip_uint64_t tutti =
+        ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if ((stato.valid & tutti) != tutti || stato.name == nullptr) return std::nullopt;
+    return DichiarazioneVoce{
+        .nome = stato.name,
+        .metodo = stato.comp_method,
+        .compressa = stato.comp_size,
+        .non_compressa = stato.size,
+        .crc = (stato.valid & ZIP_STAT_CRC) != 0 ? std::optional(stato.crc) : std::nullopt};
 }
 
 std::expected<FileVoce, ErroreVoce> ArchivioZip::apri_voce(std::uint64_t indice) {

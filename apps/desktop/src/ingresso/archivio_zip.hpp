@@ -29,6 +29,16 @@ struct RecordVoce {
     bool aes = false;  // WinZip AES (compression method 99)
 };
 
+// What libzip's directory says of an entry, beside the layout read by the intake itself
+// (directory_zip.hpp): the two must be the same directory.
+struct DichiarazioneVoce {
+    std::string nome;  // its bytes as stored, a NUL written as a blank (libzip's own reading)
+    std::uint16_t metodo = 0;
+    std::uint64_t compressa = 0;
+    std::uint64_t non_compressa = 0;
+    std::optional<std::uint32_t> crc;  // none for an AES entry that keeps it out of its record
+};
+
 enum class ErroreVoce {
     password,  // the entry asks for a password, or the one given is wrong
     metodo,    // its compression method is one libzip cannot read
@@ -71,8 +81,8 @@ class ArchivioZip {
     std::optional<RecordVoce> record(std::uint64_t indice) const;
     // The entry named exactly `nome`.
     std::optional<std::uint64_t> trova(std::string_view nome) const;
-    // The entry's name as the archive stores it, undecoded.
-    std::optional<std::string> nome_grezzo(std::uint64_t indice) const;
+    // None when libzip cannot tell every part of it.
+    std::optional<DichiarazioneVoce> dichiarazione(std::uint64_t indice) const;
     std::expected<FileVoce, ErroreVoce> apri_voce(std::uint64_t indice);
 
   private:

@@ -213,10 +213,12 @@ EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
             return Estrazione::fatta;
         }
         if (*letti == 0) {
-            auto esito =
-                photo_intake(lavoro, std::move(byte), origine, nome_base, lavoro.cartella_archivio);
+            // Its PDF counts against the archive like any entry's bytes: past the bound, it is
+            // the archive that is too large.
+            const auto esito = photo_intake(lavoro, std::move(byte), origine, nome_base,
+                                            lavoro.cartella_archivio, ProvenienzaFoto::archivio);
             if (!esito) return std::unexpected(esito.error());
-            return Estrazione::fatta;
+            return *esito == EsitoFoto::oltre_limite ? Estrazione::limite : Estrazione::fatta;
         }
         lavoro.byte_estratti = somma_satura(lavoro.byte_estratti, *letti);
         conteggio.voce = somma_satura(conteggio.voce, *letti);
@@ -233,20 +235,35 @@ EsitoEstrazione estrai_foto(LavoroIngresso& lavoro, const LettoreVoce& lettore,
     return std::unexpected(FallimentoIngresso::interrotto());
 }
 
-// libzip and the layout read beside it see the same entries in the same order; an archive that
-// two readers would take for two different ones is damaged. libzip's names end at a NUL byte,
-// and where a Unicode path field is valid it gives that name in place of the stored one.
+// libzip and the layout read beside it see one directory: the same entries in the same order,
+// each with the same name, compression method, sizes and CRC. Anything else is an archive that
+// two readers take for two: what libzip would read is not what was checked. libzip writes a NUL
+// in a name as a blank, and where a Unicode path field is valid it gives that name in place of
+// the stored one. (It tells no entry's local header offset; that only one directory can be read
+// at all makes those agree, leggi_fine_directory.)
 bool stessa_directory(const ArchivioZip& archivio, const MappaZip& mappa) {
     const auto& posizioni = mappa.voci();
     if (archivio.voci() != posizioni.size()) return false;
     for (std::size_t i = 0; i < posizioni.size(); ++i) {
-        const auto nome = archivio.nome_grezzo(i);
-        if (!nome) return false;
-        const auto uguale = [&nome](std::string_view altro) {
-            return *nome == altro.substr(0, altro.find('\0'));
+        const auto dichiarata = archivio.dichiarazione(i);
+        if (!dichiarata) return false;
+        const PosizioneVoce& posizione = posizioni[i];
+        const auto uguale = [&dichiarata](std::string nome) {
+            std::ranges::replace(nome, '\0', ' ');
+            return dichiarata->nome == nome;
         };
-        const auto& unicode = posizioni[i].unicode;
-        if (!uguale(posizioni[i].nome) && !(unicode && uguale(*unicode))) return false;
+        if (!uguale(posizione.nome) && !(posizione.unicode && uguale(*posizione.unicode))) {
+            return false;
+        }
+        // An AES entry's record says 99, and libzip gives the method its AES field names (and
+        // no CRC when the entry keeps it out of its record). Such an entry is never read.
+        const bool aes = posizione.metodo == METODO_AES;
+        if ((!aes && dichiarata->metodo != posizione.metodo) ||
+            (dichiarata->crc && *dichiarata->crc != posizione.crc) ||
+            dichiarata->compressa != posizione.compressa ||
+            dichiarata->non_compressa != posizione.non_compressa) {
+            return false;
+        }
     }
     return true;
 }
@@ -339,6 +356,10 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
     // The end record alone gives the entry count: an archive past the job's entries is refused
     // before its directory is read at all.
     const auto fine = leggi_fine_directory(file.fd());
+    if (!fine && fine.error() == ErroreFine::ambigua) {
+        annulla(lavoro, istantanea, origine);
+        return {};
+    }
     if (!fine) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
         return {};
@@ -349,8 +370,21 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
         return {};
     }
     auto archivio = ArchivioZip::apri(file.fd());
-    if (!archivio) {
+    const auto mappa = archivio ? MappaZip::leggi(file.fd(), *fine) : std::nullopt;
+    if (!archivio || !mappa) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
+        return {};
+    }
+    // Nothing of the archive is opened before what libzip reads is known to be what is checked.
+    if (!stessa_directory(*archivio, *mappa)) {
+        annulla(lavoro, istantanea, origine);
+        return {};
+    }
+    const std::uint64_t voci = archivio->voci();
+    // Overlapping entries are one stream read many times over: refused before any is read.
+    if (mappa->sovrapposte()) {
+        lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
+        annulla(lavoro, istantanea, origine);
         return {};
     }
     if (auto etichetta = detect_office_container(*archivio)) {
@@ -358,18 +392,7 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
                            std::move(etichetta));
         return {};
     }
-    const auto mappa = MappaZip::leggi(file.fd(), *fine);
-    if (!mappa || !stessa_directory(*archivio, *mappa)) {
-        record_not_handled(lavoro, origine, MotivoNonTrattato::archivio_danneggiato);
-        return {};
-    }
-    const std::uint64_t voci = archivio->voci();
     lavoro.voci_archivio = somma_satura(lavoro.voci_archivio, voci);
-    // Overlapping entries are one stream read many times over: refused before any is read.
-    if (mappa->sovrapposte()) {
-        annulla(lavoro, istantanea, origine);
-        return {};
-    }
     // However its bytes are shared among entries, the archive as a whole expands by the same
     // rule as one entry of its size.
     const TettoArchivio tetto(lavoro, byte_consentiti(lavoro, dimensione_di(file.fd())));
@@ -380,7 +403,8 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
         if (lavoro.fermato()) return std::unexpected(FallimentoIngresso::interrotto());
         const PosizioneVoce& posizione = mappa->voci()[i];
         const std::string& nome = posizione.testo;
-        const std::string origine_entrata = origine_voce(origine, nome);
+        const Separatori separatori = separatori_di(posizione.sistema);
+        const std::string origine_entrata = origine_voce(origine, nome, separatori);
         // Where the entry's data lies, from its own local header; the directory's claim of its
         // compressed size counts only as far as the archive really holds bytes for it.
         const auto compressi = mappa->compressi_reali(i);
@@ -389,8 +413,8 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
             record_not_handled(lavoro, origine_entrata, MotivoNonTrattato::archivio_danneggiato);
             continue;
         }
-        if (voce_cartella(nome)) continue;
-        if (voce_residua(nome)) {
+        if (voce_cartella(nome, separatori)) continue;
+        if (voce_residua(nome, separatori)) {
             ++lavoro.residui;
             continue;
         }
@@ -434,8 +458,9 @@ EsitoCammino walk_intake_archive(LavoroIngresso& lavoro, sistema::Descrittore fi
         const LettoreVoce lettore = [&voce](std::span<std::uint8_t> destinazione) {
             return voce->leggi(destinazione);
         };
-        const auto esito = extract_archive_entry(lavoro, lettore, origine_entrata,
-                                                 nome_base_voce(nome), consentiti, profondita);
+        const auto esito =
+            extract_archive_entry(lavoro, lettore, origine_entrata,
+                                  nome_base_voce(nome, separatori), consentiti, profondita);
         if (!esito) return std::unexpected(esito.error());
         if (*esito == Estrazione::limite) {
             annulla(lavoro, istantanea, origine);

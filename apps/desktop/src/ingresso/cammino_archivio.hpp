@@ -3,12 +3,14 @@
 // it may expand to are bounded (LimitiIngresso), the entry count by the end record before the
 // directory is read and each entry by the bytes the archive really holds for it, whatever its
 // directory claims (directory_zip.hpp). Entries that share their bytes refuse the archive before
-// any is read, and the whole archive, with the archives inside it, expands by the same rule as
-// one entry of its size: a 1 MB archive writes at most 200 MB. Entries with dangerous names,
-// links and special entries are refused, encrypted entries and those of a compression method
-// libzip cannot read are never read, and a damaged archive is recorded, not fatal; each refused
-// entry is named. PDF entries are copied into numbered files of the work folder, photos are
-// converted, archives inside are walked in turn; an archive that breaks a limit is undone whole.
+// any is read, and so does an archive whose directory libzip would read as another than the one
+// checked; the whole archive, with the archives inside it and the PDFs made from its photos,
+// expands by the same rule as one entry of its size: a 1 MB archive writes at most 200 MB.
+// Entries with dangerous names, links and special entries are refused, encrypted entries and
+// those of a compression method libzip cannot read are never read, and a damaged archive is
+// recorded, not fatal; each refused entry is named. PDF entries are copied into numbered files
+// of the work folder, photos are converted, archives inside are walked in turn; an archive that
+// breaks a limit is undone whole.
 #include <cstdint>
 #include <expected>
 #include <functional>

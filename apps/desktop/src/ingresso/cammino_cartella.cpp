@@ -253,7 +253,10 @@ EsitoCammino classifica(LavoroIngresso& lavoro, const Posto& posto, std::string_
             auto byte = leggi_foto(file.fd(), primi, dimensione, limiti.byte);
             if (!byte) return std::unexpected(fallimento_lettura(byte.error()));
             file.chiudi();
-            return photo_intake(lavoro, std::move(*byte), origine, nome, cartella_di(percorso));
+            const auto esito =
+                photo_intake(lavoro, std::move(*byte), origine, nome, cartella_di(percorso));
+            if (!esito) return std::unexpected(esito.error());
+            return {};
         }
         case GenereFile::pdf: {
             const auto chiave = chiave_file(file.fd(), primi);

@@ -30,7 +30,12 @@ constexpr std::uint32_t FIRMA_CENTRALE = 0x02014b50;
 constexpr std::uint32_t FIRMA_LOCALE = 0x04034b50;
 constexpr std::uint16_t CAMPO_ZIP64 = 0x0001;
 constexpr std::uint32_t SEGNO_32 = 0xFFFFFFFF;  // "the value is in the ZIP64 field"
-constexpr std::uint16_t SEGNO_16 = 0xFFFF;
+// libzip looks for end records in a file's last 65,577 bytes past their first 20, where a ZIP64
+// locator may lie before a record (of a shorter file, in the whole file).
+constexpr std::size_t BYTE_CODA = BYTE_LOCALIZZATORE_64 + BYTE_FINE + BYTE_COMMENTO_MASSIMO;
+// Info-ZIP writes the entry count of a directory of more than 65,535 entries without ZIP64 as
+// the count modulo this, and libzip reads such a directory.
+constexpr std::uint64_t MODULO_CONTEGGIO = 65536;
 
 // Fills `destinazione` from `posizione`; false when the file ends first or the read fails.
 bool leggi_a(int fd, std::uint64_t posizione, std::span<std::uint8_t> destinazione) {
@@ -98,6 +103,14 @@ class Lettore {
         return presi;
     }
 
+    // Passes over the next `quanti` bytes.
+    void salta(std::uint64_t quanti) {
+        const std::size_t nel_buffer =
+            static_cast<std::size_t>(std::min<std::uint64_t>(quanti, fine_ - inizio_));
+        inizio_ += nel_buffer;
+        posizione_ += quanti - nel_buffer;
+    }
+
   private:
     int fd_;
     std::uint64_t posizione_;  // of the first byte not yet in the buffer
@@ -124,8 +137,7 @@ void applica_zip64(std::span<const std::uint8_t> extra, bool non_compressa, bool
                 valore = u64(campo, j);
                 j += 8;
             };
-            std::uint64_t ignorato = 0;
-            if (non_compressa) prossimo(ignorato);
+            if (non_compressa) prossimo(voce.non_compressa);
             if (compressa) prossimo(voce.compressa);
             if (intestazione) prossimo(voce.intestazione);
             return;
@@ -147,44 +159,99 @@ std::uint64_t somma_limitata(std::uint64_t a, std::uint64_t b) {
     return b > massimo - a ? massimo : a + b;
 }
 
-}  // namespace
-
-std::optional<FineDirectory> leggi_fine_directory(int fd) {
+// The end records in the file's tail whose directory ends before them (before the ZIP64 end
+// record, for an archive that has one), on one disk, in file order: every record libzip may
+// take, and a few it would not.
+std::vector<FineDirectory> fini_in_coda(int fd) {
     const auto dimensione = dimensione_file(fd);
-    if (!dimensione || *dimensione < BYTE_FINE) return std::nullopt;
-    const std::uint64_t coda =
-        std::min<std::uint64_t>(*dimensione, BYTE_FINE + BYTE_COMMENTO_MASSIMO);
+    if (!dimensione || *dimensione < BYTE_FINE) return {};
+    const std::uint64_t coda = std::min<std::uint64_t>(*dimensione, BYTE_CODA);
     std::vector<std::uint8_t> byte(static_cast<std::size_t>(coda));
     const std::uint64_t partenza = *dimensione - coda;
-    if (!leggi_a(fd, partenza, byte)) return std::nullopt;
-    // The last record whose comment ends within the file: a signature inside the comment of the
-    // real one would come after it and cannot fit.
-    for (std::size_t i = byte.size() - BYTE_FINE + 1; i-- > 0;) {
+    if (!leggi_a(fd, partenza, byte)) return {};
+    std::vector<FineDirectory> fini;
+    for (std::size_t i = coda == BYTE_CODA ? BYTE_LOCALIZZATORE_64 : 0;
+         i + BYTE_FINE <= byte.size(); ++i) {
         if (u32(byte, i) != FIRMA_FINE) continue;
+        // Its comment must end within the file, as libzip requires.
         if (i + BYTE_FINE + u16(byte, i + 20) > byte.size()) continue;
         const std::uint64_t posizione = partenza + i;
-        FineDirectory fine{.voci = u16(byte, i + 10),
-                           .inizio = u32(byte, i + 16),
-                           .dimensione = u32(byte, i + 12),
-                           .posizione = posizione};
-        const bool segnata =
-            fine.voci == SEGNO_16 || fine.inizio == SEGNO_32 || fine.dimensione == SEGNO_32;
-        if (auto zip64 = fine_zip64(fd, posizione)) return zip64;
-        if (segnata) return std::nullopt;  // it needs a ZIP64 record that is not there
-        return fine;
+        auto fine = fine_zip64(fd, posizione);
+        if (!fine) {
+            if (u32(byte, i + 4) != 0 || u16(byte, i + 8) != u16(byte, i + 10)) continue;
+            fine = FineDirectory{.voci = u16(byte, i + 10),
+                                 .inizio = u32(byte, i + 16),
+                                 .dimensione = u32(byte, i + 12),
+                                 .posizione = posizione};
+        }
+        if (fine->inizio > fine->posizione || fine->dimensione > fine->posizione - fine->inizio) {
+            continue;
+        }
+        fine->posizione = posizione;
+        fini.push_back(*fine);
     }
-    return std::nullopt;
+    return fini;
+}
+
+bool stessa_directory(const FineDirectory& a, const FineDirectory& b) {
+    return a.inizio == b.inizio && a.dimensione == b.dimensione && a.voci == b.voci;
+}
+
+// The records of the directory `fine` names fill its bytes exactly, and there are as many as it
+// says (or that many and some times 65,536 more): the directories libzip reads.
+bool directory_intera(int fd, const FineDirectory& fine) {
+    Lettore lettore(fd, fine.inizio);
+    std::uint64_t rimasti = fine.dimensione;
+    std::uint64_t record = 0;
+    while (rimasti > 0) {
+        if (rimasti < BYTE_CENTRALE) return false;
+        const auto fisso = lettore.prendi(BYTE_CENTRALE);
+        if (!fisso || u32(*fisso, 0) != FIRMA_CENTRALE) return false;
+        const std::uint64_t variabile =
+            std::uint64_t{u16(*fisso, 28)} + u16(*fisso, 30) + u16(*fisso, 32);
+        if (variabile > rimasti - BYTE_CENTRALE) return false;
+        lettore.salta(variabile);
+        rimasti -= BYTE_CENTRALE + variabile;
+        ++record;
+    }
+    return record % MODULO_CONTEGGIO == fine.voci % MODULO_CONTEGGIO;
+}
+
+}  // namespace
+
+std::expected<FineDirectory, ErroreFine> leggi_fine_directory(int fd) {
+    const std::vector<FineDirectory> fini = fini_in_coda(fd);
+    if (fini.empty()) return std::unexpected(ErroreFine::assente);
+    // Records that name one directory are one: whichever libzip takes, it reads that one.
+    const bool una = std::ranges::all_of(
+        fini, [&fini](const FineDirectory& fine) { return stessa_directory(fine, fini.back()); });
+    if (una) return fini.back();
+    std::vector<FineDirectory> leggibili;
+    for (const FineDirectory& fine : fini) {
+        const auto gia = std::ranges::find_if(leggibili, [&fine](const FineDirectory& altra) {
+            return stessa_directory(altra, fine);
+        });
+        if (gia != leggibili.end()) {
+            *gia = fine;
+        } else if (directory_intera(fd, fine)) {
+            leggibili.push_back(fine);
+        }
+    }
+    if (leggibili.empty()) return std::unexpected(ErroreFine::assente);
+    if (leggibili.size() > 1) return std::unexpected(ErroreFine::ambigua);
+    return leggibili.front();
 }
 
 bool zip_in_coda(int fd) {
-    const auto fine = leggi_fine_directory(fd);
-    if (!fine || fine->voci == 0) return false;
+    const std::vector<FineDirectory> fini = fini_in_coda(fd);
+    if (fini.empty() || fini.back().voci == 0) return false;
+    const FineDirectory& fine = fini.back();
     std::array<std::uint8_t, 4> firma{};
     const auto centrale_a = [&](std::uint64_t posizione) {
         return leggi_a(fd, posizione, firma) && u32(firma, 0) == FIRMA_CENTRALE;
     };
-    return centrale_a(fine->inizio) ||
-           (fine->posizione >= fine->dimensione && centrale_a(fine->posizione - fine->dimensione));
+    return centrale_a(fine.inizio) ||
+           (fine.posizione >= fine.dimensione && centrale_a(fine.posizione - fine.dimensione));
 }
 
 std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
@@ -194,7 +261,9 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
     mappa.fine_ = fine;
     mappa.voci_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(fine.voci, 65536)));
     Lettore lettore(fd, fine.inizio);
-    for (std::uint64_t n = 0; n < fine.voci; ++n) {
+    std::uint64_t rimasti = fine.dimensione;
+    while (rimasti > 0) {
+        if (rimasti < BYTE_CENTRALE || mappa.voci_.size() == fine.voci) return std::nullopt;
         const auto fisso = lettore.prendi(BYTE_CENTRALE);
         if (!fisso || u32(*fisso, 0) != FIRMA_CENTRALE) return std::nullopt;
         const std::uint16_t flag = u16(*fisso, 8);
@@ -205,13 +274,19 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
         const std::size_t lunghezza_extra = u16(*fisso, 30);
         const std::size_t lunghezza_commento = u16(*fisso, 32);
         const std::uint32_t intestazione = u32(*fisso, 42);
+        const std::uint64_t variabile = lunghezza_nome + lunghezza_extra + lunghezza_commento;
+        if (variabile > rimasti - BYTE_CENTRALE) return std::nullopt;
+        rimasti -= BYTE_CENTRALE + variabile;
         PosizioneVoce voce{.nome = {},
                            .testo = {},
                            .unicode = std::nullopt,
+                           .sistema = (*fisso)[5],
                            .flag = flag,
                            .metodo = metodo,
+                           .crc = u32(*fisso, 16),
                            .intestazione = intestazione,
-                           .compressa = compressa};
+                           .compressa = compressa,
+                           .non_compressa = non_compressa};
         const auto nome = lettore.prendi(lunghezza_nome);
         if (!nome) return std::nullopt;
         voce.nome.assign(nome->begin(), nome->end());
@@ -224,6 +299,7 @@ std::optional<MappaZip> MappaZip::leggi(int fd, const FineDirectory& fine) {
         if (!lettore.prendi(lunghezza_commento)) return std::nullopt;
         mappa.voci_.push_back(std::move(voce));
     }
+    if (mappa.voci_.size() != fine.voci) return std::nullopt;
     for (auto& voce : mappa.voci_) {
         voce.dati = inizio_dati(fd, voce.intestazione);
         mappa.confini_.push_back(voce.intestazione);

@@ -36,15 +36,24 @@ std::expected<std::filesystem::path, std::string> scrivi_pdf_nuovo(LavoroIngress
     return percorso;
 }
 
+// What the PDF may take: all it needs for a photo file, what the archives around it and the job
+// have left for a photo out of an archive.
+std::uint64_t massimo_pdf(const LavoroIngresso& lavoro, ProvenienzaFoto provenienza) {
+    if (provenienza == ProvenienzaFoto::file) return SENZA_MASSIMO;
+    const std::uint64_t tetto = lavoro.tetto_estratti();
+    return lavoro.byte_estratti >= tetto ? 0 : tetto - lavoro.byte_estratti;
+}
+
 }  // namespace
 
-EsitoCammino photo_intake(LavoroIngresso& lavoro, std::vector<std::uint8_t> byte,
-                          std::string_view origine, std::string_view nome,
-                          std::optional<std::filesystem::path> cartella, const LimitiFoto& limiti) {
+EsitoPresaFoto photo_intake(LavoroIngresso& lavoro, std::vector<std::uint8_t> byte,
+                            std::string_view origine, std::string_view nome,
+                            std::optional<std::filesystem::path> cartella,
+                            ProvenienzaFoto provenienza, const LimitiFoto& limiti) {
     const std::string chiave = content_key_text(sha256(byte));
     if (auto prima = check_duplicate(lavoro, chiave, origine)) {
         record_not_handled(lavoro, origine, MotivoNonTrattato::doppione, std::move(prima));
-        return {};
+        return EsitoFoto::fatta;
     }
     // A photo that is not taken is not remembered: the same bytes later are judged again.
     const auto rifiuta = [&](MotivoNonTrattato perche) {
@@ -55,15 +64,22 @@ EsitoCammino photo_intake(LavoroIngresso& lavoro, std::vector<std::uint8_t> byte
     auto foto = decodifica_foto(byte, limiti);
     if (!foto) {
         rifiuta(motivo(foto.error()));
-        return {};
+        return EsitoFoto::fatta;
     }
     std::vector<std::uint8_t>().swap(byte);  // the pixels are all that is needed now
-    auto pdf = pdf_foto(*foto);
+    auto pdf = pdf_foto(*foto, massimo_pdf(lavoro, provenienza));
+    if (!pdf && pdf.error() == ErrorePdfFoto::oltre_massimo) {
+        forget_content_key(lavoro, chiave);
+        return EsitoFoto::oltre_limite;
+    }
     if (!pdf) {
         rifiuta(MotivoNonTrattato::foto_non_leggibile);
-        return {};
+        return EsitoFoto::fatta;
     }
     foto->rgb.libera();
+    if (provenienza == ProvenienzaFoto::archivio) {
+        lavoro.byte_estratti += pdf->size();  // within what was left: no overflow
+    }
 
     const auto percorso = scrivi_pdf_nuovo(lavoro, *pdf);
     if (!percorso) return std::unexpected(FallimentoIngresso::errore(percorso.error()));
@@ -75,7 +91,7 @@ EsitoCammino photo_intake(LavoroIngresso& lavoro, std::vector<std::uint8_t> byte
                                            .usa_cartella_origine = true,
                                            .da_foto = true,
                                            .identita = std::nullopt});
-    return {};
+    return EsitoFoto::fatta;
 }
 
 }  // namespace velocarta::ingresso

@@ -8,6 +8,9 @@
 
 namespace velocarta::ingresso {
 
+// What a record of a WinZip AES entry gives as its method; the real one is in its AES field.
+inline constexpr std::uint16_t METODO_AES = 99;
+
 // The linked libzip can decompress entries of this method.
 bool metodo_leggibile(std::uint16_t metodo);
 

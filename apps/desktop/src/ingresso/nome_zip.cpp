@@ -26,14 +26,14 @@ std::uint32_t crc32_di(std::string_view byte) {
                                               static_cast<uInt>(byte.size())));
 }
 
-// Code page 437's upper half, from ICU's table. The lower half is ASCII as every ZIP reader
+// Code page 850's upper half, from ICU's table. The lower half is ASCII as every ZIP reader
 // takes it: ICU's IBM mapping moves three control codes (0x1A, 0x1C, 0x7F) that no writer means.
 struct MetaAlta {
     std::array<char32_t, 128> caratteri{};
     MetaAlta() {
         UErrorCode errore = U_ZERO_ERROR;
         const std::unique_ptr<UConverter, decltype(&ucnv_close)> convertitore(
-            ucnv_open("ibm-437", &errore), &ucnv_close);
+            ucnv_open("ibm-850", &errore), &ucnv_close);
         for (std::size_t i = 0; i < caratteri.size(); ++i) {
             const char byte = static_cast<char>(0x80 + i);
             UChar unita = 0;
@@ -48,7 +48,7 @@ struct MetaAlta {
     }
 };
 
-std::string da_cp437(std::string_view grezzo) {
+std::string da_cp850(std::string_view grezzo) {
     static const MetaAlta alta;
     std::string testo;
     testo.reserve(grezzo.size() * 2);
@@ -134,11 +134,11 @@ std::string testo_nome_voce(std::string_view grezzo, std::uint16_t flag,
     } else if (unicode) {
         decodificato = *unicode;
     } else if (utf8) {
-        // A code page 437 name is hardly ever valid UTF-8: its accented letters (ü 0x81,
+        // A code page 850 name is hardly ever valid UTF-8: its accented letters (ü 0x81,
         // é 0x82, à 0x85) stand alone where UTF-8 would need a lead byte before them.
         decodificato = grezzo;
     } else {
-        decodificato = da_cp437(grezzo);
+        decodificato = da_cp850(grezzo);
     }
     return senza_nul(composto(std::move(decodificato)));
 }

@@ -3,9 +3,11 @@
 // marked so and code page 437 otherwise, but the common writers do not keep to them: Info-ZIP's
 // zip writes the UTF-8 names of Linux and macOS unmarked, some add a Unicode path field beside a
 // name in the local code page, and macOS writes letters decomposed. The name is therefore read
-// as UTF-8 whenever the entry says so or its bytes can only be that, and code page 437 is left
-// for what no UTF-8 writer makes; the text is composed (NFC), so "u" with a combining diaeresis
-// shows and compares as "ü".
+// as UTF-8 whenever the entry says so or its bytes can only be that; what no UTF-8 writer makes
+// is read in the OEM code page of Windows in Switzerland, Germany, France and Italy, 850, which
+// agrees with 437 on ä ö ü é è à ç and differs on the capitals (À is 0xB7, È 0xD4), where 437
+// has box-drawing and Greek letters no file name holds. The text is composed (NFC), so "u" with
+// a combining diaeresis shows and compares as "ü".
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,7 +28,7 @@ std::optional<std::string> nome_unicode(std::span<const std::uint8_t> extra,
 
 // The name's text: UTF-8 when `flag` has BIT_NOME_UTF8 and the bytes are valid UTF-8, else the
 // valid name of a Unicode path field, else the bytes themselves when they are valid UTF-8, else
-// the bytes read as code page 437; composed in every case, a NUL shown as U+FFFD.
+// the bytes read as code page 850; composed in every case, a NUL shown as U+FFFD.
 std::string testo_nome_voce(std::string_view grezzo, std::uint16_t flag,
                             const std::optional<std::string>& unicode);
 

@@ -48,8 +48,10 @@ class Compressore {
         return avviato_;
     }
 
-    // Compresses `byte` (the last piece when `fine`) onto the end of `uscita`.
-    bool aggiungi(std::span<const std::uint8_t> byte, bool fine, std::string& uscita) {
+    // Compresses `byte` (the last piece when `fine`) onto the end of `uscita`, stopping once
+    // `uscita` holds more than `massimo` bytes.
+    std::expected<void, ErrorePdfFoto> aggiungi(std::span<const std::uint8_t> byte, bool fine,
+                                                std::string& uscita, std::uint64_t massimo) {
         flusso_.next_in = const_cast<Bytef*>(byte.data());
         flusso_.avail_in = static_cast<uInt>(byte.size());
         const int scarico = fine ? Z_FINISH : Z_NO_FLUSH;
@@ -57,11 +59,12 @@ class Compressore {
             flusso_.next_out = buffer_.data();
             flusso_.avail_out = static_cast<uInt>(buffer_.size());
             const int esito = deflate(&flusso_, scarico);
-            if (esito == Z_STREAM_ERROR) return false;
+            if (esito == Z_STREAM_ERROR) return std::unexpected(ErrorePdfFoto::non_scrivibile);
             uscita.append(reinterpret_cast<const char*>(buffer_.data()),
                           buffer_.size() - flusso_.avail_out);
+            if (uscita.size() > massimo) return std::unexpected(ErrorePdfFoto::oltre_massimo);
             if (fine ? esito == Z_STREAM_END : flusso_.avail_in == 0 && flusso_.avail_out != 0) {
-                return true;
+                return {};
             }
         }
     }
@@ -72,15 +75,20 @@ class Compressore {
     std::vector<Bytef> buffer_ = std::vector<Bytef>(USCITA_ZLIB);
 };
 
-std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std::uint32_t altezza,
-                                                   const RigheImmagine& righe) {
-    if (larghezza == 0 || altezza == 0) return std::unexpected(std::string("immagine vuota"));
+std::expected<std::string, ErrorePdfFoto> scrivi_pdf(std::uint32_t larghezza, std::uint32_t altezza,
+                                                     const RigheImmagine& righe,
+                                                     std::uint64_t massimo) {
+    if (larghezza == 0 || altezza == 0) return std::unexpected(ErrorePdfFoto::non_scrivibile);
     const std::uint64_t byte_riga = 3 * std::uint64_t{larghezza};
     const std::uint64_t byte_immagine = byte_riga * altezza;
 
     std::string pdf;
-    pdf.reserve(2048 + compressBound(static_cast<uLong>(std::min<std::uint64_t>(
-                           byte_immagine, std::numeric_limits<uLong>::max()))));
+    // Room for the whole file, or for the most it may take and one more piece of the
+    // compressor's output: the text is never moved while it grows, which would hold it twice.
+    const std::uint64_t stima = 2048 + compressBound(static_cast<uLong>(std::min<std::uint64_t>(
+                                           byte_immagine, std::numeric_limits<uLong>::max())));
+    pdf.reserve(static_cast<std::size_t>(
+        massimo >= stima ? stima : std::min(stima, massimo + USCITA_ZLIB)));
     std::array<std::uint64_t, 5> posizioni{};
     const auto apri = [&](int numero) {
         posizioni[static_cast<std::size_t>(numero - 1)] = pdf.size();
@@ -116,7 +124,7 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
     pdf += " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>\nstream\n";
 
     Compressore compressore;
-    if (!compressore.avvia()) return std::unexpected(std::string("zlib non avviabile"));
+    if (!compressore.avvia()) return std::unexpected(ErrorePdfFoto::non_scrivibile);
     const std::size_t inizio_dati = pdf.size();
     std::vector<std::uint8_t> blocco(static_cast<std::size_t>(byte_riga) * RIGHE_BLOCCO);
     for (std::uint32_t y = 0; y < altezza; y += RIGHE_BLOCCO) {
@@ -124,62 +132,68 @@ std::expected<std::string, std::string> scrivi_pdf(std::uint32_t larghezza, std:
         righe(y, n, blocco.data());
         const std::span<const std::uint8_t> parte(blocco.data(),
                                                   static_cast<std::size_t>(byte_riga) * n);
-        if (!compressore.aggiungi(parte, y + n == altezza, pdf)) {
-            return std::unexpected(std::string("compressione fallita"));
+        // Past the most it may take, the rest is not compressed.
+        if (auto aggiunta = compressore.aggiungi(parte, y + n == altezza, pdf, massimo);
+            !aggiunta) {
+            return std::unexpected(aggiunta.error());
         }
     }
     const std::uint64_t lunghezza = pdf.size() - inizio_dati;
     std::string cifre;
     esportazione::aggiungi_intero(cifre, lunghezza);
-    if (cifre.size() > CIFRE_LUNGHEZZA)
-        return std::unexpected(std::string("immagine troppo grande"));
+    if (cifre.size() > CIFRE_LUNGHEZZA) return std::unexpected(ErrorePdfFoto::non_scrivibile);
     pdf.replace(posto_lunghezza, cifre.size(), cifre);
     pdf += "\nendstream\nendobj\n";
 
     esportazione::aggiungi_coda(pdf, posizioni, pdf.size());
+    if (pdf.size() > massimo) return std::unexpected(ErrorePdfFoto::oltre_massimo);
     return pdf;
 }
 
 }  // namespace
 
-std::expected<std::string, std::string> photo_to_pdf(std::uint32_t larghezza, std::uint32_t altezza,
-                                                     std::span<const std::uint8_t> rgb) {
+std::expected<std::string, ErrorePdfFoto> photo_to_pdf(std::uint32_t larghezza,
+                                                       std::uint32_t altezza,
+                                                       std::span<const std::uint8_t> rgb,
+                                                       std::uint64_t massimo) {
     const std::size_t riga = 3 * std::size_t{larghezza};
-    if (rgb.size() != riga * altezza) {
-        return std::unexpected(std::string("pixel in numero diverso dai lati"));
-    }
-    return scrivi_pdf(larghezza, altezza,
-                      [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
-                          std::memcpy(uscita, rgb.data() + riga * y0, riga * n);
-                      });
+    if (rgb.size() != riga * altezza) return std::unexpected(ErrorePdfFoto::non_scrivibile);
+    return scrivi_pdf(
+        larghezza, altezza,
+        [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
+            std::memcpy(uscita, rgb.data() + riga * y0, riga * n);
+        },
+        massimo);
 }
 
-std::expected<std::string, std::string> pdf_foto(const FotoDecodificata& foto) {
+std::expected<std::string, ErrorePdfFoto> pdf_foto(const FotoDecodificata& foto,
+                                                   std::uint64_t massimo) {
     const std::uint32_t w = foto.larghezza;
     const std::uint32_t h = foto.altezza;
     const std::size_t riga_sorgente = 3 * std::size_t{w};
-    if (foto.rgb.size() != riga_sorgente * h) {
-        return std::unexpected(std::string("pixel in numero diverso dai lati"));
-    }
+    if (foto.rgb.size() != riga_sorgente * h) return std::unexpected(ErrorePdfFoto::non_scrivibile);
     const std::uint8_t o = foto.orientamento;
     const std::uint8_t* sorgente = foto.rgb.data();
     if (o <= 4) {
         // Rows stay rows: taken from the top or the bottom, copied as they are or mirrored.
         const bool dal_basso = o == 3 || o == 4;
         const bool specchiata = o == 2 || o == 3;
-        return scrivi_pdf(w, h, [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t y = dal_basso ? h - 1 - (y0 + i) : y0 + i;
-                const std::uint8_t* da = sorgente + riga_sorgente * y;
-                std::uint8_t* a = uscita + riga_sorgente * i;
-                if (!specchiata) {
-                    std::memcpy(a, da, riga_sorgente);
-                    continue;
+        return scrivi_pdf(
+            w, h,
+            [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const std::uint32_t y = dal_basso ? h - 1 - (y0 + i) : y0 + i;
+                    const std::uint8_t* da = sorgente + riga_sorgente * y;
+                    std::uint8_t* a = uscita + riga_sorgente * i;
+                    if (!specchiata) {
+                        std::memcpy(a, da, riga_sorgente);
+                        continue;
+                    }
+                    for (std::uint32_t x = 0; x < w; ++x)
+                        std::memcpy(a + 3 * x, da + 3 * (w - 1 - x), 3);
                 }
-                for (std::uint32_t x = 0; x < w; ++x)
-                    std::memcpy(a + 3 * x, da + 3 * (w - 1 - x), 3);
-            }
-        });
+            },
+            massimo);
     }
     // Orientations 5 to 8 swap the sides: output column X is source row y (from the top for 5
     // and 8, from the bottom for 6 and 7), output row Y is source column x (from the left for 5
@@ -189,7 +203,8 @@ std::expected<std::string, std::string> pdf_foto(const FotoDecodificata& foto) {
     const std::uint32_t larghezza_uscita = h;
     const std::size_t riga_uscita = 3 * std::size_t{larghezza_uscita};
     return scrivi_pdf(
-        larghezza_uscita, w, [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
+        larghezza_uscita, w,
+        [&](std::uint32_t y0, std::uint32_t n, std::uint8_t* uscita) {
             for (std::uint32_t x_uscita = 0; x_uscita < larghezza_uscita; ++x_uscita) {
                 const std::uint32_t y = riga_dal_basso ? h - 1 - x_uscita : x_uscita;
                 const std::uint8_t* da = sorgente + riga_sorgente * y;
@@ -200,7 +215,8 @@ std::expected<std::string, std::string> pdf_foto(const FotoDecodificata& foto) {
                                 da + 3 * std::size_t{x}, 3);
                 }
             }
-        });
+        },
+        massimo);
 }
 
 }  // namespace velocarta::ingresso

@@ -14,6 +14,7 @@
 // with w = W x 72 / 300 and h = H x 72 / 300 points in 32-bit floating point.
 #include <cstdint>
 #include <expected>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -21,13 +22,27 @@
 
 namespace velocarta::ingresso {
 
-// The PDF of an upright image of W x H RGB pixels (3 bytes each, rows top to bottom). The error
-// (the compressor's text) comes only from a failed allocation or a size the file cannot state.
-std::expected<std::string, std::string> photo_to_pdf(std::uint32_t larghezza, std::uint32_t altezza,
-                                                     std::span<const std::uint8_t> rgb);
+enum class ErrorePdfFoto : std::uint8_t {
+    // The PDF would take more bytes than the caller allows: the compression stopped there, so
+    // no more than about that many bytes were ever held.
+    oltre_massimo,
+    // No pixels, fewer or more pixels than the sides say, the compressor failed, or a size the
+    // file cannot state.
+    non_scrivibile,
+};
+
+inline constexpr std::uint64_t SENZA_MASSIMO = std::numeric_limits<std::uint64_t>::max();
+
+// The PDF of an upright image of W x H RGB pixels (3 bytes each, rows top to bottom), of at most
+// `massimo` bytes.
+std::expected<std::string, ErrorePdfFoto> photo_to_pdf(std::uint32_t larghezza,
+                                                       std::uint32_t altezza,
+                                                       std::span<const std::uint8_t> rgb,
+                                                       std::uint64_t massimo = SENZA_MASSIMO);
 
 // The same for a decoded photo, turned upright by its orientation while its rows are compressed,
 // so no second copy of the pixels is made.
-std::expected<std::string, std::string> pdf_foto(const FotoDecodificata& foto);
+std::expected<std::string, ErrorePdfFoto> pdf_foto(const FotoDecodificata& foto,
+                                                   std::uint64_t massimo = SENZA_MASSIMO);
 
 }  // namespace velocarta::ingresso

@@ -2,7 +2,7 @@
 // leave one document session and one work folder, and nothing in the desktop's recent files;
 // a batch whose intakes left about 50,000 items not taken in still answers at once; an archive
 // as Info-ZIP writes it shows its names as written and says why each entry it refuses is not
-// taken.
+// taken; an empty archive says that there was nothing in it, and names keep their spaces.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -290,6 +290,70 @@ TEST(Ingresso, AnArchiveShowsItsNamesAsWrittenAndWhyItsOtherEntriesAreNotTaken) 
               "Version nicht lesen kann: Entpacken Sie das Archiv mit einem anderen Programm und "
               "ziehen Sie die Dateien herein");
     conserva(s, ambiente, "ingresso-scrittori-de");
+}
+
+// An empty archive and one of two letters whose names hold runs of spaces and a trailing space,
+// both as Python's zipfile writes them.
+constexpr const char* ZIP_VUOTO_E_SPAZI = R"py(
+import sys, zipfile
+zipfile.ZipFile(sys.argv[1], "w").close()
+with zipfile.ZipFile(sys.argv[2], "w") as z:
+    z.write(sys.argv[3], "Brief  zwei  Leerzeichen.pdf")
+    z.write(sys.argv[4], "Notiz.pdf ")
+)py";
+
+TEST(Ingresso, AnEmptyArchiveSaysThereWasNothingInItAndNamesKeepTheirSpaces) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    std::vector<std::string> argomenti{"python3", "-c", ZIP_VUOTO_E_SPAZI,
+                                       (home / "Vuoto.zip").string(),
+                                       (home / "Akten.zip").string()};
+    for (const char* parola : {"Brief", "Notiz"}) {
+        const auto pdf = ambiente.cartella() / "tmp" / (std::string(parola) + ".pdf");
+        fixture::scrivi_file(
+            pdf, fixture::pdf_semplice({{.contenuto = fixture::testo_in(72, 760, parola)}}));
+        argomenti.push_back(pdf.string());
+    }
+    Processo scrivi(argomenti, ambiente.ambiente());
+    ASSERT_EQ(scrivi.fine(), 0);
+
+    auto sessione = SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    Dialoghi dialoghi(ambiente, s);
+
+    dialoghi.scegli("Apri PDF…", ".barra", home / "Vuoto.zip");
+    const auto vuoto = s.esegui(attendi_in_pagina(
+        "document.querySelector('#nessuno-testo')",
+        "({testo: testo('#nessuno-testo'), elenco: !!document.querySelector('.non-trattati'), "
+        "titolo: testo('#nessuno-titolo')})"));
+    ASSERT_TRUE(vuoto) << vuoto.error();
+    EXPECT_EQ(*vuoto, json({{"testo",
+                             "Non ho aperto niente: non c'era nessun PDF né foto da "
+                             "trattare."},
+                            {"elenco", false},
+                            {"titolo", "Nessun documento da trattare"}}));
+    conserva(s, ambiente, "ingresso-vuoto-it");
+    ASSERT_TRUE(s.esegui(clicca_bottone("Chiudi", "[role=dialog]")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('#nessuno-testo')")));
+
+    ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
+    dialoghi.scegli("Scegli i documenti…", ".modale-blocco", home / "Akten.zip");
+    // innerText is the text as drawn: runs of white space collapsed where the style collapses
+    // them. Each name shows as written, on one line of the row (one box of its text).
+    const auto nomi = s.esegui(attendi_in_pagina(
+        "document.querySelectorAll('.tabella-blocco tr').length === 2",
+        "[...document.querySelectorAll('.tabella-blocco .nome-taglio')].map((nome) => "
+        "({testo: nome.innerText, righe: (() => { const r = document.createRange(); "
+        "r.selectNodeContents(nome); return r.getClientRects().length; })()}))"));
+    ASSERT_TRUE(nomi) << nomi.error();
+    EXPECT_EQ(*nomi, json::parse(R"([
+        {"testo": "Brief  zwei  Leerzeichen.pdf · Akten.zip › Brief  zwei  Leerzeichen.pdf", "righe": 1},
+        {"testo": "Notiz.pdf  · Akten.zip › Notiz.pdf ", "righe": 1}
+    ])"));
+    conserva(s, ambiente, "ingresso-spazi-it");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ const Nome NOMI[] = {
     {"Proc\u00E8s-verbal Gen\u00E8ve.pdf", "Proce\u0300s-verbal Gene\u0300ve.pdf",
      "Proc\u00E8s-verbal Gen\u00E8ve.pdf"},
     {"Verbale Citt\u00E0.pdf", "Verbale Citta\u0300.pdf", "Verbale Citt\u00E0.pdf"},
+    // Capitals on which code pages 437 and 850 differ.
+    {"Dossier/\u00C0 propos.pdf", "Dossier/A\u0300 propos.pdf", "\u00C0 propos.pdf"},
+    {"\u00C8 arrivato.pdf", "E\u0300 arrivato.pdf", "\u00C8 arrivato.pdf"},
 };
 
 // Info-ZIP's time and Unix owner fields, 7-Zip's NTFS times: what lies beside the names.
@@ -81,22 +84,22 @@ const Scrittore SCRITTORI[] = {
                            .fatta_su = prova::FATTA_SU_UNIX,
                            .attributi = FILE_UNIX};
      }},
-    {"Windows: code page 437",
+    {"Windows: code page 850",
      [](const Nome& n, const std::string& c) {
-         return VoceGrezza{.nome = prova::in_cp437(n.composto), .contenuto = c, .attributi = 0x20};
+         return VoceGrezza{.nome = prova::in_cp850(n.composto), .contenuto = c, .attributi = 0x20};
      }},
-    {"code page 437 with a Unicode path field",
+    {"code page 850 with a Unicode path field",
      [](const Nome& n, const std::string& c) {
-         const std::string cp437 = prova::in_cp437(n.composto);
-         return VoceGrezza{.nome = cp437,
+         const std::string cp850 = prova::in_cp850(n.composto);
+         return VoceGrezza{.nome = cp850,
                            .contenuto = c,
-                           .extra = prova::campo_unicode(cp437, n.composto),
+                           .extra = prova::campo_unicode(cp850, n.composto),
                            .attributi = 0x20};
      }},
-    {"code page 437 with a stale Unicode path field, left by a rename",
+    {"code page 850 with a stale Unicode path field, left by a rename",
      [](const Nome& n, const std::string& c) {
-         const std::string cp437 = prova::in_cp437(n.composto);
-         return VoceGrezza{.nome = cp437,
+         const std::string cp850 = prova::in_cp850(n.composto);
+         return VoceGrezza{.nome = cp850,
                            .contenuto = c,
                            .extra = prova::campo_unicode("vecchio.pdf", "Vecchio.pdf")};
      }},
@@ -117,7 +120,7 @@ std::string zip_di_python(const prova::LavoroProva& prova, const std::string& me
     std::string programma =
         "import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile." +
-        metodo + ") as z:\n";
+        metodo + ") as z:\n    pass\n";
     std::vector<std::string> argomenti{"python3", "-c", "", percorso.string()};
     for (std::size_t i = 0; i < voci.size(); ++i) {
         programma += "    z.writestr(sys.argv[" + std::to_string(2 + 2 * i) + "], sys.argv[" +
@@ -221,6 +224,82 @@ TEST(WalkIntakeArchive, EachRefusedEntryIsNamedWithItsRealReason) {
         EXPECT_EQ(python.lavoro.non_trattati,
                   (std::vector<VoceNonTrattata>{{"Archive.zip" + FRECCIA + "Sentenza.pdf",
                                                  Motivo::metodo_non_supportato, "LZMA"}}));
+    }
+}
+
+// Runs Info-ZIP's zip in `cartella` with `argomenti` (the archive first), as a user would.
+std::string zip_di_info_zip(const prova::LavoroProva& prova, const fs::path& cartella,
+                            const std::vector<std::string>& argomenti) {
+    const fs::path percorso = prova.radice / "info-zip.zip";
+    std::string comando = "cd \"$1\" && shift && exec zip -q -X \"$@\"";
+    std::vector<std::string> riga{"sh", "-c", comando, "sh", cartella.string(), percorso.string()};
+    riga.insert(riga.end(), argomenti.begin(), argomenti.end());
+    const auto uscita = prova::esegui(riga);
+    EXPECT_EQ(uscita.codice, 0) << uscita.testo;
+    return prova::leggi_file(percorso);
+}
+
+// A backslash is a letter in a name made on Unix and a separator in one made on Windows, and a
+// NUL in one entry's name refuses that entry alone.
+TEST(WalkIntakeArchive, NamesArePartedAsTheirSystemPartsThem) {
+    prova::LavoroProva prova;
+    const fs::path cartella = prova.radice / "da-comprimere";
+    fs::create_directories(cartella / "Akte");
+    fixture::scrivi_file(cartella / "Akte a\\b.pdf", prova::pdf_finto("unix"));
+    fixture::scrivi_file(cartella / "Akte" / "c.pdf", prova::pdf_finto("cartella"));
+    const std::string info_zip = zip_di_info_zip(prova, cartella, {"-r", "Akte a\\b.pdf", "Akte"});
+    ASSERT_TRUE(prova::cammina_zip(prova, info_zip));
+    EXPECT_TRUE(prova.lavoro.non_trattati.empty());
+    EXPECT_EQ(origini(prova.lavoro.documenti),
+              (std::vector<std::string>{"Archive.zip" + FRECCIA + "Akte a\\b.pdf",
+                                        "Archive.zip" + FRECCIA + "Akte/c.pdf"}));
+    EXPECT_EQ(nomi(prova.lavoro.documenti), (std::vector<std::string>{"Akte a\\b.pdf", "c.pdf"}));
+
+    prova::LavoroProva windows;
+    ASSERT_TRUE(prova::cammina_zip(
+        windows,
+        prova::zip_grezzo({{.nome = "Akte a\\b.pdf", .contenuto = prova::pdf_finto("w")}})));
+    EXPECT_EQ(origini(windows.lavoro.documenti),
+              (std::vector<std::string>{"Archive.zip" + FRECCIA + "Akte a/b.pdf"}));
+    EXPECT_EQ(nomi(windows.lavoro.documenti), (std::vector<std::string>{"b.pdf"}));
+
+    // Made on Unix or not, what would climb out of a folder on Windows is refused.
+    prova::LavoroProva pericolosi;
+    ASSERT_TRUE(prova::cammina_zip(
+        pericolosi, prova::zip_grezzo({{.nome = std::string("Brief\0.exe", 10) + ".pdf",
+                                        .contenuto = prova::pdf_finto("nul"),
+                                        .fatta_su = prova::FATTA_SU_UNIX,
+                                        .attributi = FILE_UNIX},
+                                       {.nome = "..\\..\\evil.pdf",
+                                        .contenuto = prova::pdf_finto("su"),
+                                        .fatta_su = prova::FATTA_SU_UNIX,
+                                        .attributi = FILE_UNIX},
+                                       {.nome = "Brief.pdf",
+                                        .contenuto = prova::pdf_finto("buono"),
+                                        .flag = prova::FLAG_UTF8}})));
+    EXPECT_EQ(pericolosi.lavoro.non_trattati,
+              (std::vector<VoceNonTrattata>{{"Archive.zip" + FRECCIA + "Brief\uFFFD.exe.pdf",
+                                             Motivo::voce_pericolosa, std::nullopt},
+                                            {"Archive.zip" + FRECCIA + "..\\..\\evil.pdf",
+                                             Motivo::voce_pericolosa, std::nullopt}}));
+    EXPECT_EQ(nomi(pericolosi.lavoro.documenti), (std::vector<std::string>{"Brief.pdf"}));
+}
+
+// An archive with nothing in it, or with folders only, takes nothing and refuses nothing: there
+// is nothing to say of it but that.
+TEST(WalkIntakeArchive, AnEmptyArchiveOrOneOfFoldersOnlyGivesNothing) {
+    prova::LavoroProva prova;
+    const fs::path cartella = prova.radice / "vuote";
+    fs::create_directories(cartella / "Akten" / "2024");
+    const std::string cartelle = zip_di_info_zip(prova, cartella, {"-r", "Akten"});
+    const std::string vuoto = zip_di_python(prova, "ZIP_DEFLATED", {});
+    ASSERT_EQ(vuoto.size(), 22u) << "just the end record";
+    for (const auto& [nome, zip] :
+         {std::pair{"Info-ZIP's folders only", cartelle}, std::pair{"Python's empty", vuoto}}) {
+        prova::LavoroProva cammino;
+        ASSERT_TRUE(prova::cammina_zip(cammino, zip)) << nome;
+        EXPECT_TRUE(cammino.lavoro.documenti.empty()) << nome;
+        EXPECT_TRUE(cammino.lavoro.non_trattati.empty()) << nome;
     }
 }
 

@@ -69,7 +69,9 @@ TEST(WalkIntakeArchive, PdfEntriesAreCopiedIntoNumberedFiles) {
     const std::string a = prova::pdf_finto("a");
     const std::string b = prova::pdf_finto("b");
     ASSERT_TRUE(prova::cammina_zip(
-        prova, prova::zip_di({{"docs/", ""}, {"docs/a.pdf", a}, {"docs\\b.pdf", b}})));
+        prova, prova::zip_di({{"docs/", ""},
+                              {"docs/a.pdf", a},
+                              {.nome = "docs\\b.pdf", .dati = b, .fatta_su_windows = true}})));
 
     ASSERT_EQ(prova.lavoro.documenti.size(), 2u);
     const DocumentoIngresso& primo = prova.lavoro.documenti[0];
@@ -81,7 +83,8 @@ TEST(WalkIntakeArchive, PdfEntriesAreCopiedIntoNumberedFiles) {
     EXPECT_TRUE(primo.usa_cartella_origine);
     EXPECT_FALSE(primo.da_foto);
     const DocumentoIngresso& secondo = prova.lavoro.documenti[1];
-    EXPECT_EQ(secondo.origine, "Archive.zip" + FRECCIA + "docs/b.pdf") << "\\ shown as /";
+    EXPECT_EQ(secondo.origine, "Archive.zip" + FRECCIA + "docs/b.pdf")
+        << "\\ of Windows shown as /";
     EXPECT_EQ(secondo.nome, "b.pdf");
     EXPECT_EQ(prova::leggi_file(primo.percorso), a);
     EXPECT_EQ(prova::leggi_file(secondo.percorso), b);
@@ -100,7 +103,7 @@ TEST(WalkIntakeArchive, DangerousLinkedSpecialAndJunkEntriesAreNeverExtracted) {
     const std::string pdf = prova::pdf_finto("x");
     ASSERT_TRUE(prova::cammina_zip(
         prova, prova::zip_di({
-                   {"..\\evil.pdf", pdf},
+                   {.nome = "..\\evil.pdf", .dati = pdf, .fatta_su_windows = true},
                    {"/etc/x.pdf", pdf},
                    {"C:x.pdf", pdf},
                    {"link.pdf", "/etc/passwd", Cifratura::nessuna, S_IFLNK | 0777},

@@ -23,8 +23,8 @@ std::vector<std::uint8_t> tinta(std::uint32_t larghezza, std::uint32_t altezza, 
     return rgb;
 }
 
-EsitoCammino prendi(prova::LavoroProva& prova, const std::string& byte, std::string_view origine,
-                    std::optional<fs::path> cartella = std::nullopt) {
+EsitoPresaFoto prendi(prova::LavoroProva& prova, const std::string& byte, std::string_view origine,
+                      std::optional<fs::path> cartella = std::nullopt) {
     return photo_intake(prova.lavoro, prova::byte_di(byte), origine, "foto.jpg",
                         std::move(cartella));
 }
@@ -128,7 +128,8 @@ TEST(PhotoIntake, APhotoOverTheLimitsIsNotRemembered) {
     const std::string jpeg = prova::jpeg_di(16, 16, tinta(16, 16, 1, 2, 3));
     LimitiFoto limiti;
     limiti.byte = 100;
-    ASSERT_TRUE(photo_intake(prova.lavoro, prova::byte_di(jpeg), "a.jpg", "a.jpg", {}, limiti));
+    ASSERT_TRUE(photo_intake(prova.lavoro, prova::byte_di(jpeg), "a.jpg", "a.jpg", {},
+                             ProvenienzaFoto::file, limiti));
     EXPECT_EQ(prova.lavoro.non_trattati,
               (std::vector<VoceNonTrattata>{
                   {"a.jpg", MotivoNonTrattato::foto_troppo_grande, std::nullopt}}));

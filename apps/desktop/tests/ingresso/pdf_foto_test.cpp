@@ -59,7 +59,7 @@ std::vector<std::uint8_t> pixel_casuali(std::uint32_t larghezza, std::uint32_t a
 TEST(PhotoToPdf, OnePageOfTheImageAt300DpiAndNothingElse) {
     const auto rgb = pixel_casuali(3000, 2000);
     const auto pdf = photo_to_pdf(3000, 2000, rgb);
-    ASSERT_TRUE(pdf.has_value()) << pdf.error();
+    ASSERT_TRUE(pdf.has_value());
 
     const std::string inizio =
         std::string("%PDF-1.7\n%\x80\x80\x80\x80\n\n", 16) +
@@ -108,8 +108,26 @@ TEST(PhotoToPdf, SidesAreWrittenAs32BitFloatsInTheShortestForm) {
 }
 
 TEST(PhotoToPdf, RefusesPixelsThatDoNotFitTheSides) {
-    EXPECT_FALSE(photo_to_pdf(2, 2, std::vector<std::uint8_t>(11)).has_value());
-    EXPECT_FALSE(photo_to_pdf(0, 0, {}).has_value());
+    EXPECT_EQ(photo_to_pdf(2, 2, std::vector<std::uint8_t>(11)).error(),
+              ErrorePdfFoto::non_scrivibile);
+    EXPECT_EQ(photo_to_pdf(0, 0, {}).error(), ErrorePdfFoto::non_scrivibile);
+}
+
+// Noise does not deflate: the PDF is about its 3 MB of pixels, and a bound below that stops it.
+TEST(PhotoToPdf, APdfPastTheMostItMayTakeIsNotMade) {
+    std::vector<std::uint8_t> rumore(3 * 1000 * 1000);
+    std::uint32_t stato = 1;
+    for (auto& byte : rumore) {
+        stato = stato * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(stato >> 24);
+    }
+    const auto intero = photo_to_pdf(1000, 1000, rumore);
+    ASSERT_TRUE(intero.has_value());
+    EXPECT_EQ(photo_to_pdf(1000, 1000, rumore, intero->size()), intero) << "exactly its size";
+    EXPECT_EQ(photo_to_pdf(1000, 1000, rumore, intero->size() - 1).error(),
+              ErrorePdfFoto::oltre_massimo);
+    EXPECT_EQ(photo_to_pdf(1000, 1000, rumore, 1'000'000).error(), ErrorePdfFoto::oltre_massimo)
+        << "stopped long before the end";
 }
 
 // The six pixels a b c / d e f, each one grey level, drawn as the orientation asks.

@@ -76,6 +76,9 @@ std::string zip_di(const std::vector<VoceZip>& voci) {
         } else if (voce.cifratura == VoceZip::Cifratura::aes256) {
             zip_file_set_encryption(archivio, i, ZIP_EM_AES_256, "segreto");
         }
+        if (voce.fatta_su_windows) {
+            zip_file_set_external_attributes(archivio, i, 0, ZIP_OPSYS_WINDOWS_NTFS, 0x20);
+        }
         if (voce.modo_unix) {
             zip_file_set_external_attributes(archivio, i, 0, ZIP_OPSYS_UNIX, *voce.modo_unix << 16);
         }

@@ -23,6 +23,7 @@ struct VoceZip {
     Cifratura cifratura = Cifratura::nessuna;
     std::optional<std::uint32_t> modo_unix{};  // st_mode bits, made on Unix
     bool compressa = true;                     // deflated at the best level, else stored
+    bool fatta_su_windows = false;             // made on Windows (NTFS), not on Unix as libzip says
 };
 
 // The bytes of a ZIP archive with these entries in this order.

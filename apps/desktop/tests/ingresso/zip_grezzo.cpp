@@ -44,12 +44,9 @@ struct Scritta {
     std::uint32_t non_compressa = 0;
 };
 
-}  // namespace
-
-std::string zip_grezzo(const std::vector<VoceGrezza>& voci, std::string_view prima,
-                       Scostamenti scostamenti) {
-    const std::uint32_t base = scostamenti == Scostamenti::dal_file ? lunghezza(prima) : 0;
-    Campi file;
+// The local headers and data of `voci` after `prima`, each entry's offset as the records count it.
+std::vector<Scritta> scrivi_locali(Campi& file, const std::vector<VoceGrezza>& voci,
+                                   std::string_view prima, std::uint32_t base) {
     file.testo(prima);
     std::vector<Scritta> scritte;
     for (const VoceGrezza& voce : voci) {
@@ -82,20 +79,66 @@ std::string zip_grezzo(const std::vector<VoceGrezza>& voci, std::string_view pri
         }
         scritte.push_back(scritta);
     }
+    return scritte;
+}
+
+// One central record for `voce`, written at `scritta`; `nome`, `metodo` and `ora` in place of
+// the entry's own when given.
+void scrivi_centrale(Campi& file, const VoceGrezza& voce, const Scritta& scritta,
+                     std::optional<std::string_view> nome = std::nullopt,
+                     std::optional<std::uint16_t> metodo = std::nullopt,
+                     std::optional<std::uint16_t> ora = std::nullopt) {
+    const std::string_view scritto = nome.value_or(voce.nome);
+    file.u32(0x02014b50).u16((std::uint32_t{voce.fatta_su} << 8) | 20).u16(20);
+    file.u16(voce.flag).u16(metodo.value_or(voce.metodo)).u16(ora.value_or(0)).u16(0x5821);
+    file.u32(scritta.crc);
+    file.u32(voce.compressa_dichiarata.value_or(scritta.compressa)).u32(scritta.non_compressa);
+    file.u16(lunghezza(scritto)).u16(lunghezza(voce.extra)).u16(0).u16(0).u16(0);
+    file.u32(voce.attributi).u32(scritta.intestazione).testo(scritto).testo(voce.extra);
+}
+
+void scrivi_fine(Campi& file, std::uint32_t voci, std::uint32_t dimensione, std::uint32_t inizio) {
+    file.u32(0x06054b50).u16(0).u16(0).u16(voci).u16(voci).u32(dimensione).u32(inizio).u16(0);
+}
+
+}  // namespace
+
+std::string zip_grezzo(const std::vector<VoceGrezza>& voci, std::string_view prima,
+                       Scostamenti scostamenti) {
+    const std::uint32_t base = scostamenti == Scostamenti::dal_file ? lunghezza(prima) : 0;
+    Campi file;
+    const std::vector<Scritta> scritte = scrivi_locali(file, voci, prima, base);
     const std::uint32_t directory = lunghezza(file.byte) - lunghezza(prima) + base;
-    for (std::size_t i = 0; i < voci.size(); ++i) {
-        const VoceGrezza& voce = voci[i];
-        const Scritta& scritta = scritte[i];
-        file.u32(0x02014b50).u16((std::uint32_t{voce.fatta_su} << 8) | 20).u16(20);
-        file.u16(voce.flag).u16(voce.metodo).u16(0).u16(0x5821).u32(scritta.crc);
-        file.u32(voce.compressa_dichiarata.value_or(scritta.compressa)).u32(scritta.non_compressa);
-        file.u16(lunghezza(voce.nome)).u16(lunghezza(voce.extra)).u16(0).u16(0).u16(0);
-        file.u32(voce.attributi).u32(scritta.intestazione).testo(voce.nome).testo(voce.extra);
-    }
+    for (std::size_t i = 0; i < voci.size(); ++i) scrivi_centrale(file, voci[i], scritte[i]);
     const std::uint32_t fine_directory = lunghezza(file.byte) - lunghezza(prima) + base;
-    const auto n = static_cast<std::uint32_t>(voci.size());
-    file.u32(0x06054b50).u16(0).u16(0).u16(n).u16(n).u32(fine_directory - directory);
-    file.u32(directory).u16(0);
+    scrivi_fine(file, static_cast<std::uint32_t>(voci.size()), fine_directory - directory,
+                directory);
+    return file.byte;
+}
+
+std::string zip_piu_directory(const std::vector<VoceGrezza>& voci,
+                              const std::vector<DirectoryGrezza>& directory,
+                              const std::vector<std::size_t>& ordine_record,
+                              const std::vector<std::size_t>& ordine_fini) {
+    Campi file;
+    const std::vector<Scritta> scritte = scrivi_locali(file, voci, {}, 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> posti(directory.size());
+    for (const std::size_t d : ordine_record) {
+        const std::uint32_t inizio = lunghezza(file.byte);
+        for (const RecordGrezzo& record : directory.at(d).record) {
+            Scritta scritta = scritte.at(record.voce);
+            scritta.intestazione =
+                scritte.at(record.intestazione.value_or(record.voce)).intestazione;
+            scrivi_centrale(file, voci.at(record.voce), scritta, record.nome, record.metodo,
+                            record.ora);
+        }
+        posti[d] = {inizio, lunghezza(file.byte) - inizio};
+    }
+    for (const std::size_t d : ordine_fini) {
+        const auto [inizio, dimensione] = posti.at(d);
+        scrivi_fine(file, static_cast<std::uint32_t>(directory[d].record.size()),
+                    dimensione + directory[d].scarto_dimensione, inizio);
+    }
     return file.byte;
 }
 
@@ -109,11 +152,11 @@ std::string campo_unicode(std::string_view grezzo, std::string_view utf8) {
     return campo_extra(0x7075, dati.byte);
 }
 
-std::string in_cp437(std::string_view testo) {
+std::string in_cp850(std::string_view testo) {
     std::string uscita(testo.size() * 2 + 1, '\0');
     UErrorCode errore = U_ZERO_ERROR;
     const std::int32_t n =
-        ucnv_convert("ibm-437", "UTF-8", uscita.data(), static_cast<std::int32_t>(uscita.size()),
+        ucnv_convert("ibm-850", "UTF-8", uscita.data(), static_cast<std::int32_t>(uscita.size()),
                      testo.data(), static_cast<std::int32_t>(testo.size()), &errore);
     if (U_FAILURE(errore)) throw std::runtime_error(u_errorName(errore));
     uscita.resize(static_cast<std::size_t>(n));

@@ -1,8 +1,9 @@
 #pragma once
 // ZIP archives written byte by byte, for the layouts libzip never writes: names as the common
-// writers store them (unmarked UTF-8, code page 437, Unicode path fields, decomposed letters),
+// writers store them (unmarked UTF-8, code page 850, Unicode path fields, decomposed letters),
 // data descriptors, compression methods it cannot read, records that share a local header or
-// claim more bytes than their entry holds, and a program stub before the archive.
+// claim more bytes than their entry holds, a program stub before the archive, and more than one
+// directory with its end record.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,14 +52,40 @@ enum class Scostamenti { dal_file, dall_archivio };
 std::string zip_grezzo(const std::vector<VoceGrezza>& voci, std::string_view prima = {},
                        Scostamenti scostamenti = Scostamenti::dal_file);
 
+// One central record of an archive with more than one directory: it claims the sizes and CRC of
+// entry `voce` (of those zip_piu_directory writes first) and names its local header, or that of
+// entry `intestazione`, under `nome`, with the compression method and DOS time given in place of
+// the entry's own.
+struct RecordGrezzo {
+    std::size_t voce = 0;
+    std::string nome{};
+    std::optional<std::size_t> intestazione{};
+    std::optional<std::uint16_t> metodo{};
+    std::optional<std::uint16_t> ora{};  // the local headers are written at time 0
+};
+
+// A central directory and its end record, which claims `scarto_dimensione` bytes more than the
+// records take.
+struct DirectoryGrezza {
+    std::vector<RecordGrezzo> record;
+    std::uint32_t scarto_dimensione = 0;
+};
+
+// The local headers of `voci` (their central fields unused), then the records of each
+// directory in `ordine_record`, then the end record of each in `ordine_fini`.
+std::string zip_piu_directory(const std::vector<VoceGrezza>& voci,
+                              const std::vector<DirectoryGrezza>& directory,
+                              const std::vector<std::size_t>& ordine_record,
+                              const std::vector<std::size_t>& ordine_fini);
+
 // An extra field: its id, its length, its data.
 std::string campo_extra(std::uint16_t id, std::string_view dati);
 
 // Info-ZIP's Unicode path field (0x7075, version 1) for a name stored as `grezzo`.
 std::string campo_unicode(std::string_view grezzo, std::string_view utf8);
 
-// `testo` in code page 437, for the letters the tests use.
-std::string in_cp437(std::string_view testo);
+// `testo` in code page 850, for the letters the tests use.
+std::string in_cp850(std::string_view testo);
 
 // Raw deflate (no zlib header) at the best level.
 std::string deflate_di(std::string_view contenuto);
