@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
 #include "finestra/schermate.hpp"
+#include "finestra/tastiera_x11.hpp"
 #include "finestra/webdriver.hpp"
 #include "support/pdf_fixture.hpp"
 
@@ -100,15 +103,19 @@ std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path
     return compatto;
 }
 
-// Ends the page's process as a crash would and waits until the screen shows `atteso` (without
-// blanks) and each of `anche`; answers what it read last. The picture stays in the screenshots
-// folder as `nome`.
-std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
-                            const std::string& nome, const std::vector<std::string>& attesi) {
+// Ends the page's process as a crash ends it.
+bool arresta_pagina(SessioneWebDriver& s) {
     const auto pagina = processo_pagina(s.driver().pid());
     EXPECT_TRUE(pagina) << "no web process under the driver";
-    if (!pagina) return {};
+    if (!pagina) return false;
     EXPECT_EQ(::kill(*pagina, SIGKILL), 0);
+    return true;
+}
+
+// Waits until the screen shows each of `attesi` (without blanks); answers what it read last.
+// The picture stays in the screenshots folder as `nome`.
+std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
+                         const std::vector<std::string>& attesi) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     std::string letto;
@@ -119,6 +126,13 @@ std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambien
             attesi, [&](const std::string& a) { return letto.find(a) != std::string::npos; });
         if (tutti || std::chrono::steady_clock::now() > scadenza) return letto;
     }
+}
+
+// Ends the page's process as a crash would and waits until the screen shows `attesi`.
+std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                            const std::string& nome, const std::vector<std::string>& attesi) {
+    if (!arresta_pagina(s)) return {};
+    return leggi_fino_a(ambiente, nome, attesi);
 }
 
 bool contiene(const std::string& letto, const std::string& testo) {
@@ -223,6 +237,207 @@ TEST(Ripresa, ACrashedPageComesBackToTheBatchScreenWithItsRows) {
     const auto letto = arresta_e_leggi(s, ambiente, "ripresa-blocco", attesi);
     for (const auto& atteso : attesi)
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+}
+
+// A one-page act as the other tests open it.
+std::string atto(const std::string& riga, int pagine = 1) {
+    std::vector<fixture::PaginaFixture> fogli;
+    for (int p = 0; p < pagine; ++p) {
+        fogli.push_back({.contenuto = fixture::testo_latino(72, 760, "Bezirksgericht Zürich") +
+                                      fixture::testo_in(72, 730, riga)});
+    }
+    return fixture::pdf_semplice(fogli);
+}
+
+// Waits, with the generous deadline of every wait here, until `percorso` exists.
+bool attendi_file(const fs::path& percorso) {
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    while (!fs::exists(percorso)) {
+        if (std::chrono::steady_clock::now() > scadenza) return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
+
+// What the user does with the question asked again.
+enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
+
+// The page had asked for a password when its process died: the restored page asks again for the
+// document that waits, and after the user's answer, typed or cancelled, the next opening works.
+void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nome) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto chiaro = ambiente.cartella() / "tmp" / "chiaro.pdf";
+    const auto protetto = home / "Verfuegung geheim.pdf";
+    const auto altro = home / "Urteil FE240117.pdf";
+    fixture::scrivi_file(chiaro, atto("Herr Hans Muster, Bahnhofstrasse 12"));
+    fixture::scrivi_file(altro, atto("Frau Anna Beispiel, Seestrasse 3"));
+    uscita(ambiente, {"qpdf", "--encrypt", "geheim", "owner", "256", "--", chiaro.string(),
+                      protetto.string()});
+    ASSERT_TRUE(fs::exists(protetto)) << "qpdf wrote no encrypted copy";
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {protetto.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
+    ASSERT_TRUE(principale);
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(
+        "document.querySelector('[aria-modal] input[type=password]') === document.activeElement")));
+    const auto apri = s.esegui(centro_di("Apri PDF…", ".barra"));
+    ASSERT_TRUE(apri) << apri.error();
+    conserva(s, ambiente, nome + "-prima");
+
+    const std::vector<std::string> domanda{"PASSWORDDELPDF", "PROTETTODAUNAPASSWORD",
+                                           "RIAVVIATADOPOUNERRORE"};
+    const auto letto = arresta_e_leggi(s, ambiente, nome, domanda);
+    for (const auto& atteso : domanda)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+
+    // The password field has the focus again: the answer is typed as a user types it.
+    const TastieraX11 tastiera(ambiente, principale->id);
+    std::string aperto = "VERFUEGUNGGEHEIM.PDF";
+    if (risposta == Risposta::digita_password) {
+        ASSERT_TRUE(tastiera.premi({"g", "e", "h", "e", "i", "m", "Return"}));
+    } else {
+        ASSERT_TRUE(tastiera.premi({"Escape"}));
+        aperto = "URTEILFE240117.PDF";
+        ASSERT_TRUE(tastiera.clicca((*apri)["x"], (*apri)["y"]));
+        const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        ASSERT_TRUE(dialogo->scegli_file(altro.string()));
+    }
+    const auto dopo = leggi_fino_a(ambiente, nome + "-dopo", {aperto, "PAGINA1DI1"});
+    EXPECT_TRUE(contiene(dopo, aperto)) << dopo;
+    EXPECT_TRUE(contiene(dopo, "PAGINA1DI1")) << dopo;
+    EXPECT_FALSE(contiene(dopo, "ASPETTALASUAPASSWORD")) << dopo;
+}
+
+TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndItsCancelLetsAnotherPdfOpen) {
+    dopo_arresto_col_dialogo_password(Risposta::annulla_e_apri_altro, "ripresa-password-annulla");
+}
+
+TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndThePasswordTypedOpensTheDocument) {
+    dopo_arresto_col_dialogo_password(Risposta::digita_password, "ripresa-password-digitata");
+}
+
+// The page asked for an export and died before its answer came: while the file was written, or
+// while the save dialog was still open, which the user confirms afterwards. The file is written
+// and the page loaded anew names it and its folder.
+void esportazione_oltre_arresto(bool dialogo_aperto, const std::string& nome) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto originale = home / "Urteil FE240117.pdf";
+    // Pages enough that the file is still being written when the page dies.
+    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12", 12));
+    const auto scritto = home / "Urteil FE240117-redatto.pdf";
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {originale.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
+    ASSERT_TRUE(principale);
+    const auto analizzato =
+        s.esegui(attendi_in_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
+    ASSERT_TRUE(analizzato) << analizzato.error();
+    ASSERT_TRUE(analizzato->is_null()) << *analizzato;
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
+    const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+    ASSERT_TRUE(dialogo) << dialogo.error();
+    conserva(s, ambiente, nome + "-prima");
+
+    std::string letto;
+    const std::vector<std::string> esportato{
+        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "«URTEILFE240117-REDATTO.PDF»", "/HOME."};
+    if (dialogo_aperto) {
+        // The page comes back while the dialog still waits, and shows the export as running.
+        const auto prima = arresta_e_leggi(s, ambiente, nome + "-dialogo", {"EXPORTINCORSO"});
+        EXPECT_TRUE(contiene(prima, "EXPORTINCORSO")) << prima;
+        EXPECT_FALSE(contiene(prima, "ULTIMOEXPORT")) << prima;
+        ASSERT_TRUE(dialogo->esegui({"windowfocus", "--sync", std::to_string(dialogo->id())}));
+        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        letto = leggi_fino_a(ambiente, nome, esportato);
+    } else {
+        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        letto = arresta_e_leggi(s, ambiente, nome, esportato);
+    }
+    for (const auto& atteso : esportato)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+    EXPECT_FALSE(contiene(letto, "EXPORTINCORSO")) << letto;
+    EXPECT_TRUE(attendi_file(scritto));
+    const auto informazioni = uscita(ambiente, {"pdfinfo", scritto.string()});
+    EXPECT_NE(informazioni.find("Pages:           12\n"), std::string::npos)
+        << "the whole file was written: " << informazioni;
+}
+
+TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
+    esportazione_oltre_arresto(false, "ripresa-export-in-corso");
+}
+
+TEST(Ripresa, ASaveDialogConfirmedAfterTheCrashExportsAndTheRestoredPageNamesTheFile) {
+    esportazione_oltre_arresto(true, "ripresa-export-dialogo");
+}
+
+// The resolution chosen in the export options and the page mode come back with the page, as
+// the maximum-privacy switch does; the next export is made at that resolution.
+TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto originale = home / "Urteil FE240117.pdf";
+    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12"));
+    const auto scritto = home / "Urteil FE240117-redatto.pdf";
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {originale.string()}});
+    ASSERT_TRUE(sessione) << sessione.error();
+    auto& s = **sessione;
+    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
+    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
+    ASSERT_TRUE(principale);
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
+    const auto scelto = s.esegui(R"js(
+        document.querySelector(".opzioni-export").open = true;
+        const scelta = document.querySelector(".opzioni-export select");
+        scelta.value = "300";
+        scelta.dispatchEvent(new Event("change", {bubbles: true}));
+        document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
+        await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+        return {
+            dpi: scelta.value,
+            modo: document.querySelector('.barra-pagina [aria-pressed="true"]')?.dataset.modo ?? null,
+        };
+    )js");
+    ASSERT_TRUE(scelto) << scelto.error();
+    ASSERT_EQ(*scelto, json({{"dpi", "300"}, {"modo", "area"}}));
+    const auto esporta = s.esegui(centro_di("Esporta…", ".barra"));
+    ASSERT_TRUE(esporta) << esporta.error();
+    conserva(s, ambiente, "ripresa-opzioni-prima");
+
+    // Area mode shows its reminder under the page tools.
+    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "TRASCINASOPRA"};
+    const auto letto = arresta_e_leggi(s, ambiente, "ripresa-opzioni", attesi);
+    for (const auto& atteso : attesi)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+
+    const TastieraX11 tastiera(ambiente, principale->id);
+    ASSERT_TRUE(tastiera.clicca((*esporta)["x"], (*esporta)["y"]));
+    const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+    ASSERT_TRUE(dialogo) << dialogo.error();
+    ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+    ASSERT_TRUE(attendi_file(scritto));
+    ASSERT_FALSE(leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"}).empty());
+    // Poppler, not the engine that wrote it, tells the resolution of the page's picture.
+    const auto immagini = uscita(ambiente, {"pdfimages", "-list", scritto.string()});
+    std::istringstream righe(immagini);
+    std::string riga;
+    std::vector<std::string> ppi;
+    for (int n = 0; std::getline(righe, riga); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        std::istringstream colonne(riga);
+        std::vector<std::string> campi{std::istream_iterator<std::string>(colonne), {}};
+        if (campi.size() > 12) ppi.push_back(campi[12]);
+    }
+    EXPECT_EQ(ppi, std::vector<std::string>{"300"}) << immagini;
 }
 
 }  // namespace
