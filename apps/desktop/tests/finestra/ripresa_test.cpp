@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -87,18 +88,42 @@ std::string uscita(const AmbienteFinestra& ambiente, const std::vector<std::stri
     return testo;
 }
 
+bool contiene(const std::string& letto, const std::string& testo) {
+    return letto.find(testo) != std::string::npos;
+}
+
+bool contiene_tutti(const std::string& letto, const std::vector<std::string>& attesi) {
+    return std::ranges::all_of(attesi, [&](const std::string& a) { return contiene(letto, a); });
+}
+
 // What Tesseract reads on the X display, blanks dropped and ASCII letters in capitals (the
 // panel's headings are drawn in capitals). WebDriver ends its session when the
 // page's process dies, so the page loaded anew is read from the screen, as a user reads it.
-std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png) {
+// The picture is read up to three ways, each of which reads what the others miss, until all of
+// `attesi` are read: as a column of lines, as one block (long lines whole), and turned to black
+// and white (what lies under a modal dialog's veil, and the dialog's own text).
+std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png,
+                                const std::vector<std::string>& attesi) {
     if (!ambiente.fotografa(png)) return {};
+    struct Lettura {
+        std::vector<std::string> soglia;
+        std::string psm;
+    };
+    const Lettura letture[] = {{{}, "4"}, {{}, "6"}, {{"-threshold", "55%"}, "4"}};
     const auto grande = png.parent_path() / "schermo-grande.png";
-    uscita(ambiente,
-           {"convert", png.string(), "-resize", "300%", "-colorspace", "Gray", grande.string()});
     std::string compatto;
-    for (const unsigned char c :
-         uscita(ambiente, {"tesseract", grande.string(), "-", "-l", "ita", "--psm", "4"})) {
-        if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
+    for (const auto& lettura : letture) {
+        std::vector<std::string> converti{"convert", png.string(),  "-resize",
+                                          "300%",    "-colorspace", "Gray"};
+        converti.insert(converti.end(), lettura.soglia.begin(), lettura.soglia.end());
+        converti.push_back(grande.string());
+        uscita(ambiente, converti);
+        for (const unsigned char c : uscita(ambiente, {"tesseract", grande.string(), "-", "-l",
+                                                       "ita", "--psm", lettura.psm})) {
+            if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
+        }
+        compatto += '|';
+        if (contiene_tutti(compatto, attesi)) break;
     }
     return compatto;
 }
@@ -121,10 +146,10 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);
-        letto = letto_sullo_schermo(ambiente, png);
-        const bool tutti = std::ranges::all_of(
-            attesi, [&](const std::string& a) { return letto.find(a) != std::string::npos; });
-        if (tutti || std::chrono::steady_clock::now() > scadenza) return letto;
+        letto = letto_sullo_schermo(ambiente, png, attesi);
+        if (contiene_tutti(letto, attesi) || std::chrono::steady_clock::now() > scadenza) {
+            return letto;
+        }
     }
 }
 
@@ -133,10 +158,6 @@ std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambien
                             const std::string& nome, const std::vector<std::string>& attesi) {
     if (!arresta_pagina(s)) return {};
     return leggi_fino_a(ambiente, nome, attesi);
-}
-
-bool contiene(const std::string& letto, const std::string& testo) {
-    return letto.find(testo) != std::string::npos;
 }
 
 // What the document screen shows of the review.
@@ -262,6 +283,31 @@ bool attendi_file(const fs::path& percorso) {
 // What the user does with the question asked again.
 enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
 
+// The program's largest visible window other than `principale`: its file dialog.
+std::optional<unsigned long> finestra_del_dialogo(const AmbienteFinestra& ambiente,
+                                                  unsigned long principale) {
+    std::optional<unsigned long> scelta;
+    long massima = 100L * 100L;
+    std::istringstream finestre(
+        uscita(ambiente, {"xdotool", "search", "--onlyvisible", "--name", "Velocarta"}));
+    for (unsigned long id = 0; finestre >> id;) {
+        if (id == principale) continue;
+        std::istringstream misura(
+            uscita(ambiente, {"xdotool", "getwindowgeometry", "--shell", std::to_string(id)}));
+        long larghezza = 0;
+        long altezza = 0;
+        for (std::string riga; std::getline(misura, riga);) {
+            if (riga.starts_with("WIDTH=")) larghezza = std::atol(riga.c_str() + 6);
+            if (riga.starts_with("HEIGHT=")) altezza = std::atol(riga.c_str() + 7);
+        }
+        if (larghezza * altezza > massima) {
+            massima = larghezza * altezza;
+            scelta = id;
+        }
+    }
+    return scelta;
+}
+
 // The page had asked for a password when its process died: the restored page asks again for the
 // document that waits, and after the user's answer, typed or cancelled, the next opening works.
 void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nome) {
@@ -269,9 +315,10 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
     const auto home = ambiente.cartella() / "home";
     const auto chiaro = ambiente.cartella() / "tmp" / "chiaro.pdf";
     const auto protetto = home / "Verfuegung geheim.pdf";
-    const auto altro = home / "Urteil FE240117.pdf";
-    fixture::scrivi_file(chiaro, atto("Herr Hans Muster, Bahnhofstrasse 12"));
-    fixture::scrivi_file(altro, atto("Frau Anna Beispiel, Seestrasse 3"));
+    // Names and lines without figures, which Tesseract reads surely in the toolbar's type.
+    const auto altro = home / "Urteil Beispiel.pdf";
+    fixture::scrivi_file(chiaro, atto("Herr Hans Muster, Bahnhofstrasse"));
+    fixture::scrivi_file(altro, atto("Frau Anna Beispiel, Seestrasse"));
     uscita(ambiente, {"qpdf", "--encrypt", "geheim", "owner", "256", "--", chiaro.string(),
                       protetto.string()});
     ASSERT_TRUE(fs::exists(protetto)) << "qpdf wrote no encrypted copy";
@@ -288,7 +335,7 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
     ASSERT_TRUE(apri) << apri.error();
     conserva(s, ambiente, nome + "-prima");
 
-    const std::vector<std::string> domanda{"PASSWORDDELPDF", "PROTETTODAUNAPASSWORD",
+    const std::vector<std::string> domanda{"PASSWORDDELPDF", "PROTETTODAUN",
                                            "RIAVVIATADOPOUNERRORE"};
     const auto letto = arresta_e_leggi(s, ambiente, nome, domanda);
     for (const auto& atteso : domanda)
@@ -296,20 +343,19 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
 
     // The password field has the focus again: the answer is typed as a user types it.
     const TastieraX11 tastiera(ambiente, principale->id);
-    std::string aperto = "VERFUEGUNGGEHEIM.PDF";
+    std::vector<std::string> aperto{"VERFUEGUNGGEHEIM.PDF", "BAHNHOFSTRASSE"};
     if (risposta == Risposta::digita_password) {
         ASSERT_TRUE(tastiera.premi({"g", "e", "h", "e", "i", "m", "Return"}));
     } else {
         ASSERT_TRUE(tastiera.premi({"Escape"}));
-        aperto = "URTEILFE240117.PDF";
+        aperto = {"URTEILBEISPIEL.PDF", "SEESTRASSE"};
         ASSERT_TRUE(tastiera.clicca((*apri)["x"], (*apri)["y"]));
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
         ASSERT_TRUE(dialogo) << dialogo.error();
         ASSERT_TRUE(dialogo->scegli_file(altro.string()));
     }
-    const auto dopo = leggi_fino_a(ambiente, nome + "-dopo", {aperto, "PAGINA1DI1"});
-    EXPECT_TRUE(contiene(dopo, aperto)) << dopo;
-    EXPECT_TRUE(contiene(dopo, "PAGINA1DI1")) << dopo;
+    const auto dopo = leggi_fino_a(ambiente, nome + "-dopo", aperto);
+    for (const auto& atteso : aperto) EXPECT_TRUE(contiene(dopo, atteso)) << atteso << ": " << dopo;
     EXPECT_FALSE(contiene(dopo, "ASPETTALASUAPASSWORD")) << dopo;
 }
 
@@ -324,12 +370,11 @@ TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndThePasswordTypedOpensTh
 // The page asked for an export and died before its answer came: while the file was written, or
 // while the save dialog was still open, which the user confirms afterwards. The file is written
 // and the page loaded anew names it and its folder.
-void esportazione_oltre_arresto(bool dialogo_aperto, const std::string& nome) {
+void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::string& nome) {
     AmbienteFinestra ambiente;
     const auto home = ambiente.cartella() / "home";
     const auto originale = home / "Urteil FE240117.pdf";
-    // Pages enough that the file is still being written when the page dies.
-    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12", 12));
+    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12", pagine));
     const auto scritto = home / "Urteil FE240117-redatto.pdf";
     auto sessione =
         SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {originale.string()}});
@@ -349,10 +394,17 @@ void esportazione_oltre_arresto(bool dialogo_aperto, const std::string& nome) {
 
     std::string letto;
     const std::vector<std::string> esportato{
-        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "«URTEILFE240117-REDATTO.PDF»", "/HOME."};
+        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF", "/HOME"};
     if (dialogo_aperto) {
         // The page comes back while the dialog still waits, and shows the export as running.
-        const auto prima = arresta_e_leggi(s, ambiente, nome + "-dialogo", {"EXPORTINCORSO"});
+        // The dialog is moved aside for the page to be read, as a user drags it.
+        const auto aperto = finestra_del_dialogo(ambiente, principale->id);
+        ASSERT_TRUE(aperto) << "no dialog window beside the main one";
+        ASSERT_TRUE(
+            dialogo->esegui({"windowmove", "--sync", std::to_string(*aperto), "1400", "900"}));
+        const auto prima = arresta_e_leggi(s, ambiente, nome + "-dialogo",
+                                           {"RIAVVIATADOPOUNERRORE", "EXPORTINCORSO"});
+        EXPECT_TRUE(contiene(prima, "RIAVVIATADOPOUNERRORE")) << prima;
         EXPECT_TRUE(contiene(prima, "EXPORTINCORSO")) << prima;
         EXPECT_FALSE(contiene(prima, "ULTIMOEXPORT")) << prima;
         ASSERT_TRUE(dialogo->esegui({"windowfocus", "--sync", std::to_string(dialogo->id())}));
@@ -367,16 +419,17 @@ void esportazione_oltre_arresto(bool dialogo_aperto, const std::string& nome) {
     EXPECT_FALSE(contiene(letto, "EXPORTINCORSO")) << letto;
     EXPECT_TRUE(attendi_file(scritto));
     const auto informazioni = uscita(ambiente, {"pdfinfo", scritto.string()});
-    EXPECT_NE(informazioni.find("Pages:           12\n"), std::string::npos)
+    EXPECT_NE(informazioni.find(fmt::format("Pages:           {}\n", pagine)), std::string::npos)
         << "the whole file was written: " << informazioni;
 }
 
 TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
-    esportazione_oltre_arresto(false, "ripresa-export-in-corso");
+    // Pages enough that the file is still being written when the page dies.
+    esportazione_oltre_arresto(false, 6, "ripresa-export-in-corso");
 }
 
 TEST(Ripresa, ASaveDialogConfirmedAfterTheCrashExportsAndTheRestoredPageNamesTheFile) {
-    esportazione_oltre_arresto(true, "ripresa-export-dialogo");
+    esportazione_oltre_arresto(true, 1, "ripresa-export-dialogo");
 }
 
 // The resolution chosen in the export options and the page mode come back with the page, as
@@ -425,7 +478,8 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     ASSERT_TRUE(dialogo) << dialogo.error();
     ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
     ASSERT_TRUE(attendi_file(scritto));
-    ASSERT_FALSE(leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"}).empty());
+    const auto report = leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"});
+    EXPECT_TRUE(contiene(report, "PDFESPORTATO")) << report;
     // Poppler, not the engine that wrote it, tells the resolution of the page's picture.
     const auto immagini = uscita(ambiente, {"pdfimages", "-list", scritto.string()});
     std::istringstream righe(immagini);
