@@ -327,7 +327,8 @@ describe("the keyboard", () => {
     const capito = screen.getByRole("button", { name: "Ho capito" });
     capito.focus();
     await fireEvent.click(capito);
-    await vi.waitFor(() => expect(document.activeElement?.textContent).toContain("Copri area"));
+    const area = screen.getByRole("button", { name: "Copri area" });
+    await vi.waitFor(() => expect(document.activeElement).toBe(area));
     expect(screen.queryByRole("button", { name: "Ho capito" })).toBeNull();
     expect(localStorage.getItem("velocarta.suggerimento_copri_a_mano")).toBe("1");
     expect(vista.vistaDocumento.modo).toBe("seleziona");
