@@ -96,15 +96,14 @@ bool contiene_tutti(const std::string& letto, const std::vector<std::string>& at
     return std::ranges::all_of(attesi, [&](const std::string& a) { return contiene(letto, a); });
 }
 
-// What Tesseract reads on the X display, blanks dropped and ASCII letters in capitals (the
-// panel's headings are drawn in capitals). WebDriver ends its session when the
-// page's process dies, so the page loaded anew is read from the screen, as a user reads it.
-// The picture is read up to three ways, each of which reads what the others miss, until all of
-// `attesi` are read: as a column of lines, as one block (long lines whole), and turned to black
-// and white (what lies under a modal dialog's veil, and the dialog's own text).
+// What Tesseract reads in a picture of the X display, blanks dropped and ASCII letters in capitals
+// (the panel's headings are drawn in capitals). WebDriver ends its session when the page's process
+// dies, so the page loaded anew is read from the screen, as a user reads it. The picture is read up
+// to three ways, each of which reads what the others miss, until all of `attesi` are read: as a
+// column of lines, as one block (long lines whole), and turned to black and white (what lies under
+// a modal dialog's veil, and the dialog's own text).
 std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png,
                                 const std::vector<std::string>& attesi) {
-    if (!ambiente.fotografa(png)) return {};
     struct Lettura {
         std::vector<std::string> soglia;
         std::string psm;
@@ -137,27 +136,43 @@ bool arresta_pagina(SessioneWebDriver& s) {
     return true;
 }
 
+// Whether two pictures hold the same pixels.
+bool stessi_pixel(const AmbienteFinestra& ambiente, const fs::path& uno, const fs::path& altro) {
+    Processo confronto({"compare", "-metric", "AE", uno.string(), altro.string(), "null:"},
+                       ambiente.ambiente());
+    return confronto.fine() == 0;
+}
+
 // Waits until the screen shows each of `attesi` (without blanks); answers what it read last.
-// The picture stays in the screenshots folder as `nome`.
+// The picture stays in the screenshots folder as `nome`. While the screen still shows the
+// picture `finche_uguale_a` (the dead page's last frame stays until the new page draws), it is
+// not read: reading takes long on a busy machine.
 std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
-                         const std::vector<std::string>& attesi) {
+                         const std::vector<std::string>& attesi,
+                         const std::optional<fs::path>& finche_uguale_a = std::nullopt) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);
-        letto = letto_sullo_schermo(ambiente, png, attesi);
-        if (contiene_tutti(letto, attesi) || std::chrono::steady_clock::now() > scadenza) {
-            return letto;
+        const bool scaduto = std::chrono::steady_clock::now() > scadenza;
+        if (!ambiente.fotografa(png)) {
+            if (scaduto) return letto;
+            continue;
         }
+        if (finche_uguale_a && !scaduto && stessi_pixel(ambiente, png, *finche_uguale_a)) continue;
+        letto = letto_sullo_schermo(ambiente, png, attesi);
+        if (contiene_tutti(letto, attesi) || scaduto) return letto;
     }
 }
 
 // Ends the page's process as a crash would and waits until the screen shows `attesi`.
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
                             const std::string& nome, const std::vector<std::string>& attesi) {
+    const auto prima = ambiente.cartella() / "tmp" / "prima-dell-arresto.png";
+    if (!ambiente.fotografa(prima)) ADD_FAILURE() << "no picture of the screen before the crash";
     if (!arresta_pagina(s)) return {};
-    return leggi_fino_a(ambiente, nome, attesi);
+    return leggi_fino_a(ambiente, nome, attesi, prima);
 }
 
 // What the document screen shows of the review.
