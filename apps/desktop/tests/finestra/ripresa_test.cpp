@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,11 @@ std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path
         for (const unsigned char c : uscita(ambiente, {"tesseract", grande.string(), "-", "-l",
                                                        "ita", "--psm", lettura.psm})) {
             if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
+        }
+        // Tesseract sometimes reads one long dash as two.
+        for (auto doppio = compatto.find("——"); doppio != std::string::npos;
+             doppio = compatto.find("——", doppio)) {
+            compatto.erase(doppio, std::string_view("—").size());
         }
         compatto += '|';
         if (contiene_tutti(compatto, attesi)) break;
