@@ -299,16 +299,28 @@ class DialogoTrattenuto : public shell::RecordingShell {
     std::shared_future<void> chiuso = chiudi.get_future().share();
 };
 
-TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
-    const auto id = apri_analizzato();
-    const auto finestra = std::make_shared<DialogoTrattenuto>();
-    finestra->queue_dialog_answer(std::vector<shell::ChosenEntry>{cartella / "scelto.pdf"});
+// Starts the export of `id` through `finestra`, which will choose `destinazione`; once its save
+// dialog is open, answers the request, still running.
+std::optional<prova::RichiestaProva> esporta_a_dialogo_aperto(
+    prova::Comandi& comandi, const testo::Uuid& id,
+    const std::shared_ptr<DialogoTrattenuto>& finestra, const fs::path& destinazione) {
+    finestra->queue_dialog_answer(std::vector<shell::ChosenEntry>{destinazione});
     auto aperto = finestra->aperto.get_future();
     auto esportazione = prova::richiesta("export_document",
                                          nlohmann::json::parse(con_documento(id, R"("dpi":150)")),
                                          runtime::AppHandle{finestra, comandi.stati});
-    ASSERT_TRUE(lib::invoke_handler(comandi.dispatcher, esportazione.request));
-    ASSERT_EQ(aperto.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    if (!lib::invoke_handler(comandi.dispatcher, esportazione.request)) return std::nullopt;
+    if (aperto.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return esportazione;
+}
+
+TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
+    const auto id = apri_analizzato();
+    const auto finestra = std::make_shared<DialogoTrattenuto>();
+    auto esportazione = esporta_a_dialogo_aperto(comandi, id, finestra, cartella / "scelto.pdf");
+    ASSERT_TRUE(esportazione) << "no save dialog";
 
     std::optional<prova::RichiestaProva> analisi;
     {
@@ -324,7 +336,7 @@ TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
             });
         }
         finestra->chiudi.set_value();
-        EXPECT_EQ(errore_di(prova::Comandi::risposta(esportazione)),
+        EXPECT_EQ(errore_di(prova::Comandi::risposta(*esportazione)),
                   errore("rilevazione non ancora conclusa: l'export aspetta", "rilevazione",
                          "rilevazione_non_conclusa"));
     }
@@ -352,17 +364,12 @@ TEST_F(ExportTest, APageLoadedAnewLearnsWhetherTheExportItMissedRunsAndWhatItWro
 
     fs::create_directory(cartella / "Ausgabe");
     const auto finestra = std::make_shared<DialogoTrattenuto>();
-    finestra->queue_dialog_answer(
-        std::vector<shell::ChosenEntry>{cartella / "Ausgabe" / "Urteil-geschwärzt.pdf"});
-    auto aperto = finestra->aperto.get_future();
-    auto esportazione = prova::richiesta("export_document",
-                                         nlohmann::json::parse(con_documento(id, R"("dpi":150)")),
-                                         runtime::AppHandle{finestra, comandi.stati});
-    ASSERT_TRUE(lib::invoke_handler(comandi.dispatcher, esportazione.request));
-    ASSERT_EQ(aperto.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    auto esportazione = esporta_a_dialogo_aperto(comandi, id, finestra,
+                                                 cartella / "Ausgabe" / "Urteil-geschwärzt.pdf");
+    ASSERT_TRUE(esportazione) << "no save dialog";
     EXPECT_EQ(ripreso()["in_esportazione"], true) << "while its save dialog is open";
     finestra->chiudi.set_value();
-    json_di(prova::Comandi::risposta(esportazione));
+    json_di(prova::Comandi::risposta(*esportazione));
 
     nlohmann::ordered_json scritto;
     scritto["file_name"] = "Urteil-geschwärzt.pdf";

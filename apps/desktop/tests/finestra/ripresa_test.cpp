@@ -301,6 +301,29 @@ bool attendi_file(const fs::path& percorso) {
     return true;
 }
 
+// The program started on `documento` (named on its command line) and driven in Italian, with its
+// main window; a failure is reported and leaves the session empty.
+struct ProgrammaAvviato {
+    std::unique_ptr<SessioneWebDriver> sessione;
+    unsigned long principale = 0;
+};
+
+ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& documento) {
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {documento.string()}});
+    if (!sessione) {
+        ADD_FAILURE() << sessione.error();
+        return {};
+    }
+    const auto italiano = (*sessione)->esegui(SCEGLI_ITALIANO);
+    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
+    if (!italiano || !principale) {
+        ADD_FAILURE() << "no window, or no language chosen";
+        return {};
+    }
+    return {std::move(*sessione), principale->id};
+}
+
 // What the user does with the question asked again.
 enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
 
@@ -343,13 +366,9 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
     uscita(ambiente, {"qpdf", "--encrypt", "geheim", "owner", "256", "--", chiaro.string(),
                       protetto.string()});
     ASSERT_TRUE(fs::exists(protetto)) << "qpdf wrote no encrypted copy";
-    auto sessione =
-        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {protetto.string()}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
-    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
-    ASSERT_TRUE(principale);
+    const auto programma = avvia_su(ambiente, protetto);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
     ASSERT_TRUE(s.esegui(attendi_in_pagina(
         "document.querySelector('[aria-modal] input[type=password]') === document.activeElement")));
     const auto apri = s.esegui(centro_di("Apri PDF…", ".barra"));
@@ -363,7 +382,7 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
 
     // The password field has the focus again: the answer is typed as a user types it.
-    const TastieraX11 tastiera(ambiente, principale->id);
+    const TastieraX11 tastiera(ambiente, programma.principale);
     std::vector<std::string> aperto{"VERFUEGUNGGEHEIM.PDF", "BAHNHOFSTRASSE"};
     if (risposta == Risposta::digita_password) {
         ASSERT_TRUE(tastiera.premi({"g", "e", "h", "e", "i", "m", "Return"}));
@@ -371,7 +390,7 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
         ASSERT_TRUE(tastiera.premi({"Escape"}));
         aperto = {"URTEILBEISPIEL.PDF", "SEESTRASSE"};
         ASSERT_TRUE(tastiera.clicca((*apri)["x"], (*apri)["y"]));
-        const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+        const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
         ASSERT_TRUE(dialogo) << dialogo.error();
         ASSERT_TRUE(dialogo->scegli_file(altro.string()));
     }
@@ -397,19 +416,15 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
     const auto originale = home / "Urteil FE240117.pdf";
     fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12", pagine));
     const auto scritto = home / "Urteil FE240117-redatto.pdf";
-    auto sessione =
-        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {originale.string()}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
-    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
-    ASSERT_TRUE(principale);
+    const auto programma = avvia_su(ambiente, originale);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
     const auto analizzato =
         s.esegui(attendi_in_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
     ASSERT_TRUE(analizzato) << analizzato.error();
     ASSERT_TRUE(analizzato->is_null()) << *analizzato;
     ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
-    const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
     ASSERT_TRUE(dialogo) << dialogo.error();
     conserva(s, ambiente, nome + "-prima");
 
@@ -419,7 +434,7 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
     if (dialogo_aperto) {
         // The page comes back while the dialog still waits, and shows the export as running.
         // The dialog is moved aside for the page to be read, as a user drags it.
-        const auto aperto = finestra_del_dialogo(ambiente, principale->id);
+        const auto aperto = finestra_del_dialogo(ambiente, programma.principale);
         ASSERT_TRUE(aperto) << "no dialog window beside the main one";
         ASSERT_TRUE(
             dialogo->esegui({"windowmove", "--sync", std::to_string(*aperto), "1400", "900"}));
@@ -461,13 +476,9 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     const auto originale = home / "Urteil FE240117.pdf";
     fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12"));
     const auto scritto = home / "Urteil FE240117-redatto.pdf";
-    auto sessione =
-        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {originale.string()}});
-    ASSERT_TRUE(sessione) << sessione.error();
-    auto& s = **sessione;
-    ASSERT_TRUE(s.esegui(SCEGLI_ITALIANO));
-    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
-    ASSERT_TRUE(principale);
+    const auto programma = avvia_su(ambiente, originale);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
     ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
     const auto scelto = s.esegui(R"js(
         document.querySelector(".opzioni-export").open = true;
@@ -493,9 +504,9 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     for (const auto& atteso : attesi)
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
 
-    const TastieraX11 tastiera(ambiente, principale->id);
+    const TastieraX11 tastiera(ambiente, programma.principale);
     ASSERT_TRUE(tastiera.clicca((*esporta)["x"], (*esporta)["y"]));
-    const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
     ASSERT_TRUE(dialogo) << dialogo.error();
     ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
     ASSERT_TRUE(attendi_file(scritto));
