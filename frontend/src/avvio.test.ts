@@ -34,7 +34,7 @@ it("starts in German for an unknown language, writes nothing and reports each sc
   expect(document.body.textContent).toContain("Kein Dokument geöffnet");
   expect(scrivi).not.toHaveBeenCalled();
   expect(ponte.chiamate).toEqual([
-    { comando: "ingresso_schermata", argomenti: { schermata: "iniziale" } },
+    { comando: "ingresso_schermata", argomenti: { schermata: "iniziale", dpi: 200 } },
     { comando: "apertura_sistema_in_attesa", argomenti: {} },
   ]);
 
@@ -44,19 +44,28 @@ it("starts in German for an unknown language, writes nothing and reports each sc
   flushSync();
   vistaDocumento.document = { id: "b", file_name: "b.pdf", pages: [] };
   flushSync();
+  // What only the page holds of the user's choices is told too, for a page loaded anew.
+  vistaDocumento.modo = "area";
+  flushSync();
+  vistaDocumento.dpi = 300;
+  flushSync();
   vistaBlocco.aperto = true;
   flushSync();
   vistaBlocco.aperto = false;
   vistaDocumento.document = null;
   flushSync();
   expect(
-    ponte.argomentiDi("ingresso_schermata").map((a) => [a.schermata, a.documento ?? null]),
+    ponte
+      .argomentiDi("ingresso_schermata")
+      .map((a) => [a.schermata, a.documento ?? null, a.dpi, a.modo ?? null]),
   ).toEqual([
-    ["iniziale", null],
-    ["documento", "a"],
-    ["documento", "b"],
-    ["blocco", "b"],
-    ["iniziale", null],
+    ["iniziale", null, 200, null],
+    ["documento", "a", 200, "seleziona"],
+    ["documento", "b", 200, "seleziona"],
+    ["documento", "b", 200, "area"],
+    ["documento", "b", 300, "area"],
+    ["blocco", "b", 300, "area"],
+    ["iniziale", null, 300, null],
   ]);
   unmount(app);
 });

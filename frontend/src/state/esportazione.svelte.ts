@@ -124,6 +124,7 @@ export async function runExport(): Promise<void> {
   const documento = vistaDocumento.document;
   if (!documento) return;
   vistaDocumento.isExporting = true;
+  vistaDocumento.esportatoPrima = null;
   chiudiErrore();
   const contatore = modifiche.contatore;
   await soloSeAperto(

@@ -1,20 +1,33 @@
 // The page loaded anew after its web process died: the shell marks the address, and the page
 // comes back to the screen and the document the backend still holds, then says so in one line.
-// What only the page knew is gone: the undo steps come back one covering a step, and the page,
-// zoom, mode and the cover-everywhere lines are those of a document just opened.
+// The backend also keeps what the page reported of its own choices (the export resolution, the
+// page mode), what became of an export whose answer went to the page that died, and a document
+// that waits for its password, whose question is asked again. What only the page knew is gone:
+// the undo steps come back one covering a step, and the page, zoom and the cover-everywhere lines
+// are those of a document just opened.
 import { invoca } from "../bridge/ponte";
 import { avviaPrevolo, caricaDocumento } from "./aperture";
+import { setDpi } from "./esportazione.svelte";
 import { eManuale } from "./geometria";
 import type { DocumentSummary, ReviewState } from "./tipi";
 import { apri as apriBlocco, riallinea as leggiBlocco } from "./vistaBlocco.svelte";
 import {
   applicaStatoRevisione,
+  apriPassword,
   documentoAperto,
   mettiDocumento,
   vistaDocumento,
+  type Modo,
 } from "./vistaDocumento.svelte";
 
 export const SEGNO_RIPRESA = "#ripresa";
+
+export interface UltimoExport {
+  file_name: string;
+  directory: string;
+  // The document's coverings and privacy switch are still those the file was written with.
+  invariato: boolean;
+}
 
 export interface DocumentoRipreso {
   riassunto: DocumentSummary;
@@ -23,12 +36,17 @@ export interface DocumentoRipreso {
   rilevazione_fallita: boolean;
   in_analisi: boolean;
   da_analizzare: boolean;
+  in_esportazione: boolean;
+  ultimo_export: UltimoExport | null;
 }
 
 export interface RipresaSchermata {
   schermata: "iniziale" | "documento" | "blocco";
   documento: DocumentoRipreso | null;
   documento_perso: string | null;
+  dpi: number | null;
+  modo: string | null;
+  password_in_attesa: boolean;
 }
 
 // The one-line notice: the display came back, or it could not bring back the named document.
@@ -62,27 +80,60 @@ export function passiAnnulla(stato: ReviewState): string[][] {
   return stato.redactions.filter(eManuale).map((r) => [r.id]);
 }
 
-const PAUSA_ANALISI_MS = 500;
+const PAUSA_ATTESA_MS = 500;
+
+const MODI: readonly Modo[] = ["seleziona", "area", "testo"];
+
+// The record a batch row hands over when its document needs a password: the same question.
+const PASSWORD_RICHIESTA = {
+  category: "password",
+  code: "password_richiesta",
+  params: {},
+  message: "Questo PDF e' protetto da una password.",
+};
 
 function attendi(ms: number): Promise<void> {
   return new Promise((fatto) => setTimeout(fatto, ms));
 }
 
-function mettiRipreso(documento: DocumentoRipreso): void {
-  mettiDocumento(documento.riassunto);
+// The last export is named, and the document counts as changed only when it differs from what
+// the file was written with.
+function mostraEsportato(documento: DocumentoRipreso): void {
+  const esportato = documento.ultimo_export;
+  if (!esportato) return;
+  vistaDocumento.esportatoPrima = { file_name: esportato.file_name, directory: esportato.directory };
+  if (esportato.invariato) vistaDocumento.modificheNonEsportate = false;
+}
+
+// The review as the backend holds it, on the document already on the screen.
+function applicaRipreso(documento: DocumentoRipreso): void {
   applicaStatoRevisione(documento.stato);
   vistaDocumento.privacyMassima = documento.privacy_massima;
   vistaDocumento.detectionFailed = documento.rilevazione_fallita;
   vistaDocumento.isDetecting = documento.in_analisi;
+  vistaDocumento.isExporting = documento.in_esportazione;
   vistaDocumento.annulla = passiAnnulla(documento.stato);
   vistaDocumento.modificheNonEsportate = conModifiche(documento.stato);
+  if (!documento.in_esportazione) mostraEsportato(documento);
 }
 
-// An analysis that still runs in the backend is waited for: its progress reaches the new page
-// as events, its end is asked for until the document's state is final.
-async function attendiAnalisi(id: string): Promise<void> {
+function mettiRipreso(documento: DocumentoRipreso): void {
+  mettiDocumento(documento.riassunto);
+  applicaRipreso(documento);
+}
+
+// Work that still runs in the backend is waited for: an analysis (its progress reaches the new
+// page as events) or an export (its save dialog may still be open). Its end is asked for until
+// `inCorso` no longer holds for the document; `poi` then takes the final record. When the
+// document has gone meanwhile, `perso` ends the wait.
+async function attendiFine(
+  id: string,
+  inCorso: (documento: DocumentoRipreso) => boolean,
+  poi: (documento: DocumentoRipreso) => void,
+  perso: () => void,
+): Promise<void> {
   for (;;) {
-    await attendi(PAUSA_ANALISI_MS);
+    await attendi(PAUSA_ATTESA_MS);
     if (!documentoAperto(id)) return;
     let risposta: RipresaSchermata;
     try {
@@ -93,14 +144,46 @@ async function attendiAnalisi(id: string): Promise<void> {
     if (!documentoAperto(id)) return;
     const documento = risposta.documento;
     if (!documento || documento.riassunto.id !== id) {
-      vistaDocumento.isDetecting = false;
+      perso();
       return;
     }
-    if (documento.in_analisi) continue;
-    mettiRipreso(documento);
-    avviaPrevolo(id);
+    if (inCorso(documento)) continue;
+    poi(documento);
     return;
   }
+}
+
+function attendiAnalisi(id: string): Promise<void> {
+  return attendiFine(
+    id,
+    (documento) => documento.in_analisi,
+    (documento) => {
+      applicaRipreso(documento);
+      avviaPrevolo(id);
+    },
+    () => {
+      vistaDocumento.isDetecting = false;
+    },
+  );
+}
+
+function attendiEsportazione(id: string): Promise<void> {
+  return attendiFine(
+    id,
+    (documento) => documento.in_esportazione,
+    (documento) => {
+      vistaDocumento.isExporting = false;
+      mostraEsportato(documento);
+    },
+    () => {
+      vistaDocumento.isExporting = false;
+    },
+  );
+}
+
+function mettiModo(modo: string | null | undefined): void {
+  const trovato = MODI.find((m) => m === modo);
+  if (trovato && vistaDocumento.document) vistaDocumento.modo = trovato;
 }
 
 // Applies the backend's answer to the new page. A failing answer leaves the start screen, with
@@ -113,20 +196,26 @@ export async function riprendi(): Promise<void> {
     ripresa.avviso = { tipo: "ripresa" };
     return;
   }
+  if (typeof risposta.dpi === "number") setDpi(risposta.dpi);
   const documento = risposta.documento;
   if (documento) {
+    const id = documento.riassunto.id;
     if (documento.da_analizzare) {
       void caricaDocumento(documento.riassunto);
     } else {
       mettiRipreso(documento);
-      if (documento.in_analisi) void attendiAnalisi(documento.riassunto.id);
-      else avviaPrevolo(documento.riassunto.id);
+      if (documento.in_analisi) void attendiAnalisi(id);
+      else avviaPrevolo(id);
+      if (documento.in_esportazione) void attendiEsportazione(id);
     }
+    mettiModo(risposta.modo);
   }
   // The batch is read also when its screen was hidden: a document opened from one of its rows
   // belongs to that row, and the page must know it before anything replaces the document.
   if (risposta.schermata === "blocco") await apriBlocco();
   else await leggiBlocco();
+  // The dialog goes last, on top of every screen: putting a document on the screen closes it.
+  if (risposta.password_in_attesa === true) apriPassword(PASSWORD_RICHIESTA);
   ripresa.avviso =
     risposta.documento_perso !== null
       ? { tipo: "persa", nome: risposta.documento_perso }
@@ -135,4 +224,5 @@ export async function riprendi(): Promise<void> {
 
 export function chiudiAvvisoRipresa(): void {
   ripresa.avviso = null;
+  vistaDocumento.esportatoPrima = null;
 }

@@ -62,6 +62,8 @@ const documento = (extra: Partial<DocumentoRipreso> = {}): DocumentoRipreso => (
   rilevazione_fallita: false,
   in_analisi: false,
   da_analizzare: false,
+  in_esportazione: false,
+  ultimo_export: null,
   ...extra,
 });
 
@@ -69,6 +71,9 @@ const risposta = (extra: Partial<RipresaSchermata> = {}): RipresaSchermata => ({
   schermata: "documento",
   documento: documento(),
   documento_perso: null,
+  dpi: null,
+  modo: null,
+  password_in_attesa: false,
   ...extra,
 });
 
@@ -114,7 +119,12 @@ describe("a page loaded anew after its process died", () => {
     expect(window.location.hash).toBe("");
     // Asked before the first screen report, which then names the document.
     expect(ponte.nomi()[0]).toBe("ripresa_schermata");
-    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "documento", documento: "doc-7" });
+    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({
+      schermata: "documento",
+      documento: "doc-7",
+      dpi: 200,
+      modo: "seleziona",
+    });
     expect(ponte.nomi()).not.toContain("detect_entities");
     expect(ponte.argomentiDi("preflight_document")).toEqual([{ documentId: "doc-7" }]);
 
@@ -158,7 +168,12 @@ describe("a page loaded anew after its process died", () => {
     expect(vistaBlocco.aperto).toBe(true);
     expect(vistaBlocco.blocco?.righe.map((r) => r.id)).toEqual([1, 2]);
     expect(vistaDocumento.document?.id).toBe("doc-7");
-    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "blocco", documento: "doc-7" });
+    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({
+      schermata: "blocco",
+      documento: "doc-7",
+      dpi: 200,
+      modo: "seleziona",
+    });
     expect(document.querySelector(".centro-blocco .avviso-ripresa")?.textContent).toContain("neu gestartet");
     unmount();
   });
@@ -186,7 +201,7 @@ describe("a page loaded anew after its process died", () => {
     expect(document.querySelector(".avviso-ripresa")?.textContent).toContain(
       "das Dokument «Urteil FE24.pdf» konnte nicht wiederhergestellt werden",
     );
-    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "iniziale" });
+    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "iniziale", dpi: 200 });
     unmount();
   });
 
@@ -221,11 +236,94 @@ describe("a page loaded anew after its process died", () => {
     secondo.unmount();
   });
 
+  it.each([
+    ["on the start screen", risposta({ schermata: "iniziale", documento: null })],
+    ["over the document shown", risposta()],
+  ])("asks again for the password of the document that waits: %s", async (_caso, attesa) => {
+    ponte.rispondi("ripresa_schermata", { ...attesa, password_in_attesa: true });
+    ponte.rispondi("annulla_password", null);
+    const { unmount } = await avvia();
+    const dialogo = document.querySelector('[aria-modal="true"]');
+    expect(dialogo?.textContent).toContain("Passwort des PDF");
+    expect(dialogo?.textContent).toContain("Dieses PDF ist durch ein Passwort geschützt.");
+    expect(document.activeElement?.getAttribute("type")).toBe("password");
+    // Cancelling tells the backend to forget the document, so the next opening is not refused.
+    const annulla = [...(dialogo?.querySelectorAll("button") ?? [])].find((b) => b.textContent?.trim() === "Abbrechen");
+    annulla?.click();
+    await fatto();
+    expect(ponte.nomi()).toContain("annulla_password");
+    expect(document.querySelector('[aria-modal="true"]')).toBeNull();
+    unmount();
+  });
+
+  it.each([
+    ["the resolution and the mode chosen", 300, "area", 300, "area"],
+    ["values the page does not offer", 123, "disegno", 200, "seleziona"],
+    ["none reported", null, null, 200, "seleziona"],
+  ])("brings back the export options and the page mode: %s", async (_caso, dpi, modo, dpiAtteso, modoAtteso) => {
+    ponte.rispondi("ripresa_schermata", risposta({ dpi, modo }));
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    expect([vistaDocumento.dpi, vistaDocumento.modo]).toEqual([dpiAtteso, modoAtteso]);
+    // The first report after the restart already carries them.
+    expect(ponte.argomentiDi("ingresso_schermata")[0]).toMatchObject({ dpi: dpiAtteso, modo: modoAtteso });
+    unmount();
+  });
+
+  it.each([
+    ["unchanged since", true, false],
+    ["changed since", false, true],
+  ])("names the document's last export; the document counts as changed only when it is: %s", async (_caso, invariato, modifiche) => {
+    ponte.rispondi(
+      "ripresa_schermata",
+      risposta({
+        documento: documento({ ultimo_export: { file_name: "Urteil FE24-geschwärzt.pdf", directory: "/home/anna/Ausgabe", invariato } }),
+      }),
+    );
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    expect(document.querySelector(".avviso-ripresa")?.textContent).toContain(
+      "Zuletzt exportiert: «Urteil FE24-geschwärzt.pdf» in /home/anna/Ausgabe.",
+    );
+    expect(vistaDocumento.modificheNonEsportate).toBe(modifiche);
+    unmount();
+  });
+
+  it("waits for an export that still runs, names it when it ends, and forgets it at the next export", async () => {
+    let volte = 0;
+    const esportato = { file_name: "Urteil FE24-geschwärzt.pdf", directory: "/home/anna", invariato: true };
+    ponte.rispondi("ripresa_schermata", () => {
+      volte += 1;
+      return risposta({ documento: documento({ in_esportazione: volte < 3, ultimo_export: volte < 3 ? null : esportato }) });
+    });
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    const { flushSync } = await import("svelte");
+    const esporta = () => [...document.querySelectorAll(".barra button")].find((b) => b.textContent?.includes("Export"));
+    expect(vistaDocumento.isExporting).toBe(true);
+    expect(esporta()?.textContent?.trim()).toBe("Export läuft…");
+    expect(esporta()?.hasAttribute("disabled")).toBe(true);
+    expect(document.querySelector(".esportato-prima")).toBeNull();
+    await vi.waitFor(() => expect(vistaDocumento.isExporting).toBe(false), { timeout: 5000 });
+    flushSync();
+    expect(document.querySelector(".esportato-prima")?.textContent).toBe(
+      "Zuletzt exportiert: «Urteil FE24-geschwärzt.pdf» in /home/anna.",
+    );
+    expect(vistaDocumento.modificheNonEsportate).toBe(false);
+
+    ponte.rispondi("export_document", null);
+    const { runExport } = await import("./esportazione.svelte");
+    await runExport();
+    flushSync();
+    expect(document.querySelector(".esportato-prima")).toBeNull();
+    unmount();
+  });
+
   it("says the display was restarted even when the backend cannot be asked", async () => {
     ponte.rifiuta("ripresa_schermata", "Command ripresa_schermata not found");
     const { unmount } = await avvia();
     expect(document.querySelector(".avviso-ripresa")?.textContent).toContain("neu gestartet");
-    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "iniziale" });
+    expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "iniziale", dpi: 200 });
     unmount();
   });
 });

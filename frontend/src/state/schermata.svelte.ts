@@ -14,14 +14,17 @@ export function schermataCorrente(): Schermata {
 }
 
 // Tells the backend at start and whenever the screen or the document on it changes; a failure
-// is ignored. The document shown (also under the batch screen) is what a page loaded anew after
-// a crash comes back to. The function returned stops the reports.
+// is ignored. The document shown (also under the batch screen), the export resolution and the
+// document's page mode are what a page loaded anew after a crash comes back to, so a change of
+// either is told too. The function returned stops the reports.
 export function riportaSchermata(): () => void {
   const fine = $effect.root(() => {
     const schermata = $derived(schermataCorrente());
     const documento = $derived(vistaDocumento.document?.id);
+    const dpi = $derived(vistaDocumento.dpi);
+    const modo = $derived(documento === undefined ? undefined : vistaDocumento.modo);
     $effect(() => {
-      invoca("ingresso_schermata", { schermata, documento }).catch(() => {});
+      invoca("ingresso_schermata", { schermata, documento, dpi, modo }).catch(() => {});
     });
   });
   // The first report goes out now, before anything else the start asks.

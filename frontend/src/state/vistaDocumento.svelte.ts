@@ -22,6 +22,11 @@ export interface RicercaOvunque {
   volte: number;
 }
 
+export interface EsportatoPrima {
+  file_name: string;
+  directory: string;
+}
+
 export interface StatoPrevolo {
   stato: "inattivo" | "in-corso" | "fatto" | "errore";
   report: PrevoloEsito | null;
@@ -73,6 +78,9 @@ class VistaDocumento {
   passwordPrompt = $state<string | null>(null);
   passwordSource = $state.raw<unknown>(null);
   exportReport = $state.raw<ExportReport | null>(null);
+  // The last export a page loaded anew after a crash was told of (its answer went to the page
+  // that died), named under the restart notice until another export or document comes.
+  esportatoPrima = $state.raw<EsportatoPrima | null>(null);
   modificheNonEsportate = $state(false);
   confermaPendente = $state.raw<(() => void) | null>(null);
   // What undoes the waiting action when it will not run (the user stays, or it is dropped).
@@ -115,6 +123,7 @@ function azzeraDocumento(documento: DocumentSummary | null): void {
   v.annulla = [];
   v.ricercheOvunque = [];
   v.exportReport = null;
+  v.esportatoPrima = null;
   v.preflight = { stato: "inattivo", report: null };
   v.isExporting = false;
 }

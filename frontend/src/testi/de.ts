@@ -13,6 +13,7 @@ export const de: Record<Chiave, string> = {
   "app.ripresa": "Die Anzeige wurde nach einem Fehler neu gestartet; Ihre Arbeit ist erhalten.",
   "app.ripresa_persa":
     "Die Anzeige wurde nach einem Fehler neu gestartet; das Dokument «{nome}» konnte nicht wiederhergestellt werden. Öffnen Sie es erneut.",
+  "app.ripresa_esportato": "Zuletzt exportiert: «{file}» in {cartella}.",
   "app.chiudi_avviso": "Hinweis schliessen",
   "app.root_mancante": "Element #root nicht gefunden.",
   "app.avviso_firma": "Dieses PDF ist digital signiert: Der Export entfernt die Signatur.",

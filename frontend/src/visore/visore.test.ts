@@ -320,6 +320,20 @@ describe("the keyboard", () => {
     expect(ponte.argomentiDi("remove_redaction").map((a) => a.redactionId)).toEqual(["auto", "mano"]);
   });
 
+  it("the hint, once understood, leaves the focus on the control it speaks of", async () => {
+    await mostra();
+    vista.vistaDocumento.suggerimentoVisto = false;
+    await fatto();
+    const capito = screen.getByRole("button", { name: "Ho capito" });
+    capito.focus();
+    await fireEvent.click(capito);
+    const area = screen.getByRole("button", { name: "Copri area" });
+    await vi.waitFor(() => expect(document.activeElement).toBe(area));
+    expect(screen.queryByRole("button", { name: "Ho capito" })).toBeNull();
+    expect(localStorage.getItem("velocarta.suggerimento_copri_a_mano")).toBe("1");
+    expect(vista.vistaDocumento.modo).toBe("seleziona");
+  });
+
   it("a modal dialog takes every key", async () => {
     await mostra();
     vista.vistaDocumento.confermaPendente = () => {};

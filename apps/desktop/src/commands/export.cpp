@@ -47,6 +47,28 @@ struct Esportazione {
     std::filesystem::path originale;
     std::vector<std::pair<std::string, std::uint64_t>> tipi;
     state::Selezione selezione;
+    state::ContenutoEsportato contenuto;
+};
+
+// Marks the document's export as under way while the request runs (the save dialog included),
+// so that a page loaded anew meanwhile knows to wait for its end.
+class EsportazioneInCorso {
+  public:
+    EsportazioneInCorso(state::AppState& stato, const testo::Uuid& id) : stato_(stato), id_(id) {
+        (void)with_session(stato_, id_,
+                           [](state::DocumentSession& sessione) { ++sessione.exports_running; });
+    }
+    ~EsportazioneInCorso() {
+        (void)with_session(stato_, id_, [](state::DocumentSession& sessione) {
+            if (sessione.exports_running > 0) --sessione.exports_running;
+        });
+    }
+    EsportazioneInCorso(const EsportazioneInCorso&) = delete;
+    EsportazioneInCorso& operator=(const EsportazioneInCorso&) = delete;
+
+  private:
+    state::AppState& stato_;
+    testo::Uuid id_;
 };
 
 enum class Sessione : std::uint8_t { assente, analisi_in_sospeso, esportata };
@@ -68,6 +90,7 @@ std::expected<Esportazione, state::ErroreComando> export_session(
                 fatto.originale = sessione->path;
                 fatto.tipi = blocco::redactions_per_kind(*sessione);
                 fatto.selezione = session_selection(*sessione);
+                fatto.contenuto = {sessione->redactions, sessione->privacy_massima};
                 // no_clobber off: the user chose this file in the save dialog, which asked
                 // before replacing one that was there.
                 const esportazione::ExportOptions opzioni{
@@ -153,6 +176,8 @@ BodyResult export_document_body(const CommandContext& context, testo::Uuid id, s
         suffisso ? std::optional<std::string_view>(*suffisso) : std::nullopt);
     if (!suffisso_usato) return std::unexpected(std::move(suffisso_usato.error()));
     if (dpi < pdf::MIN_DPI || dpi > pdf::MAX_DPI) return std::unexpected(blocco::dpi_error(dpi));
+    // Until the answer is made: the record of the export below is written before this ends.
+    const EsportazioneInCorso in_corso(stato, id);
 
     const auto termini_blocco = batch_name_terms(blocco);
     auto proposta = export_default_name(stato, id, *suffisso_usato, lingua, termini_blocco);
@@ -233,6 +258,9 @@ std::expected<ExportReport, state::ErroreComando> export_and_verify(
     {
         state::SessionLock sessioni(stato);
         sessioni.data().last_exports.insert_or_assign(id, esito.path);
+        if (auto* sessione = sessioni.data().find(id)) {
+            sessione->exported_content = std::move(fatto->contenuto);
+        }
     }
     return ExportReport{
         .file_name = final_name(esito.path).value_or(""),

@@ -3,8 +3,9 @@
 // ended, the suffix, the resolution: in that order, the first failure answers), proposes a name,
 // asks where to save, and hands over to `export_and_verify`, which runs the export core with the
 // session mutex held, inspects the published file once more with no lock held, hands the
-// outcome to the batch row of the same document, records the file for `mostra_export` and
-// answers the report the interface shows.
+// outcome to the batch row of the same document, records the file for `mostra_export` (and in
+// the session what it was written from) and answers the report the interface shows. While the
+// request runs the session counts it as under way, for a page loaded anew meanwhile.
 //
 // Locking: the session mutex and the batch mutex are never held together. The batch terms are
 // read before any session lock; the batch row is handed over after the session mutex is

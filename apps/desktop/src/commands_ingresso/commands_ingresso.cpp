@@ -8,6 +8,7 @@
 
 #include "blocco/blocco.hpp"
 #include "blocco/controlli_blocco.hpp"
+#include "blocco/nome_uscita.hpp"
 #include "commands_ingresso/ripresa_schermata.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "shell/dialog_wait.hpp"
@@ -21,19 +22,22 @@ using runtime::BodyResult;
 using runtime::CommandContext;
 using runtime::StateKey;
 
-shell::OpenDialog dialogo_ingresso() {
-    return shell::OpenDialog{{shell::FileFilter{std::string(FILTRO_INGRESSO),
-                                                {"pdf", "PDF", "jpg", "JPG", "jpeg", "JPEG", "png",
-                                                 "PNG", "zip", "ZIP"}}},
-                             shell::Choice::many};
+shell::OpenDialog dialogo_ingresso(std::string_view lingua) {
+    return shell::OpenDialog{
+        {shell::FileFilter{
+            std::string(FILTRO_INGRESSO[blocco::indice_lingua(lingua)]),
+            {"pdf", "PDF", "jpg", "JPG", "jpeg", "JPEG", "png", "PNG", "zip", "ZIP"}}},
+        shell::Choice::many};
 }
 
 // The chosen entries; none when the dialog was cancelled, chose nothing or no shell shows one.
-std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& app) {
+std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& app,
+                                                      std::string_view lingua) {
     if (!app.shell) return std::nullopt;
-    auto risposta =
-        shell::ask_dialog(*app.shell, [](shell::Shell& finestra, shell::DialogCallback answer) {
-            finestra.show_open_dialog(dialogo_ingresso(), std::move(answer));
+    auto risposta = shell::ask_dialog(
+        *app.shell,
+        [dialogo = dialogo_ingresso(lingua)](shell::Shell& finestra, shell::DialogCallback answer) {
+            finestra.show_open_dialog(dialogo, std::move(answer));
         });
     if (!risposta || risposta->empty()) return std::nullopt;
     return std::move(*risposta);
@@ -41,7 +45,7 @@ std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& 
 
 BodyResult prendi(const CommandContext& context, ingresso::ModoIngresso modo, const IntakeJob& job,
                   std::optional<std::string> lingua) {
-    auto scelte = scegli(context.app);
+    auto scelte = scegli(context.app, lingua.value_or(""));
     if (!scelte) return runtime::json_answer(nullptr);
     std::vector<fs::path> percorsi;
     percorsi.reserve(scelte->size());
@@ -81,17 +85,20 @@ runtime::CommandDefinition picking_command(std::string_view nome, ingresso::Modo
 }
 
 runtime::CommandDefinition ingresso_schermata_command() {
-    return runtime::define_command("ingresso_schermata", {StateKey::state, StateKey::ingresso},
-                                   runtime::arguments(Arg<std::string>{"schermata"},
-                                                      Arg<std::optional<testo::Uuid>>{"documento"}),
-                                   [](const CommandContext& context, std::string schermata,
-                                      std::optional<testo::Uuid> documento) -> BodyResult {
-                                       ricorda_documento_mostrato(*context.states.ingresso,
-                                                                  *context.states.state, documento);
-                                       context.states.ingresso->schermata.store(
-                                           schermata_di(schermata), std::memory_order_release);
-                                       return runtime::json_answer(nullptr);
-                                   });
+    return runtime::define_command(
+        "ingresso_schermata", {StateKey::state, StateKey::ingresso},
+        runtime::arguments(
+            Arg<std::string>{"schermata"}, Arg<std::optional<testo::Uuid>>{"documento"},
+            Arg<std::optional<std::uint32_t>>{"dpi"}, Arg<std::optional<std::string>>{"modo"}),
+        [](const CommandContext& context, std::string schermata,
+           std::optional<testo::Uuid> documento, std::optional<std::uint32_t> dpi,
+           std::optional<std::string> modo) -> BodyResult {
+            auto& ingresso = *context.states.ingresso;
+            ricorda_documento_mostrato(ingresso, *context.states.state, documento);
+            ricorda_scelte(ingresso, dpi, modo);
+            ingresso.schermata.store(schermata_di(schermata), std::memory_order_release);
+            return runtime::json_answer(nullptr);
+        });
 }
 
 runtime::CommandDefinition ingresso_ferma_command() {

@@ -3,6 +3,7 @@
 // in (the job runs in the command's own task, on the pool of long commands), and three small
 // ones that steer the intake: the screen shown, a stop request, dropping a document that waits
 // for its password. Each registers its body in the command table.
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,10 @@
 
 namespace velocarta::commands_ingresso {
 
-// The dialog's one filter.
-inline constexpr std::string_view FILTRO_INGRESSO = "PDF, foto, ZIP";
+// The name of the dialog's one filter in the interface's language: Italian, German, French,
+// English (the order of `blocco::indice_lingua`).
+inline constexpr std::array<std::string_view, 4> FILTRO_INGRESSO{
+    "PDF, foto, ZIP", "PDF, Fotos, ZIP", "PDF, photos, ZIP", "PDF, photos, ZIP"};
 
 // `apri_ingresso`, `blocco_aggiungi_file`, `blocco_scegli_file` {lingua?: text}: the dialog,
 // then the job in the command's mode; the outcome, or null when the dialog was cancelled. A
@@ -21,8 +24,9 @@ inline constexpr std::string_view FILTRO_INGRESSO = "PDF, foto, ZIP";
 runtime::CommandDefinition picking_command(std::string_view nome, ingresso::ModoIngresso modo,
                                            IntakeJob job = intake_job);
 
-// `ingresso_schermata` {schermata: text, documento?: id}: "blocco", "documento", anything else
-// the start screen; `documento` the document shown, also under the batch screen.
+// `ingresso_schermata` {schermata: text, documento?: id, dpi?: number, modo?: text}: "blocco",
+// "documento", anything else the start screen; `documento` the document shown, also under the
+// batch screen; `dpi` the export resolution and `modo` the page mode the page has chosen.
 runtime::CommandDefinition ingresso_schermata_command();
 // `ingresso_ferma`: asks the running job (if any) to stop at its next item.
 runtime::CommandDefinition ingresso_ferma_command();

@@ -1,7 +1,12 @@
 #pragma once
 // What a page loaded anew after its web process died comes back to: the screen the interface
-// showed and the document on it, as the backend holds it. The sessions outlive the page; the
-// interface's own state does not.
+// showed and the document on it, as the backend holds it, with what became of its exports, the
+// choices the page reported, and an opening that waits for its password. The sessions outlive
+// the page; the interface's own state does not.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "ingresso/stato_ingresso.hpp"
@@ -15,9 +20,18 @@ namespace velocarta::commands_ingresso {
 void ricorda_documento_mostrato(ingresso::StatoIngresso& ingresso, state::AppState& stato,
                                 const std::optional<testo::Uuid>& id);
 
-// {schermata, documento, documento_perso}: `documento` the shown document's hand-off record
-// {riassunto, stato, privacy_massima, rilevazione_fallita, in_analisi}, or null; when the
-// document's session is gone, `documento_perso` names it, else it is null.
+// Stores the export resolution and the page mode the interface reported with its screen. A
+// resolution the export would refuse, or a mode the page does not have, is stored as none.
+void ricorda_scelte(ingresso::StatoIngresso& ingresso, std::optional<std::uint32_t> dpi,
+                    std::optional<std::string_view> modo);
+
+// {schermata, documento, documento_perso, dpi, modo, password_in_attesa}: `documento` the shown
+// document's hand-off record {riassunto, stato, privacy_massima, rilevazione_fallita, in_analisi,
+// da_analizzare, in_esportazione, ultimo_export}, or null; when the document's session is gone,
+// `documento_perso` names it, else it is null. `ultimo_export` is {file_name, directory,
+// invariato} of the document's last export (`invariato`: its coverings and privacy switch are
+// still those the file was written with), or null. `dpi` and `modo` are the choices last
+// reported, or null; `password_in_attesa` tells that a document waits for its password.
 nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppState& stato);
 
 // `ripresa_schermata` {}: the answer of `ripresa`.

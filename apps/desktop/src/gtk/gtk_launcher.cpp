@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -314,21 +316,23 @@ void Application::shut_down() {
 // Mesa keeps the shaders it compiles (WebKit's page draws with GL, in software where there is no
 // GPU) in "$XDG_CACHE_HOME/mesa_shader_cache", outside the program's own folders. They go beside
 // the web view's other caches instead; a folder the user named for Mesa is kept. Set before any
-// thread runs and before the web process starts, which inherits the environment.
-void keep_driver_cache_in_own_folder() {
+// thread runs and before the web process starts, which inherits the environment. Answers the
+// folder set, none when it is the user's or there is no home.
+std::optional<std::filesystem::path> keep_driver_cache_in_own_folder() {
     constexpr const char* VARIABILE = "MESA_SHADER_CACHE_DIR";
     const char* named = std::getenv(VARIABILE);
-    if (named != nullptr && *named != '\0') return;
-    if (const auto folders = piattaforma::cartelle_web()) {
-        ::setenv(VARIABILE, (folders->cache / "gl").c_str(), 1);
-    }
+    if (named != nullptr && *named != '\0') return std::nullopt;
+    const auto folders = piattaforma::cartelle_web();
+    if (!folders) return std::nullopt;
+    auto folder = folders->cache / "gl";
+    ::setenv(VARIABILE, folder.c_str(), 1);
+    return folder;
 }
 
 }  // namespace
 
-GtkLauncher::GtkLauncher(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
-    keep_driver_cache_in_own_folder();
-}
+GtkLauncher::GtkLauncher(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), driver_cache_(keep_driver_cache_in_own_folder()) {}
 
 std::expected<void, std::string> GtkLauncher::build_context() {
     auto context = gtk::build_context();
@@ -341,6 +345,11 @@ std::expected<int, std::string> GtkLauncher::run(avvio::ShellHooks hooks) {
     if (!context_) {
         if (auto built = build_context(); !built) return std::unexpected(built.error());
     }
+    // Mesa makes only the last folder of its cache's path and, when the folders above it are not
+    // there yet (WebKit makes its caches later), draws without a cache and says so: the whole
+    // path is made first, private as the view's own folders. Only now, when a window is to run:
+    // the self-check writes nothing.
+    if (driver_cache_) (void)g_mkdir_with_parents(driver_cache_->c_str(), 0700);
     const bool automation = std::ranges::find(arguments_, AUTOMATION_SWITCH) != arguments_.end();
     Application application(*context_, std::move(hooks),
                             automation ? Automation::on : Automation::off);

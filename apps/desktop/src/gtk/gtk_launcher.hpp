@@ -8,6 +8,7 @@
 // end-to-end tests: a non-unique instance whose web context allows automation and whose view is
 // the one the automation session drives.
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class GtkLauncher final : public avvio::ShellLauncher {
 
   private:
     std::vector<std::string> arguments_;
+    // The folder the launcher named for Mesa's shader cache, made when the window runs.
+    std::optional<std::filesystem::path> driver_cache_;
     std::optional<ShellContext> context_;
 };
 

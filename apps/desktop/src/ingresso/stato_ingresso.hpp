@@ -40,6 +40,16 @@ struct DocumentoMostrato {
     std::string nome;
 };
 
+// The document screen's page mode, as the interface names it ("seleziona", "area", "testo").
+enum class ModoPagina : std::uint8_t { seleziona, area, testo };
+
+// What only the page holds of the user's choices and a page loaded anew gets back: the export
+// resolution (of the window, also the batch's) and the page mode of the document shown.
+struct SceltePagina {
+    std::optional<std::uint32_t> dpi;
+    std::optional<ModoPagina> modo;
+};
+
 struct StatoIngresso {
     // The instance folder, or the text of the failure that kept it from being made.
     explicit StatoIngresso(std::variant<RegistroIstanza, std::string> cartella)
@@ -64,6 +74,7 @@ struct StatoIngresso {
     // process died comes back to it, or names it when its session is gone.
     std::mutex mutex_schermo;
     std::optional<DocumentoMostrato> documento_mostrato;
+    SceltePagina scelte;  // under mutex_schermo too
 };
 
 }  // namespace velocarta::ingresso

@@ -51,6 +51,13 @@ struct CoveredTerm {
     friend bool operator==(const CoveredTerm&, const CoveredTerm&) = default;
 };
 
+// What an export of the document screen wrote: the coverings and the privacy switch it was made
+// with, so that a page loaded anew can tell whether the document changed since.
+struct ContenutoEsportato {
+    std::vector<Redaction> redactions;
+    bool privacy_massima = false;
+};
+
 // An alternative word list of a page with the name model's result on it.
 using VarianteOcr = std::pair<std::vector<testo::ParolaPagina>, modello_nomi::EsitoNerPagina>;
 
@@ -92,6 +99,11 @@ struct DocumentSession {
     // The run record of the model-name pass of the last analysis (its findings taken out).
     nomi_modello::EsitoNomiModello name_pass_record;
     std::uint64_t run_counter = 0;
+    // Of the last export whose file was published and read back; none before the first.
+    std::optional<ContenutoEsportato> exported_content;
+    // Exports of the document screen under way: from the request through the save dialog to
+    // the answer.
+    std::uint32_t exports_running = 0;
     std::uint32_t pages_not_analyzed = 0;
     bool export_folder_given = false;
     bool privacy_massima = false;

@@ -299,16 +299,28 @@ class DialogoTrattenuto : public shell::RecordingShell {
     std::shared_future<void> chiuso = chiudi.get_future().share();
 };
 
-TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
-    const auto id = apri_analizzato();
-    const auto finestra = std::make_shared<DialogoTrattenuto>();
-    finestra->queue_dialog_answer(std::vector<shell::ChosenEntry>{cartella / "scelto.pdf"});
+// Starts the export of `id` through `finestra`, which will choose `destinazione`; once its save
+// dialog is open, answers the request, still running.
+std::optional<prova::RichiestaProva> esporta_a_dialogo_aperto(
+    prova::Comandi& comandi, const testo::Uuid& id,
+    const std::shared_ptr<DialogoTrattenuto>& finestra, const fs::path& destinazione) {
+    finestra->queue_dialog_answer(std::vector<shell::ChosenEntry>{destinazione});
     auto aperto = finestra->aperto.get_future();
     auto esportazione = prova::richiesta("export_document",
                                          nlohmann::json::parse(con_documento(id, R"("dpi":150)")),
                                          runtime::AppHandle{finestra, comandi.stati});
-    ASSERT_TRUE(lib::invoke_handler(comandi.dispatcher, esportazione.request));
-    ASSERT_EQ(aperto.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    if (!lib::invoke_handler(comandi.dispatcher, esportazione.request)) return std::nullopt;
+    if (aperto.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return esportazione;
+}
+
+TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
+    const auto id = apri_analizzato();
+    const auto finestra = std::make_shared<DialogoTrattenuto>();
+    auto esportazione = esporta_a_dialogo_aperto(comandi, id, finestra, cartella / "scelto.pdf");
+    ASSERT_TRUE(esportazione) << "no save dialog";
 
     std::optional<prova::RichiestaProva> analisi;
     {
@@ -324,13 +336,64 @@ TEST_F(ExportTest, AnAnalysisStartedWhileTheDialogIsOpenStopsTheExport) {
             });
         }
         finestra->chiudi.set_value();
-        EXPECT_EQ(errore_di(prova::Comandi::risposta(esportazione)),
+        EXPECT_EQ(errore_di(prova::Comandi::risposta(*esportazione)),
                   errore("rilevazione non ancora conclusa: l'export aspetta", "rilevazione",
                          "rilevazione_non_conclusa"));
     }
     EXPECT_FALSE(fs::exists(cartella / "scelto.pdf"));
     EXPECT_FALSE(ultimo_export(id).has_value());
     json_di(prova::Comandi::risposta(*analisi));
+}
+
+// The page that started an export died; the one loaded anew asks what became of it.
+TEST_F(ExportTest, APageLoadedAnewLearnsWhetherTheExportItMissedRunsAndWhatItWrote) {
+    const auto id = apri_analizzato();
+    const auto documento =
+        R"({"schermata":"documento","documento":")" + testo::testo_uuid(id) + "\"}";
+    ASSERT_EQ(runtime::answer_json(comandi.chiama("ingresso_schermata", documento)), "null");
+    const auto ripreso = [&] {
+        return json_di(comandi.chiama("ripresa_schermata", "{}"))["documento"];
+    };
+    EXPECT_EQ(ripreso()["in_esportazione"], false);
+    EXPECT_TRUE(ripreso()["ultimo_export"].is_null());
+
+    // Cancelled, the export leaves nothing to tell.
+    EXPECT_EQ(runtime::answer_json(esporta(id)), "null");
+    EXPECT_EQ(ripreso()["in_esportazione"], false);
+    EXPECT_TRUE(ripreso()["ultimo_export"].is_null());
+
+    fs::create_directory(cartella / "Ausgabe");
+    const auto finestra = std::make_shared<DialogoTrattenuto>();
+    auto esportazione = esporta_a_dialogo_aperto(comandi, id, finestra,
+                                                 cartella / "Ausgabe" / "Urteil-geschwärzt.pdf");
+    ASSERT_TRUE(esportazione) << "no save dialog";
+    EXPECT_EQ(ripreso()["in_esportazione"], true) << "while its save dialog is open";
+    finestra->chiudi.set_value();
+    json_di(prova::Comandi::risposta(*esportazione));
+
+    nlohmann::ordered_json scritto;
+    scritto["file_name"] = "Urteil-geschwärzt.pdf";
+    scritto["directory"] = (cartella / "Ausgabe").string();
+    scritto["invariato"] = true;
+    const auto dopo = ripreso();
+    EXPECT_EQ(dopo["in_esportazione"], false);
+    EXPECT_EQ(dopo["ultimo_export"], scritto);
+
+    // A change after the export: the file no longer holds the document as it is now, and going
+    // back to what was written makes it hold it again.
+    const auto coperture = json_di(
+        comandi.chiama("add_redaction",
+                       con_documento(id, R"("page":0,"rect":{"x0":10,"y0":10,"x1":90,"y1":40})")));
+    scritto["invariato"] = false;
+    EXPECT_EQ(ripreso()["ultimo_export"], scritto) << "a covering added";
+    const auto aggiunta = coperture.back()["id"].get<std::string>();
+    json_di(comandi.chiama("remove_redaction",
+                           con_documento(id, R"("redactionId":")" + aggiunta + "\"")));
+    scritto["invariato"] = true;
+    EXPECT_EQ(ripreso()["ultimo_export"], scritto) << "the covering taken away again";
+    json_di(comandi.chiama("set_privacy_massima", con_documento(id, R"("enabled":true)")));
+    scritto["invariato"] = false;
+    EXPECT_EQ(ripreso()["ultimo_export"], scritto) << "the privacy switch changed";
 }
 
 TEST(VerificationErrorTest, EachInspectionFailureHasItsCode) {

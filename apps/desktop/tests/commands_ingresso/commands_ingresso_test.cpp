@@ -61,11 +61,31 @@ TEST_F(CommandsIngressoTest, EachPickingCommandRunsTheJobInItsOwnMode) {
     const auto& dialogo = std::get<shell::OpenDialog>(dialoghi.front());
     EXPECT_EQ(dialogo.choice, shell::Choice::many);
     ASSERT_EQ(dialogo.filters.size(), 1u);
-    EXPECT_EQ(dialogo.filters[0].name, "PDF, foto, ZIP");
+    EXPECT_EQ(dialogo.filters[0].name, "PDF, photos, ZIP") << "the French interface's words";
     EXPECT_EQ(dialogo.filters[0].extensions,
               (std::vector<std::string>{"pdf", "PDF", "jpg", "JPG", "jpeg", "JPEG", "png", "PNG",
                                         "zip", "ZIP"}));
     EXPECT_TRUE(eventi_ingresso().empty()) << "a picked job sends no intake events";
+}
+
+TEST_F(CommandsIngressoTest, TheDialogsFilterIsNamedInTheInterfacesLanguage) {
+    struct Caso {
+        std::string_view argomenti;
+        std::string_view nome;
+    };
+    constexpr Caso casi[] = {{R"({"lingua":"it"})", "PDF, foto, ZIP"},
+                             {R"({"lingua":"de"})", "PDF, Fotos, ZIP"},
+                             {R"({"lingua":"fr"})", "PDF, photos, ZIP"},
+                             {R"({"lingua":"en"})", "PDF, photos, ZIP"},
+                             {"{}", "PDF, photos, ZIP"}};
+    for (const auto& caso : casi) {
+        for (const char* nome : {"apri_ingresso", "blocco_aggiungi_file", "blocco_scegli_file"}) {
+            EXPECT_EQ(json_di(comando(nome, caso.argomenti)), nullptr) << "cancelled";
+            const auto dialogo = std::get<shell::OpenDialog>(shell_->dialogs().back());
+            ASSERT_EQ(dialogo.filters.size(), 1u);
+            EXPECT_EQ(dialogo.filters[0].name, caso.nome) << nome << " " << caso.argomenti;
+        }
+    }
 }
 
 TEST_F(CommandsIngressoTest, ACancelledDialogAnswersNullAndChangesNothing) {
@@ -242,7 +262,8 @@ namespace {
 TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBackendHolds) {
     EXPECT_EQ(json_di(comando("ripresa_schermata")),
               nlohmann::ordered_json::parse(
-                  R"({"schermata":"iniziale","documento":null,"documento_perso":null})"));
+                  R"({"schermata":"iniziale","documento":null,"documento_perso":null,)"
+                  R"("dpi":null,"modo":null,"password_in_attesa":false})"));
 
     scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
     const auto aperto = json_di(comando("apri_ingresso"));
@@ -266,6 +287,8 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBacke
     EXPECT_EQ(documento["da_analizzare"], true) << "opened, never analysed";
     EXPECT_EQ(documento["in_analisi"], false);
     EXPECT_EQ(documento["rilevazione_fallita"], false);
+    EXPECT_EQ(documento["in_esportazione"], false);
+    EXPECT_TRUE(documento["ultimo_export"].is_null()) << "never exported";
 
     // Closed meanwhile: the document is named, not brought back.
     EXPECT_EQ(json_di(comando("close_document", R"({"documentId":")" + id + "\"}")), true);
@@ -283,6 +306,43 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBacke
         EXPECT_TRUE(dopo["documento"].is_null()) << argomenti;
         EXPECT_TRUE(dopo["documento_perso"].is_null()) << argomenti;
     }
+}
+
+TEST_F(CommandsIngressoTest, APageLoadedAnewGetsBackTheChoicesItReportedAndAWaitingPassword) {
+    struct Caso {
+        std::string_view argomenti;
+        nlohmann::ordered_json dpi;
+        nlohmann::ordered_json modo;
+        std::string_view perche;
+    };
+    const Caso casi[] = {
+        {R"({"schermata":"documento","dpi":300,"modo":"area"})", 300, "area", "as reported"},
+        {R"({"schermata":"iniziale","dpi":150})", 150, nullptr, "no mode off the document screen"},
+        {R"({"schermata":"documento","dpi":5000,"modo":"disegno"})", nullptr, nullptr,
+         "a resolution the export refuses, a mode the page lacks"},
+        {R"({"schermata":"iniziale","dpi":null,"modo":null})", nullptr, nullptr, "none"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(json_di(comando("ingresso_schermata", caso.argomenti)), nullptr) << caso.perche;
+        const auto ripreso = json_di(comando("ripresa_schermata"));
+        EXPECT_EQ(ripreso["dpi"], caso.dpi) << caso.perche;
+        EXPECT_EQ(ripreso["modo"], caso.modo) << caso.perche;
+    }
+    EXPECT_EQ(json_di(comando("ingresso_schermata", R"({"schermata":"blocco","dpi":200})")),
+              nullptr);
+    const auto malformato = comando("ingresso_schermata", R"({"schermata":"iniziale","modo":5})");
+    EXPECT_TRUE(std::holds_alternative<runtime::FrameFailure>(malformato))
+        << velocarta::prova::testo_fallimento(malformato);
+    EXPECT_EQ(json_di(comando("ripresa_schermata"))["dpi"], 200)
+        << "the refused report stored none";
+    EXPECT_EQ(ingresso_->schermata.load(), Schermata::blocco);
+
+    // A document waits for its password until it opens or the user cancels.
+    EXPECT_EQ(json_di(comando("ripresa_schermata"))["password_in_attesa"], false);
+    state::set_pending_password(*stato_, dati_ / "cifrato.pdf");
+    EXPECT_EQ(json_di(comando("ripresa_schermata"))["password_in_attesa"], true);
+    EXPECT_EQ(json_di(comando("annulla_password")), nullptr);
+    EXPECT_EQ(json_di(comando("ripresa_schermata"))["password_in_attesa"], false);
 }
 
 }  // namespace

@@ -94,17 +94,6 @@ const char* const FOCUS = R"js(
     };
 )js";
 
-// The centre of the button whose text is `etichetta` inside `dentro`, brought into view, in
-// the window's coordinates (the page fills the window).
-std::string centro_di(const std::string& etichetta, const std::string& dentro = "body") {
-    return "const b = [...document.querySelector(" + json(dentro).dump() +
-           ").querySelectorAll('button')].find((b) => b.textContent.trim() === " +
-           json(etichetta).dump() + "); if (!b) throw new Error('no button ' + " +
-           json(etichetta).dump() +
-           "); b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
-           " return {x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2)};";
-}
-
 // Clicks that button with the real pointer.
 void clicca_bottone_col_mouse(SessioneWebDriver& s, const TastieraX11& tastiera,
                               const std::string& etichetta, const std::string& dentro = "body") {
@@ -667,6 +656,47 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     ASSERT_TRUE(tastiera.premi({"Return"}));
     ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.file-etichetta')")));
     focus_su(s, "PDF öffnen…", "after closing the document");
+}
+
+// The hint about covering by hand goes with its button "Verstanden": the focus goes to the control
+// the hint speaks of, "Bereich abdecken", whether the button is clicked or reached with Tab and
+// pressed with Enter (then with its ring), rather than falling to the page's body.
+TEST(Accessibilita, TheHintOnceUnderstoodLeavesTheFocusOnTheControlItSpeaksOf) {
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "Tab and Enter");
+        AmbienteFinestra ambiente;
+        const auto atto = ambiente.cartella() / "home" / "Urteil FE240117.pdf";
+        fixture::scrivi_file(
+            atto,
+            fixture::pdf_semplice({{.contenuto = fixture::testo_in(72, 760, "Herr Hans Muster")}}));
+        auto programma = avvia_in_tedesco(ambiente, {atto.string()});
+        ASSERT_TRUE(programma.sessione);
+        auto& s = *programma.sessione;
+        const TastieraX11& tastiera = *programma.tastiera;
+        ASSERT_TRUE(s.esegui(attendi_pagina(ANALISI_FINITA)));
+        ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.suggerimento button')")));
+        if (mouse) {
+            clicca_bottone_col_mouse(s, tastiera, "Verstanden", ".suggerimento");
+        } else {
+            // With one page the page turners are disabled: Tab goes from "Einpassen" to the hint.
+            ASSERT_TRUE(s.esegui(metti_focus("Einpassen", ".barra-pagina")));
+            ASSERT_TRUE(tastiera.premi({"Tab"}));
+            focus_su(s, "Verstanden", "Tab from the page tools");
+            ASSERT_TRUE(tastiera.premi({"Return"}));
+        }
+        const auto focus = s.esegui(
+            attendi_pagina("!document.querySelector('.suggerimento')",
+                           "({modo: document.activeElement?.dataset.modo ?? null, anello: "
+                           "getComputedStyle(document.activeElement).outlineStyle === 'solid'})"));
+        ASSERT_TRUE(focus) << focus.error();
+        EXPECT_EQ((*focus)["modo"], "area") << *focus;
+        if (!mouse) {
+            EXPECT_EQ((*focus)["anello"], true) << *focus;
+        }
+        conserva(
+            s, ambiente,
+            mouse ? "accessibilita-suggerimento-mouse" : "accessibilita-suggerimento-tastiera");
+    }
 }
 
 }  // namespace

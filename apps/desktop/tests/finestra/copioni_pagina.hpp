@@ -98,4 +98,15 @@ inline std::string clicca_bottone(const std::string& etichetta,
            "); b.click(); return true;";
 }
 
+// The centre of the button whose text is `etichetta` inside `dentro`, brought into view, in
+// the window's coordinates (the page fills the window), for the real pointer to click.
+inline std::string centro_di(const std::string& etichetta, const std::string& dentro = "body") {
+    const std::string nome = nlohmann::json(etichetta).dump();
+    return "const b = [...document.querySelector(" + nlohmann::json(dentro).dump() +
+           ").querySelectorAll('button')].find((b) => b.textContent.trim() === " + nome +
+           "); if (!b) throw new Error('no button ' + " + nome +
+           "); b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+           " return {x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2)};";
+}
+
 }  // namespace velocarta::prova

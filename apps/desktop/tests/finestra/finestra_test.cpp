@@ -1,7 +1,10 @@
 // The real window: the GTK shell with the embedded page, under a private X server and session
 // bus, driven through WebKitWebDriver as a page of its own would use the bridge.
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gio/gio.h>
@@ -73,6 +76,28 @@ class Finestra : public ::testing::Test {
     AmbienteFinestra ambiente_;
     std::unique_ptr<SessioneWebDriver> sessione_;
 };
+
+// Mesa makes only the last folder of its shader cache's path: at the first start, with an empty
+// cache, the shell has made the folder it names for it before the page draws, so Mesa keeps its
+// cache there and prints nothing about it.
+TEST_F(Finestra, TheFirstStartMakesTheShaderCacheFolderBeforeThePageDraws) {
+    namespace fs = std::filesystem;
+    const auto cache = ambiente_.cartella() / "cache";
+    ASSERT_TRUE(fs::is_empty(cache)) << "an empty cache";
+    const auto dipinta = sessione().esegui(R"js(
+        await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+        return true;
+    )js");
+    ASSERT_TRUE(dipinta) << dipinta.error();
+    // Mesa took the folder for its cache once its index is there.
+    const auto indice = cache / "velocarta" / "web" / "gl" / "mesa_shader_cache" / "index";
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    while (!fs::exists(indice) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(fs::exists(indice));
+    EXPECT_EQ(banco().errori().find("for shader cache"), std::string::npos) << banco().errori();
+}
 
 TEST_F(Finestra, OpensTitledAtItsSizeShowingThePageFromTheAppScheme) {
     EXPECT_EQ(sessione().url(), "velocarta://app/index.html");

@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +28,7 @@
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
 #include "finestra/schermate.hpp"
+#include "finestra/tastiera_x11.hpp"
 #include "finestra/webdriver.hpp"
 #include "support/pdf_fixture.hpp"
 
@@ -84,45 +89,96 @@ std::string uscita(const AmbienteFinestra& ambiente, const std::vector<std::stri
     return testo;
 }
 
-// What Tesseract reads on the X display, blanks dropped and ASCII letters in capitals (the
-// panel's headings are drawn in capitals). WebDriver ends its session when the
-// page's process dies, so the page loaded anew is read from the screen, as a user reads it.
-std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png) {
-    if (!ambiente.fotografa(png)) return {};
+bool contiene(const std::string& letto, const std::string& testo) {
+    return letto.find(testo) != std::string::npos;
+}
+
+bool contiene_tutti(const std::string& letto, const std::vector<std::string>& attesi) {
+    return std::ranges::all_of(attesi, [&](const std::string& a) { return contiene(letto, a); });
+}
+
+// What Tesseract reads in a picture of the X display, blanks dropped and ASCII letters in capitals
+// (the panel's headings are drawn in capitals). WebDriver ends its session when the page's process
+// dies, so the page loaded anew is read from the screen, as a user reads it. The picture is read up
+// to three ways, each of which reads what the others miss, until all of `attesi` are read: as a
+// column of lines, as one block (long lines whole), and turned to black and white (what lies under
+// a modal dialog's veil, and the dialog's own text).
+std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png,
+                                const std::vector<std::string>& attesi) {
+    struct Lettura {
+        std::vector<std::string> soglia;
+        std::string psm;
+    };
+    const Lettura letture[] = {{{}, "4"}, {{}, "6"}, {{"-threshold", "55%"}, "4"}};
     const auto grande = png.parent_path() / "schermo-grande.png";
-    uscita(ambiente,
-           {"convert", png.string(), "-resize", "300%", "-colorspace", "Gray", grande.string()});
     std::string compatto;
-    for (const unsigned char c :
-         uscita(ambiente, {"tesseract", grande.string(), "-", "-l", "ita", "--psm", "4"})) {
-        if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
+    for (const auto& lettura : letture) {
+        std::vector<std::string> converti{"convert", png.string(),  "-resize",
+                                          "300%",    "-colorspace", "Gray"};
+        converti.insert(converti.end(), lettura.soglia.begin(), lettura.soglia.end());
+        converti.push_back(grande.string());
+        uscita(ambiente, converti);
+        for (const unsigned char c : uscita(ambiente, {"tesseract", grande.string(), "-", "-l",
+                                                       "ita", "--psm", lettura.psm})) {
+            if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
+        }
+        // Tesseract sometimes reads one long dash as two.
+        for (auto doppio = compatto.find("——"); doppio != std::string::npos;
+             doppio = compatto.find("——", doppio)) {
+            compatto.erase(doppio, std::string_view("—").size());
+        }
+        compatto += '|';
+        if (contiene_tutti(compatto, attesi)) break;
     }
     return compatto;
 }
 
-// Ends the page's process as a crash would and waits until the screen shows `atteso` (without
-// blanks) and each of `anche`; answers what it read last. The picture stays in the screenshots
-// folder as `nome`.
-std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
-                            const std::string& nome, const std::vector<std::string>& attesi) {
+// Ends the page's process as a crash ends it.
+bool arresta_pagina(SessioneWebDriver& s) {
     const auto pagina = processo_pagina(s.driver().pid());
     EXPECT_TRUE(pagina) << "no web process under the driver";
-    if (!pagina) return {};
+    if (!pagina) return false;
     EXPECT_EQ(::kill(*pagina, SIGKILL), 0);
+    return true;
+}
+
+// Whether two pictures hold the same pixels.
+bool stessi_pixel(const AmbienteFinestra& ambiente, const fs::path& uno, const fs::path& altro) {
+    Processo confronto({"compare", "-metric", "AE", uno.string(), altro.string(), "null:"},
+                       ambiente.ambiente());
+    return confronto.fine() == 0;
+}
+
+// Waits until the screen shows each of `attesi` (without blanks); answers what it read last.
+// The picture stays in the screenshots folder as `nome`. While the screen still shows the
+// picture `finche_uguale_a` (the dead page's last frame stays until the new page draws), it is
+// not read: reading takes long on a busy machine.
+std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
+                         const std::vector<std::string>& attesi,
+                         const std::optional<fs::path>& finche_uguale_a = std::nullopt) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);
-        letto = letto_sullo_schermo(ambiente, png);
-        const bool tutti = std::ranges::all_of(
-            attesi, [&](const std::string& a) { return letto.find(a) != std::string::npos; });
-        if (tutti || std::chrono::steady_clock::now() > scadenza) return letto;
+        const bool scaduto = std::chrono::steady_clock::now() > scadenza;
+        if (!ambiente.fotografa(png)) {
+            if (scaduto) return letto;
+            continue;
+        }
+        if (finche_uguale_a && !scaduto && stessi_pixel(ambiente, png, *finche_uguale_a)) continue;
+        letto = letto_sullo_schermo(ambiente, png, attesi);
+        if (contiene_tutti(letto, attesi) || scaduto) return letto;
     }
 }
 
-bool contiene(const std::string& letto, const std::string& testo) {
-    return letto.find(testo) != std::string::npos;
+// Ends the page's process as a crash would and waits until the screen shows `attesi`.
+std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                            const std::string& nome, const std::vector<std::string>& attesi) {
+    const auto prima = ambiente.cartella() / "tmp" / "prima-dell-arresto.png";
+    if (!ambiente.fotografa(prima)) ADD_FAILURE() << "no picture of the screen before the crash";
+    if (!arresta_pagina(s)) return {};
+    return leggi_fino_a(ambiente, nome, attesi, prima);
 }
 
 // What the document screen shows of the review.
@@ -223,6 +279,251 @@ TEST(Ripresa, ACrashedPageComesBackToTheBatchScreenWithItsRows) {
     const auto letto = arresta_e_leggi(s, ambiente, "ripresa-blocco", attesi);
     for (const auto& atteso : attesi)
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+}
+
+// A one-page act as the other tests open it.
+std::string atto(const std::string& riga, int pagine = 1) {
+    std::vector<fixture::PaginaFixture> fogli;
+    for (int p = 0; p < pagine; ++p) {
+        fogli.push_back({.contenuto = fixture::testo_latino(72, 760, "Bezirksgericht Zürich") +
+                                      fixture::testo_in(72, 730, riga)});
+    }
+    return fixture::pdf_semplice(fogli);
+}
+
+// Waits, with the generous deadline of every wait here, until `percorso` exists.
+bool attendi_file(const fs::path& percorso) {
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    while (!fs::exists(percorso)) {
+        if (std::chrono::steady_clock::now() > scadenza) return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
+
+// The program started on `documento` (named on its command line) and driven in Italian, with its
+// main window; a failure is reported and leaves the session empty.
+struct ProgrammaAvviato {
+    std::unique_ptr<SessioneWebDriver> sessione;
+    unsigned long principale = 0;
+};
+
+ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& documento) {
+    auto sessione =
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {documento.string()}});
+    if (!sessione) {
+        ADD_FAILURE() << sessione.error();
+        return {};
+    }
+    const auto italiano = (*sessione)->esegui(SCEGLI_ITALIANO);
+    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
+    if (!italiano || !principale) {
+        ADD_FAILURE() << "no window, or no language chosen";
+        return {};
+    }
+    return {std::move(*sessione), principale->id};
+}
+
+// What the user does with the question asked again.
+enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
+
+// The program's largest visible window other than `principale`: its file dialog.
+std::optional<unsigned long> finestra_del_dialogo(const AmbienteFinestra& ambiente,
+                                                  unsigned long principale) {
+    std::optional<unsigned long> scelta;
+    long massima = 100L * 100L;
+    std::istringstream finestre(
+        uscita(ambiente, {"xdotool", "search", "--onlyvisible", "--name", "Velocarta"}));
+    for (unsigned long id = 0; finestre >> id;) {
+        if (id == principale) continue;
+        std::istringstream misura(
+            uscita(ambiente, {"xdotool", "getwindowgeometry", "--shell", std::to_string(id)}));
+        long larghezza = 0;
+        long altezza = 0;
+        for (std::string riga; std::getline(misura, riga);) {
+            if (riga.starts_with("WIDTH=")) larghezza = std::atol(riga.c_str() + 6);
+            if (riga.starts_with("HEIGHT=")) altezza = std::atol(riga.c_str() + 7);
+        }
+        if (larghezza * altezza > massima) {
+            massima = larghezza * altezza;
+            scelta = id;
+        }
+    }
+    return scelta;
+}
+
+// The page had asked for a password when its process died: the restored page asks again for the
+// document that waits, and after the user's answer, typed or cancelled, the next opening works.
+void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nome) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto chiaro = ambiente.cartella() / "tmp" / "chiaro.pdf";
+    const auto protetto = home / "Verfuegung geheim.pdf";
+    // Names and lines without figures, which Tesseract reads surely in the toolbar's type.
+    const auto altro = home / "Urteil Beispiel.pdf";
+    fixture::scrivi_file(chiaro, atto("Herr Hans Muster, Bahnhofstrasse"));
+    fixture::scrivi_file(altro, atto("Frau Anna Beispiel, Seestrasse"));
+    uscita(ambiente, {"qpdf", "--encrypt", "geheim", "owner", "256", "--", chiaro.string(),
+                      protetto.string()});
+    ASSERT_TRUE(fs::exists(protetto)) << "qpdf wrote no encrypted copy";
+    const auto programma = avvia_su(ambiente, protetto);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(
+        "document.querySelector('[aria-modal] input[type=password]') === document.activeElement")));
+    const auto apri = s.esegui(centro_di("Apri PDF…", ".barra"));
+    ASSERT_TRUE(apri) << apri.error();
+    conserva(s, ambiente, nome + "-prima");
+
+    const std::vector<std::string> domanda{"PASSWORDDELPDF", "PROTETTODAUN",
+                                           "RIAVVIATADOPOUNERRORE"};
+    const auto letto = arresta_e_leggi(s, ambiente, nome, domanda);
+    for (const auto& atteso : domanda)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+
+    // The password field has the focus again: the answer is typed as a user types it.
+    const TastieraX11 tastiera(ambiente, programma.principale);
+    std::vector<std::string> aperto{"VERFUEGUNGGEHEIM.PDF", "BAHNHOFSTRASSE"};
+    if (risposta == Risposta::digita_password) {
+        ASSERT_TRUE(tastiera.premi({"g", "e", "h", "e", "i", "m", "Return"}));
+    } else {
+        ASSERT_TRUE(tastiera.premi({"Escape"}));
+        aperto = {"URTEILBEISPIEL.PDF", "SEESTRASSE"};
+        ASSERT_TRUE(tastiera.clicca((*apri)["x"], (*apri)["y"]));
+        const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        ASSERT_TRUE(dialogo->scegli_file(altro.string()));
+    }
+    const auto dopo = leggi_fino_a(ambiente, nome + "-dopo", aperto);
+    for (const auto& atteso : aperto) EXPECT_TRUE(contiene(dopo, atteso)) << atteso << ": " << dopo;
+    EXPECT_FALSE(contiene(dopo, "ASPETTALASUAPASSWORD")) << dopo;
+}
+
+TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndItsCancelLetsAnotherPdfOpen) {
+    dopo_arresto_col_dialogo_password(Risposta::annulla_e_apri_altro, "ripresa-password-annulla");
+}
+
+TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndThePasswordTypedOpensTheDocument) {
+    dopo_arresto_col_dialogo_password(Risposta::digita_password, "ripresa-password-digitata");
+}
+
+// The page asked for an export and died before its answer came: while the file was written, or
+// while the save dialog was still open, which the user confirms afterwards. The file is written
+// and the page loaded anew names it and its folder.
+void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::string& nome) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto originale = home / "Urteil FE240117.pdf";
+    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12", pagine));
+    const auto scritto = home / "Urteil FE240117-redatto.pdf";
+    const auto programma = avvia_su(ambiente, originale);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    const auto analizzato =
+        s.esegui(attendi_in_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
+    ASSERT_TRUE(analizzato) << analizzato.error();
+    ASSERT_TRUE(analizzato->is_null()) << *analizzato;
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+    ASSERT_TRUE(dialogo) << dialogo.error();
+    conserva(s, ambiente, nome + "-prima");
+
+    std::string letto;
+    const std::vector<std::string> esportato{
+        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF", "/HOME"};
+    if (dialogo_aperto) {
+        // The page comes back while the dialog still waits, and shows the export as running.
+        // The dialog is moved aside for the page to be read, as a user drags it.
+        const auto aperto = finestra_del_dialogo(ambiente, programma.principale);
+        ASSERT_TRUE(aperto) << "no dialog window beside the main one";
+        ASSERT_TRUE(
+            dialogo->esegui({"windowmove", "--sync", std::to_string(*aperto), "1400", "900"}));
+        const auto prima = arresta_e_leggi(s, ambiente, nome + "-dialogo",
+                                           {"RIAVVIATADOPOUNERRORE", "EXPORTINCORSO"});
+        EXPECT_TRUE(contiene(prima, "RIAVVIATADOPOUNERRORE")) << prima;
+        EXPECT_TRUE(contiene(prima, "EXPORTINCORSO")) << prima;
+        EXPECT_FALSE(contiene(prima, "ULTIMOEXPORT")) << prima;
+        ASSERT_TRUE(dialogo->esegui({"windowfocus", "--sync", std::to_string(dialogo->id())}));
+        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        letto = leggi_fino_a(ambiente, nome, esportato);
+    } else {
+        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        letto = arresta_e_leggi(s, ambiente, nome, esportato);
+    }
+    for (const auto& atteso : esportato)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+    EXPECT_FALSE(contiene(letto, "EXPORTINCORSO")) << letto;
+    EXPECT_TRUE(attendi_file(scritto));
+    const auto informazioni = uscita(ambiente, {"pdfinfo", scritto.string()});
+    EXPECT_NE(informazioni.find(fmt::format("Pages:           {}\n", pagine)), std::string::npos)
+        << "the whole file was written: " << informazioni;
+}
+
+TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
+    // Pages enough that the file is still being written when the page dies.
+    esportazione_oltre_arresto(false, 6, "ripresa-export-in-corso");
+}
+
+TEST(Ripresa, ASaveDialogConfirmedAfterTheCrashExportsAndTheRestoredPageNamesTheFile) {
+    esportazione_oltre_arresto(true, 1, "ripresa-export-dialogo");
+}
+
+// The resolution chosen in the export options and the page mode come back with the page, as
+// the maximum-privacy switch does; the next export is made at that resolution.
+TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto originale = home / "Urteil FE240117.pdf";
+    fixture::scrivi_file(originale, atto("Herr Hans Muster, Bahnhofstrasse 12"));
+    const auto scritto = home / "Urteil FE240117-redatto.pdf";
+    const auto programma = avvia_su(ambiente, originale);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
+    const auto scelto = s.esegui(R"js(
+        document.querySelector(".opzioni-export").open = true;
+        const scelta = document.querySelector(".opzioni-export select");
+        scelta.value = "300";
+        scelta.dispatchEvent(new Event("change", {bubbles: true}));
+        document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
+        await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+        return {
+            dpi: scelta.value,
+            modo: document.querySelector('.barra-pagina [aria-pressed="true"]')?.dataset.modo ?? null,
+        };
+    )js");
+    ASSERT_TRUE(scelto) << scelto.error();
+    ASSERT_EQ(*scelto, json({{"dpi", "300"}, {"modo", "area"}}));
+    const auto esporta = s.esegui(centro_di("Esporta…", ".barra"));
+    ASSERT_TRUE(esporta) << esporta.error();
+    conserva(s, ambiente, "ripresa-opzioni-prima");
+
+    // Area mode shows its reminder under the page tools.
+    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "TRASCINASOPRA"};
+    const auto letto = arresta_e_leggi(s, ambiente, "ripresa-opzioni", attesi);
+    for (const auto& atteso : attesi)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+
+    const TastieraX11 tastiera(ambiente, programma.principale);
+    ASSERT_TRUE(tastiera.clicca((*esporta)["x"], (*esporta)["y"]));
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+    ASSERT_TRUE(dialogo) << dialogo.error();
+    ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+    ASSERT_TRUE(attendi_file(scritto));
+    const auto report = leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"});
+    EXPECT_TRUE(contiene(report, "PDFESPORTATO")) << report;
+    // Poppler, not the engine that wrote it, tells the resolution of the page's picture.
+    const auto immagini = uscita(ambiente, {"pdfimages", "-list", scritto.string()});
+    std::istringstream righe(immagini);
+    std::string riga;
+    std::vector<std::string> ppi;
+    for (int n = 0; std::getline(righe, riga); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        std::istringstream colonne(riga);
+        std::vector<std::string> campi{std::istream_iterator<std::string>(colonne), {}};
+        if (campi.size() > 12) ppi.push_back(campi[12]);
+    }
+    EXPECT_EQ(ppi, std::vector<std::string>{"300"}) << immagini;
 }
 
 }  // namespace
