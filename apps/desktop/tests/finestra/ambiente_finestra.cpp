@@ -42,6 +42,12 @@ std::filesystem::path percorso_banco() {
     return piattaforma::cartella_eseguibile().value_or(".") / "velocarta-banco-finestra";
 }
 
+std::filesystem::path cartella_schermate() {
+    auto cartella = piattaforma::cartella_eseguibile().value_or(".") / "schermate";
+    std::filesystem::create_directories(cartella);
+    return cartella;
+}
+
 AmbienteFinestra::AmbienteFinestra() : cartella_(cartella_temporanea_nuova()) {
     for (const char* sotto : {"home", "cache", "config", "data", "runtime", "tmp", "bus"}) {
         std::filesystem::create_directories(cartella_ / sotto);

@@ -46,4 +46,8 @@ class AmbienteFinestra {
 // The bench's path, next to the test executable.
 std::filesystem::path percorso_banco();
 
+// Where the pictures of the window are kept for a person to look at: "schermate" next to the
+// test executable, made when missing.
+std::filesystem::path cartella_schermate();
+
 }  // namespace velocarta::prova

@@ -128,7 +128,7 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
     // The save dialog opens in the document's folder with the proposed name: Return saves.
     const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
     ASSERT_TRUE(dialogo) << dialogo.error();
-    ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+    ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
 
     const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",
@@ -232,7 +232,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scegli_file(file.string()));
+        ASSERT_TRUE(dialogo->scegli_file(file.string())) << dialogo->errore();
     };
     // Each intake is done, its row in the table, before the next one starts.
     const auto righe_presenti = [&](int quante) {
@@ -300,7 +300,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
     }
     const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",

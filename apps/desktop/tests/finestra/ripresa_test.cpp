@@ -199,7 +199,7 @@ TEST(Ripresa, ACrashedPageComesBackToTheBatchScreenWithItsRows) {
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
         const char* nome = risposti.size() == 1 ? "Verfuegung A.pdf" : "Verfuegung B.pdf";
-        ASSERT_TRUE(dialogo->scegli_file((home / nome).string()));
+        ASSERT_TRUE(dialogo->scegli_file((home / nome).string())) << dialogo->errore();
         const auto presa = s.esegui(attendi_in_pagina(
             "document.querySelectorAll('.tabella-blocco tr').length === " +
                 std::to_string(risposti.size()) + " || document.querySelector('.errore-blocco')",
