@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "finestra/processo.hpp"
+
 namespace velocarta::prova {
 
 // Waits for the language selector, then chooses Italian, the texts the tests read.
@@ -37,10 +39,8 @@ inline constexpr const char* CLIC_EMAIL = R"js(
 // The start of the error of a wait in the page that ran out, followed by what it waited for.
 inline constexpr std::string_view SCADUTO_IN_PAGINA = "timed out waiting for: ";
 
-// How long a wait in the page lasts. The longest step waited for is a document's analysis with
-// its OCR: one page took 88 s with the machine at a load of 87 on 15 cores (90 s was the limit
-// before), so the limit leaves room for a heavier load still.
-inline constexpr int ATTESA_IN_PAGINA_MS = 300000;
+// How long a wait in the page lasts: the longest step waited for there is a document's analysis.
+inline constexpr auto ATTESA_IN_PAGINA_MS = ATTESA_LUNGA.count();
 
 // Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta`
 // (a script expression). When `ATTESA_IN_PAGINA_MS` has passed it throws, saying what it waited for

@@ -37,10 +37,11 @@ const char* const REPORT = R"js({
     voci: [...document.querySelectorAll(".modale-report .export-summary")[0].children].map((e) => e.textContent.trim()),
 })js";
 
+// Tesseract on one thread: its OpenMP threads crawl on a loaded machine.
 std::string esegui_e_leggi(const AmbienteFinestra& ambiente,
                            const std::vector<std::string>& comando) {
-    Processo processo(comando, ambiente.ambiente());
-    processo.fine(std::chrono::minutes(2));
+    Processo processo(comando, ambiente.ambiente({"OMP_THREAD_LIMIT=1"}));
+    processo.fine(ATTESA_LUNGA);
     std::string testo;
     for (const auto& riga : processo.righe()) testo += riga + "\n";
     return testo;
@@ -53,7 +54,7 @@ std::vector<std::string> letto_da_ocr(const AmbienteFinestra& ambiente, const fs
     fs::create_directories(radice.parent_path());
     Processo rendi({"pdftoppm", "-r", "200", "-gray", pdf.string(), radice.string()},
                    ambiente.ambiente());
-    EXPECT_EQ(rendi.fine(std::chrono::minutes(2)), 0);
+    EXPECT_EQ(rendi.fine(ATTESA_LUNGA), 0);
     std::vector<fs::path> pagine;
     for (const auto& voce : fs::directory_iterator(radice.parent_path())) {
         if (voce.path().filename().string().starts_with("ocr")) pagine.push_back(voce.path());

@@ -21,6 +21,7 @@
 
 #include "finestra/ambiente_finestra.hpp"
 #include "finestra/copioni_pagina.hpp"
+#include "finestra/diagnosi.hpp"
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
 #include "finestra/schermate.hpp"
@@ -75,10 +76,11 @@ std::optional<pid_t> processo_pagina(pid_t radice) {
     return std::nullopt;
 }
 
-// The program's output of `comando`, one line after the other.
+// The program's output of `comando`, one line after the other; Tesseract on one thread, since
+// its OpenMP threads crawl on a loaded machine.
 std::string uscita(const AmbienteFinestra& ambiente, const std::vector<std::string>& comando) {
-    Processo processo(comando, ambiente.ambiente());
-    processo.fine(std::chrono::minutes(2));
+    Processo processo(comando, ambiente.ambiente({"OMP_THREAD_LIMIT=1"}));
+    processo.fine(ATTESA_LUNGA);
     std::string testo;
     for (const auto& riga : processo.righe()) testo += riga + "\n";
     return testo;
@@ -100,9 +102,10 @@ std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path
     return compatto;
 }
 
-// Ends the page's process as a crash would and waits until the screen shows `atteso` (without
-// blanks) and each of `anche`; answers what it read last. The picture stays in the screenshots
-// folder as `nome`.
+// Ends the page's process as a crash would and waits until the screen shows each of `attesi`
+// (without blanks); answers what it read last. The picture stays in the screenshots folder as
+// `nome`. The page loaded anew puts the work back once its analysis is over, so this waits as
+// long as an analysis.
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
                             const std::string& nome, const std::vector<std::string>& attesi) {
     const auto pagina = processo_pagina(s.driver().pid());
@@ -110,14 +113,20 @@ std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambien
     if (!pagina) return {};
     EXPECT_EQ(::kill(*pagina, SIGKILL), 0);
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);
         letto = letto_sullo_schermo(ambiente, png);
         const bool tutti = std::ranges::all_of(
             attesi, [&](const std::string& a) { return letto.find(a) != std::string::npos; });
-        if (tutti || std::chrono::steady_clock::now() > scadenza) return letto;
+        if (tutti) return letto;
+        if (std::chrono::steady_clock::now() > scadenza) {
+            ADD_FAILURE() << stato_del_display(ambiente, "the restored page on the screen")
+                          << "the program's last lines on standard error:\n"
+                          << ultime_righe(s.driver().errori());
+            return letto;
+        }
     }
 }
 

@@ -150,9 +150,9 @@ bool finito(pid_t pid, std::chrono::milliseconds attesa = ATTESA) {
 }
 
 // Waits until the program's standard error holds `testo` `volte` times (the command trace's
-// lines), up to the deadline.
+// lines), up to the deadline of an analysis, which is what these lines tell.
 bool righe_di_traccia(const Processo& processo, const std::string& testo, int volte) {
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     for (;;) {
         const auto errori = processo.errori();
         int trovate = 0;

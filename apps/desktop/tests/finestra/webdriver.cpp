@@ -43,9 +43,9 @@ std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver
         ambiente.ambiente(altro));
     sessione->base_ = fmt::format("http://127.0.0.1:{}", porta);
     // Longer than any script's own wait in the page, which says where it waited when it ends.
-    const int limite_script_ms = ATTESA_IN_PAGINA_MS + 60000;
-    sessione->http_ =
-        soup_session_new_with_options("timeout", limite_script_ms / 1000 + 60, nullptr);
+    const auto limite_script_ms = ATTESA_IN_PAGINA_MS + 60000;
+    sessione->http_ = soup_session_new_with_options(
+        "timeout", static_cast<guint>(limite_script_ms / 1000 + 60), nullptr);
 
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     for (;;) {
