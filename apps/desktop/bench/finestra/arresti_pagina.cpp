@@ -184,10 +184,9 @@ class Giro {
             return Esito{nome, trovato.error(), false};
         }
         risposti_.push_back(trovato->id());
-        const bool fatto =
-            percorso.empty() ? trovato->esegui({"key", "Return"}) : trovato->scegli_file(percorso);
+        const bool fatto = percorso.empty() ? trovato->conferma() : trovato->scegli_file(percorso);
         if (auto e = controlla(nome)) return e;
-        if (!fatto) return Esito{nome, "the dialog did not take the keys", false};
+        if (!fatto) return Esito{nome, trovato->errore(), false};
         return std::nullopt;
     }
 

@@ -394,9 +394,7 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scrivi_percorso(file.string()));
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->scegli_file(file.string())) << dialogo->errore();
     };
 
     // Nothing taken in: its dialog has the focus, shown, and gives it back to the button.
@@ -604,7 +602,7 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
         ASSERT_TRUE(dialogo) << dialogo.error();
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
     }
 
     // After the save dialog the report has the focus, shown although the mouse was used last;

@@ -3,12 +3,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "piattaforma/percorsi.hpp"
+
+extern char** environ;
 
 namespace velocarta::prova {
 namespace {
@@ -29,6 +36,37 @@ constexpr std::string_view CONFIGURAZIONE_BUS = R"(<!DOCTYPE busconfig PUBLIC
 </busconfig>
 )";
 
+// A watcher that removes `cartella` once the pipe's write end, which only this process holds,
+// is closed: when the object ends, or when the process dies. `setsid --fork` leaves it to no
+// parent among the test's processes, so a kill of the test's whole process tree spares it.
+int guarda_cartella(const std::filesystem::path& cartella) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, tubo[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string percorso = cartella.string();
+    std::vector<std::string> argomenti{
+        "setsid", "--fork", "/bin/sh", "-c", "read -r riga; rm -rf -- \"$0\"", percorso};
+    std::vector<char*> argv;
+    for (auto& argomento : argomenti) argv.push_back(argomento.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int esito = ::posix_spawnp(&pid, "setsid", &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    ::close(tubo[0]);
+    if (esito != 0) {
+        ::close(tubo[1]);
+        return -1;
+    }
+    // setsid itself ends at once, its child going on alone.
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    return tubo[1];
+}
+
 std::filesystem::path cartella_temporanea_nuova() {
     std::string modello =
         (piattaforma::cartella_temporanea() / "velocarta-finestra-XXXXXX").string();
@@ -42,7 +80,14 @@ std::filesystem::path percorso_banco() {
     return piattaforma::cartella_eseguibile().value_or(".") / "velocarta-banco-finestra";
 }
 
-AmbienteFinestra::AmbienteFinestra() : cartella_(cartella_temporanea_nuova()) {
+std::filesystem::path cartella_schermate() {
+    auto cartella = piattaforma::cartella_eseguibile().value_or(".") / "schermate";
+    std::filesystem::create_directories(cartella);
+    return cartella;
+}
+
+AmbienteFinestra::AmbienteFinestra()
+    : cartella_(cartella_temporanea_nuova()), guardia_(guarda_cartella(cartella_)) {
     for (const char* sotto : {"home", "cache", "config", "data", "runtime", "tmp", "bus"}) {
         std::filesystem::create_directories(cartella_ / sotto);
     }
@@ -74,6 +119,7 @@ AmbienteFinestra::~AmbienteFinestra() {
     xvfb_.reset();
     std::error_code ignorato;
     std::filesystem::remove_all(cartella_, ignorato);
+    if (guardia_ >= 0) ::close(guardia_);
 }
 
 std::vector<std::string> AmbienteFinestra::ambiente(const std::vector<std::string>& altro) const {

@@ -1,7 +1,10 @@
 #pragma once
 // What a window test runs in: a temporary folder of its own as HOME and XDG folders, a private
 // X server (Xvfb) and a private session bus (dbus-daemon) that knows no services, so a test
-// never meets the user's instance, settings or file manager, nor another test's.
+// never meets the user's instance, settings or file manager, nor another test's. Ending the
+// object ends the server and the bus and removes the folder; a test process that is killed (as
+// ctest kills one past its time limit, with all its child processes) leaves its folder to a
+// watcher that removes it.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +40,9 @@ class AmbienteFinestra {
 
   private:
     std::filesystem::path cartella_;
+    // The write end of the pipe a watcher outside the test's processes reads: when the test
+    // process ends, however it ends, the watcher removes the folder.
+    int guardia_ = -1;
     std::unique_ptr<Processo> xvfb_;
     std::unique_ptr<Processo> dbus_;
     std::string display_;
@@ -45,5 +51,9 @@ class AmbienteFinestra {
 
 // The bench's path, next to the test executable.
 std::filesystem::path percorso_banco();
+
+// Where the pictures of the window are kept for a person to look at: "schermate" next to the
+// test executable, made when missing.
+std::filesystem::path cartella_schermate();
 
 }  // namespace velocarta::prova

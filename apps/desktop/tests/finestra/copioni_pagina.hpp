@@ -1,9 +1,12 @@
 #pragma once
 // Scripts the window tests run in the page, as a user acts on it.
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "finestra/processo.hpp"
 
 namespace velocarta::prova {
 
@@ -14,6 +17,7 @@ inline constexpr const char* SCEGLI_ITALIANO = R"js(
         await new Promise((fatto) => setTimeout(fatto, 50));
     }
     const scelta = document.querySelector("select.scelta-lingua");
+    if (!scelta) throw new Error("timed out waiting for: the language selector");
     scelta.value = "it";
     scelta.dispatchEvent(new Event("change", {bubbles: true}));
     return true;
@@ -32,22 +36,47 @@ inline constexpr const char* CLIC_EMAIL = R"js(
     return true;
 )js";
 
-// Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta` (a
-// script expression), or throws with what the error bar says when the time runs out. The
-// expressions may use `testo(selettore)`, an element's trimmed text or null.
-inline std::string attendi_pagina(const std::string& pronto, const std::string& risposta = "true") {
-    return fmt::format(R"js(
-        const fine = Date.now() + 90000;
+// The start of the error of a wait in the page that ran out, followed by what it waited for.
+inline constexpr std::string_view SCADUTO_IN_PAGINA = "timed out waiting for: ";
+
+// How long a wait in the page lasts: the longest step waited for there is a document's analysis.
+inline constexpr auto ATTESA_IN_PAGINA_MS = ATTESA_LUNGA.count();
+
+// Runs in the page: waits until `pronto` (a script expression) holds, then answers `risposta`
+// (a script expression). When `ATTESA_IN_PAGINA_MS` has passed it throws, saying what it waited for
+// (`passo`, else `pronto` itself), what the error bars say, where the focus is and the page's
+// visible text. The expressions may use `testo(selettore)`, an element's trimmed text or null.
+inline std::string attendi_in_pagina(const std::string& pronto,
+                                     const std::string& risposta = "true",
+                                     const std::string& passo = {}) {
+    const std::string atteso =
+        nlohmann::json(std::string(SCADUTO_IN_PAGINA) + (passo.empty() ? pronto : passo)).dump();
+    return "const fine = Date.now() + " + std::to_string(ATTESA_IN_PAGINA_MS) + ";" + R"js(
         const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
-        while (!({0}) && Date.now() < fine) {{
+        while (!()js" +
+           pronto + R"js() && Date.now() < fine) {
             await new Promise((fatto) => setTimeout(fatto, 50));
-        }}
-        if (!({0})) {{
-            throw new Error("timed out; error bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span"));
-        }}
-        return ({1});
-    )js",
-                       pronto, risposta);
+        }
+        if (!()js" +
+           pronto + R"js()) {
+            const attivo = document.activeElement;
+            const focus = attivo && attivo !== document.body
+                ? attivo.tagName.toLowerCase() + " " + JSON.stringify((attivo.getAttribute("aria-label") ?? attivo.textContent ?? "").trim().slice(0, 80))
+                : "none";
+            throw new Error()js" +
+           atteso + R"js( +
+                "\nerror bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span") +
+                "\nfocus: " + focus +
+                "\npage text: " + (document.body?.innerText ?? "").replace(/\s+/g, " ").trim().slice(0, 1500));
+        }
+        return ()js" +
+           risposta + ");";
+}
+
+// The same wait, by its other name.
+inline std::string attendi_pagina(const std::string& pronto, const std::string& risposta = "true",
+                                  const std::string& passo = {}) {
+    return attendi_in_pagina(pronto, risposta, passo);
 }
 
 // Area mode by its key, then a mouse drag over the page from (x0, y0) to (x1, y1), given as
@@ -65,25 +94,6 @@ inline std::string disegna_area(double x0, double y0, double x1, double y1) {
         return true;
     )js",
                        x0, y0, x1, y1, x1, y1);
-}
-
-// Waits until `pronto` (a script expression) holds, then answers `risposta` (a script
-// expression), or throws with what the error bars say when 90 s have passed.
-inline std::string attendi_in_pagina(const std::string& pronto,
-                                     const std::string& risposta = "true") {
-    return R"js(
-        const fine = Date.now() + 90000;
-        const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
-        while (!()js" +
-           pronto + R"js() && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        if (!()js" +
-           pronto + R"js()) {
-            throw new Error("timed out; error bar: " + testo(".barra-errore span") + "; batch error: " + testo(".errore-blocco span"));
-        }
-        return ()js" +
-           risposta + ");";
 }
 
 // Clicks the enabled button whose text is `etichetta`, inside `dentro` (a selector).

@@ -25,15 +25,7 @@ using nlohmann::json;
 // screen shows: the panel's heading, the findings' boxes, the coverings on the page and in the
 // list of hand-made coverings, and the error bar.
 std::string attendi(const std::string& pronto) {
-    return R"js(
-        const fine = Date.now() + 60000;
-        while (!()js" +
-           pronto + R"js() && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        const testo = (selettore) => document.querySelector(selettore)?.textContent.trim() ?? null;
-        const tela = document.querySelector(".cornice-pagina canvas");
-        return {
+    return attendi_in_pagina(pronto, R"js(((tela) => ({
             titolo: testo(".titolo-pannello"),
             coperte_a_mano: testo("#coperture-titolo"),
             manuali: document.querySelectorAll(".copertura.manuale").length,
@@ -42,8 +34,7 @@ std::string attendi(const std::string& pronto) {
             caselle: [...document.querySelectorAll(".voce-entita input")].map((c) => c.checked),
             larghezza_pixel: tela?.width ?? 0,
             errore: testo(".barra-errore span"),
-        };
-    )js";
+        }))(document.querySelector(".cornice-pagina canvas")))js");
 }
 
 TEST(Documento, ReviewsAFindingAndCoversAnAreaByHandThenUndoesIt) {

@@ -37,10 +37,11 @@ const char* const REPORT = R"js({
     voci: [...document.querySelectorAll(".modale-report .export-summary")[0].children].map((e) => e.textContent.trim()),
 })js";
 
+// Tesseract on one thread: its OpenMP threads crawl on a loaded machine.
 std::string esegui_e_leggi(const AmbienteFinestra& ambiente,
                            const std::vector<std::string>& comando) {
-    Processo processo(comando, ambiente.ambiente());
-    processo.fine(std::chrono::minutes(2));
+    Processo processo(comando, ambiente.ambiente({"OMP_THREAD_LIMIT=1"}));
+    processo.fine(ATTESA_LUNGA);
     std::string testo;
     for (const auto& riga : processo.righe()) testo += riga + "\n";
     return testo;
@@ -53,7 +54,7 @@ std::vector<std::string> letto_da_ocr(const AmbienteFinestra& ambiente, const fs
     fs::create_directories(radice.parent_path());
     Processo rendi({"pdftoppm", "-r", "200", "-gray", pdf.string(), radice.string()},
                    ambiente.ambiente());
-    EXPECT_EQ(rendi.fine(std::chrono::minutes(2)), 0);
+    EXPECT_EQ(rendi.fine(ATTESA_LUNGA), 0);
     std::vector<fs::path> pagine;
     for (const auto& voce : fs::directory_iterator(radice.parent_path())) {
         if (voce.path().filename().string().starts_with("ocr")) pagine.push_back(voce.path());
@@ -128,7 +129,7 @@ TEST(Flusso, ExportsADocumentWithARejectedFindingAndACoveringAndReadsItBack) {
     // The save dialog opens in the document's folder with the proposed name: Return saves.
     const auto dialogo = DialogoGtk::attendi(ambiente, principale->id);
     ASSERT_TRUE(dialogo) << dialogo.error();
-    ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+    ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
 
     const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",
@@ -232,7 +233,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scegli_file(file.string()));
+        ASSERT_TRUE(dialogo->scegli_file(file.string())) << dialogo->errore();
     };
     // Each intake is done, its row in the table, before the next one starts.
     const auto righe_presenti = [&](int quante) {
@@ -300,7 +301,7 @@ TEST(Flusso, PreparesABatchExportsTheProtectedOneByHandThenTheRestAsABatch) {
         const auto dialogo = DialogoGtk::attendi(ambiente, principale->id, risposti);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
     }
     const auto report = s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')",

@@ -89,7 +89,7 @@ class Dialoghi {
         const auto dialogo = DialogoGtk::attendi(ambiente_, principale_, risposti_);
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti_.push_back(dialogo->id());
-        ASSERT_TRUE(dialogo->scegli_file(file.string()));
+        ASSERT_TRUE(dialogo->scegli_file(file.string())) << dialogo->errore();
     }
 
   private:

@@ -29,14 +29,8 @@ using nlohmann::json;
 // Waits in the page until `pronto` (a script expression) holds, then answers what the toolbar,
 // the error bar, the notices and the side column show.
 std::string attendi(const std::string& pronto) {
-    return R"js(
-        const fine = Date.now() + 60000;
-        const testo = (selettore) => document.querySelector(selettore)?.textContent ?? null;
-        while (!()js" +
-           pronto + R"js() && Date.now() < fine) {
-            await new Promise((fatto) => setTimeout(fatto, 50));
-        }
-        return {
+    // Texts as they stand, blanks included.
+    return attendi_in_pagina(pronto, R"js(((testo) => ({
             lingua: document.documentElement.lang,
             etichetta: testo(".file-etichetta"),
             nome: testo(".file-nome"),
@@ -46,8 +40,7 @@ std::string attendi(const std::string& pronto) {
             avanzamento: testo(".riga-avanzamento"),
             avvisi: [...document.querySelectorAll(".avvisi-documento .avviso")].map((a) => a.textContent),
             caratteri: [...document.fonts].filter((f) => f.status === "loaded").map((f) => f.family + " " + f.weight).sort(),
-        };
-    )js";
+        }))((selettore) => document.querySelector(selettore)?.textContent ?? null))js");
 }
 
 // The first launch shows the start screen in the web view's language; the user picks German,

@@ -21,6 +21,11 @@ using namespace std::chrono_literals;
 // failure.
 inline constexpr std::chrono::milliseconds ATTESA = 60s;
 
+// For the longest steps: a document's analysis with its OCR, or a page read by Tesseract. One
+// page's analysis took 88 s with the machine at a load of 87 on 15 cores; this leaves room for a
+// heavier load still.
+inline constexpr std::chrono::milliseconds ATTESA_LUNGA = 300s;
+
 class Processo {
   public:
     // `ambiente` is the whole environment, "NAME=value" each.

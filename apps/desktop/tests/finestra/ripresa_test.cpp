@@ -25,6 +25,7 @@
 
 #include "finestra/ambiente_finestra.hpp"
 #include "finestra/copioni_pagina.hpp"
+#include "finestra/diagnosi.hpp"
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
 #include "finestra/schermate.hpp"
@@ -80,10 +81,11 @@ std::optional<pid_t> processo_pagina(pid_t radice) {
     return std::nullopt;
 }
 
-// The program's output of `comando`, one line after the other.
+// The program's output of `comando`, one line after the other; Tesseract on one thread, since
+// its OpenMP threads crawl on a loaded machine.
 std::string uscita(const AmbienteFinestra& ambiente, const std::vector<std::string>& comando) {
-    Processo processo(comando, ambiente.ambiente());
-    processo.fine(std::chrono::minutes(2));
+    Processo processo(comando, ambiente.ambiente({"OMP_THREAD_LIMIT=1"}));
+    processo.fine(ATTESA_LUNGA);
     std::string testo;
     for (const auto& riga : processo.righe()) testo += riga + "\n";
     return testo;
@@ -157,19 +159,22 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
                          const std::vector<std::string>& attesi,
                          const std::optional<fs::path>& finche_uguale_a = std::nullopt) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);
         const bool scaduto = std::chrono::steady_clock::now() > scadenza;
         if (!ambiente.fotografa(png)) {
-            if (scaduto) return letto;
+            if (scaduto) break;
             continue;
         }
         if (finche_uguale_a && !scaduto && stessi_pixel(ambiente, png, *finche_uguale_a)) continue;
         letto = letto_sullo_schermo(ambiente, png, attesi);
-        if (contiene_tutti(letto, attesi) || scaduto) return letto;
+        if (contiene_tutti(letto, attesi)) return letto;
+        if (scaduto) break;
     }
+    ADD_FAILURE() << stato_del_display(ambiente, "the restored page on the screen (" + nome + ")");
+    return letto;
 }
 
 // Ends the page's process as a crash would and waits until the screen shows `attesi`.
@@ -255,7 +260,7 @@ TEST(Ripresa, ACrashedPageComesBackToTheBatchScreenWithItsRows) {
         ASSERT_TRUE(dialogo) << dialogo.error();
         risposti.push_back(dialogo->id());
         const char* nome = risposti.size() == 1 ? "Verfuegung A.pdf" : "Verfuegung B.pdf";
-        ASSERT_TRUE(dialogo->scegli_file((home / nome).string()));
+        ASSERT_TRUE(dialogo->scegli_file((home / nome).string())) << dialogo->errore();
         const auto presa = s.esegui(attendi_in_pagina(
             "document.querySelectorAll('.tabella-blocco tr').length === " +
                 std::to_string(risposti.size()) + " || document.querySelector('.errore-blocco')",

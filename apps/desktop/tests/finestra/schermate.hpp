@@ -13,15 +13,8 @@
 #include "finestra/ambiente_finestra.hpp"
 #include "finestra/processo.hpp"
 #include "finestra/webdriver.hpp"
-#include "piattaforma/percorsi.hpp"
 
 namespace velocarta::prova {
-
-inline std::filesystem::path cartella_schermate() {
-    auto cartella = piattaforma::cartella_eseguibile().value_or(".") / "schermate";
-    std::filesystem::create_directories(cartella);
-    return cartella;
-}
 
 // How many colours a picture holds: one or two mean a window that shows nothing yet.
 inline int colori(const AmbienteFinestra& ambiente, const std::filesystem::path& png) {

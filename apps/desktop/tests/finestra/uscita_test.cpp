@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,9 +150,9 @@ bool finito(pid_t pid, std::chrono::milliseconds attesa = ATTESA) {
 }
 
 // Waits until the program's standard error holds `testo` `volte` times (the command trace's
-// lines), up to the deadline.
+// lines), up to the deadline of an analysis, which is what these lines tell.
 bool righe_di_traccia(const Processo& processo, const std::string& testo, int volte) {
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     for (;;) {
         const auto errori = processo.errori();
         int trovate = 0;
@@ -199,12 +201,12 @@ void chiudi_dopo_un_dialogo(const Caso& caso, bool elenco_presente) {
     ASSERT_TRUE(s.esegui(clicca_bottone("Apri PDF…", ".barra")));
     const auto dialogo = DialogoGtk::attendi(ambiente, finestra->id);
     ASSERT_TRUE(dialogo) << dialogo.error();
-    ASSERT_TRUE(dialogo->scegli_file(atto));
+    ASSERT_TRUE(dialogo->scegli_file(atto)) << dialogo->errore();
     const auto aperto =
         s.esegui(attendi_in_pagina("(document.querySelector('.voce-entita') && "
                                    "!document.querySelector('.riga-avanzamento')) || "
                                    "document.querySelector('.barra-errore')",
-                                   "testo('.barra-errore span')"));
+                                   "testo('.barra-errore span')", "the chosen PDF's findings"));
     ASSERT_TRUE(aperto) << aperto.error();
     ASSERT_TRUE(aperto->is_null()) << *aperto;
     EXPECT_EQ(elenco.ora(), elenco.prima()) << "while the program runs";
@@ -244,17 +246,29 @@ void chiudi_dopo_un_dialogo(const Caso& caso, bool elenco_presente) {
     EXPECT_EQ(elenco.ora(), elenco.prima()) << "after the program ended";
 }
 
-TEST(Uscita, HoweverTheProgramEndsTheDesktopsRecentFilesStayAsTheyWere) {
-    const Caso casi[] = {
-        {"close button", Fine::pulsante},
-        {"unsaved-changes dialog", Fine::dialogo_modifiche},
-        {"the page closing the window", Fine::comando_della_pagina},
-        {"SIGTERM", Fine::sigterm},
-    };
-    for (const auto& caso : casi) {
-        for (const bool presente : {true, false}) chiudi_dopo_un_dialogo(caso, presente);
-    }
+// One test a case: each runs the whole program, which on a loaded machine takes minutes.
+class UscitaDopoUnDialogo : public testing::TestWithParam<std::tuple<Caso, bool>> {};
+
+TEST_P(UscitaDopoUnDialogo, HoweverTheProgramEndsTheDesktopsRecentFilesStayAsTheyWere) {
+    const auto& [caso, presente] = GetParam();
+    chiudi_dopo_un_dialogo(caso, presente);
 }
+
+constexpr Caso FINI[] = {
+    {"close button", Fine::pulsante},
+    {"unsaved-changes dialog", Fine::dialogo_modifiche},
+    {"the page closing the window", Fine::comando_della_pagina},
+    {"SIGTERM", Fine::sigterm},
+};
+
+INSTANTIATE_TEST_SUITE_P(Uscita, UscitaDopoUnDialogo,
+                         testing::Combine(testing::ValuesIn(FINI), testing::Bool()),
+                         [](const testing::TestParamInfo<UscitaDopoUnDialogo::ParamType>& info) {
+                             std::string nome;
+                             for (const char c : std::string(std::get<0>(info.param).nome))
+                                 nome += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             return nome + (std::get<1>(info.param) ? "_list_present" : "_no_list");
+                         });
 
 // The program as a user starts it, its single instance: a PDF named on the command line and
 // analysed, another chosen in the dialog opened with the keyboard, a third handed over by a
@@ -279,7 +293,7 @@ TEST(Uscita, ASecondLaunchHandingOverLeavesTheRecentFilesAsTheyWere) {
         ASSERT_TRUE(TastieraX11(ambiente, finestra->id).premi({"Tab", "Return"}));
         const auto dialogo = DialogoGtk::attendi(ambiente, finestra->id);
         ASSERT_TRUE(dialogo) << dialogo.error();
-        ASSERT_TRUE(dialogo->scegli_file(secondo));
+        ASSERT_TRUE(dialogo->scegli_file(secondo)) << dialogo->errore();
         ASSERT_TRUE(righe_di_traccia(velocarta, analizzato, 2)) << "the chosen PDF was analysed";
 
         Processo seconda({VELOCARTA_ESEGUIBILE, terzo}, ambiente.ambiente());
@@ -316,7 +330,7 @@ TEST(Uscita, TheCloseButtonWhileTheFileDialogIsOpenClosesTheWindow) {
         const auto dialogo = DialogoGtk::attendi(ambiente, finestra->id);
         ASSERT_TRUE(dialogo) << dialogo.error();
         if (scelto) {
-            ASSERT_TRUE(dialogo->scegli_file(secondo));
+            ASSERT_TRUE(dialogo->scegli_file(secondo)) << dialogo->errore();
             Processo seconda(
                 {VELOCARTA_ESEGUIBILE, (ambiente.cartella() / "home" / "b.pdf").string()},
                 ambiente.ambiente());

@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "finestra/copioni_pagina.hpp"
+#include "finestra/diagnosi.hpp"
+
 namespace velocarta::prova {
 namespace {
 
@@ -33,12 +36,16 @@ std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver
     const AmbienteFinestra& ambiente, const std::vector<std::string>& altro,
     const ProgrammaGuidato& programma) {
     std::unique_ptr<SessioneWebDriver> sessione(new SessioneWebDriver());
+    sessione->ambiente_ = &ambiente;
     const int porta = porta_libera();
     sessione->driver_ = std::make_unique<Processo>(
         std::vector<std::string>{"WebKitWebDriver", fmt::format("--port={}", porta)},
         ambiente.ambiente(altro));
     sessione->base_ = fmt::format("http://127.0.0.1:{}", porta);
-    sessione->http_ = soup_session_new_with_options("timeout", 120, nullptr);
+    // Longer than any script's own wait in the page, which says where it waited when it ends.
+    const auto limite_script_ms = ATTESA_IN_PAGINA_MS + 60000;
+    sessione->http_ = soup_session_new_with_options(
+        "timeout", static_cast<guint>(limite_script_ms / 1000 + 60), nullptr);
 
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     for (;;) {
@@ -58,7 +65,7 @@ std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver
     const auto creata = sessione->richiesta("POST", "/session", &capacita);
     if (!creata) return std::unexpected("no WebDriver session: " + creata.error());
     sessione->sessione_ = (*creata)["sessionId"].get<std::string>();
-    const nlohmann::json tempi = {{"script", 120000}};
+    const nlohmann::json tempi = {{"script", limite_script_ms}};
     sessione->richiesta("POST", "/session/" + sessione->sessione_ + "/timeouts", &tempi);
     return sessione;
 }
@@ -115,10 +122,23 @@ std::expected<nlohmann::json, std::string> SessioneWebDriver::esegui(const std::
     const nlohmann::json richiesta_script = {{"script", script}, {"args", std::move(argomenti)}};
     const auto risposta =
         richiesta("POST", "/session/" + sessione_ + "/execute/async", &richiesta_script);
-    if (!risposta) return std::unexpected(risposta.error());
-    if (risposta->contains("errore"))
-        return std::unexpected((*risposta)["errore"].get<std::string>());
-    return risposta->value("valore", nlohmann::json());
+    if (!risposta) {
+        if (risposta.error().find("script timeout") == std::string::npos)
+            return std::unexpected(risposta.error());
+        return std::unexpected(risposta.error() + "\n" + scaduto("WebDriver's limit for a script"));
+    }
+    if (!risposta->contains("errore")) return risposta->value("valore", nlohmann::json());
+    std::string errore = (*risposta)["errore"].get<std::string>();
+    const auto passo = errore.find(SCADUTO_IN_PAGINA);
+    if (passo == std::string::npos) return std::unexpected(std::move(errore));
+    const auto inizio = passo + SCADUTO_IN_PAGINA.size();
+    errore += "\n" + scaduto(errore.substr(inizio, errore.find('\n', inizio) - inizio));
+    return std::unexpected(std::move(errore));
+}
+
+std::string SessioneWebDriver::scaduto(const std::string& passo) const {
+    return stato_del_display(*ambiente_, passo) + "the program's last lines on standard error:\n" +
+           ultime_righe(driver_->errori());
 }
 
 std::expected<std::string, std::string> SessioneWebDriver::url() {

@@ -34,7 +34,9 @@ class SessioneWebDriver {
     SessioneWebDriver& operator=(const SessioneWebDriver&) = delete;
 
     // Runs `corpo` as the body of an async function in the page and answers what it returns
-    // (its rejection's text as the error).
+    // (its rejection's text as the error). When the script ran out of time (a wait of
+    // `attendi_in_pagina`, or WebDriver's own limit), the error also says what the display
+    // showed and the program's last lines on standard error, and a picture is kept.
     std::expected<nlohmann::json, std::string> esegui(
         const std::string& corpo, nlohmann::json argomenti = nlohmann::json::array());
     std::expected<std::string, std::string> url();
@@ -49,7 +51,11 @@ class SessioneWebDriver {
     std::expected<nlohmann::json, std::string> richiesta(const char* metodo,
                                                          const std::string& percorso,
                                                          const nlohmann::json* corpo);
+    // What the display and the program showed when a script ran out of time waiting for
+    // `passo`.
+    std::string scaduto(const std::string& passo) const;
 
+    const AmbienteFinestra* ambiente_ = nullptr;
     std::unique_ptr<Processo> driver_;
     SoupSession* http_ = nullptr;
     std::string base_;
