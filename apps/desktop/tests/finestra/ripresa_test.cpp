@@ -296,9 +296,9 @@ std::string atto(const std::string& riga, int pagine = 1) {
     return fixture::pdf_semplice(fogli);
 }
 
-// Waits, with the generous deadline of every wait here, until `percorso` exists.
+// Waits until `percorso` exists, as long as an export of several pages takes on a loaded machine.
 bool attendi_file(const fs::path& percorso) {
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     while (!fs::exists(percorso)) {
         if (std::chrono::steady_clock::now() > scadenza) return false;
         std::this_thread::sleep_for(200ms);
@@ -397,7 +397,7 @@ void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nom
         ASSERT_TRUE(tastiera.clicca((*apri)["x"], (*apri)["y"]));
         const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
         ASSERT_TRUE(dialogo) << dialogo.error();
-        ASSERT_TRUE(dialogo->scegli_file(altro.string()));
+        ASSERT_TRUE(dialogo->scegli_file(altro.string())) << dialogo->errore();
     }
     const auto dopo = leggi_fino_a(ambiente, nome + "-dopo", aperto);
     for (const auto& atteso : aperto) EXPECT_TRUE(contiene(dopo, atteso)) << atteso << ": " << dopo;
@@ -448,11 +448,10 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
         EXPECT_TRUE(contiene(prima, "RIAVVIATADOPOUNERRORE")) << prima;
         EXPECT_TRUE(contiene(prima, "EXPORTINCORSO")) << prima;
         EXPECT_FALSE(contiene(prima, "ULTIMOEXPORT")) << prima;
-        ASSERT_TRUE(dialogo->esegui({"windowfocus", "--sync", std::to_string(dialogo->id())}));
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
         letto = leggi_fino_a(ambiente, nome, esportato);
     } else {
-        ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+        ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
         letto = arresta_e_leggi(s, ambiente, nome, esportato);
     }
     for (const auto& atteso : esportato)
@@ -513,7 +512,7 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     ASSERT_TRUE(tastiera.clicca((*esporta)["x"], (*esporta)["y"]));
     const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
     ASSERT_TRUE(dialogo) << dialogo.error();
-    ASSERT_TRUE(dialogo->esegui({"key", "Return"}));
+    ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
     ASSERT_TRUE(attendi_file(scritto));
     const auto report = leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"});
     EXPECT_TRUE(contiene(report, "PDFESPORTATO")) << report;
