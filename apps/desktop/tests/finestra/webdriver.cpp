@@ -123,9 +123,15 @@ std::expected<nlohmann::json, std::string> SessioneWebDriver::esegui(const std::
     const auto risposta =
         richiesta("POST", "/session/" + sessione_ + "/execute/async", &richiesta_script);
     if (!risposta) {
-        if (risposta.error().find("script timeout") == std::string::npos)
-            return std::unexpected(risposta.error());
-        return std::unexpected(risposta.error() + "\n" + scaduto("WebDriver's limit for a script"));
+        if (risposta.error().find("script timeout") != std::string::npos)
+            return std::unexpected(risposta.error() + "\n" +
+                                   scaduto("WebDriver's limit for a script"));
+        // WebDriver lost the page (its process died or stopped answering) or the window: the
+        // program's last lines say which. Nothing else is looked at, since a test may expect
+        // this when the window has gone.
+        return std::unexpected(risposta.error() +
+                               "\nthe program's last lines on standard error:\n" +
+                               ultime_righe(driver_->errori()));
     }
     if (!risposta->contains("errore")) return risposta->value("valore", nlohmann::json());
     std::string errore = (*risposta)["errore"].get<std::string>();

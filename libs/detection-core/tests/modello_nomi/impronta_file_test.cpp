@@ -109,6 +109,10 @@ TEST(LeggiFileModello, MemoriaInsufficienteEUnaLetturaFallita) {
             const auto byte = leggi_file_modello(cartella.percorso(), "encoder.onnx", impronte);
             std::fprintf(stderr, "%s; impronte %zu\n",
                          byte ? "letto" : messaggio(byte.error()).c_str(), impronte.size());
+            // The child ran the whole test and made a folder of its own, which _Exit would
+            // leave behind: no destructor runs.
+            std::error_code errore;
+            std::filesystem::remove_all(cartella.percorso(), errore);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0),
