@@ -49,7 +49,12 @@ int guarda_cartella(const std::filesystem::path& cartella) {
     posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string percorso = cartella.string();
     std::vector<std::string> argomenti{
-        "setsid", "--fork", "/bin/sh", "-c", "read -r riga; rm -rf -- \"$0\"", percorso};
+        "setsid", "--fork", "/bin/sh", "-c",
+        // The test's children may still write into it for a moment (they are ended with it):
+        // removed again until it stays gone.
+        "read -r riga; for volta in 1 2 3 4 5; do rm -rf -- \"$0\"; sleep 1; "
+        "[ -e \"$0\" ] || exit 0; done",
+        percorso};
     std::vector<char*> argv;
     for (auto& argomento : argomenti) argv.push_back(argomento.data());
     argv.push_back(nullptr);

@@ -112,7 +112,8 @@ std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path
         std::string psm;
     };
     const Lettura letture[] = {{{}, "4"}, {{}, "6"}, {{"-threshold", "55%"}, "4"}};
-    const auto grande = png.parent_path() / "schermo-grande.png";
+    // In the test's own folder: the screenshots folder is shared by the tests running beside it.
+    const auto grande = ambiente.cartella() / "tmp" / "schermo-grande.png";
     std::string compatto;
     for (const auto& lettura : letture) {
         std::vector<std::string> converti{"convert", png.string(),  "-resize",
