@@ -333,31 +333,6 @@ ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& docu
 // What the user does with the question asked again.
 enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
 
-// The program's largest visible window other than `principale`: its file dialog.
-std::optional<unsigned long> finestra_del_dialogo(const AmbienteFinestra& ambiente,
-                                                  unsigned long principale) {
-    std::optional<unsigned long> scelta;
-    long massima = 100L * 100L;
-    std::istringstream finestre(
-        uscita(ambiente, {"xdotool", "search", "--onlyvisible", "--name", "Velocarta"}));
-    for (unsigned long id = 0; finestre >> id;) {
-        if (id == principale) continue;
-        std::istringstream misura(
-            uscita(ambiente, {"xdotool", "getwindowgeometry", "--shell", std::to_string(id)}));
-        long larghezza = 0;
-        long altezza = 0;
-        for (std::string riga; std::getline(misura, riga);) {
-            if (riga.starts_with("WIDTH=")) larghezza = std::atol(riga.c_str() + 6);
-            if (riga.starts_with("HEIGHT=")) altezza = std::atol(riga.c_str() + 7);
-        }
-        if (larghezza * altezza > massima) {
-            massima = larghezza * altezza;
-            scelta = id;
-        }
-    }
-    return scelta;
-}
-
 // The page had asked for a password when its process died: the restored page asks again for the
 // document that waits, and after the user's answer, typed or cancelled, the next opening works.
 void dopo_arresto_col_dialogo_password(Risposta risposta, const std::string& nome) {
@@ -440,10 +415,8 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
     if (dialogo_aperto) {
         // The page comes back while the dialog still waits, and shows the export as running.
         // The dialog is moved aside for the page to be read, as a user drags it.
-        const auto aperto = finestra_del_dialogo(ambiente, programma.principale);
-        ASSERT_TRUE(aperto) << "no dialog window beside the main one";
-        ASSERT_TRUE(
-            dialogo->esegui({"windowmove", "--sync", std::to_string(*aperto), "1400", "900"}));
+        ASSERT_TRUE(dialogo->esegui(
+            {"windowmove", "--sync", std::to_string(dialogo->id()), "1400", "900"}));
         const auto prima = arresta_e_leggi(s, ambiente, nome + "-dialogo",
                                            {"RIAVVIATADOPOUNERRORE", "EXPORTINCORSO"});
         EXPECT_TRUE(contiene(prima, "RIAVVIATADOPOUNERRORE")) << prima;

@@ -217,8 +217,9 @@ void chiudi_dopo_un_dialogo(const Caso& caso, bool elenco_presente) {
             break;
         case Fine::dialogo_modifiche: {
             ASSERT_TRUE(s.esegui(disegna_area(0.1, 0.5, 0.4, 0.6)));
-            ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.copertura.manuale')")))
-                << "a covering drawn by hand";
+            const auto coperto =
+                s.esegui(attendi_in_pagina("document.querySelector('.copertura.manuale')"));
+            ASSERT_TRUE(coperto) << "a covering drawn by hand: " << coperto.error();
             ASSERT_TRUE(chiedi_chiusura(ambiente.display(), finestra->id));
             const auto chiesto = s.esegui(attendi_in_pagina(
                 "document.querySelector('#perdi-titolo')", "testo('#perdi-titolo')"));
