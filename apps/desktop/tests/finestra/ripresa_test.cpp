@@ -432,9 +432,22 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
     EXPECT_FALSE(contiene(letto, "EXPORTINCORSO")) << letto;
     EXPECT_TRUE(attendi_file(scritto));
-    const auto informazioni = uscita(ambiente, {"pdfinfo", scritto.string()});
-    EXPECT_NE(informazioni.find(fmt::format("Pages:           {}\n", pagine)), std::string::npos)
-        << "the whole file was written: " << informazioni;
+    Processo pdfinfo({"pdfinfo", scritto.string()}, ambiente.ambiente());
+    const auto esito = pdfinfo.fine(ATTESA_LUNGA);
+    std::string informazioni;
+    for (const auto& riga : pdfinfo.righe()) informazioni += riga + "\n";
+    const bool intero =
+        informazioni.find(fmt::format("Pages:           {}\n", pagine)) != std::string::npos;
+    EXPECT_TRUE(intero) << "the whole file was written: pdfinfo ended with "
+                        << (esito ? std::to_string(*esito) : std::string("no code")) << ", said "
+                        << informazioni << pdfinfo.errori();
+    if (!intero) {
+        // Kept for a look: the test's folder goes with the test.
+        std::error_code ignorato;
+        EXPECT_GT(fs::file_size(scritto, ignorato), 0U);
+        fs::copy_file(scritto, cartella_schermate() / (nome + "-scritto.pdf"),
+                      fs::copy_options::overwrite_existing, ignorato);
+    }
 }
 
 TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
