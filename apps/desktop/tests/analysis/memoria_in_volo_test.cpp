@@ -113,10 +113,10 @@ TEST(MemoriaInVolo, APageIsAdmittedWhileTheReckoningStaysWithinTheBudget) {
     }
 }
 
+// The sanitizer's allocator keeps freed memory in its own quarantine: only the plain build has
+// glibc's arenas to look at.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(MemoriaInVolo, APageImageAWorkerFreesGoesBackToTheSystem) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in its own quarantine";
-#else
     // On a thread of its own, as a worker reads a page. A larger buffer mapped and freed first
     // would have raised glibc's own threshold past a page image, which then stayed in the
     // thread's arena once freed.
@@ -136,8 +136,8 @@ TEST(MemoriaInVolo, APageImageAWorkerFreesGoesBackToTheSystem) {
     }).join();
     EXPECT_GE(mappati_con_immagine, mappati_prima + 9 * MIB) << "mapped on its own";
     EXPECT_LT(liberi_dopo, liberi_prima + SOGLIA_BUFFER_MAPPATI) << "not kept in an arena";
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace velocarta::analysis

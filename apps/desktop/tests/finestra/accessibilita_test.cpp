@@ -206,8 +206,8 @@ std::string scorri_con_tastiera(const std::string& selettore) {
 }
 
 std::string scorsa(const std::string& selettore) {
-    return attendi_pagina("document.querySelector(" + json(selettore).dump() + ").scrollTop > 0",
-                          "document.querySelector(" + json(selettore).dump() + ").scrollTop");
+    return attendi_in_pagina("document.querySelector(" + json(selettore).dump() + ").scrollTop > 0",
+                             "document.querySelector(" + json(selettore).dump() + ").scrollTop");
 }
 
 // The words of the side column that a line break cuts in two: each run of letters between
@@ -280,7 +280,7 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
                               Passo{901, "5px", "0", "block"}, Passo{900, "10px", "1", "none"}}) {
         ASSERT_TRUE(tastiera.ridimensiona(passo.larghezza, 800));
         const auto barra = s.esegui(
-            attendi_pagina("window.innerWidth === " + std::to_string(passo.larghezza), "true"));
+            attendi_in_pagina("window.innerWidth === " + std::to_string(passo.larghezza), "true"));
         ASSERT_TRUE(barra) << barra.error();
         const auto misura = s.esegui(BARRA);
         ASSERT_TRUE(misura) << misura.error();
@@ -289,12 +289,12 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
         EXPECT_EQ((*misura)["separatore"], passo.separatore) << passo.larghezza;
     }
     ASSERT_TRUE(tastiera.ridimensiona(1280, 800));
-    ASSERT_TRUE(s.esegui(attendi_pagina("window.innerWidth === 1280")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("window.innerWidth === 1280")));
 
     // The guide, opened with the keyboard; its chapter is a region the keys scroll.
     ASSERT_TRUE(s.esegui(metti_focus("So funktioniert es", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.modale-guida')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-guida')")));
     gira_nel_dialogo(s, tastiera, "guide");
     ASSERT_TRUE(s.esegui(R"js(
         document.querySelectorAll(".indice-guida button")[3].click();
@@ -312,7 +312,7 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     conserva(s, ambiente, "accessibilita-guida");
     senza_violazioni_gravi(s, "guide");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    const auto dopo_guida = s.esegui(attendi_pagina("!document.querySelector('.modale-guida')"));
+    const auto dopo_guida = s.esegui(attendi_in_pagina("!document.querySelector('.modale-guida')"));
     ASSERT_TRUE(dopo_guida) << dopo_guida.error();
     const auto tornato = s.esegui(FOCUS);
     ASSERT_TRUE(tornato) << tornato.error();
@@ -325,9 +325,9 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     ASSERT_TRUE(s.esegui(metti_focus("Informationen", ".piede")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
     const auto info = s.esegui(
-        attendi_pagina("document.querySelector('.modale-info pre.licenze')",
-                       "({lingua: document.querySelector('pre.licenze').lang, prima: "
-                       "document.querySelector('pre.licenze').textContent.split('\\n')[0]})"));
+        attendi_in_pagina("document.querySelector('.modale-info pre.licenze')",
+                          "({lingua: document.querySelector('pre.licenze').lang, prima: "
+                          "document.querySelector('pre.licenze').textContent.split('\\n')[0]})"));
     ASSERT_TRUE(info) << info.error();
     EXPECT_EQ((*info)["lingua"], "en");
     EXPECT_EQ((*info)["prima"], "Velocarta: licence notices of the components it is made of");
@@ -340,17 +340,17 @@ TEST(Accessibilita, TheToolbarFitsEveryLanguageAndEachStartDialogKeepsTheKeyboar
     conserva(s, ambiente, "accessibilita-info");
     senza_violazioni_gravi(s, "about");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.modale-info')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('.modale-info')")));
 
     // The batch screen, empty.
     ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
     ASSERT_TRUE(
-        s.esegui(attendi_pagina("document.querySelector('.modale-blocco .caselle-blocco')")));
+        s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco .caselle-blocco')")));
     gira_nel_dialogo(s, tastiera, "empty batch");
     senza_violazioni_gravi(s, "empty batch");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('.modale-blocco')")));
 }
 
 // A text page with a greeting and a name, nothing the batch stops for.
@@ -384,7 +384,7 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
 
     ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
     // Each choice with the keyboard: the button focused and pressed, the file dialog answered
     // with the file's path typed into its location entry.
     std::vector<unsigned long> risposti;
@@ -399,10 +399,10 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
 
     // Nothing taken in: its dialog has the focus, shown, and gives it back to the button.
     scegli("Dokumente wählen…", entrata / "Notiz.pdf");
-    const auto nessuno =
-        s.esegui(attendi_pagina("document.querySelector('#nessuno-titolo')",
-                                "document.querySelector('#nessuno-titolo').closest('[aria-modal]')"
-                                ".getAttribute('aria-describedby')"));
+    const auto nessuno = s.esegui(
+        attendi_in_pagina("document.querySelector('#nessuno-titolo')",
+                          "document.querySelector('#nessuno-titolo').closest('[aria-modal]')"
+                          ".getAttribute('aria-describedby')"));
     ASSERT_TRUE(nessuno) << nessuno.error();
     EXPECT_EQ(*nessuno, "nessuno-testo");
     const auto nel_nessuno = s.esegui(FOCUS);
@@ -412,26 +412,26 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
     EXPECT_EQ((*nel_nessuno)["visibile"], true) << "the first focus after a file dialog shows";
     gira_nel_dialogo(s, tastiera, "nothing taken in");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('#nessuno-titolo')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('#nessuno-titolo')")));
     const auto dopo_nessuno = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_nessuno) << dopo_nessuno.error();
     EXPECT_EQ((*dopo_nessuno)["attivo"], "Dokumente wählen…");
 
     scegli("Dokumente wählen…", entrata / "Brief Keller.pdf");
     ASSERT_TRUE(
-        s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 1"
-                                " && !document.querySelector('.nota-barra[role=status]')")));
+        s.esegui(attendi_in_pagina("document.querySelectorAll('.tabella-blocco tr').length === 1"
+                                   " && !document.querySelector('.nota-barra[role=status]')")));
     const auto dopo_scelta = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_scelta) << dopo_scelta.error();
     EXPECT_EQ((*dopo_scelta)["attivo"], "Neuer Stapel") << "back on the button that chose";
     scegli("Weitere hinzufügen…", entrata / "Geschuetzt.pdf");
     ASSERT_TRUE(
-        s.esegui(attendi_pagina("document.querySelectorAll('.tabella-blocco tr').length === 2"
-                                " && !document.querySelector('.nota-barra[role=status]')")));
+        s.esegui(attendi_in_pagina("document.querySelectorAll('.tabella-blocco tr').length === 2"
+                                   " && !document.querySelector('.nota-barra[role=status]')")));
 
     ASSERT_TRUE(s.esegui(metti_focus("Dokumente vorbereiten", ".modale-blocco")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    const auto preparate = s.esegui(attendi_pagina(
+    const auto preparate = s.esegui(attendi_in_pagina(
         "[...document.querySelectorAll('.tabella-blocco tr')].every((r) => ['pronto', "
         "'fermo'].includes(r.dataset.stato)) && [...document.querySelectorAll('.modale-blocco "
         "button')].some((b) => b.textContent.trim() === 'Dokumente vorbereiten')",
@@ -460,11 +460,11 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
         return true;
     )js"));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('input[type=password]')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('input[type=password]')")));
     gira_nel_dialogo(s, tastiera, "password");
     senza_violazioni_gravi(s, "password");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('input[type=password]')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('input[type=password]')")));
 
     // The ready one exported with the keyboard into the home folder (the folder dialog goes
     // there with Alt+Home, and its accept button is reached by its mnemonic): the confirmation
@@ -472,7 +472,7 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
     // the exported folder.
     ASSERT_TRUE(s.esegui(metti_focus("Mehrere Dokumente…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
     ASSERT_TRUE(s.esegui(metti_focus("Bereite Dokumente exportieren…", ".modale-blocco")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
     {
@@ -482,13 +482,13 @@ TEST(Accessibilita, TheBatchScreenItsRowsAndTheDialogsItOpens) {
         std::this_thread::sleep_for(1s);
         ASSERT_TRUE(dialogo->esegui({"key", "alt+o"}));
     }
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('#conferma-blocco-titolo')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('#conferma-blocco-titolo')")));
     ASSERT_TRUE(s.esegui(metti_focus("Exportieren", "[role=alertdialog]")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
     const auto esportato = s.esegui(
-        attendi_pagina("(document.querySelector('.riga-rapporto') && !document.querySelector("
-                       "'#conferma-blocco-titolo')) || document.querySelector('.errore-blocco')",
-                       "testo('.errore-blocco span')"));
+        attendi_in_pagina("(document.querySelector('.riga-rapporto') && !document.querySelector("
+                          "'#conferma-blocco-titolo')) || document.querySelector('.errore-blocco')",
+                          "testo('.errore-blocco span')"));
     ASSERT_TRUE(esportato) << esportato.error();
     EXPECT_TRUE(esportato->is_null()) << *esportato;
     focus_su(s, "Im Ordner zeigen", "after the batch export");
@@ -518,7 +518,8 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     const auto principale = trova_finestra(ambiente.display(), "Velocarta");
     ASSERT_TRUE(principale);
 
-    const auto analizzato = s.esegui(attendi_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
+    const auto analizzato =
+        s.esegui(attendi_in_pagina(ANALISI_FINITA, "testo('.barra-errore span')"));
     ASSERT_TRUE(analizzato) << analizzato.error();
     EXPECT_TRUE(analizzato->is_null()) << *analizzato;
     senza_violazioni_gravi(s, "document");
@@ -526,23 +527,23 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     // A doubt released with the mouse: its line moves below the open one, and its button, now
     // offering to cover it again, keeps the focus. Taken back with the mouse too, so the rest
     // sees the document as it was.
-    const auto dubbi = s.esegui(
-        attendi_pagina("document.querySelectorAll('.elenco-dubbi button.piccolo').length === 2",
-                       "[...document.querySelectorAll('.elenco-dubbi button.piccolo')].map((b) => "
-                       "b.textContent.trim())"));
+    const auto dubbi = s.esegui(attendi_in_pagina(
+        "document.querySelectorAll('.elenco-dubbi button.piccolo').length === 2",
+        "[...document.querySelectorAll('.elenco-dubbi button.piccolo')].map((b) => "
+        "b.textContent.trim())"));
     ASSERT_TRUE(dubbi) << dubbi.error();
     ASSERT_EQ(*dubbi, json({"Nicht schwärzen", "Nicht schwärzen"}));
     clicca_bottone_col_mouse(s, tastiera, "Nicht schwärzen", ".elenco-dubbi");
     ASSERT_TRUE(s.esegui(
-        attendi_pagina("[...document.querySelectorAll('.elenco-dubbi button.piccolo')].at(-1)"
-                       ".textContent.trim() === 'Wieder schwärzen'")));
+        attendi_in_pagina("[...document.querySelectorAll('.elenco-dubbi button.piccolo')].at(-1)"
+                          ".textContent.trim() === 'Wieder schwärzen'")));
     {
         const auto focus = s.esegui(FOCUS);
         ASSERT_TRUE(focus) << focus.error();
         EXPECT_EQ((*focus)["attivo"], "Wieder schwärzen") << *focus;
     }
     clicca_bottone_col_mouse(s, tastiera, "Wieder schwärzen", ".elenco-dubbi");
-    ASSERT_TRUE(s.esegui(attendi_pagina(
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(
         "[...document.querySelectorAll('.elenco-dubbi button.piccolo')].every((b) => "
         "b.textContent.trim() !== 'Wieder schwärzen')")));
 
@@ -569,13 +570,13 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
         return true;
     )js"));
     const auto parole = s.esegui(
-        attendi_pagina("document.querySelector('.elenco-coperture .voce-elenco')", SPEZZATE));
+        attendi_in_pagina("document.querySelector('.elenco-coperture .voce-elenco')", SPEZZATE));
     ASSERT_TRUE(parole) << parole.error();
     EXPECT_EQ(*parole, json::array()) << "words broken across lines in the side column";
     conserva(s, ambiente, "accessibilita-pannello");
     ASSERT_TRUE(s.esegui("document.querySelector('.area-pagina').focus(); return true;"));
     ASSERT_TRUE(tastiera.premi({"ctrl+z"}));
-    const auto annullato = s.esegui(attendi_pagina(
+    const auto annullato = s.esegui(attendi_in_pagina(
         "!document.querySelector('.elenco-coperture .voce-elenco')",
         "({titolo: testo('.titolo-pannello'), esito: testo('.esito-ovunque'), caselle: "
         "[...document.querySelectorAll('.casella-tipo')].map((c) => c.textContent.trim())})"));
@@ -589,7 +590,7 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     // The confirmation: its text is its description.
     ASSERT_TRUE(s.esegui(metti_focus("Exportieren…", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    const auto conferma = s.esegui(attendi_pagina(
+    const auto conferma = s.esegui(attendi_in_pagina(
         "document.querySelector('#conferma-export-titolo')",
         "document.getElementById(document.querySelector('#conferma-export-titolo')"
         ".closest('[aria-modal]').getAttribute('aria-describedby'))?.textContent.trim()"));
@@ -607,7 +608,7 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
 
     // After the save dialog the report has the focus, shown although the mouse was used last;
     // its details are reached with Tab, and Escape gives the focus back to the export button.
-    ASSERT_TRUE(s.esegui(attendi_pagina(
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(
         "document.querySelector('.modale-report') || document.querySelector('.barra-errore')")));
     const auto nel_report = s.esegui(FOCUS);
     ASSERT_TRUE(nel_report) << nel_report.error();
@@ -623,25 +624,25 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     conserva(s, ambiente, "accessibilita-report");
     senza_violazioni_gravi(s, "report");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.modale-report')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('.modale-report')")));
     const auto dopo_report = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_report) << dopo_report.error();
     EXPECT_EQ((*dopo_report)["attivo"], "Exportieren…");
 
     // A covering by hand, then closing: the unsaved-changes dialog.
     ASSERT_TRUE(s.esegui(disegna_area(0.2, 0.5, 0.6, 0.55)));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.copertura.manuale')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.copertura.manuale')")));
     ASSERT_TRUE(s.esegui(metti_focus("Dokument schliessen", ".barra")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
     const auto perdi =
-        s.esegui(attendi_pagina("document.querySelector('#perdi-titolo')",
-                                "document.querySelector('#perdi-titolo').closest('[aria-modal]')"
-                                ".getAttribute('aria-describedby')"));
+        s.esegui(attendi_in_pagina("document.querySelector('#perdi-titolo')",
+                                   "document.querySelector('#perdi-titolo').closest('[aria-modal]')"
+                                   ".getAttribute('aria-describedby')"));
     ASSERT_TRUE(perdi) << perdi.error();
     EXPECT_EQ(*perdi, "perdi-testo");
     gira_nel_dialogo(s, tastiera, "unsaved changes");
     ASSERT_TRUE(tastiera.premi({"Escape"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('#perdi-titolo')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('#perdi-titolo')")));
     const auto dopo_perdi = s.esegui(FOCUS);
     ASSERT_TRUE(dopo_perdi) << dopo_perdi.error();
     EXPECT_EQ((*dopo_perdi)["attivo"], "Dokument schliessen");
@@ -649,10 +650,10 @@ TEST(Accessibilita, TheDocumentScreenItsRegionTheExportDialogsAndTheFocusAfterTh
     // Closed through the dialog after all: the close button is disabled then, and the start
     // screen's first control takes the focus.
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('#perdi-titolo')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('#perdi-titolo')")));
     ASSERT_TRUE(s.esegui(metti_focus("Ohne Export schliessen", "[aria-modal]")));
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    ASSERT_TRUE(s.esegui(attendi_pagina("!document.querySelector('.file-etichetta')")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("!document.querySelector('.file-etichetta')")));
     focus_su(s, "PDF öffnen…", "after closing the document");
 }
 
@@ -671,8 +672,8 @@ TEST(Accessibilita, TheHintOnceUnderstoodLeavesTheFocusOnTheControlItSpeaksOf) {
         ASSERT_TRUE(programma.sessione);
         auto& s = *programma.sessione;
         const TastieraX11& tastiera = *programma.tastiera;
-        ASSERT_TRUE(s.esegui(attendi_pagina(ANALISI_FINITA)));
-        ASSERT_TRUE(s.esegui(attendi_pagina("document.querySelector('.suggerimento button')")));
+        ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
+        ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.suggerimento button')")));
         if (mouse) {
             clicca_bottone_col_mouse(s, tastiera, "Verstanden", ".suggerimento");
         } else {
@@ -682,10 +683,10 @@ TEST(Accessibilita, TheHintOnceUnderstoodLeavesTheFocusOnTheControlItSpeaksOf) {
             focus_su(s, "Verstanden", "Tab from the page tools");
             ASSERT_TRUE(tastiera.premi({"Return"}));
         }
-        const auto focus = s.esegui(
-            attendi_pagina("!document.querySelector('.suggerimento')",
-                           "({modo: document.activeElement?.dataset.modo ?? null, anello: "
-                           "getComputedStyle(document.activeElement).outlineStyle === 'solid'})"));
+        const auto focus = s.esegui(attendi_in_pagina(
+            "!document.querySelector('.suggerimento')",
+            "({modo: document.activeElement?.dataset.modo ?? null, anello: "
+            "getComputedStyle(document.activeElement).outlineStyle === 'solid'})"));
         ASSERT_TRUE(focus) << focus.error();
         EXPECT_EQ((*focus)["modo"], "area") << *focus;
         if (!mouse) {

@@ -73,12 +73,6 @@ inline std::string attendi_in_pagina(const std::string& pronto,
            risposta + ");";
 }
 
-// The same wait, by its other name.
-inline std::string attendi_pagina(const std::string& pronto, const std::string& risposta = "true",
-                                  const std::string& passo = {}) {
-    return attendi_in_pagina(pronto, risposta, passo);
-}
-
 // Area mode by its key, then a mouse drag over the page from (x0, y0) to (x1, y1), given as
 // fractions of the page's width and height.
 inline std::string disegna_area(double x0, double y0, double x1, double y1) {
