@@ -39,6 +39,10 @@ constexpr std::string_view CONFIGURAZIONE_BUS = R"(<!DOCTYPE busconfig PUBLIC
 // A watcher that removes `cartella` once the pipe's write end, which only this process holds,
 // is closed: when the object ends, or when the process dies. `setsid --fork` leaves it to no
 // parent among the test's processes, so a kill of the test's whole process tree spares it.
+// The test's children run in process groups of their own, which a signal to the test alone
+// (an interrupt, a `timeout`) does not reach: the pipe also carries "+group" as each starts and
+// "-group" once it has been reaped, and the groups still running when the pipe closes are ended
+// before the folder goes.
 int guarda_cartella(const std::filesystem::path& cartella) {
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
@@ -52,8 +56,10 @@ int guarda_cartella(const std::filesystem::path& cartella) {
         "setsid", "--fork", "/bin/sh", "-c",
         // The test's children may still write into it for a moment (they are ended with it):
         // removed again until it stays gone.
-        "read -r riga; for volta in 1 2 3 4 5; do rm -rf -- \"$0\"; sleep 1; "
-        "[ -e \"$0\" ] || exit 0; done",
+        "awk '/^[+]/ { g[substr($0, 2)] = 1 } /^-/ { delete g[substr($0, 2)] } "
+        "END { for (n in g) print n }' | "
+        "while read -r gruppo; do kill -s KILL -- \"-$gruppo\" 2>/dev/null; done; "
+        "for volta in 1 2 3 4 5; do rm -rf -- \"$0\"; sleep 1; [ -e \"$0\" ] || exit 0; done",
         percorso};
     std::vector<char*> argv;
     for (auto& argomento : argomenti) argv.push_back(argomento.data());
@@ -92,7 +98,9 @@ std::filesystem::path cartella_schermate() {
 }
 
 AmbienteFinestra::AmbienteFinestra()
-    : cartella_(cartella_temporanea_nuova()), guardia_(guarda_cartella(cartella_)) {
+    : cartella_(cartella_temporanea_nuova()),
+      guardia_(guarda_cartella(cartella_)),
+      guardia_prima_(affida_gruppi(guardia_)) {
     for (const char* sotto : {"home", "cache", "config", "data", "runtime", "tmp", "bus"}) {
         std::filesystem::create_directories(cartella_ / sotto);
     }
@@ -124,6 +132,7 @@ AmbienteFinestra::~AmbienteFinestra() {
     xvfb_.reset();
     std::error_code ignorato;
     std::filesystem::remove_all(cartella_, ignorato);
+    affida_gruppi(guardia_prima_);
     if (guardia_ >= 0) ::close(guardia_);
 }
 

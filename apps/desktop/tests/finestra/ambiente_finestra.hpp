@@ -3,8 +3,8 @@
 // X server (Xvfb) and a private session bus (dbus-daemon) that knows no services, so a test
 // never meets the user's instance, settings or file manager, nor another test's. Ending the
 // object ends the server and the bus and removes the folder; a test process that is killed (as
-// ctest kills one past its time limit, with all its child processes) leaves its folder to a
-// watcher that removes it.
+// ctest kills one past its time limit, or an interrupt ends it) leaves its folder and the
+// processes it started to a watcher that ends them and removes the folder.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,8 +41,10 @@ class AmbienteFinestra {
   private:
     std::filesystem::path cartella_;
     // The write end of the pipe a watcher outside the test's processes reads: when the test
-    // process ends, however it ends, the watcher removes the folder.
+    // process ends, however it ends, the watcher ends the process groups the test left running
+    // and removes the folder.
     int guardia_ = -1;
+    int guardia_prima_ = -1;  // the pipe the processes were told to before this one
     std::unique_ptr<Processo> xvfb_;
     std::unique_ptr<Processo> dbus_;
     std::string display_;

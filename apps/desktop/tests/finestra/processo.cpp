@@ -1,6 +1,7 @@
 #include "finestra/processo.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,17 @@ extern char** environ;
 
 namespace velocarta::prova {
 namespace {
+
+std::atomic<int> guardia_gruppi{-1};
+
+void annuncia_gruppo(char segno, pid_t gruppo) {
+    const int fd = guardia_gruppi.load();
+    if (fd < 0) return;
+    // One short write to a pipe is never interleaved with another thread's.
+    const std::string riga = segno + std::to_string(gruppo) + "\n";
+    while (::write(fd, riga.data(), riga.size()) < 0 && errno == EINTR) {
+    }
+}
 
 std::vector<char*> puntatori(const std::vector<std::string>& testi) {
     std::vector<char*> risultato;
@@ -53,6 +65,7 @@ Processo::Processo(const std::vector<std::string>& argomenti,
         ::close(errori[0]);
         throw std::runtime_error("posix_spawnp " + argomenti[0] + ": " + std::strerror(esito));
     }
+    annuncia_gruppo('+', pid_);
     lettore_uscita_ = std::thread([this, fd = uscita[0]] { leggi(fd, true); });
     lettore_errori_ = std::thread([this, fd = errori[0]] { leggi(fd, false); });
 }
@@ -127,18 +140,24 @@ bool Processo::errori_contengono(const std::string& testo, std::chrono::millisec
 }
 
 std::optional<int> Processo::fine(std::chrono::milliseconds attesa) {
-    if (codice_) return codice_;
     const auto scadenza = std::chrono::steady_clock::now() + attesa;
-    for (;;) {
+    while (!codice_) {
         int stato = 0;
         const pid_t finito = ::waitpid(pid_, &stato, WNOHANG);
         if (finito == pid_) {
             codice_ = WIFEXITED(stato) ? WEXITSTATUS(stato) : -WTERMSIG(stato);
-            return codice_;
+            // Reaped, its number may be given to another group: the watcher forgets it.
+            annuncia_gruppo('-', pid_);
+            break;
         }
         if (std::chrono::steady_clock::now() >= scadenza) return std::nullopt;
         std::this_thread::sleep_for(20ms);
     }
+    // The readers may not have run yet on a loaded machine: what the process wrote is whole
+    // once both pipes are closed (or the time is up, if a child of its group still holds one).
+    std::unique_lock lock(mutex_);
+    cambiato_.wait_until(lock, scadenza, [&] { return uscita_chiusa_ && errori_chiusi_; });
+    return codice_;
 }
 
 std::vector<std::string> Processo::righe() const {
@@ -150,6 +169,8 @@ std::string Processo::errori() const {
     const std::lock_guard lock(mutex_);
     return errori_;
 }
+
+int affida_gruppi(int fd) { return guardia_gruppi.exchange(fd); }
 
 std::vector<std::string> ambiente_con(const std::vector<std::string>& sostituzioni) {
     const auto nome = [](const std::string& voce) { return voce.substr(0, voce.find('=')); };

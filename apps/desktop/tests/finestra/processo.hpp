@@ -44,7 +44,8 @@ class Processo {
     std::optional<std::string> riga_che_inizia(const std::string& inizio,
                                                std::chrono::milliseconds attesa = ATTESA);
     // The exit code, waiting until `attesa`; none when it is still running then (or it was
-    // ended by a signal: -signal).
+    // ended by a signal: -signal). Once it is known, what the process wrote is read whole,
+    // within the same `attesa`.
     std::optional<int> fine(std::chrono::milliseconds attesa = ATTESA);
 
     // Whether standard error holds `testo`, waiting until `attesa` for it.
@@ -68,6 +69,11 @@ class Processo {
     std::thread lettore_uscita_;
     std::thread lettore_errori_;
 };
+
+// From now on each child's process group is announced on `fd` as it starts ("+group") and once it
+// has been reaped ("-group"), for a watcher that ends what is left if the test dies (-1: to no
+// one). Returns the descriptor announced to before.
+int affida_gruppi(int fd);
 
 // The current environment with `sostituzioni` ("NAME=value") put in place of, or beside, what
 // it holds; of two values for one name, the later one.

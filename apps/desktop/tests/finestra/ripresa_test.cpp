@@ -472,6 +472,15 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     auto& s = *programma.sessione;
     ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
     const auto scelto = s.esegui(R"js(
+        // The back end keeps what the page reports once it has answered the report: a page
+        // killed before that comes back to what was reported last.
+        window.__riferite = [];
+        const originale = window.fetch;
+        window.fetch = async (percorso, opzioni) => {
+            const risposta = await originale(percorso, opzioni);
+            if (String(percorso).endsWith("/__ipc/ingresso_schermata")) window.__riferite.push(JSON.parse(opzioni.body));
+            return risposta;
+        };
         document.querySelector(".opzioni-export").open = true;
         const scelta = document.querySelector(".opzioni-export select");
         scelta.value = "300";
@@ -485,6 +494,10 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     )js");
     ASSERT_TRUE(scelto) << scelto.error();
     ASSERT_EQ(*scelto, json({{"dpi", "300"}, {"modo", "area"}}));
+    const auto riferito = s.esegui(attendi_in_pagina(
+        "window.__riferite.some((r) => r.dpi === 300 && r.modo === 'area')", "true",
+        "the back end's answer to the page's report of 300 dpi and area mode"));
+    ASSERT_TRUE(riferito) << riferito.error();
     const auto esporta = s.esegui(centro_di("Esporta…", ".barra"));
     ASSERT_TRUE(esporta) << esporta.error();
     conserva(s, ambiente, "ripresa-opzioni-prima");
