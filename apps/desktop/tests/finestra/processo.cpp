@@ -170,7 +170,9 @@ std::string Processo::errori() const {
     return errori_;
 }
 
-int affida_gruppi(int fd) { return guardia_gruppi.exchange(fd); }
+int affida_gruppi(int fd) {
+    return guardia_gruppi.exchange(fd);
+}
 
 std::vector<std::string> ambiente_con(const std::vector<std::string>& sostituzioni) {
     const auto nome = [](const std::string& voce) { return voce.substr(0, voce.find('=')); };
