@@ -36,6 +36,24 @@ inline constexpr const char* CLIC_EMAIL = R"js(
     return true;
 )js";
 
+// The page's own calls of the command named by the script's argument: the page's fetch is
+// wrapped to note each call's arguments as it is sent (`window.__chiamate`) and again once the
+// back end has answered it (`window.__risposte`).
+inline constexpr const char* ANNOTA_CHIAMATE = R"js(
+    const [comando] = argomenti;
+    window.__chiamate = [];
+    window.__risposte = [];
+    const originale = window.fetch;
+    window.fetch = async (percorso, opzioni) => {
+        const sua = String(percorso).endsWith("/__ipc/" + comando);
+        if (sua) window.__chiamate.push(JSON.parse(opzioni.body));
+        const risposta = await originale(percorso, opzioni);
+        if (sua) window.__risposte.push(JSON.parse(opzioni.body));
+        return risposta;
+    };
+    return true;
+)js";
+
 // The start of the error of a wait in the page that ran out, followed by what it waited for.
 inline constexpr std::string_view SCADUTO_IN_PAGINA = "timed out waiting for: ";
 

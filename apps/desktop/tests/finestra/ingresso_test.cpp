@@ -36,18 +36,6 @@ constexpr std::string_view RECENTI_ALTRUI = R"(<?xml version="1.0" encoding="UTF
 </xbel>
 )";
 
-// The page's own calls of `comando`: the page's fetch is wrapped to note each one's arguments.
-constexpr const char* ANNOTA_CHIAMATE = R"js(
-    const [comando] = argomenti;
-    window.__chiamate = [];
-    const originale = window.fetch;
-    window.fetch = (percorso, opzioni) => {
-        if (String(percorso).endsWith("/__ipc/" + comando)) window.__chiamate.push(JSON.parse(opzioni.body));
-        return originale(percorso, opzioni);
-    };
-    return true;
-)js";
-
 // A command sent as the page sends it: its status and the error code when it failed.
 constexpr const char* COMANDO = R"js(
     const [comando, corpo] = argomenti;

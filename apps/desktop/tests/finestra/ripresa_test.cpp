@@ -432,22 +432,9 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
     EXPECT_FALSE(contiene(letto, "EXPORTINCORSO")) << letto;
     EXPECT_TRUE(attendi_file(scritto));
-    Processo pdfinfo({"pdfinfo", scritto.string()}, ambiente.ambiente());
-    const auto esito = pdfinfo.fine(ATTESA_LUNGA);
-    std::string informazioni;
-    for (const auto& riga : pdfinfo.righe()) informazioni += riga + "\n";
-    const bool intero =
-        informazioni.find(fmt::format("Pages:           {}\n", pagine)) != std::string::npos;
-    EXPECT_TRUE(intero) << "the whole file was written: pdfinfo ended with "
-                        << (esito ? std::to_string(*esito) : std::string("no code")) << ", said "
-                        << informazioni << pdfinfo.errori();
-    if (!intero) {
-        // Kept for a look: the test's folder goes with the test.
-        std::error_code ignorato;
-        EXPECT_GT(fs::file_size(scritto, ignorato), 0U);
-        fs::copy_file(scritto, cartella_schermate() / (nome + "-scritto.pdf"),
-                      fs::copy_options::overwrite_existing, ignorato);
-    }
+    const auto informazioni = uscita(ambiente, {"pdfinfo", scritto.string()});
+    EXPECT_NE(informazioni.find(fmt::format("Pages:           {}\n", pagine)), std::string::npos)
+        << "the whole file was written: " << informazioni;
 }
 
 TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
@@ -471,16 +458,10 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     ASSERT_TRUE(programma.sessione);
     auto& s = *programma.sessione;
     ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
+    // The back end keeps what the page reports once it has answered the report: a page killed
+    // before that comes back to what was reported last.
+    ASSERT_TRUE(s.esegui(ANNOTA_CHIAMATE, json::array({"ingresso_schermata"})));
     const auto scelto = s.esegui(R"js(
-        // The back end keeps what the page reports once it has answered the report: a page
-        // killed before that comes back to what was reported last.
-        window.__riferite = [];
-        const originale = window.fetch;
-        window.fetch = async (percorso, opzioni) => {
-            const risposta = await originale(percorso, opzioni);
-            if (String(percorso).endsWith("/__ipc/ingresso_schermata")) window.__riferite.push(JSON.parse(opzioni.body));
-            return risposta;
-        };
         document.querySelector(".opzioni-export").open = true;
         const scelta = document.querySelector(".opzioni-export select");
         scelta.value = "300";
@@ -495,7 +476,7 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     ASSERT_TRUE(scelto) << scelto.error();
     ASSERT_EQ(*scelto, json({{"dpi", "300"}, {"modo", "area"}}));
     const auto riferito = s.esegui(attendi_in_pagina(
-        "window.__riferite.some((r) => r.dpi === 300 && r.modo === 'area')", "true",
+        "window.__risposte.some((r) => r.dpi === 300 && r.modo === 'area')", "true",
         "the back end's answer to the page's report of 300 dpi and area mode"));
     ASSERT_TRUE(riferito) << riferito.error();
     const auto esporta = s.esegui(centro_di("Esporta…", ".barra"));
