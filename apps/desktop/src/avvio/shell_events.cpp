@@ -51,6 +51,10 @@ void on_run_event(const runtime::AppHandle& app, RunEvent evento) {
                 }
             }
             return;
+        case RunEventKind::page_lost:
+            // Work of the page that died now answers the page loaded anew.
+            if (app.states.ingresso) app.states.ingresso->lavori.pagina_persa();
+            return;
         case RunEventKind::other:
             return;
     }

@@ -17,8 +17,9 @@ namespace velocarta::avvio {
 
 // What the event loop reports besides the page's requests.
 enum class RunEventKind : std::uint8_t {
-    opened,  // the system asks the application to open files (`urls`)
-    exit,    // the event loop ends
+    opened,     // the system asks the application to open files (`urls`)
+    exit,       // the event loop ends
+    page_lost,  // the page's web process ended; the page is loaded anew after it
     other,
 };
 struct RunEvent {

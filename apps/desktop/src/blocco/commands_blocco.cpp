@@ -16,6 +16,7 @@
 #include "blocco/consegna_revisione.hpp"
 #include "blocco/controlli_blocco.hpp"
 #include "blocco/errore_blocco.hpp"
+#include "blocco/lavoro_pagina.hpp"
 #include "blocco/mostra.hpp"
 #include "blocco/preparazione.hpp"
 #include "blocco/riepilogo_export.hpp"
@@ -78,19 +79,22 @@ BodyResult prepara(const CommandContext& context, std::optional<std::vector<std:
         selezione = read_saved_selection(selection_file_path());
         selezione.avviso.reset();
     }
-    std::expected<VistaBlocco, ErroreBlocco> esito;
-    try {
-        esito = batch_prepare_worker(selezione, context.states.blocco, *context.states.state,
-                                     context.app);
-    } catch (const std::exception& errore) {
-        return std::unexpected(job_failure_error(
-            "blocco", "errore_pdfium", fmt::format("preparazione interrotta: {}", errore.what())));
-    } catch (...) {
-        return std::unexpected(
-            job_failure_error("blocco", "errore_pdfium", "preparazione interrotta"));
-    }
-    if (!esito) return errore_blocco(esito.error());
-    return runtime::json_answer(serialize_batch_view(*esito));
+    return run_as_page_work(context, [&]() -> ingresso::RispostaLavoro {
+        std::expected<VistaBlocco, ErroreBlocco> esito;
+        try {
+            esito = batch_prepare_worker(selezione, context.states.blocco, *context.states.state,
+                                         context.app);
+        } catch (const std::exception& errore) {
+            return std::unexpected(
+                job_failure_error("blocco", "errore_pdfium",
+                                  fmt::format("preparazione interrotta: {}", errore.what())));
+        } catch (...) {
+            return std::unexpected(
+                job_failure_error("blocco", "errore_pdfium", "preparazione interrotta"));
+        }
+        if (!esito) return std::unexpected(batch_error_message(esito.error()));
+        return serialize_batch_view(*esito);
+    });
 }
 
 BodyResult stato_blocco(const CommandContext& context, std::optional<std::string> lingua) {
@@ -127,28 +131,29 @@ std::optional<shell::ChosenEntry> scegli_una_cartella(const runtime::AppHandle& 
     return std::move(risposta->front());
 }
 
-BodyResult scegli_cartella(const CommandContext& context) {
+ingresso::RispostaLavoro scegli_cartella(const CommandContext& context) {
     auto& blocco = *context.states.blocco;
     auto& stato = *context.states.state;
     recheck_ready_rows(blocco, stato);
     const auto salvata = read_saved_selection(selection_file_path());
     if (auto controllo = check_frozen_selection(blocco, stato, salvata); !controllo) {
-        return errore_blocco(controllo.error());
+        return std::unexpected(batch_error_message(controllo.error()));
     }
     auto scelta = scegli_una_cartella(context.app);
-    if (!scelta) return runtime::json_answer(nullptr);
+    if (!scelta) return nullptr;
     if (!*scelta) return std::unexpected(state::dialog_error(std::move(scelta->error())));
 
     std::expected<RiepilogoExport, ErroreBlocco> riepilogo;
     {
         const std::lock_guard lock(blocco.mutex);
         // A job may have started while the dialog was open.
-        if (blocco.dati.in_corso) return errore_blocco(ErroreBlocco::occupato);
+        if (blocco.dati.in_corso)
+            return std::unexpected(batch_error_message(ErroreBlocco::occupato));
         blocco.dati.cartella = std::move(**scelta);
         riepilogo = batch_summary(blocco.dati);
     }
-    if (!riepilogo) return errore_blocco(riepilogo.error());
-    return runtime::json_answer(serialize_batch_summary(*riepilogo));
+    if (!riepilogo) return std::unexpected(batch_error_message(riepilogo.error()));
+    return serialize_batch_summary(*riepilogo);
 }
 
 // The batch as at start-up, its language and stop request aside. The user's files and the
@@ -222,7 +227,7 @@ std::vector<runtime::CommandDefinition> commands_blocco() {
     std::vector<runtime::CommandDefinition> comandi;
     comandi.push_back(blocco_salva_selezione_command());
     comandi.push_back(runtime::define_command(
-        "blocco_prepara", {StateKey::blocco, StateKey::state},
+        "blocco_prepara", {StateKey::blocco, StateKey::state, StateKey::ingresso},
         runtime::arguments(Arg<std::optional<std::vector<std::string>>>{"caselleDisattivate"},
                            Arg<std::optional<bool>>{"privacyMassima"}),
         prepara));
@@ -234,9 +239,12 @@ std::vector<runtime::CommandDefinition> commands_blocco() {
     comandi.push_back(runtime::define_command("blocco_rivedi", {StateKey::blocco, StateKey::state},
                                               runtime::arguments(Arg<std::uint32_t>{"id"}),
                                               rivedi));
-    comandi.push_back(runtime::define_command("blocco_scegli_cartella",
-                                              {StateKey::blocco, StateKey::state},
-                                              runtime::arguments(), scegli_cartella));
+    comandi.push_back(runtime::define_command(
+        "blocco_scegli_cartella", {StateKey::blocco, StateKey::state, StateKey::ingresso},
+        runtime::arguments(), [](const CommandContext& context) -> BodyResult {
+            // The folder dialog may outlive the page that asked for it.
+            return run_as_page_work(context, [&] { return scegli_cartella(context); });
+        }));
     comandi.push_back(runtime::define_command("blocco_chiudi", {StateKey::blocco, StateKey::state},
                                               runtime::arguments(), chiudi));
     comandi.push_back(runtime::define_command("blocco_mostra_cartella", {StateKey::blocco},

@@ -16,6 +16,7 @@
 #include "esportazione/ispezione_struttura.hpp"
 #include "redazione/esporta.hpp"
 #include "review/kind_boxes.hpp"
+#include "state/tenuta_lunga.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::blocco {
@@ -177,6 +178,7 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
     auto tipi = redactions_per_kind(*sessione);
     const esportazione::ExportOptions opzioni{.privacy_massima = sessione->privacy_massima,
                                               .no_clobber = true};
+    const state::TenutaLunga tenuta(stato, sezione);
     auto esito =
         redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words, sessione->path,
                                        sessione->redactions, richiesta.dpi, opzioni, destinazione);

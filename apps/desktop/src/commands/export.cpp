@@ -17,6 +17,7 @@
 #include "ingresso/percorsi.hpp"
 #include "pdfium/render.hpp"
 #include "redazione/esporta.hpp"
+#include "state/tenuta_lunga.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::commands {
@@ -95,6 +96,7 @@ std::expected<Esportazione, state::ErroreComando> export_session(
                 // before replacing one that was there.
                 const esportazione::ExportOptions opzioni{
                     .privacy_massima = sessione->privacy_massima, .no_clobber = false};
+                const state::TenutaLunga tenuta(stato, sezione);
                 core = redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words,
                                                       sessione->path, sessione->redactions, dpi,
                                                       opzioni, destinazione);

@@ -8,7 +8,9 @@
 
 #include "blocco/blocco.hpp"
 #include "blocco/controlli_blocco.hpp"
+#include "blocco/lavoro_pagina.hpp"
 #include "blocco/nome_uscita.hpp"
+#include "commands_ingresso/esito_ingresso.hpp"
 #include "commands_ingresso/ripresa_schermata.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "shell/dialog_wait.hpp"
@@ -43,10 +45,22 @@ std::optional<shell::DialogAnswer::value_type> scegli(const runtime::AppHandle& 
     return std::move(*risposta);
 }
 
-BodyResult prendi(const CommandContext& context, ingresso::ModoIngresso modo, const IntakeJob& job,
-                  std::optional<std::string> lingua) {
+// The screen an opening puts up, as the page reports it once it shows it: a page that dies
+// before its report comes back to that screen all the same.
+void ricorda_schermata_aperta(const CommandContext& context, const EsitoIngresso& esito) {
+    auto& ingresso = *context.states.ingresso;
+    if (esito.esito == TipoEsito::blocco) {
+        ingresso.schermata.store(ingresso::Schermata::blocco, std::memory_order_release);
+    } else if (esito.esito == TipoEsito::singolo && esito.documento) {
+        ricorda_documento_mostrato(ingresso, *context.states.state, esito.documento->id);
+        ingresso.schermata.store(ingresso::Schermata::documento, std::memory_order_release);
+    }
+}
+
+ingresso::RispostaLavoro prendi(const CommandContext& context, ingresso::ModoIngresso modo,
+                                const IntakeJob& job, std::optional<std::string> lingua) {
     auto scelte = scegli(context.app, lingua.value_or(""));
-    if (!scelte) return runtime::json_answer(nullptr);
+    if (!scelte) return nullptr;
     std::vector<fs::path> percorsi;
     percorsi.reserve(scelte->size());
     for (auto& scelta : *scelte) {
@@ -63,7 +77,8 @@ BodyResult prendi(const CommandContext& context, ingresso::ModoIngresso modo, co
             blocco::job_failure_error("ingresso", "errore_pdfium", esito.error()));
     }
     if (!*esito) return std::unexpected(esito->error());
-    return runtime::json_answer(serialize_intake_outcome(**esito));
+    if (modo == ingresso::ModoIngresso::apertura) ricorda_schermata_aperta(context, **esito);
+    return serialize_intake_outcome(**esito);
 }
 
 ingresso::Schermata schermata_di(std::string_view testo) {
@@ -76,12 +91,15 @@ ingresso::Schermata schermata_di(std::string_view testo) {
 
 runtime::CommandDefinition picking_command(std::string_view nome, ingresso::ModoIngresso modo,
                                            IntakeJob job) {
-    return runtime::define_command(nome, {StateKey::state, StateKey::blocco, StateKey::ingresso},
-                                   runtime::arguments(Arg<std::optional<std::string>>{"lingua"}),
-                                   [modo, job = std::move(job)](const CommandContext& context,
-                                                                std::optional<std::string> lingua) {
-                                       return prendi(context, modo, job, std::move(lingua));
-                                   });
+    return runtime::define_command(
+        nome, {StateKey::state, StateKey::blocco, StateKey::ingresso},
+        runtime::arguments(Arg<std::optional<std::string>>{"lingua"}),
+        [modo, job = std::move(job)](const CommandContext& context,
+                                     std::optional<std::string> lingua) -> BodyResult {
+            // From the dialog on: the page may die while it is open.
+            return blocco::run_as_page_work(
+                context, [&] { return prendi(context, modo, job, std::move(lingua)); });
+        });
 }
 
 runtime::CommandDefinition ingresso_schermata_command() {
@@ -128,6 +146,8 @@ std::vector<runtime::CommandDefinition> commands_ingresso() {
     comandi.push_back(picking_command("blocco_scegli_file", ingresso::ModoIngresso::blocco_nuovo));
     comandi.push_back(ingresso_schermata_command());
     comandi.push_back(ripresa_schermata_command());
+    comandi.push_back(ripresa_lavori_command());
+    comandi.push_back(lavoro_ricevuto_command());
     comandi.push_back(ingresso_ferma_command());
     comandi.push_back(annulla_password_command());
     return comandi;

@@ -51,16 +51,23 @@ void intake_worker_with(const runtime::AppHandle& app, std::vector<std::filesyst
         emit_intake_error(app, intake_error(INGRESSO_CARTELLA));
         return;
     }
+    // The events reach the page shown now; a page loaded anew after it takes the outcome up.
+    auto lavoro = stati.ingresso->lavori.inizia(ingresso::LAVORO_TRASCINATO);
     const auto modo = modo_del_trascinamento(*stati.ingresso, *stati.blocco);
     const auto esito =
         run_intake_guarded(job, *stati.ingresso, *stati.state, *stati.blocco, percorsi, modo, {});
+    ingresso::RispostaLavoro risposta = std::unexpected(error_panico_lavoro());
+    if (esito && !*esito) risposta = std::unexpected(esito->error());
+    if (esito && *esito) risposta = serialize_intake_outcome(**esito);
+    const bool tenuta = lavoro.finisci(risposta);
     emit_intake_busy(app, false);
-    if (!esito) {
-        emit_intake_error(app, error_panico_lavoro());
-    } else if (!*esito) {
-        emit_intake_error(app, esito->error());
+    // Kept for the page loaded anew, which takes it up once: an event as well would open the
+    // outcome twice there.
+    if (tenuta) return;
+    if (!risposta) {
+        emit_intake_error(app, risposta.error());
     } else {
-        runtime::emit_event(app, EVENTO_ESITO, serialize_intake_outcome(**esito));
+        runtime::emit_event(app, EVENTO_ESITO, *risposta);
     }
 }
 

@@ -8,14 +8,17 @@
 #include <string>
 #include <utility>
 
+#include "blocco/vista_selezione.hpp"
 #include "pdfium/render.hpp"
 #include "review/review_state.hpp"
 #include "state/document_summary.hpp"
+#include "state/tenuta_lunga.hpp"
 #include "testo/unicode.hpp"
 
 namespace velocarta::commands_ingresso {
 namespace {
 
+using runtime::Arg;
 using runtime::BodyResult;
 using runtime::CommandContext;
 using runtime::StateKey;
@@ -32,7 +35,11 @@ std::string_view nome_schermata(ingresso::Schermata schermata) {
     return "iniziale";
 }
 
-struct Rilevazione {
+// What the sessions hold of the document shown, read in one go.
+struct Letto {
+    state::DocumentSummary riassunto;
+    std::filesystem::path percorso;
+    review::ReviewState revisione;
     bool privacy_massima = false;
     state::StatoRilevazione stato = state::StatoRilevazione::non_eseguita;
     bool in_esportazione = false;
@@ -40,22 +47,26 @@ struct Rilevazione {
     bool invariato = false;
 };
 
-std::optional<Rilevazione> rilevazione_di(state::AppState& stato, const testo::Uuid& id) {
-    auto sezione = state::lock_sessions_foreground(stato);
-    auto& dati = sezione.data();
+std::optional<Letto> leggi_documento(const state::SessionData& dati, const testo::Uuid& id) {
     const auto* sessione = dati.find(id);
     if (sessione == nullptr) return std::nullopt;
-    Rilevazione rilevazione;
-    rilevazione.privacy_massima = sessione->privacy_massima;
-    rilevazione.stato = sessione->detection_state;
-    rilevazione.in_esportazione = sessione->exports_running > 0;
+    auto riassunto = state::session_summary(*sessione, id);
+    if (!riassunto) return std::nullopt;
+    Letto letto{.riassunto = std::move(*riassunto),
+                .percorso = sessione->path,
+                .revisione = review::review_state_of(*sessione),
+                .privacy_massima = sessione->privacy_massima,
+                .stato = sessione->detection_state,
+                .in_esportazione = sessione->exports_running > 0,
+                .esportato = std::nullopt,
+                .invariato = false};
     if (const auto file = dati.last_exports.find(id); file != dati.last_exports.end()) {
-        rilevazione.esportato = file->second;
+        letto.esportato = file->second;
         const auto& scritto = sessione->exported_content;
-        rilevazione.invariato = scritto && scritto->redactions == sessione->redactions &&
-                                scritto->privacy_massima == sessione->privacy_massima;
+        letto.invariato = scritto && scritto->redactions == sessione->redactions &&
+                          scritto->privacy_massima == sessione->privacy_massima;
     }
-    return rilevazione;
+    return letto;
 }
 
 // The last export's file and folder as the export report names them.
@@ -68,25 +79,19 @@ nlohmann::ordered_json ultimo_export(const std::filesystem::path& file, bool inv
 }
 
 // The document's record as a batch row hands it over, plus whether its analysis still runs (or
-// never ran) and what became of its exports; none when its session is gone.
-std::optional<nlohmann::ordered_json> documento_di(state::AppState& stato, const testo::Uuid& id) {
-    const auto rilevazione = rilevazione_di(stato, id);
-    if (!rilevazione) return std::nullopt;
-    auto riassunto = state::document_summary(stato, id);
-    if (!riassunto) return std::nullopt;
-    auto revisione = review::build_review_state(stato, id);
-    if (!revisione) return std::nullopt;
+// never ran) and what became of its exports.
+nlohmann::ordered_json documento_json(Letto letto) {
+    state::read_file_facts(letto.riassunto, letto.percorso);
     nlohmann::ordered_json json;
-    json["riassunto"] = state::serialize_document_summary(*riassunto);
-    json["stato"] = review::serialize_review_state(*revisione);
-    json["privacy_massima"] = rilevazione->privacy_massima;
-    json["rilevazione_fallita"] = rilevazione->stato == state::StatoRilevazione::fallita;
-    json["in_analisi"] = rilevazione->stato == state::StatoRilevazione::in_corso;
-    json["da_analizzare"] = rilevazione->stato == state::StatoRilevazione::non_eseguita;
-    json["in_esportazione"] = rilevazione->in_esportazione;
-    json["ultimo_export"] = rilevazione->esportato
-                                ? ultimo_export(*rilevazione->esportato, rilevazione->invariato)
-                                : nlohmann::ordered_json(nullptr);
+    json["riassunto"] = state::serialize_document_summary(letto.riassunto);
+    json["stato"] = review::serialize_review_state(letto.revisione);
+    json["privacy_massima"] = letto.privacy_massima;
+    json["rilevazione_fallita"] = letto.stato == state::StatoRilevazione::fallita;
+    json["in_analisi"] = letto.stato == state::StatoRilevazione::in_corso;
+    json["da_analizzare"] = letto.stato == state::StatoRilevazione::non_eseguita;
+    json["in_esportazione"] = letto.in_esportazione;
+    json["ultimo_export"] = letto.esportato ? ultimo_export(*letto.esportato, letto.invariato)
+                                            : nlohmann::ordered_json(nullptr);
     return json;
 }
 
@@ -97,11 +102,6 @@ struct NomeModo {
 constexpr std::array<NomeModo, 3> MODI{{{"seleziona", ingresso::ModoPagina::seleziona},
                                         {"area", ingresso::ModoPagina::area},
                                         {"testo", ingresso::ModoPagina::testo}}};
-
-bool password_in_attesa(state::AppState& stato) {
-    state::SessionLock sessioni(stato);
-    return sessioni.data().pending_password.has_value();
-}
 
 }  // namespace
 
@@ -131,7 +131,8 @@ void ricorda_scelte(ingresso::StatoIngresso& ingresso, std::optional<std::uint32
     ingresso.scelte = scelte;
 }
 
-nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppState& stato) {
+nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppState& stato,
+                               blocco::Blocco& blocco) {
     std::optional<ingresso::DocumentoMostrato> mostrato;
     ingresso::SceltePagina scelte;
     {
@@ -139,16 +140,22 @@ nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppStat
         mostrato = ingresso.documento_mostrato;
         scelte = ingresso.scelte;
     }
+    // The sessions are read beside an export that holds them for long: the page comes back at
+    // once, not once the file is written.
+    std::optional<Letto> letto;
+    bool password = false;
+    state::read_sessions_without_waiting(stato, [&](const state::SessionData& dati) {
+        if (mostrato) letto = leggi_documento(dati, mostrato->id);
+        password = dati.pending_password.has_value();
+    });
     nlohmann::ordered_json json;
     json["schermata"] = nome_schermata(ingresso.schermata.load(std::memory_order_acquire));
     json["documento"] = nullptr;
     json["documento_perso"] = nullptr;
-    if (mostrato) {
-        if (auto documento = documento_di(stato, mostrato->id)) {
-            json["documento"] = std::move(*documento);
-        } else {
-            json["documento_perso"] = mostrato->nome;
-        }
+    if (letto) {
+        json["documento"] = documento_json(std::move(*letto));
+    } else if (mostrato) {
+        json["documento_perso"] = mostrato->nome;
     }
     json["dpi"] = scelte.dpi ? nlohmann::ordered_json(*scelte.dpi) : nullptr;
     json["modo"] = nullptr;
@@ -158,15 +165,36 @@ nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppStat
     }
     // The question of the document that waits is asked again: the user chose to open it, and
     // with no dialog to answer or cancel every later opening would be refused.
-    json["password_in_attesa"] = password_in_attesa(stato);
+    json["password_in_attesa"] = password;
+    // The batch as it is now, without the checks of its ready rows against their documents,
+    // which wait for the sessions: the batch screen comes back at once too.
+    json["blocco"] = blocco::serialize_selection_view(blocco::build_selection_view(blocco));
     return json;
 }
 
 runtime::CommandDefinition ripresa_schermata_command() {
     return runtime::define_command(
-        "ripresa_schermata", {StateKey::state, StateKey::ingresso}, runtime::arguments(),
-        [](const CommandContext& context) -> BodyResult {
-            return runtime::json_answer(ripresa(*context.states.ingresso, *context.states.state));
+        "ripresa_schermata", {StateKey::state, StateKey::ingresso, StateKey::blocco},
+        runtime::arguments(), [](const CommandContext& context) -> BodyResult {
+            return runtime::json_answer(
+                ripresa(*context.states.ingresso, *context.states.state, *context.states.blocco));
+        });
+}
+
+runtime::CommandDefinition ripresa_lavori_command() {
+    return runtime::define_command("ripresa_lavori", {StateKey::ingresso}, runtime::arguments(),
+                                   [](const CommandContext& context) -> BodyResult {
+                                       return runtime::json_answer(ingresso::serialize_resumed_work(
+                                           context.states.ingresso->lavori.da_riprendere()));
+                                   });
+}
+
+runtime::CommandDefinition lavoro_ricevuto_command() {
+    return runtime::define_command(
+        "lavoro_ricevuto", {StateKey::ingresso}, runtime::arguments(Arg<std::string>{"comando"}),
+        [](const CommandContext& context, const std::string& comando) -> BodyResult {
+            context.states.ingresso->lavori.ricevuta(comando);
+            return runtime::json_answer(nullptr);
         });
 }
 

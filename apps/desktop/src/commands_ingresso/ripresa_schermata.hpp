@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "blocco/blocco.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "runtime/command.hpp"
 #include "state/state.hpp"
@@ -25,16 +26,27 @@ void ricorda_documento_mostrato(ingresso::StatoIngresso& ingresso, state::AppSta
 void ricorda_scelte(ingresso::StatoIngresso& ingresso, std::optional<std::uint32_t> dpi,
                     std::optional<std::string_view> modo);
 
-// {schermata, documento, documento_perso, dpi, modo, password_in_attesa}: `documento` the shown
-// document's hand-off record {riassunto, stato, privacy_massima, rilevazione_fallita, in_analisi,
-// da_analizzare, in_esportazione, ultimo_export}, or null; when the document's session is gone,
-// `documento_perso` names it, else it is null. `ultimo_export` is {file_name, directory,
+// {schermata, documento, documento_perso, dpi, modo, password_in_attesa, blocco}: `documento` the
+// shown document's hand-off record {riassunto, stato, privacy_massima, rilevazione_fallita,
+// in_analisi, da_analizzare, in_esportazione, ultimo_export}, or null; when the document's session
+// is gone, `documento_perso` names it, else it is null. `ultimo_export` is {file_name, directory,
 // invariato} of the document's last export (`invariato`: its coverings and privacy switch are
 // still those the file was written with), or null. `dpi` and `modo` are the choices last
-// reported, or null; `password_in_attesa` tells that a document waits for its password.
-nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppState& stato);
+// reported, or null; `password_in_attesa` tells that a document waits for its password;
+// `blocco` is the batch's selection view as `blocco_stato` answers it, its ready rows not checked
+// again. Answered without waiting for an export that holds the sessions.
+nlohmann::ordered_json ripresa(ingresso::StatoIngresso& ingresso, state::AppState& stato,
+                               blocco::Blocco& blocco);
 
 // `ripresa_schermata` {}: the answer of `ripresa`.
 runtime::CommandDefinition ripresa_schermata_command();
+
+// `ripresa_lavori` {}: the work of the pages that are gone, as LavoriPagina hands it over; the
+// page loaded anew asks until none of it runs.
+runtime::CommandDefinition ripresa_lavori_command();
+
+// `lavoro_ricevuto` {comando}: the page has the answer of a piece of its work (`comando`: the
+// command, or the drop's name); null.
+runtime::CommandDefinition lavoro_ricevuto_command();
 
 }  // namespace velocarta::commands_ingresso

@@ -215,10 +215,16 @@ void Application::ensure_window() {
     if (set_up_) return;  // the window was closed: the application is ending
     window_ = std::make_unique<MainWindow>(
         application_.get(), web_context_.get(), context_, automation_,
-        MainWindow::Events{[this](avvio::DragEvent event) {
-                               if (hooks_.on_drag_drop) hooks_.on_drag_drop(app_, std::move(event));
-                           },
-                           [this] { window_destroyed(); }});
+        MainWindow::Events{
+            [this](avvio::DragEvent event) {
+                if (hooks_.on_drag_drop) hooks_.on_drag_drop(app_, std::move(event));
+            },
+            [this] { window_destroyed(); },
+            [this] {
+                if (hooks_.on_run_event) {
+                    hooks_.on_run_event(app_, avvio::RunEvent{avvio::RunEventKind::page_lost, {}});
+                }
+            }});
     shell_->attach_window(window_.get());
     window_->load_page();
     set_up_ = true;

@@ -252,6 +252,7 @@ void MainWindow::on_view_web_process_terminated(WebKitWebView*,
     auto* window = static_cast<MainWindow*>(self);
     std::fprintf(stderr, "Velocarta: il processo della pagina %s.\n", termination_reason(reason));
     window->page_gone();
+    if (window->events_.page_lost) window->events_.page_lost();
     if (window->destroyed_ || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     // A blank window helps nobody: the page is loaded anew, a few times at most, and told so
     // by its address, so that it comes back to what the backend still holds and says why.

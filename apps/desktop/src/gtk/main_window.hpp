@@ -32,6 +32,8 @@ class MainWindow {
         std::function<void(avvio::DragEvent)> drag;
         // The window is gone (destroyed by GTK); the owner then deletes this object.
         std::function<void()> destroyed;
+        // The page's web process ended; called before the page is loaded anew.
+        std::function<void()> page_lost;
     };
 
     MainWindow(GtkApplication* application, WebKitWebContext* web_context,

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "ingresso/lavori_pagina.hpp"
 #include "sistema/descrittore.hpp"
 #include "state/session.hpp"
 #include "testo/uuid.hpp"
@@ -75,6 +76,8 @@ struct StatoIngresso {
     std::mutex mutex_schermo;
     std::optional<DocumentoMostrato> documento_mostrato;
     SceltePagina scelte;  // under mutex_schermo too
+    // The work the page started and the back end carries on, for a page loaded anew.
+    LavoriPagina lavori;
 };
 
 }  // namespace velocarta::ingresso

@@ -28,7 +28,7 @@ struct NomeComando {
 
 // Every command the page may call. A name is handled only once its body is registered.
 inline constexpr std::string_view APERTURA_SISTEMA_IN_ATTESA = "apertura_sistema_in_attesa";
-inline constexpr std::array<NomeComando, 43> COMMAND_NAMES{{
+inline constexpr std::array<NomeComando, 45> COMMAND_NAMES{{
     {"open_document", Durata::lunga},  // waits for the file dialog
     {"open_document_with_password", Durata::breve},
     {"apri_da_sistema", Durata::breve},
@@ -58,6 +58,8 @@ inline constexpr std::array<NomeComando, 43> COMMAND_NAMES{{
     {"blocco_scegli_file", Durata::lunga},
     {"ingresso_schermata", Durata::breve},
     {"ripresa_schermata", Durata::breve},
+    {"ripresa_lavori", Durata::breve},
+    {"lavoro_ricevuto", Durata::breve},
     {"ingresso_ferma", Durata::breve},
     {"annulla_password", Durata::breve},
     {"blocco_stato", Durata::breve},

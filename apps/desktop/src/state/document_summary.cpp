@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "pdfium/page.hpp"
+#include "pdfium/pdfium_lock.hpp"
 #include "pdfium/signature_tail.hpp"
 #include "state/numeri_json.hpp"
 
@@ -22,35 +23,49 @@ std::optional<std::vector<std::uint8_t>> leggi_file(const std::filesystem::path&
 
 }  // namespace
 
-std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
-                                                               const testo::Uuid& id) {
+std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSession& sessione,
+                                                              const testo::Uuid& id) {
     DocumentSummary summary;
     summary.id = id;
-    std::filesystem::path percorso;
-    {
-        ForegroundRequest richiesta(stato);
-        const DocumentSession* sessione = richiesta.data().find(id);
-        if (sessione == nullptr) return std::unexpected(error_documento_non_aperto());
-        summary.file_name = document_file_name(*sessione);
-        const std::uint32_t pagine = pdf::pdf_page_count(sessione->pdf);
-        summary.pages.reserve(pagine);
-        for (std::uint32_t i = 0; i < pagine; ++i) {
-            const auto geometria = pdf::page_geometry(sessione->pdf, i);
-            if (!geometria) return std::unexpected(command_error_from_pdf(geometria.error()));
-            summary.pages.push_back(
-                {i, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria)});
-        }
-        percorso = sessione->path;
-        summary.privacy_massima = sessione->privacy_massima;
-        // A form left out for its monstrous field tree is read as drawn, not as fields: the
-        // user is told the file looks damaged and to check the result.
-        summary.troncato = sessione->pdf.form_left_out();
+    summary.file_name = document_file_name(sessione);
+    const std::uint32_t pagine = pdf::pdf_page_count(sessione.pdf);
+    summary.pages.reserve(pagine);
+    // One hold of the engine for every page: an export running beside takes it between pages,
+    // and a reader that waited once per page would wait for the whole export.
+    const pdf::PdfiumLock lock;
+    for (std::uint32_t i = 0; i < pagine; ++i) {
+        const auto geometria = pdf::read_page_geometry(lock, sessione.pdf, i);
+        if (!geometria) return std::unexpected(command_error_from_pdf(geometria.error()));
+        summary.pages.push_back(
+            {i, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria)});
     }
+    summary.privacy_massima = sessione.privacy_massima;
+    // A form left out for its monstrous field tree is read as drawn, not as fields: the user is
+    // told the file looks damaged and to check the result.
+    summary.troncato = sessione.pdf.form_left_out();
+    return summary;
+}
+
+void read_file_facts(DocumentSummary& summary, const std::filesystem::path& percorso) {
     if (const auto contenuto = leggi_file(percorso)) {
         const auto esito = pdf::check_signature_and_tail(*contenuto);
         summary.firmato = esito.firmato;
         summary.troncato = summary.troncato || esito.troncato;
     }
+}
+
+std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
+                                                               const testo::Uuid& id) {
+    std::expected<DocumentSummary, ErroreComando> summary;
+    std::filesystem::path percorso;
+    {
+        ForegroundRequest richiesta(stato);
+        const DocumentSession* sessione = richiesta.data().find(id);
+        if (sessione == nullptr) return std::unexpected(error_documento_non_aperto());
+        summary = session_summary(*sessione, id);
+        percorso = sessione->path;
+    }
+    if (summary) read_file_facts(*summary, percorso);
     return summary;
 }
 

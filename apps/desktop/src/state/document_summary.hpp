@@ -5,6 +5,7 @@
 // user that the file looks incomplete or damaged and that the result wants checking.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct DocumentSummary {
 // checked after unlocking (a file that cannot be read is neither signed nor cut short).
 std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
                                                                const testo::Uuid& id);
+
+// The two halves of document_summary: what the session holds, read under whatever hold of the
+// sessions the caller has, and then, with no lock held, the two facts read from the file.
+std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSession& sessione,
+                                                              const testo::Uuid& id);
+void read_file_facts(DocumentSummary& summary, const std::filesystem::path& percorso);
 
 // {id, file_name, pages: [{index, width_pt, height_pt}], firmato, troncato, privacy_massima};
 // a number that is not finite is null.

@@ -60,4 +60,9 @@ DocumentSession* SessionData::find(const testo::Uuid& id) {
     return trovata == documents.end() ? nullptr : &trovata->second;
 }
 
+const DocumentSession* SessionData::find(const testo::Uuid& id) const {
+    const auto trovata = documents.find(id);
+    return trovata == documents.end() ? nullptr : &trovata->second;
+}
+
 }  // namespace velocarta::state

@@ -137,6 +137,7 @@ struct SessionData {
 
     // The session of `id`, or null.
     DocumentSession* find(const testo::Uuid& id);
+    const DocumentSession* find(const testo::Uuid& id) const;
 };
 
 }  // namespace velocarta::state

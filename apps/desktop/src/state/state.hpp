@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 #include "modello_nomi/stato_ner.hpp"
@@ -50,8 +52,14 @@ class AppState {
 
   private:
     friend class SessionLock;
+    friend class TenutaLunga;
+    friend void read_sessions_without_waiting(AppState&,
+                                              const std::function<void(const SessionData&)>&);
     std::mutex session_mutex_;
     SessionData data_;
+    // A long hold of the session mutex lends the sessions to readers (tenuta_lunga.hpp).
+    std::shared_mutex prestito_;
+    bool in_prestito_ = false;  // under prestito_
 };
 
 std::shared_ptr<AppState> app_state_new();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "ambiente_ingresso.hpp"
 #include "commands_ingresso/intake_precondition.hpp"
 #include "commands_ingresso/intake_worker.hpp"
+#include "state/tenuta_lunga.hpp"
 
 namespace velocarta::commands_ingresso {
 namespace {
@@ -260,10 +263,14 @@ namespace velocarta::commands_ingresso {
 namespace {
 
 TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBackendHolds) {
-    EXPECT_EQ(json_di(comando("ripresa_schermata")),
-              nlohmann::ordered_json::parse(
-                  R"({"schermata":"iniziale","documento":null,"documento_perso":null,)"
-                  R"("dpi":null,"modo":null,"password_in_attesa":false})"));
+    auto vuoto = json_di(comando("ripresa_schermata"));
+    // The batch screen's view comes along, so a page needs no second call that could wait.
+    EXPECT_EQ(vuoto["blocco"]["blocco"]["righe"], nlohmann::ordered_json::array()) << vuoto;
+    EXPECT_EQ(vuoto["blocco"]["blocco"]["in_corso"], false);
+    vuoto.erase("blocco");
+    EXPECT_EQ(vuoto, nlohmann::ordered_json::parse(
+                         R"({"schermata":"iniziale","documento":null,"documento_perso":null,)"
+                         R"("dpi":null,"modo":null,"password_in_attesa":false})"));
 
     scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
     const auto aperto = json_di(comando("apri_ingresso"));
@@ -306,6 +313,99 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewFindsTheScreenAndTheDocumentTheBacke
         EXPECT_TRUE(dopo["documento"].is_null()) << argomenti;
         EXPECT_TRUE(dopo["documento_perso"].is_null()) << argomenti;
     }
+}
+
+// Holds the sessions on its own thread as an export core does (lending them, or not) until
+// it is let go.
+class TenutaProva {
+  public:
+    TenutaProva(state::AppState& stato, bool presta) {
+        std::promise<void> presa;
+        auto preso = presa.get_future();
+        filo_ = std::thread(
+            [&stato, presta, presa = std::move(presa), via = via_.get_future()]() mutable {
+                auto sezione = state::lock_sessions_foreground(stato);
+                std::optional<state::TenutaLunga> tenuta;
+                if (presta) tenuta.emplace(stato, sezione);
+                presa.set_value();
+                via.wait();
+            });
+        preso.wait();
+    }
+    void lascia() {
+        if (!filo_.joinable()) return;
+        via_.set_value();
+        filo_.join();
+    }
+    ~TenutaProva() { lascia(); }
+    TenutaProva(const TenutaProva&) = delete;
+    TenutaProva& operator=(const TenutaProva&) = delete;
+
+  private:
+    std::promise<void> via_;
+    std::thread filo_;
+};
+
+TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredBesideAnExportHoldingTheSessions) {
+    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
+    const std::string id = json_di(comando("apri_ingresso"))["documento"]["id"];
+    ASSERT_EQ(json_di(comando("ingresso_schermata",
+                              R"({"schermata":"documento","documento":")" + id + "\"}")),
+              nullptr);
+    {
+        TenutaProva esportazione(*stato_, true);
+        const auto ripreso = json_di(comando("ripresa_schermata"));
+        EXPECT_EQ(ripreso["documento"]["riassunto"]["id"], id) << ripreso;
+        EXPECT_EQ(ripreso["documento"]["riassunto"]["pages"].size(), 1u);
+        EXPECT_EQ(ripreso["blocco"]["blocco"]["in_corso"], false);
+    }
+    // A short hold that lends nothing is waited for, as every request waits for it.
+    TenutaProva breve(*stato_, false);
+    auto richiesta =
+        velocarta::prova::richiesta("ripresa_schermata", velocarta::prova::json("{}"), app());
+    ASSERT_TRUE(lib::invoke_handler(dispatcher_, richiesta.request));
+    EXPECT_EQ(richiesta.answer.wait_for(std::chrono::milliseconds(200)),
+              std::future_status::timeout);
+    breve.lascia();
+    EXPECT_EQ(json_di(velocarta::prova::attendi(richiesta.answer))["documento"]["riassunto"]["id"],
+              id);
+}
+
+TEST_F(CommandsIngressoTest, AnOpeningWhoseDialogOutlivedItsPageIsHandedToThePageLoadedAnew) {
+    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
+    // The dialog stays open until the main thread is let go.
+    std::promise<void> chiudi;
+    auto chiuso = chiudi.get_future().share();
+    ASSERT_TRUE(shell_->run_on_main([chiuso] { chiuso.wait(); }));
+    auto apertura =
+        velocarta::prova::richiesta("apri_ingresso", velocarta::prova::json("{}"), app());
+    ASSERT_TRUE(lib::invoke_handler(dispatcher_, apertura.request));
+    // The page dies while the dialog is open: its work is then a dead page's, running.
+    nlohmann::ordered_json lavori;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lavori.empty() && std::chrono::steady_clock::now() < limite) {
+        ingresso_->lavori.pagina_persa();
+        lavori = json_di(comando("ripresa_lavori"));
+        if (lavori.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(lavori.size(), 1u) << lavori;
+    EXPECT_EQ(lavori[0]["comando"], "apri_ingresso");
+    EXPECT_EQ(lavori[0]["in_corso"], true);
+    // Still running: a page asking again sees it again.
+    EXPECT_EQ(json_di(comando("ripresa_lavori")), lavori);
+
+    chiudi.set_value();
+    const auto risposta = json_di(velocarta::prova::attendi(apertura.answer));
+    const auto finiti = json_di(comando("ripresa_lavori"));
+    ASSERT_EQ(finiti.size(), 1u) << finiti;
+    EXPECT_EQ(finiti[0]["in_corso"], false);
+    EXPECT_EQ(finiti[0]["risposta"], risposta);
+    EXPECT_EQ(finiti[0]["risposta"]["documento"]["file_name"], "Urteil FE24.pdf") << finiti;
+    EXPECT_EQ(json_di(comando("ripresa_lavori")), nlohmann::ordered_json::array());
+    // The screen the opening put up comes back even though no page ever reported it.
+    const auto ripreso = json_di(comando("ripresa_schermata"));
+    EXPECT_EQ(ripreso["schermata"], "documento");
+    EXPECT_EQ(ripreso["documento"]["riassunto"]["id"], risposta["documento"]["id"]) << ripreso;
 }
 
 TEST_F(CommandsIngressoTest, APageLoadedAnewGetsBackTheChoicesItReportedAndAWaitingPassword) {
