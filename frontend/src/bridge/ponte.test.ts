@@ -37,6 +37,20 @@ afterEach(() => {
 });
 
 describe("invoca", () => {
+  it.each([
+    ["answered", () => json(200, { esito: "singolo" })],
+    ["failed", () => json(422, { category: "ingresso", code: "ingresso_in_corso", message: "" })],
+  ])("says the page has the answer of a piece of work the backend keeps for it: %s", async (_caso, risposta) => {
+    const chiamate = shell(risposta);
+    await invoca("apri_ingresso", { lingua: "de" }).catch(() => {});
+    await vi.waitFor(() => expect(chiamate).toHaveLength(2));
+    expect(chiamate[1]).toEqual({ url: "/__ipc/lavoro_ricevuto", corpo: { comando: "apri_ingresso" } });
+    // Other commands are not acknowledged.
+    await invoca("close_document", { documentId: "abc" }).catch(() => {});
+    await new Promise((fatto) => setTimeout(fatto, 0));
+    expect(chiamate.map((c) => c.url).slice(2)).toEqual(["/__ipc/close_document"]);
+  });
+
   it("posts the arguments as one JSON object to the command's path, leaving out absent keys", async () => {
     const chiamate = shell(() => json(200, true));
     await invoca("close_document", { documentId: "abc", password: undefined });

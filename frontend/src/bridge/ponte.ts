@@ -58,6 +58,23 @@ function dispatcher(): Dispatcher {
 
 window.__velocarta = dispatcher();
 
+// Work the backend carries on for the page, whose answer it keeps until the page says it has it:
+// a page that died as the answer came would lose it, and the page loaded anew takes it up.
+const LAVORI_PAGINA: ReadonlySet<string> = new Set([
+  "apri_ingresso",
+  "blocco_aggiungi_file",
+  "blocco_scegli_file",
+  "blocco_scegli_cartella",
+  "blocco_prepara",
+  "blocco_esporta",
+]);
+
+// Tells the backend this page has the answer of a piece of its work (a command of LAVORI_PAGINA,
+// or the drop's "ingresso_trascinato").
+export function lavoroRicevuto(comando: string): void {
+  chiedi("lavoro_ricevuto", { comando }).catch(() => {});
+}
+
 // Calls a backend command with its arguments as one object (a key whose value is undefined is
 // not sent). Resolves with the JSON answer, or with the bytes of a raw answer; rejects with the
 // command's error record, or with the shell's text when the shell refused the call.
@@ -65,6 +82,15 @@ export async function invoca(
   comando: string,
   argomenti: Record<string, unknown> = {},
 ): Promise<RispostaComando> {
+  if (!LAVORI_PAGINA.has(comando)) return chiedi(comando, argomenti);
+  try {
+    return await chiedi(comando, argomenti);
+  } finally {
+    lavoroRicevuto(comando);
+  }
+}
+
+async function chiedi(comando: string, argomenti: Record<string, unknown>): Promise<RispostaComando> {
   let risposta: Response;
   try {
     risposta = await fetch(PERCORSO_COMANDI + encodeURIComponent(comando), {

@@ -46,6 +46,10 @@ export async function invoca(
   return await risposta(inviati);
 }
 
+export function lavoroRicevuto(comando: string): void {
+  chiamate.push({ comando: "lavoro_ricevuto", argomenti: { comando } });
+}
+
 export function ascolta(evento: string, gestore: (dati: unknown) => void): () => void {
   let perNome = ascoltatori.get(evento);
   if (!perNome) ascoltatori.set(evento, (perNome = new Set()));

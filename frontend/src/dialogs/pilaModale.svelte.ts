@@ -117,6 +117,12 @@ function inCima(): Voce | undefined {
   return voci[voci.length - 1];
 }
 
+// The control the dialog on top gives the focus to first; none without a dialog.
+export function controlloInizialeInCima(): HTMLElement | undefined {
+  const cima = inCima();
+  return cima ? elementoIniziale(cima.elemento) : undefined;
+}
+
 function suTasto(evento: KeyboardEvent): void {
   const cima = inCima();
   if (!cima) return;

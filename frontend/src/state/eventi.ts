@@ -1,12 +1,11 @@
 // The backend's events, listened to for the life of the page and handled in the order they
 // arrive.
-import { ascolta } from "../bridge/ponte";
-import { chiudiInDisparte, richiestaApertura } from "./aperture";
+import { ascolta, lavoroRicevuto } from "../bridge/ponte";
+import { richiestaApertura } from "./aperture";
 import { dimentica, registra } from "./avanzamentiDocumento.svelte";
-import { chiediConferma } from "./modifiche.svelte";
 import type { EsitoIngresso, RigaBlocco } from "./tipi";
 import { aggiornaRiga } from "./vistaBlocco.svelte";
-import { applica, errore, vistaIngresso } from "./vistaIngresso.svelte";
+import { applicaTrascinato, errore, vistaIngresso } from "./vistaIngresso.svelte";
 
 export function registraEventi(): void {
   ascolta("avanzamento", (dati) => registra(dati));
@@ -22,14 +21,13 @@ export function registraEventi(): void {
   ascolta("ingresso-lavoro", (dati) => {
     vistaIngresso.inCorso = dati === true;
   });
+  // The backend keeps a drop's outcome for a page loaded anew until this page says it has it.
   ascolta("ingresso-esito", (dati) => {
-    const esito = dati as EsitoIngresso;
-    // A single document replaces the one on the screen; anything else leaves it there. The
-    // backend has opened the dropped document already: when the user stays with the one shown,
-    // it is closed again.
-    const nuovo = esito.esito === "singolo" ? esito.documento : null;
-    if (nuovo) chiediConferma(() => applica(esito), () => chiudiInDisparte(nuovo.id));
-    else applica(esito);
+    lavoroRicevuto("ingresso_trascinato");
+    applicaTrascinato(dati as EsitoIngresso);
   });
-  ascolta("ingresso-errore", (dati) => errore(dati));
+  ascolta("ingresso-errore", (dati) => {
+    lavoroRicevuto("ingresso_trascinato");
+    errore(dati);
+  });
 }

@@ -4,13 +4,20 @@
 // page mode), what became of an export whose answer went to the page that died, and a document
 // that waits for its password, whose question is asked again. What only the page knew is gone:
 // the undo steps come back one covering a step, and the page, zoom and the cover-everywhere lines
-// are those of a document just opened.
+// are those of a document just opened. Work the page had started and the backend carries on
+// (lavoriRipresi.ts) shows from the first screen too; the first control then takes the focus.
+import { tick } from "svelte";
+
 import { invoca } from "../bridge/ponte";
+import { focusPerso, primoControllo } from "../dialogs/focusSeguente";
+import { mettiFocusVisibile } from "../dialogs/focusVisibile";
+import { controlloInizialeInCima } from "../dialogs/pilaModale.svelte";
 import { avviaPrevolo, caricaDocumento } from "./aperture";
 import { setDpi } from "./esportazione.svelte";
 import { eManuale } from "./geometria";
-import type { DocumentSummary, ReviewState } from "./tipi";
-import { apri as apriBlocco, riallinea as leggiBlocco } from "./vistaBlocco.svelte";
+import { leggiLavori, seguiLavori } from "./lavoriRipresi";
+import type { DocumentSummary, ReviewState, StatoBlocco } from "./tipi";
+import { ricontrollaBlocco, riprendiBlocco } from "./vistaBlocco.svelte";
 import {
   applicaStatoRevisione,
   apriPassword,
@@ -47,6 +54,8 @@ export interface RipresaSchermata {
   dpi: number | null;
   modo: string | null;
   password_in_attesa: boolean;
+  // The batch as it is, its ready rows not checked again: that waits for the sessions.
+  blocco: StatoBlocco;
 }
 
 // The one-line notice: the display came back, or it could not bring back the named document.
@@ -186,12 +195,30 @@ function mettiModo(modo: string | null | undefined): void {
   if (trovato && vistaDocumento.document) vistaDocumento.modo = trovato;
 }
 
+// A focus left on the page's body goes to the first control of the dialog on top, or of the
+// screen, as after an opening.
+async function mettiFocusRipresa(): Promise<void> {
+  await tick();
+  if (!focusPerso()) return;
+  const controllo = controlloInizialeInCima() ?? primoControllo();
+  if (controllo) mettiFocusVisibile(controllo);
+}
+
 // Applies the backend's answer to the new page. A failing answer leaves the start screen, with
 // the notice that the display was restarted.
 export async function riprendi(): Promise<void> {
+  await mostraRipresa();
+  await mettiFocusRipresa();
+}
+
+async function mostraRipresa(): Promise<void> {
   let risposta: RipresaSchermata;
+  let lavori;
   try {
-    risposta = (await invoca("ripresa_schermata")) as RipresaSchermata;
+    [risposta, lavori] = await Promise.all([
+      invoca("ripresa_schermata") as Promise<RipresaSchermata>,
+      leggiLavori(),
+    ]);
   } catch {
     ripresa.avviso = { tipo: "ripresa" };
     return;
@@ -210,16 +237,17 @@ export async function riprendi(): Promise<void> {
     }
     mettiModo(risposta.modo);
   }
-  // The batch is read also when its screen was hidden: a document opened from one of its rows
+  // The batch is taken also when its screen was hidden: a document opened from one of its rows
   // belongs to that row, and the page must know it before anything replaces the document.
-  if (risposta.schermata === "blocco") await apriBlocco();
-  else await leggiBlocco();
+  riprendiBlocco(risposta.blocco, risposta.schermata === "blocco");
   // The dialog goes last, on top of every screen: putting a document on the screen closes it.
   if (risposta.password_in_attesa === true) apriPassword(PASSWORD_RICHIESTA);
   ripresa.avviso =
     risposta.documento_perso !== null
       ? { tipo: "persa", nome: risposta.documento_perso }
       : { tipo: "ripresa" };
+  void seguiLavori(lavori);
+  void ricontrollaBlocco();
 }
 
 export function chiudiAvvisoRipresa(): void {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { riga, vistaRicevuta } from "./righeProva";
-import type { EntityView, RedactionView, ReviewState } from "./tipi";
+import type { EntityView, RedactionView, ReviewState, StatoBlocco, VistaBloccoRicevuta } from "./tipi";
 import type { DocumentoRipreso, RipresaSchermata } from "./ripresa.svelte";
 
 vi.mock("../bridge/ponte", () => import("../bridge/ponteRegistrato"));
@@ -67,6 +67,12 @@ const documento = (extra: Partial<DocumentoRipreso> = {}): DocumentoRipreso => (
   ...extra,
 });
 
+const statoBlocco = (blocco: VistaBloccoRicevuta): StatoBlocco => ({
+  blocco,
+  selezione: { caselle_disattivate: [], privacy_massima: false, avviso: "assente" },
+  caselle: [],
+});
+
 const risposta = (extra: Partial<RipresaSchermata> = {}): RipresaSchermata => ({
   schermata: "documento",
   documento: documento(),
@@ -74,6 +80,7 @@ const risposta = (extra: Partial<RipresaSchermata> = {}): RipresaSchermata => ({
   dpi: null,
   modo: null,
   password_in_attesa: false,
+  blocco: statoBlocco(vistaRicevuta([])),
   ...extra,
 });
 
@@ -156,12 +163,10 @@ describe("a page loaded anew after its process died", () => {
   });
 
   it("shows the batch screen with its rows over the document under it", async () => {
-    ponte.rispondi("ripresa_schermata", risposta({ schermata: "blocco" }));
-    ponte.rispondi("blocco_stato", {
-      blocco: vistaRicevuta([riga(1, "pronto"), riga(2, "in_attesa")]),
-      selezione: null,
-      caselle: [],
-    });
+    ponte.rispondi(
+      "ripresa_schermata",
+      risposta({ schermata: "blocco", blocco: statoBlocco(vistaRicevuta([riga(1, "pronto"), riga(2, "in_attesa")])) }),
+    );
     const { unmount } = await avvia();
     const { vistaBlocco } = await import("./vistaBlocco.svelte");
     const { vistaDocumento } = await import("./vistaDocumento.svelte");
@@ -179,12 +184,10 @@ describe("a page loaded anew after its process died", () => {
   });
 
   it("knows the batch under a document opened from one of its rows", async () => {
-    ponte.rispondi("ripresa_schermata", risposta());
-    ponte.rispondi("blocco_stato", {
-      blocco: vistaRicevuta([riga(7, "pronto", { id_documento: "doc-7" })]),
-      selezione: null,
-      caselle: [],
-    });
+    ponte.rispondi(
+      "ripresa_schermata",
+      risposta({ blocco: statoBlocco(vistaRicevuta([riga(7, "pronto", { id_documento: "doc-7" })])) }),
+    );
     const { unmount } = await avvia();
     const { vistaBlocco } = await import("./vistaBlocco.svelte");
     expect(vistaBlocco.aperto).toBe(false);
@@ -324,6 +327,189 @@ describe("a page loaded anew after its process died", () => {
     const { unmount } = await avvia();
     expect(document.querySelector(".avviso-ripresa")?.textContent).toContain("neu gestartet");
     expect(ponte.argomentiDi("ingresso_schermata")[0]).toEqual({ schermata: "iniziale", dpi: 200 });
+    unmount();
+  });
+});
+
+describe("work a page that died had started, on the page loaded anew", () => {
+  // The backend's lists in the order it answers them; the last one stays.
+  const inSequenza = (...liste: unknown[][]) => {
+    let volta = 0;
+    return () => liste[Math.min(volta++, liste.length - 1)];
+  };
+  const lavoro = (comando: string, extra: Record<string, unknown> = {}) => ({
+    numero: 3,
+    comando,
+    in_corso: false,
+    risposta: null,
+    errore: null,
+    ...extra,
+  });
+  const pulsante = (nome: string) =>
+    [...document.querySelectorAll<HTMLButtonElement>("button")].find((b) => b.textContent?.trim() === nome);
+  const vuota = risposta({ schermata: "iniziale", documento: null });
+  const sommario = { id: "doc-9", file_name: "Verfügung 29 Seiten.pdf", pages: [{ index: 0, width_pt: 595, height_pt: 842 }] };
+
+  it("shows an opening under way with its stop, then the document it opened", async () => {
+    ponte.rispondi("ripresa_schermata", vuota);
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza(
+        [lavoro("apri_ingresso", { in_corso: true })],
+        [lavoro("apri_ingresso", { in_corso: true })],
+        [lavoro("apri_ingresso", { risposta: { esito: "singolo", documento: sommario, blocco: null, non_trattati: [], residui: 0 } })],
+        [],
+      ),
+    );
+    ponte.rispondi("detect_entities", statoRevisione());
+    const { unmount } = await avvia();
+    const { vistaIngresso } = await import("./vistaIngresso.svelte");
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    expect(vistaIngresso.inCorso).toBe(true);
+    expect(document.body.textContent).toContain("Dateien werden geöffnet…");
+    await vi.waitFor(() => expect(vistaDocumento.document?.file_name).toBe("Verfügung 29 Seiten.pdf"), { timeout: 5000 });
+    expect(vistaIngresso.inCorso).toBe(false);
+    await vi.waitFor(() => expect(ponte.argomentiDi("detect_entities")).toEqual([{ documentId: "doc-9" }]));
+    unmount();
+  });
+
+  it.each([
+    ["a ZIP opened while the page was gone: the batch screen", "apri_ingresso", "blocco"],
+    ["dropped files that made a batch", "ingresso_trascinato", "blocco"],
+    ["an opening that could open nothing", "apri_ingresso", "nessuno"],
+  ])("goes on with the outcome of %s", async (_caso, comando, esito) => {
+    const righe = vistaRicevuta([riga(1, "in_attesa"), riga(2, "in_attesa")]);
+    ponte.rispondi("ripresa_schermata", vuota);
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza([
+        lavoro(comando, {
+          risposta: { esito, documento: null, blocco: esito === "blocco" ? righe : null, non_trattati: [], residui: 4 },
+        }),
+      ]),
+    );
+    ponte.rispondi("blocco_stato", statoBlocco(righe));
+    const { unmount } = await avvia();
+    const { vistaBlocco } = await import("./vistaBlocco.svelte");
+    if (esito === "blocco") {
+      await vi.waitFor(() => expect(vistaBlocco.aperto).toBe(true));
+      expect(vistaBlocco.blocco?.righe.map((r) => r.id)).toEqual([1, 2]);
+    } else {
+      expect(vistaBlocco.ingressoNessuno).toEqual({ non_trattati: [], residui: 4 });
+    }
+    unmount();
+  });
+
+  it("shows the opening's failure as the page that asked would have", async () => {
+    ponte.rispondi("ripresa_schermata", vuota);
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza([lavoro("apri_ingresso", { errore: { category: "password", code: "password_richiesta", params: {}, message: "" } })]),
+    );
+    ponte.rispondi("annulla_password", null);
+    const { unmount } = await avvia();
+    await vi.waitFor(() => expect(document.querySelector('[aria-modal="true"]')?.textContent).toContain("Passwort des PDF"));
+    unmount();
+  });
+
+  it("follows a preparation under way: its stop while it runs, the batch's actions once it ends", async () => {
+    const inCorso = vistaRicevuta([riga(1, "pronto"), riga(2, "in_preparazione"), riga(3, "in_attesa")], { in_corso: true });
+    const finito = vistaRicevuta([riga(1, "pronto"), riga(2, "pronto"), riga(3, "pronto")]);
+    ponte.rispondi("ripresa_schermata", risposta({ schermata: "blocco", blocco: statoBlocco(inCorso) }));
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza(
+        [lavoro("blocco_prepara", { in_corso: true })],
+        [lavoro("blocco_prepara", { in_corso: true })],
+        [lavoro("blocco_prepara", { risposta: finito })],
+        [],
+      ),
+    );
+    // Checking the ready rows again waits for the sessions: the screen does not wait for it.
+    ponte.rispondi("blocco_stato", () => new Promise(() => {}));
+    const { unmount } = await avvia();
+    const { flushSync } = await import("svelte");
+    const ferma = pulsante("Nach diesem Dokument anhalten");
+    expect(ferma?.disabled).toBe(false);
+    ponte.rispondi("blocco_ferma", null);
+    ferma?.click();
+    expect(ponte.nomi()).toContain("blocco_ferma");
+    await vi.waitFor(() => expect(pulsante("Bereite Dokumente exportieren…")?.disabled).toBe(false), { timeout: 5000 });
+    flushSync();
+    expect(pulsante("Nach diesem Dokument anhalten")).toBeUndefined();
+    expect(pulsante("Dokumente vorbereiten")).toBeDefined();
+    expect(pulsante("Weitere hinzufügen…")?.disabled).toBe(false);
+    // The focus the restore gave to the batch screen stays on one of its controls.
+    expect(document.activeElement?.closest(".modale-blocco")).not.toBeNull();
+    expect(document.activeElement?.tagName).toBe("BUTTON");
+    unmount();
+  });
+
+  it("asks for the export of the folder chosen in a dialog that outlived the page", async () => {
+    const pronti = vistaRicevuta([riga(1, "pronto"), riga(2, "pronto")]);
+    const riepilogo = {
+      pronti: 2,
+      da_controllare: 0,
+      selezione: { caselle_disattivate: [], privacy_massima: false, avviso: "assente" },
+      ids_pronti: [1, 2],
+    };
+    ponte.rispondi("ripresa_schermata", risposta({ schermata: "blocco", blocco: statoBlocco(pronti) }));
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza([lavoro("blocco_scegli_cartella", { in_corso: true })], [lavoro("blocco_scegli_cartella", { risposta: riepilogo })], []),
+    );
+    ponte.rispondi("blocco_stato", statoBlocco(pronti));
+    const { unmount } = await avvia();
+    await vi.waitFor(() => expect(document.body.textContent).toContain("Stapel exportieren?"), { timeout: 5000 });
+    ponte.rispondi("blocco_esporta", vistaRicevuta([riga(1, "esportato"), riga(2, "esportato")]));
+    pulsante("Exportieren")?.click();
+    await vi.waitFor(() => expect(ponte.argomentiDi("blocco_esporta")[0]).toMatchObject({ ids: [1, 2] }));
+    unmount();
+  });
+
+  it("reads the batch again when its export ended without an answer", async () => {
+    const pronti = vistaRicevuta([riga(1, "pronto")], { in_corso: true });
+    ponte.rispondi("ripresa_schermata", risposta({ schermata: "blocco", blocco: statoBlocco(pronti) }));
+    ponte.rispondi("ripresa_lavori", inSequenza([lavoro("blocco_esporta", { in_corso: true })], []));
+    ponte.rispondi("blocco_stato", statoBlocco(vistaRicevuta([riga(1, "esportato")])));
+    const { unmount } = await avvia();
+    const { vistaBlocco } = await import("./vistaBlocco.svelte");
+    expect(vistaBlocco.occupato).toBe(true);
+    await vi.waitFor(() => expect(vistaBlocco.occupato).toBe(false), { timeout: 5000 });
+    expect(vistaBlocco.blocco?.righe[0]?.stato).toBe("esportato");
+    unmount();
+  });
+
+  it.each([
+    ["the start screen", vuota, "PDF öffnen…"],
+    ["the document screen", risposta(), "PDF öffnen…"],
+  ])("gives the focus to the first control of %s", async (_caso, ripresa, nome) => {
+    ponte.rispondi("ripresa_schermata", ripresa);
+    const { unmount } = await avvia();
+    await vi.waitFor(() => expect(document.activeElement).not.toBe(document.body));
+    expect(document.activeElement?.textContent?.trim()).toBe(nome);
+    unmount();
+  });
+});
+
+describe("an answer sent as the page died", () => {
+  it("does not open again the document the dead page had shown", async () => {
+    ponte.rispondi("ripresa_schermata", risposta());
+    ponte.rispondi("ripresa_lavori", () => [
+      {
+        numero: 1,
+        comando: "apri_ingresso",
+        in_corso: false,
+        risposta: { esito: "singolo", documento: documento().riassunto, blocco: null, non_trattati: [], residui: 0 },
+        errore: null,
+      },
+    ]);
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    await fatto();
+    expect(vistaDocumento.document?.id).toBe("doc-7");
+    expect(vistaDocumento.annulla).toEqual([["r1"], ["r2"]]);
+    expect(ponte.nomi()).not.toContain("detect_entities");
     unmount();
   });
 });

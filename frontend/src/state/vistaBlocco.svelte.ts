@@ -125,6 +125,27 @@ export async function apri(linguaScelta?: Lingua): Promise<void> {
   if (!resta) vistaBlocco.bozza = null;
 }
 
+// The batch as a page loaded anew after a crash finds it, its screen shown when it was.
+export function riprendiBlocco(stato: StatoBlocco, aperto: boolean): void {
+  vistaBlocco.aperto = aperto;
+  vistaBlocco.errore = null;
+  vistaBlocco.bozza = null;
+  mettiStato(stato);
+}
+
+// The batch with its ready rows checked against their documents again, which may wait for a
+// long export: taken only when nothing has changed the batch on the screen meanwhile.
+export async function ricontrollaBlocco(): Promise<void> {
+  const prima = vistaBlocco.blocco;
+  let stato: StatoBlocco;
+  try {
+    stato = (await invoca("blocco_stato")) as StatoBlocco;
+  } catch {
+    return;
+  }
+  if (vistaBlocco.blocco === prima && !occupato()) mettiStato(stato);
+}
+
 // The batch as the backend has it, after a step it refused because the selection changed.
 export async function riallinea(): Promise<void> {
   let stato: StatoBlocco;
@@ -145,13 +166,18 @@ export function nascondi(): void {
   vistaBlocco.riepilogo = null;
 }
 
-export async function scegliFile(linguaScelta: Lingua): Promise<void> {
+// A command that answers what a batch step answers: the step's own, or, on a page loaded anew,
+// the answer of the one a page that died had started.
+export type Chiamata = () => Promise<unknown>;
+
+export async function scegliFile(
+  linguaScelta: Lingua,
+  chiamata: Chiamata = () => invoca("blocco_scegli_file", { lingua: linguaScelta }),
+): Promise<void> {
   vistaBlocco.errore = null;
   let esito: EsitoIngresso | null;
   try {
-    esito = (await dopoDialogoNativo(() =>
-      invoca("blocco_scegli_file", { lingua: linguaScelta }),
-    )) as EsitoIngresso | null;
+    esito = (await dopoDialogoNativo(chiamata)) as EsitoIngresso | null;
   } catch (fallimento) {
     vistaBlocco.errore = fallimento;
     return;
@@ -224,14 +250,21 @@ export async function salvaSelezione(disattivate: string[], privacyMassima: bool
   vistaBlocco.riepilogo = null;
 }
 
+// The batch a busy step answered; none when its work ended without an answer, and the batch is
+// then read as it is.
+async function mettiEsitoPasso(blocco: VistaBloccoRicevuta | null | undefined): Promise<void> {
+  if (blocco) mettiBlocco(blocco);
+  else await riallinea();
+}
+
 // The call lasts until the preparation stops; rows come in through "blocco-riga" meanwhile.
-export async function prepara(): Promise<void> {
+export async function prepara(chiamata: Chiamata = () => invoca("blocco_prepara")): Promise<void> {
   vistaBlocco.occupato = true;
   vistaBlocco.errore = null;
   vistaBlocco.selezioneCambiata = false;
   vistaBlocco.riepilogo = null;
   try {
-    mettiBlocco((await invoca("blocco_prepara")) as VistaBloccoRicevuta);
+    await mettiEsitoPasso((await chiamata()) as VistaBloccoRicevuta | null);
   } catch (fallimento) {
     vistaBlocco.errore = fallimento;
   } finally {
@@ -264,13 +297,13 @@ export async function rivedi(id: number): Promise<void> {
   });
 }
 
-export async function iniziaEsportazione(): Promise<void> {
+export async function iniziaEsportazione(
+  chiamata: Chiamata = () => invoca("blocco_scegli_cartella"),
+): Promise<void> {
   vistaBlocco.errore = null;
   let riepilogo: RiepilogoExport | null;
   try {
-    riepilogo = (await dopoDialogoNativo(() =>
-      invoca("blocco_scegli_cartella"),
-    )) as RiepilogoExport | null;
+    riepilogo = (await dopoDialogoNativo(chiamata)) as RiepilogoExport | null;
   } catch (fallimento) {
     if (eSelezioneCambiata(fallimento)) await riallinea();
     vistaBlocco.errore = fallimento;
@@ -292,19 +325,26 @@ export async function confermaEsportazione(
 ): Promise<void> {
   const riepilogo = vistaBlocco.riepilogo;
   if (!riepilogo) return;
-  vistaBlocco.occupato = true;
-  vistaBlocco.errore = null;
   const idsAvviso = vistaBlocco.esportaComunque ? righeDisegnate(righe()).map((r) => r.id) : [];
-  let blocco: VistaBloccoRicevuta;
-  try {
-    blocco = (await invoca("blocco_esporta", {
+  await esporta(() =>
+    invoca("blocco_esporta", {
       ids: riepilogo.ids_pronti,
       idsAvviso,
       dpi,
       suffisso,
       lingua: linguaScelta,
       oraLocale: ora,
-    })) as VistaBloccoRicevuta;
+    }),
+  );
+}
+
+// The screen is busy until the export answers the batch.
+export async function esporta(chiamata: Chiamata): Promise<void> {
+  vistaBlocco.occupato = true;
+  vistaBlocco.errore = null;
+  let blocco: VistaBloccoRicevuta | null;
+  try {
+    blocco = (await chiamata()) as VistaBloccoRicevuta | null;
   } catch (fallimento) {
     if (eSelezioneCambiata(fallimento)) await riallinea();
     vistaBlocco.occupato = false;
@@ -312,7 +352,7 @@ export async function confermaEsportazione(
     vistaBlocco.errore = fallimento;
     return;
   }
-  mettiBlocco(blocco);
+  await mettiEsitoPasso(blocco);
   vistaBlocco.occupato = false;
   vistaBlocco.riepilogo = null;
   vistaBlocco.esportaComunque = false;
