@@ -152,13 +152,14 @@ bool stessi_pixel(const AmbienteFinestra& ambiente, const fs::path& uno, const f
     return confronto.fine() == 0;
 }
 
-// Waits until the screen shows each of `attesi` (without blanks); answers what it read last.
-// The picture stays in the screenshots folder as `nome`. While the screen still shows the
-// picture `finche_uguale_a` (the dead page's last frame stays until the new page draws), it is
-// not read: reading takes long on a busy machine.
+// Waits until the screen shows each of `attesi` (without blanks) and none of `sparendi`;
+// answers what it read last. The picture stays in the screenshots folder as `nome`. While the
+// screen still shows the picture `finche_uguale_a` (the dead page's last frame stays until the
+// new page draws), it is not read: reading takes long on a busy machine.
 std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
                          const std::vector<std::string>& attesi,
-                         const std::optional<fs::path>& finche_uguale_a = std::nullopt) {
+                         const std::optional<fs::path>& finche_uguale_a = std::nullopt,
+                         const std::vector<std::string>& sparendi = {}) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     std::string letto;
@@ -171,7 +172,9 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
         }
         if (finche_uguale_a && !scaduto && stessi_pixel(ambiente, png, *finche_uguale_a)) continue;
         letto = letto_sullo_schermo(ambiente, png, attesi);
-        if (contiene_tutti(letto, attesi)) return letto;
+        const bool sparito = std::ranges::none_of(
+            sparendi, [&](const std::string& testo) { return contiene(letto, testo); });
+        if (contiene_tutti(letto, attesi) && sparito) return letto;
         if (scaduto) break;
     }
     ADD_FAILURE() << stato_del_display(ambiente, "the restored page on the screen (" + nome + ")");
@@ -314,9 +317,9 @@ struct ProgrammaAvviato {
     unsigned long principale = 0;
 };
 
-ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& documento) {
+ProgrammaAvviato avvia_con(const AmbienteFinestra& ambiente, std::vector<std::string> argomenti) {
     auto sessione =
-        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, {documento.string()}});
+        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, std::move(argomenti)});
     if (!sessione) {
         ADD_FAILURE() << sessione.error();
         return {};
@@ -328,6 +331,10 @@ ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& docu
         return {};
     }
     return {std::move(*sessione), principale->id};
+}
+
+ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& documento) {
+    return avvia_con(ambiente, {documento.string()});
 }
 
 // What the user does with the question asked again.
@@ -411,7 +418,8 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
 
     std::string letto;
     const std::vector<std::string> esportato{
-        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF", "/HOME"};
+        // The folder closes the line; Tesseract at times drops the slash or the stop around it.
+        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF", "HOME"};
     if (dialogo_aperto) {
         // The page comes back while the dialog still waits, and shows the export as running.
         // The dialog is moved aside for the page to be read, as a user drags it.
@@ -446,6 +454,14 @@ TEST(Ripresa, ASaveDialogConfirmedAfterTheCrashExportsAndTheRestoredPageNamesThe
     esportazione_oltre_arresto(true, 1, "ripresa-export-dialogo");
 }
 
+// The export options opened and 300 dpi chosen; `scelta` is the resolution's list.
+constexpr std::string_view SCEGLI_300_DPI = R"js(
+        document.querySelector(".opzioni-export").open = true;
+        const scelta = document.querySelector(".opzioni-export select");
+        scelta.value = "300";
+        scelta.dispatchEvent(new Event("change", {bubbles: true}));
+)js";
+
 // The resolution chosen in the export options and the page mode come back with the page, as
 // the maximum-privacy switch does; the next export is made at that resolution.
 TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
@@ -461,11 +477,7 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     // The back end keeps what the page reports once it has answered the report: a page killed
     // before that comes back to what was reported last.
     ASSERT_TRUE(s.esegui(ANNOTA_CHIAMATE, json::array({"ingresso_schermata"})));
-    const auto scelto = s.esegui(R"js(
-        document.querySelector(".opzioni-export").open = true;
-        const scelta = document.querySelector(".opzioni-export select");
-        scelta.value = "300";
-        scelta.dispatchEvent(new Event("change", {bubbles: true}));
+    const auto scelto = s.esegui(std::string(SCEGLI_300_DPI) + R"js(
         document.body.dispatchEvent(new KeyboardEvent("keydown", {key: "r", bubbles: true}));
         await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
         return {
@@ -509,6 +521,219 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
         if (campi.size() > 12) ppi.push_back(campi[12]);
     }
     EXPECT_EQ(ppi, std::vector<std::string>{"300"}) << immagini;
+}
+
+// Acts named "<stem> A.pdf", "<stem> B.pdf", …, "<stem> AA.pdf", … (letters, which Tesseract
+// reads surely) packed with Info-ZIP's zip into `zip`, as a user packs them.
+void archivio(const AmbienteFinestra& ambiente, const fs::path& zip, const std::string& stem,
+              int quanti, int pagine) {
+    std::vector<std::string> comando{"zip", "-j", "-q", zip.string()};
+    for (int n = 0; n < quanti; ++n) {
+        std::string lettere(1, static_cast<char>('A' + n % 26));
+        if (n >= 26) lettere.insert(lettere.begin(), static_cast<char>('A' + n / 26 - 1));
+        const auto file = ambiente.cartella() / "tmp" / fmt::format("{} {}.pdf", stem, lettere);
+        fixture::scrivi_file(file, atto(fmt::format("Herr Hans Muster, Seestrasse {}", n), pagine));
+        comando.push_back(file.string());
+    }
+    uscita(ambiente, comando);
+    ASSERT_TRUE(fs::exists(zip)) << "zip wrote no archive";
+}
+
+// The page dies right after the user chose what to open in "Apri PDF…": the page loaded anew
+// shows the opening and then what it opened, as the page that asked would have.
+std::string arresto_dopo_la_scelta(const fs::path& scelto, const std::vector<std::string>& attesi,
+                                   const AmbienteFinestra& ambiente, const std::string& nome) {
+    const auto programma = avvia_con(ambiente, {});
+    if (!programma.sessione) return {};
+    auto& s = *programma.sessione;
+    if (!s.esegui(clicca_bottone("Apri PDF…", ".barra"))) {
+        ADD_FAILURE() << "no button Apri PDF…";
+        return {};
+    }
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+    if (!dialogo) {
+        ADD_FAILURE() << dialogo.error();
+        return {};
+    }
+    if (!dialogo->scegli_file(scelto.string())) {
+        ADD_FAILURE() << dialogo->errore();
+        return {};
+    }
+    if (!arresta_pagina(s)) return {};
+    const auto letto = leggi_fino_a(ambiente, nome, attesi);
+    for (const auto& atteso : attesi)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+    return letto;
+}
+
+TEST(Ripresa, ACrashJustAfterAPdfWasChosenShowsTheDocumentItOpened) {
+    AmbienteFinestra ambiente;
+    const auto scelto = ambiente.cartella() / "home" / "Urteil Beispiel.pdf";
+    fixture::scrivi_file(scelto, atto("Frau Anna Beispiel, Seestrasse", 29));
+    const auto letto = arresto_dopo_la_scelta(
+        scelto, {"RIAVVIATADOPOUNERRORE", "URTEILBEISPIEL.PDF"}, ambiente, "ripresa-apertura-pdf");
+    EXPECT_FALSE(contiene(letto, "NESSUNDOCUMENTOAPERTO")) << letto;
+}
+
+TEST(Ripresa, ACrashJustAfterAZipWasChosenShowsTheBatchItMade) {
+    AmbienteFinestra ambiente;
+    const auto scelto = ambiente.cartella() / "home" / "Akten.zip";
+    archivio(ambiente, scelto, "Verfuegung", 5, 1);
+    arresto_dopo_la_scelta(scelto, {"VERFUEGUNGA.PDF", "VERFUEGUNGE.PDF"}, ambiente,
+                           "ripresa-apertura-zip");
+}
+
+// The folders the batch export made in the home folder, and the PDFs in them.
+std::vector<fs::path> esportati_dal_blocco(const fs::path& home) {
+    std::vector<fs::path> pdf;
+    for (const auto& voce : fs::directory_iterator(home)) {
+        if (!voce.is_directory() || !voce.path().filename().string().starts_with("Velocarta ")) {
+            continue;
+        }
+        for (const auto& file : fs::directory_iterator(voce.path())) {
+            if (file.path().extension() == ".pdf") pdf.push_back(file.path());
+        }
+    }
+    return pdf;
+}
+
+// The page dies while the batch is prepared: the restored screen offers the stop while the
+// preparation runs and every action once it ends. It dies again with the batch's folder dialog
+// open: the folder the user chooses afterwards reaches the restored page, which asks whether to
+// export, with the focus in its question, and exports.
+TEST(Ripresa, ABatchPreparedAndItsFolderChosenAcrossCrashesGoesOnToItsExport) {
+    // Enough acts that the preparation still runs when the page comes back.
+    constexpr int QUANTI = 30;
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto zip = ambiente.cartella() / "tmp" / "Akten.zip";
+    archivio(ambiente, zip, "Verfuegung", QUANTI, 4);
+    const auto programma = avvia_con(ambiente, {});
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    ASSERT_TRUE(s.esegui(clicca_bottone("Più documenti…", ".barra")));
+    ASSERT_TRUE(s.esegui(attendi_in_pagina("document.querySelector('.modale-blocco')")));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Scegli i documenti…", ".modale-blocco")));
+    std::vector<unsigned long> risposti;
+    {
+        const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+        ASSERT_TRUE(dialogo) << dialogo.error();
+        risposti.push_back(dialogo->id());
+        ASSERT_TRUE(dialogo->scegli_file(zip.string())) << dialogo->errore();
+    }
+    const auto presi = s.esegui(attendi_in_pagina(
+        "document.querySelectorAll('.tabella-blocco tr').length === " + std::to_string(QUANTI) +
+            " || document.querySelector('.errore-blocco')",
+        "document.querySelectorAll('.tabella-blocco tr').length"));
+    ASSERT_TRUE(presi) << presi.error();
+    ASSERT_EQ(*presi, QUANTI);
+    // Where the export button stands; the restored screen lays the batch out the same way.
+    const auto esporta = s.esegui(centro_di("Esporta i documenti pronti…", ".modale-blocco"));
+    ASSERT_TRUE(esporta) << esporta.error();
+    ASSERT_TRUE(s.esegui(clicca_bottone("Prepara i documenti", ".modale-blocco")));
+    ASSERT_TRUE(s.esegui(
+        attendi_in_pagina("[...document.querySelectorAll('.modale-blocco button')].some((b) => "
+                          "b.textContent.trim() === 'Ferma dopo questo documento')")));
+    conserva(s, ambiente, "ripresa-preparazione-prima");
+
+    // The notice tells the restored page from the dead one's last picture.
+    const std::vector<std::string> durante_attesi{"RIAVVIATADOPOUNERRORE",
+                                                  "FERMADOPOQUESTODOCUMENTO"};
+    const auto durante = arresta_e_leggi(s, ambiente, "ripresa-preparazione", durante_attesi);
+    for (const auto& atteso : durante_attesi)
+        EXPECT_TRUE(contiene(durante, atteso)) << atteso << ": " << durante;
+    // Once the preparation ends the stop gives way to the batch's actions: the export button
+    // takes the real pointer's click and asks for a folder. The last row may be drawn a moment
+    // before the page hears that the preparation ended, as on a page that never died.
+    const auto pronti = fmt::format("{}PRONTI", QUANTI);
+    const auto dopo = leggi_fino_a(ambiente, "ripresa-preparazione-finita", {pronti}, std::nullopt,
+                                   {"FERMADOPOQUESTODOCUMENTO"});
+    EXPECT_TRUE(contiene(dopo, pronti)) << dopo;
+    EXPECT_FALSE(contiene(dopo, "FERMADOPOQUESTODOCUMENTO")) << dopo;
+    const TastieraX11 tastiera(ambiente, programma.principale);
+    ASSERT_TRUE(tastiera.clicca((*esporta)["x"], (*esporta)["y"]));
+    const auto cartella = DialogoGtk::attendi(ambiente, programma.principale, risposti);
+    ASSERT_TRUE(cartella) << cartella.error();
+
+    // The dialog is moved aside for the page to be read, as a user drags it.
+    ASSERT_TRUE(
+        cartella->esegui({"windowmove", "--sync", std::to_string(cartella->id()), "1400", "900"}));
+    const auto ripreso =
+        arresta_e_leggi(s, ambiente, "ripresa-cartella-dialogo", {"RIAVVIATADOPOUNERRORE", pronti});
+    EXPECT_TRUE(contiene(ripreso, "RIAVVIATADOPOUNERRORE")) << ripreso;
+    // The home folder, chosen by the dialog's accept button (its mnemonic).
+    ASSERT_TRUE(cartella->esegui({"key", "alt+Home"}));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(cartella->esegui({"key", "alt+o"}));
+    const auto domanda = leggi_fino_a(ambiente, "ripresa-cartella-domanda", {"ESPORTAREILBLOCCO"});
+    EXPECT_TRUE(contiene(domanda, "ESPORTAREILBLOCCO")) << domanda;
+    // The question's first control ("Annulla") has the focus: the next one exports.
+    ASSERT_TRUE(tastiera.premi({"Tab", "Return"}));
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
+    while (esportati_dal_blocco(home).size() < QUANTI &&
+           std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(esportati_dal_blocco(home).size(), static_cast<std::size_t>(QUANTI));
+    leggi_fino_a(ambiente, "ripresa-cartella-esportato", {"RAPPORTO-VELOCARTA.CSV"});
+}
+
+// The page dies a moment into the export of a long document at 300 dpi: the page loaded anew
+// shows the document exporting from its first screen, with the focus on its first control, and
+// names the file once it is written.
+TEST(Ripresa, ALongExportShowsItsDocumentExportingFromTheRestoredPagesFirstScreen) {
+    constexpr int PAGINE = 120;
+    AmbienteFinestra ambiente;
+    const auto home = ambiente.cartella() / "home";
+    const auto originale = home / "Urteil FE240117.pdf";
+    // Each page under a fine grey raster, as a plan or a scanned form's screen is drawn: one
+    // form drawn on every page, slow to render at 300 dpi.
+    std::string raster = "0.85 g\n";
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            raster += fmt::format("{} {} 2 2 re\n", 40 + x * 4.3, 100 + y * 3.3);
+        }
+    }
+    raster += "f\n";
+    fixture::CostruttorePdf costruttore;
+    costruttore.imposta(1, "null");
+    costruttore.imposta(2, "null");
+    const int figura = fixture::aggiungi_form_xobject(costruttore, raster, {0, 0, 595, 842});
+    std::vector<fixture::PaginaFixture> fogli;
+    for (int p = 0; p < PAGINE; ++p) {
+        fogli.push_back({.contenuto = fixture::disegna_form_xobject("Fg") +
+                                      fixture::testo_latino(72, 760, "Bezirksgericht Zürich") +
+                                      fixture::testo_in(72, 730, "Frau Anna Beispiel, Seestrasse"),
+                         .risorse_extra = fmt::format("/XObject << /Fg {} 0 R >>", figura)});
+    }
+    fixture::scrivi_file(originale, fixture::pdf_semplice(fogli, "", std::move(costruttore)));
+    const auto scritto = home / "Urteil FE240117-redatto.pdf";
+    const auto programma = avvia_su(ambiente, originale);
+    ASSERT_TRUE(programma.sessione);
+    auto& s = *programma.sessione;
+    ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
+    ASSERT_TRUE(s.esegui(std::string(SCEGLI_300_DPI) + "return scelta.value;"));
+    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
+    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
+    ASSERT_TRUE(dialogo) << dialogo.error();
+    ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
+    std::this_thread::sleep_for(1s);
+
+    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF",
+                                          "EXPORTINCORSO"};
+    const auto letto = arresta_e_leggi(s, ambiente, "ripresa-export-lungo", attesi);
+    for (const auto& atteso : attesi)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+    // The first control, "Apri PDF…", has the focus: Return opens its dialog.
+    const TastieraX11 tastiera(ambiente, programma.principale);
+    ASSERT_TRUE(tastiera.premi({"Return"}));
+    const auto apri = DialogoGtk::attendi(ambiente, programma.principale, {dialogo->id()});
+    ASSERT_TRUE(apri) << apri.error();
+    ASSERT_TRUE(apri->esegui({"key", "Escape"}));
+    EXPECT_TRUE(attendi_file(scritto));
+    const auto nominato = leggi_fino_a(ambiente, "ripresa-export-lungo-fine",
+                                       {"ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF"});
+    EXPECT_TRUE(contiene(nominato, "URTEILFE240117-REDATTO.PDF")) << nominato;
 }
 
 }  // namespace
