@@ -212,17 +212,18 @@ export async function riprendi(): Promise<void> {
 }
 
 async function mostraRipresa(): Promise<void> {
-  let risposta: RipresaSchermata;
-  let lavori;
-  try {
-    [risposta, lavori] = await Promise.all([
-      invoca("ripresa_schermata") as Promise<RipresaSchermata>,
-      leggiLavori(),
-    ]);
-  } catch {
-    ripresa.avviso = { tipo: "ripresa" };
-    return;
-  }
+  // The work is handed over once: it is taken up even when the screen cannot be read.
+  const [risposta, lavori] = await Promise.all([
+    (invoca("ripresa_schermata") as Promise<RipresaSchermata>).catch(() => null),
+    leggiLavori(),
+  ]);
+  if (risposta) mostraSchermata(risposta);
+  else ripresa.avviso = { tipo: "ripresa" };
+  void seguiLavori(lavori);
+  if (risposta) void ricontrollaBlocco();
+}
+
+function mostraSchermata(risposta: RipresaSchermata): void {
   if (typeof risposta.dpi === "number") setDpi(risposta.dpi);
   const documento = risposta.documento;
   if (documento) {
@@ -246,8 +247,6 @@ async function mostraRipresa(): Promise<void> {
     risposta.documento_perso !== null
       ? { tipo: "persa", nome: risposta.documento_perso }
       : { tipo: "ripresa" };
-  void seguiLavori(lavori);
-  void ricontrollaBlocco();
 }
 
 export function chiudiAvvisoRipresa(): void {

@@ -373,6 +373,20 @@ describe("work a page that died had started, on the page loaded anew", () => {
     unmount();
   });
 
+  it("goes on with an opening handed over even when the screen cannot be read", async () => {
+    ponte.rifiuta("ripresa_schermata", "Command ripresa_schermata not found");
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza([lavoro("apri_ingresso", { risposta: { esito: "singolo", documento: sommario, blocco: null, non_trattati: [], residui: 0 } })], []),
+    );
+    ponte.rispondi("detect_entities", statoRevisione());
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    await vi.waitFor(() => expect(vistaDocumento.document?.file_name).toBe("Verfügung 29 Seiten.pdf"));
+    expect(document.querySelector(".avviso-ripresa")?.textContent).toContain("neu gestartet");
+    unmount();
+  });
+
   it.each([
     ["a ZIP opened while the page was gone: the batch screen", "apri_ingresso", "blocco"],
     ["dropped files that made a batch", "ingresso_trascinato", "blocco"],
