@@ -19,6 +19,8 @@ export function avviaPagina(): ReturnType<typeof mount> {
   impostaLingua(linguaIniziale(), false);
   const radice = document.getElementById("root");
   if (!radice) throw new Error(testo("app.root_mancante"));
+  // Read before the first screen is drawn: after a crash it shows what comes back, nothing else.
+  const ripresaDopoArresto = dopoArresto();
   const app = mount(App, { target: radice });
   registraEventi();
   sorvegliaDocumento();
@@ -29,7 +31,7 @@ export function avviaPagina(): ReturnType<typeof mount> {
     riportaSchermata();
     void richiestaApertura();
   };
-  if (dopoArresto()) void riprendi().then(riporta);
+  if (ripresaDopoArresto) void riprendi().then(riporta);
   else riporta();
   return app;
 }

@@ -43,12 +43,20 @@ describe("invoca", () => {
   ])("says the page has the answer of a piece of work the backend keeps for it: %s", async (_caso, risposta) => {
     const chiamate = shell(risposta);
     await invoca("apri_ingresso", { lingua: "de" }).catch(() => {});
-    await vi.waitFor(() => expect(chiamate).toHaveLength(2));
-    expect(chiamate[1]).toEqual({ url: "/__ipc/lavoro_ricevuto", corpo: { comando: "apri_ingresso" } });
-    // Other commands are not acknowledged.
+    await invoca("apri_ingresso", { lingua: "de" }).catch(() => {});
+    await vi.waitFor(() => expect(chiamate).toHaveLength(4));
+    // Each piece of work goes with a key of its own, and the receipt names it.
+    const inviata = chiamate[0].corpo as { lingua: string; lavoro: string };
+    expect(inviata.lingua).toBe("de");
+    expect(typeof inviata.lavoro).toBe("string");
+    expect(chiamate[1]).toEqual({ url: "/__ipc/lavoro_ricevuto", corpo: { lavoro: inviata.lavoro } });
+    const seconda = chiamate[2].corpo as { lavoro: string };
+    expect(seconda.lavoro).not.toBe(inviata.lavoro);
+    expect(chiamate[3]).toEqual({ url: "/__ipc/lavoro_ricevuto", corpo: { lavoro: seconda.lavoro } });
+    // Other commands are neither named nor acknowledged.
     await invoca("close_document", { documentId: "abc" }).catch(() => {});
     await new Promise((fatto) => setTimeout(fatto, 0));
-    expect(chiamate.map((c) => c.url).slice(2)).toEqual(["/__ipc/close_document"]);
+    expect(chiamate.slice(4)).toEqual([{ url: "/__ipc/close_document", corpo: { documentId: "abc" } }]);
   });
 
   it("posts the arguments as one JSON object to the command's path, leaving out absent keys", async () => {

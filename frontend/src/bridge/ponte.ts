@@ -59,7 +59,9 @@ function dispatcher(): Dispatcher {
 window.__velocarta = dispatcher();
 
 // Work the backend carries on for the page, whose answer it keeps until the page says it has it:
-// a page that died as the answer came would lose it, and the page loaded anew takes it up.
+// a page that died as the answer came would lose it, and the page loaded anew takes it up. The
+// page names each piece of such work by a key of its own, sent with the command and named again
+// when the answer is in.
 const LAVORI_PAGINA: ReadonlySet<string> = new Set([
   "apri_ingresso",
   "blocco_aggiungi_file",
@@ -67,12 +69,29 @@ const LAVORI_PAGINA: ReadonlySet<string> = new Set([
   "blocco_scegli_cartella",
   "blocco_prepara",
   "blocco_esporta",
+  "export_document",
 ]);
 
-// Tells the backend this page has the answer of a piece of its work (a command of LAVORI_PAGINA,
-// or the drop's "ingresso_trascinato").
-export function lavoroRicevuto(comando: string): void {
-  chiedi("lavoro_ricevuto", { comando }).catch(() => {});
+export function eLavoroPagina(comando: string): boolean {
+  return LAVORI_PAGINA.has(comando);
+}
+
+let lavoriChiesti = 0;
+
+// A key no other page, and no other piece of this page's work, has.
+function nuovaChiave(): string {
+  lavoriChiesti += 1;
+  const casuale =
+    typeof crypto !== "undefined" && typeof crypto.randomUUID === "function"
+      ? crypto.randomUUID()
+      : `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+  return `pagina-${casuale}-${lavoriChiesti}`;
+}
+
+// Tells the backend this page has the answer of the piece of its work named `lavoro` (the key it
+// sent, or the one a drop's event or the list of a dead page's work gave it).
+export function lavoroRicevuto(lavoro: string): void {
+  chiedi("lavoro_ricevuto", { lavoro }).catch(() => {});
 }
 
 // Calls a backend command with its arguments as one object (a key whose value is undefined is
@@ -83,10 +102,11 @@ export async function invoca(
   argomenti: Record<string, unknown> = {},
 ): Promise<RispostaComando> {
   if (!LAVORI_PAGINA.has(comando)) return chiedi(comando, argomenti);
+  const lavoro = nuovaChiave();
   try {
-    return await chiedi(comando, argomenti);
+    return await chiedi(comando, { ...argomenti, lavoro });
   } finally {
-    lavoroRicevuto(comando);
+    lavoroRicevuto(lavoro);
   }
 }
 

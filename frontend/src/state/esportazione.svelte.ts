@@ -1,5 +1,7 @@
 // Exporting the open document: the resolution, the question asked first when parts of it were
 // not read reliably, the call itself and the report it answers.
+import { tick } from "svelte";
+
 import { invoca } from "../bridge/ponte";
 import { dopoDialogoNativo } from "../dialogs/pilaModale.svelte";
 import { lingua } from "../testi/lingua.svelte";
@@ -123,22 +125,49 @@ export function chiudiConferma(esporta: boolean): void {
 export async function runExport(): Promise<void> {
   const documento = vistaDocumento.document;
   if (!documento) return;
+  await esportaCon(documento.id, () =>
+    dopoDialogoNativo(
+      () =>
+        invoca("export_document", {
+          documentId: documento.id,
+          dpi: vistaDocumento.dpi,
+          suffisso: testo("export.suffisso"),
+          lingua: lingua.corrente,
+        }) as Promise<ExportReport | null>,
+    ),
+  );
+}
+
+// The export a page that died had started, on the page loaded anew: it shows as running and ends
+// as it would have, its report on the screen of the document it was for (nothing on another's).
+// The report gives the focus back to the export button, as after an export of this page.
+export async function riprendiExport(
+  documentoId: string | null,
+  risposta: () => Promise<unknown>,
+): Promise<void> {
+  if (documentoId === null || vistaDocumento.document?.id !== documentoId) return;
+  await esportaCon(documentoId, async () => {
+    const report = (await risposta()) as ExportReport | null;
+    if (report && vistaDocumento.document?.id === documentoId) {
+      vistaDocumento.isExporting = false;
+      await tick();
+      document.querySelector<HTMLElement>(".barra button.esporta")?.focus();
+    }
+    return report;
+  });
+}
+
+async function esportaCon(
+  documentoId: string,
+  chiamata: () => Promise<ExportReport | null>,
+): Promise<void> {
   vistaDocumento.isExporting = true;
   vistaDocumento.esportatoPrima = null;
   chiudiErrore();
   const contatore = modifiche.contatore;
   await soloSeAperto(
-    documento.id,
-    () =>
-      dopoDialogoNativo(
-        () =>
-          invoca("export_document", {
-            documentId: documento.id,
-            dpi: vistaDocumento.dpi,
-            suffisso: testo("export.suffisso"),
-            lingua: lingua.corrente,
-          }) as Promise<ExportReport | null>,
-      ),
+    documentoId,
+    chiamata,
     (report) => {
       vistaDocumento.isExporting = false;
       if (report === null || report === undefined) return;

@@ -119,6 +119,13 @@ describe("the intake's events", () => {
     expect(vista.vistaDocumento.document).toBeNull();
   });
 
+  it("says it has a drop's outcome by the key its event names, whichever order they come in", () => {
+    ponte.emetti("ingresso-errore", { category: "ingresso", code: "ingresso_in_corso", message: "x", lavoro: "velocarta-8" });
+    ponte.emetti("ingresso-esito", { esito: "nessuno", documento: null, blocco: null, non_trattati: [], residui: 0, lavoro: "velocarta-7" });
+    ponte.emetti("ingresso-esito", { esito: "nessuno", documento: null, blocco: null, non_trattati: [], residui: 0 });
+    expect(ponte.argomentiDi("lavoro_ricevuto")).toEqual([{ lavoro: "velocarta-8" }, { lavoro: "velocarta-7" }]);
+  });
+
   it("a failure goes to the error bar, a password failure to the dialog", () => {
     ponte.emetti("ingresso-errore", { category: "ingresso", code: "ingresso_interrotto", message: "x" });
     expect(vista.vistaDocumento.errorMessage).toBe("Apertura interrotta: non è stato aggiunto niente.");

@@ -7,6 +7,11 @@ import type { EsitoIngresso, RigaBlocco } from "./tipi";
 import { aggiornaRiga } from "./vistaBlocco.svelte";
 import { applicaTrascinato, errore, vistaIngresso } from "./vistaIngresso.svelte";
 
+function ricevuto(dati: unknown): void {
+  const lavoro = (dati as { lavoro?: unknown } | null)?.lavoro;
+  if (typeof lavoro === "string") lavoroRicevuto(lavoro);
+}
+
 export function registraEventi(): void {
   ascolta("avanzamento", (dati) => registra(dati));
   ascolta("blocco-riga", (dati) => {
@@ -21,13 +26,14 @@ export function registraEventi(): void {
   ascolta("ingresso-lavoro", (dati) => {
     vistaIngresso.inCorso = dati === true;
   });
-  // The backend keeps a drop's outcome for a page loaded anew until this page says it has it.
+  // The backend keeps a drop's outcome for a page loaded anew until this page says it has it,
+  // naming it by the key the event carries.
   ascolta("ingresso-esito", (dati) => {
-    lavoroRicevuto("ingresso_trascinato");
+    ricevuto(dati);
     applicaTrascinato(dati as EsitoIngresso);
   });
   ascolta("ingresso-errore", (dati) => {
-    lavoroRicevuto("ingresso_trascinato");
+    ricevuto(dati);
     errore(dati);
   });
 }

@@ -6,6 +6,8 @@
 // the undo steps come back one covering a step, and the page, zoom and the cover-everywhere lines
 // are those of a document just opened. Work the page had started and the backend carries on
 // (lavoriRipresi.ts) shows from the first screen too; the first control then takes the focus.
+// Until the backend has said what was on the screen the page claims nothing: no start screen,
+// no "no document".
 import { tick } from "svelte";
 
 import { invoca } from "../bridge/ponte";
@@ -15,7 +17,7 @@ import { controlloInizialeInCima } from "../dialogs/pilaModale.svelte";
 import { avviaPrevolo, caricaDocumento } from "./aperture";
 import { setDpi } from "./esportazione.svelte";
 import { eManuale } from "./geometria";
-import { leggiLavori, seguiLavori } from "./lavoriRipresi";
+import { exportInRipresa, leggiLavori, seguiLavori, type LavoroRipreso } from "./lavoriRipresi";
 import type { DocumentSummary, ReviewState, StatoBlocco } from "./tipi";
 import { ricontrollaBlocco, riprendiBlocco } from "./vistaBlocco.svelte";
 import {
@@ -61,12 +63,16 @@ export interface RipresaSchermata {
 // The one-line notice: the display came back, or it could not bring back the named document.
 export type AvvisoRipresa = { tipo: "ripresa" } | { tipo: "persa"; nome: string };
 
-export const ripresa = $state<{ avviso: AvvisoRipresa | null }>({ avviso: null });
+export const ripresa = $state<{ avviso: AvvisoRipresa | null; inAttesa: boolean }>({
+  avviso: null,
+  inAttesa: false,
+});
 
 // Whether this load follows the death of the page's process; the mark is taken off the address
 // so that nothing later reads it again.
 export function dopoArresto(): boolean {
   if (window.location.hash !== SEGNO_RIPRESA) return false;
+  ripresa.inAttesa = true;
   try {
     history.replaceState(null, "", window.location.pathname + window.location.search);
   } catch {
@@ -212,18 +218,29 @@ export async function riprendi(): Promise<void> {
 }
 
 async function mostraRipresa(): Promise<void> {
-  // The work is handed over once: it is taken up even when the screen cannot be read.
+  // The work is handed over until the page says it has it: it is taken up even when the screen
+  // cannot be read.
   const [risposta, lavori] = await Promise.all([
     (invoca("ripresa_schermata") as Promise<RipresaSchermata>).catch(() => null),
     leggiLavori(),
   ]);
-  if (risposta) mostraSchermata(risposta);
-  else ripresa.avviso = { tipo: "ripresa" };
+  try {
+    if (risposta) mostraSchermata(risposta, lavori);
+    else ripresa.avviso = { tipo: "ripresa" };
+  } finally {
+    ripresa.inAttesa = false;
+  }
   void seguiLavori(lavori);
   if (risposta) void ricontrollaBlocco();
 }
 
-function mostraSchermata(risposta: RipresaSchermata): void {
+// The control of the toolbar that opens a dialog the restore puts up: closing it gives the
+// focus back there, as it does after the dialog was opened from it.
+function focusSuApertura(apre: "documento" | "blocco"): void {
+  document.querySelector<HTMLElement>(`.barra [data-apre="${apre}"]`)?.focus();
+}
+
+function mostraSchermata(risposta: RipresaSchermata, lavori: readonly LavoroRipreso[]): void {
   if (typeof risposta.dpi === "number") setDpi(risposta.dpi);
   const documento = risposta.documento;
   if (documento) {
@@ -234,15 +251,22 @@ function mostraSchermata(risposta: RipresaSchermata): void {
       mettiRipreso(documento);
       if (documento.in_analisi) void attendiAnalisi(id);
       else avviaPrevolo(id);
-      if (documento.in_esportazione) void attendiEsportazione(id);
+      // The export the dead page started ends through its work, with its report; one that is
+      // no work of a dead page (none should be) is waited for here.
+      if (documento.in_esportazione && !exportInRipresa(lavori, id)) void attendiEsportazione(id);
     }
     mettiModo(risposta.modo);
   }
   // The batch is taken also when its screen was hidden: a document opened from one of its rows
   // belongs to that row, and the page must know it before anything replaces the document.
-  riprendiBlocco(risposta.blocco, risposta.schermata === "blocco");
+  const bloccoAperto = risposta.schermata === "blocco";
+  if (bloccoAperto) focusSuApertura("blocco");
+  riprendiBlocco(risposta.blocco, bloccoAperto);
   // The dialog goes last, on top of every screen: putting a document on the screen closes it.
-  if (risposta.password_in_attesa === true) apriPassword(PASSWORD_RICHIESTA);
+  if (risposta.password_in_attesa === true) {
+    if (!bloccoAperto) focusSuApertura("documento");
+    apriPassword(PASSWORD_RICHIESTA);
+  }
   ripresa.avviso =
     risposta.documento_perso !== null
       ? { tipo: "persa", nome: risposta.documento_perso }

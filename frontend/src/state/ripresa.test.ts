@@ -322,6 +322,59 @@ describe("a page loaded anew after its process died", () => {
     unmount();
   });
 
+  it.each([
+    ["a document", () => risposta(), "Urteil FE24.pdf"],
+    ["the start screen", () => risposta({ schermata: "iniziale", documento: null }), "Kein Dokument geöffnet"],
+  ])("claims no start screen until it knows which screen comes back: %s", async (_caso, ripresa, poi) => {
+    const attesa = ponte.sospesa<RipresaSchermata>();
+    ponte.rispondi("ripresa_schermata", () => attesa.promessa);
+    const svelte = await import("svelte");
+    const { avviaPagina } = await import("../avvio");
+    const app = avviaPagina();
+    svelte.flushSync();
+    await fatto();
+    svelte.flushSync();
+    expect(document.body.textContent).not.toContain("Kein Dokument geöffnet");
+    expect(document.querySelector(".area-pagina [role=status]")?.textContent).toBe("Die Anzeige wird wiederhergestellt…");
+    attesa.risolvi(ripresa());
+    await vi.waitFor(() => expect(ponte.nomi()).toContain("apertura_sistema_in_attesa"));
+    svelte.flushSync();
+    expect(document.body.textContent).toContain(poi);
+    expect(document.body.textContent).not.toContain("wiederhergestellt…");
+    svelte.unmount(app);
+  });
+
+  it.each([
+    [
+      "the batch screen's Schliessen",
+      () => risposta({ schermata: "blocco", blocco: statoBlocco(vistaRicevuta([riga(1, "pronto")])) }),
+      "Schliessen",
+      "Mehrere Dokumente…",
+    ],
+    [
+      "the password dialog's Abbrechen",
+      () => risposta({ schermata: "iniziale", documento: null, password_in_attesa: true }),
+      "Abbrechen",
+      "PDF öffnen…",
+    ],
+  ])("gives the focus back where it would without the crash after %s", async (_caso, ripresa, bottone, atteso) => {
+    ponte.rispondi("ripresa_schermata", ripresa());
+    ponte.rispondi("blocco_stato", ripresa().blocco);
+    ponte.rispondi("annulla_password", null);
+    const { unmount } = await avvia();
+    const { flushSync } = await import("svelte");
+    await vi.waitFor(() => expect(document.activeElement?.closest('[aria-modal="true"]')).not.toBeNull());
+    const pulsante = [...document.querySelectorAll<HTMLButtonElement>('[aria-modal="true"] button')].find(
+      (b) => b.textContent?.trim() === bottone,
+    );
+    pulsante?.click();
+    flushSync();
+    await fatto();
+    expect(document.querySelector('[aria-modal="true"]')).toBeNull();
+    expect(document.activeElement?.textContent?.trim()).toBe(atteso);
+    unmount();
+  });
+
   it("says the display was restarted even when the backend cannot be asked", async () => {
     ponte.rifiuta("ripresa_schermata", "Command ripresa_schermata not found");
     const { unmount } = await avvia();
@@ -339,7 +392,9 @@ describe("work a page that died had started, on the page loaded anew", () => {
   };
   const lavoro = (comando: string, extra: Record<string, unknown> = {}) => ({
     numero: 3,
+    lavoro: "pagina-morta-3",
     comando,
+    documento: null,
     in_corso: false,
     risposta: null,
     errore: null,
@@ -478,6 +533,104 @@ describe("work a page that died had started, on the page loaded anew", () => {
     ponte.rispondi("blocco_esporta", vistaRicevuta([riga(1, "esportato"), riga(2, "esportato")]));
     pulsante("Exportieren")?.click();
     await vi.waitFor(() => expect(ponte.argomentiDi("blocco_esporta")[0]).toMatchObject({ ids: [1, 2] }));
+    unmount();
+  });
+
+  it("says it has each answer it was handed, by the key the backend named it with", async () => {
+    ponte.rispondi("ripresa_schermata", vuota);
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza(
+        [lavoro("blocco_scegli_file", { lavoro: "k-file" }), lavoro("blocco_prepara", { numero: 4, lavoro: "k-prep", in_corso: true })],
+        [lavoro("blocco_prepara", { numero: 4, lavoro: "k-prep", risposta: vistaRicevuta([]) })],
+        [],
+      ),
+    );
+    ponte.rispondi("blocco_stato", statoBlocco(vistaRicevuta([])));
+    const { unmount } = await avvia();
+    await vi.waitFor(() => expect(ponte.argomentiDi("lavoro_ricevuto")).toEqual([{ lavoro: "k-file" }, { lavoro: "k-prep" }]), {
+      timeout: 5000,
+    });
+    unmount();
+  });
+
+  const verifica = (vietata: boolean) => ({
+    page_count: 2,
+    has_document_info: false,
+    has_xmp_metadata: false,
+    has_annotations: vietata,
+    has_forms: false,
+    has_attachments: false,
+    has_javascript: false,
+    has_optional_content: false,
+    has_outlines: false,
+    has_incremental_update: false,
+    has_forbidden_structure: vietata,
+  });
+
+  it.each([
+    ["passed", false, "PDF exportiert"],
+    ["failed", true, "Strukturprüfung fehlgeschlagen"],
+  ])("shows the report of the export the dead page started, its check %s, and gives the focus back to the export button", async (_caso, vietata, titolo) => {
+    const report = {
+      file_name: "Urteil FE24-geschwärzt.pdf",
+      directory: "/home/anna/Dokumente",
+      pages: 2,
+      redactions_requested: 3,
+      redactions_painted: 3,
+      dpi: 300,
+      bytes: 2048,
+      verification: verifica(vietata),
+      nome_ripulito: false,
+    };
+    ponte.rispondi("ripresa_schermata", risposta({ documento: documento({ in_esportazione: true }) }));
+    const esportazione = { documento: "doc-7", lavoro: "k-export" };
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza(
+        [lavoro("export_document", { ...esportazione, in_corso: true })],
+        [lavoro("export_document", { ...esportazione, risposta: report })],
+        [],
+      ),
+    );
+    const { unmount } = await avvia();
+    const { vistaDocumento } = await import("./vistaDocumento.svelte");
+    const { flushSync } = await import("svelte");
+    const esporta = () => document.querySelector<HTMLButtonElement>(".barra button.esporta");
+    expect(esporta()?.textContent?.trim()).toBe("Export läuft…");
+    await vi.waitFor(() => expect(document.querySelector('[aria-modal="true"]')?.textContent).toContain(titolo), { timeout: 5000 });
+    const dialogo = document.querySelector('[aria-modal="true"]');
+    expect(dialogo?.textContent).toContain("Urteil FE24-geschwärzt.pdf");
+    expect(dialogo?.textContent).toContain("/home/anna/Dokumente");
+    expect(dialogo?.textContent).toContain("2.0 KB");
+    expect(vistaDocumento.isExporting).toBe(false);
+    expect(vistaDocumento.modificheNonEsportate).toBe(false);
+    // The export ended through its work: the screen was not asked for again meanwhile.
+    expect(ponte.nomi().filter((n) => n === "ripresa_schermata")).toHaveLength(1);
+    expect(ponte.argomentiDi("lavoro_ricevuto")).toContainEqual({ lavoro: "k-export" });
+    [...(dialogo?.querySelectorAll<HTMLButtonElement>("button") ?? [])].find((b) => b.textContent?.trim() === "Schliessen")?.click();
+    flushSync();
+    await fatto();
+    expect(document.activeElement).toBe(esporta());
+    unmount();
+  });
+
+  it("shows the failure of the export the dead page started in the error bar, and no report on another document", async () => {
+    ponte.rispondi("ripresa_schermata", risposta());
+    ponte.rispondi(
+      "ripresa_lavori",
+      inSequenza([
+        lavoro("export_document", {
+          documento: "doc-7",
+          errore: { category: "export", code: "export_io", message: "x" },
+        }),
+        lavoro("export_document", { numero: 5, documento: "doc-altro", risposta: { file_name: "a.pdf" } }),
+      ]),
+    );
+    const { unmount } = await avvia();
+    await vi.waitFor(() => expect(document.querySelector(".barra-errore")).not.toBeNull());
+    await fatto();
+    expect(document.querySelector('[aria-modal="true"]')).toBeNull();
     unmount();
   });
 

@@ -14,6 +14,7 @@ export const de: Record<Chiave, string> = {
   "app.ripresa_persa":
     "Die Anzeige wurde nach einem Fehler neu gestartet; das Dokument «{nome}» konnte nicht wiederhergestellt werden. Öffnen Sie es erneut.",
   "app.ripresa_esportato": "Zuletzt exportiert: «{file}» in {cartella}.",
+  "app.ripresa_attesa": "Die Anzeige wird wiederhergestellt…",
   "app.chiudi_avviso": "Hinweis schliessen",
   "app.root_mancante": "Element #root nicht gefunden.",
   "app.avviso_firma": "Dieses PDF ist digital signiert: Der Export entfernt die Signatur.",

@@ -14,6 +14,7 @@ export const en: Record<Chiave, string> = {
   "app.ripresa_persa":
     "The display was restarted after an error; the document «{nome}» could not be brought back: open it again.",
   "app.ripresa_esportato": "Last export: «{file}» in {cartella}.",
+  "app.ripresa_attesa": "Restoring the display…",
   "app.chiudi_avviso": "Close notice",
   "app.root_mancante": "Element #root not found.",
   "app.avviso_firma": "This PDF has a digital signature: the export removes it.",

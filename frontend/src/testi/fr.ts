@@ -16,6 +16,7 @@ const scritti: Record<Chiave, string> = {
   "app.ripresa_persa":
     "L'affichage a été redémarré après une erreur ; le document « {nome} » n'a pas pu être rétabli : ouvrez-le à nouveau.",
   "app.ripresa_esportato": "Dernier export : « {file} » dans {cartella}.",
+  "app.ripresa_attesa": "Rétablissement de l'affichage…",
   "app.chiudi_avviso": "Fermer l'avis",
   "app.root_mancante": "Élément #root introuvable.",
   "app.avviso_firma": "Ce PDF porte une signature électronique : l'export la supprime.",

@@ -15,6 +15,7 @@ export const it = {
   "app.ripresa_persa":
     "La visualizzazione è stata riavviata dopo un errore; il documento «{nome}» non si è potuto riprendere: riaprilo.",
   "app.ripresa_esportato": "Ultimo export: «{file}» in {cartella}.",
+  "app.ripresa_attesa": "Ripristino della visualizzazione…",
   "app.chiudi_avviso": "Chiudi avviso",
   "app.root_mancante": "Elemento #root non trovato.",
   "app.avviso_firma": "Questo PDF ha una firma digitale: l'export la rimuove.",

@@ -26,7 +26,11 @@ state::ErroreComando error_ingresso_non_avviato(const std::string& motivo) {
 
 void avvia_ingresso(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi) {
     try {
-        std::thread(commands_ingresso::intake_worker, app, std::move(percorsi)).detach();
+        // Registered here, where the shell reports the page's loss too: the drop is the page's
+        // that took it, however soon the page dies after it.
+        std::thread(commands_ingresso::intake_worker, app, std::move(percorsi),
+                    commands_ingresso::drop_work(app))
+            .detach();
     } catch (const std::system_error& errore) {
         runtime::trace_command(std::string("ingresso non avviato: ") + errore.what());
         runtime::emit_event(

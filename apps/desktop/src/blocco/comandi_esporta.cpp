@@ -13,7 +13,6 @@
 #include "blocco/controlli_blocco.hpp"
 #include "blocco/errore_blocco.hpp"
 #include "blocco/esportazione_blocco.hpp"
-#include "blocco/lavoro_pagina.hpp"
 #include "blocco/parametri_export.hpp"
 #include "blocco/scrittura_rapporto.hpp"
 #include "blocco/selezione_salvata.hpp"
@@ -43,12 +42,10 @@ BodyResult esporta(const CommandContext& context, std::vector<std::uint32_t> ids
         .suffisso = std::move(*suffisso_scelto),
         .lingua = std::move(lingua),
         .ora_locale = std::move(ora_locale)};
-    return run_as_page_work(context, [&]() -> ingresso::RispostaLavoro {
-        auto esito = run_batch_export(*context.states.blocco, *context.states.state, context.app,
-                                      richiesta, salvata);
-        if (!esito) return std::unexpected(std::move(esito.error()));
-        return serialize_batch_view(*esito);
-    });
+    auto esito = run_batch_export(*context.states.blocco, *context.states.state, context.app,
+                                  richiesta, salvata);
+    if (!esito) return std::unexpected(std::move(esito.error()));
+    return runtime::json_answer(serialize_batch_view(*esito));
 }
 
 BodyResult salva_rapporto(const CommandContext& context, std::string lingua) {
@@ -94,7 +91,7 @@ std::expected<VistaBlocco, state::ErroreComando> run_batch_export(
 
 runtime::CommandDefinition blocco_esporta_command() {
     return runtime::define_command(
-        "blocco_esporta", {StateKey::blocco, StateKey::state, StateKey::ingresso},
+        "blocco_esporta", {StateKey::blocco, StateKey::state},
         runtime::arguments(Arg<std::vector<std::uint32_t>>{"ids"},
                            Arg<std::optional<std::vector<std::uint32_t>>>{"idsAvviso"},
                            Arg<std::uint32_t>{"dpi"}, Arg<std::string>{"suffisso"},

@@ -16,7 +16,6 @@
 #include "blocco/consegna_revisione.hpp"
 #include "blocco/controlli_blocco.hpp"
 #include "blocco/errore_blocco.hpp"
-#include "blocco/lavoro_pagina.hpp"
 #include "blocco/mostra.hpp"
 #include "blocco/preparazione.hpp"
 #include "blocco/riepilogo_export.hpp"
@@ -79,22 +78,19 @@ BodyResult prepara(const CommandContext& context, std::optional<std::vector<std:
         selezione = read_saved_selection(selection_file_path());
         selezione.avviso.reset();
     }
-    return run_as_page_work(context, [&]() -> ingresso::RispostaLavoro {
-        std::expected<VistaBlocco, ErroreBlocco> esito;
-        try {
-            esito = batch_prepare_worker(selezione, context.states.blocco, *context.states.state,
-                                         context.app);
-        } catch (const std::exception& errore) {
-            return std::unexpected(
-                job_failure_error("blocco", "errore_pdfium",
-                                  fmt::format("preparazione interrotta: {}", errore.what())));
-        } catch (...) {
-            return std::unexpected(
-                job_failure_error("blocco", "errore_pdfium", "preparazione interrotta"));
-        }
-        if (!esito) return std::unexpected(batch_error_message(esito.error()));
-        return serialize_batch_view(*esito);
-    });
+    std::expected<VistaBlocco, ErroreBlocco> esito;
+    try {
+        esito = batch_prepare_worker(selezione, context.states.blocco, *context.states.state,
+                                     context.app);
+    } catch (const std::exception& errore) {
+        return std::unexpected(job_failure_error(
+            "blocco", "errore_pdfium", fmt::format("preparazione interrotta: {}", errore.what())));
+    } catch (...) {
+        return std::unexpected(
+            job_failure_error("blocco", "errore_pdfium", "preparazione interrotta"));
+    }
+    if (!esito) return std::unexpected(batch_error_message(esito.error()));
+    return runtime::json_answer(serialize_batch_view(*esito));
 }
 
 BodyResult stato_blocco(const CommandContext& context, std::optional<std::string> lingua) {
@@ -131,7 +127,8 @@ std::optional<shell::ChosenEntry> scegli_una_cartella(const runtime::AppHandle& 
     return std::move(risposta->front());
 }
 
-ingresso::RispostaLavoro scegli_cartella(const CommandContext& context) {
+std::expected<nlohmann::ordered_json, state::ErroreComando> scegli_cartella(
+    const CommandContext& context) {
     auto& blocco = *context.states.blocco;
     auto& stato = *context.states.state;
     recheck_ready_rows(blocco, stato);
@@ -227,7 +224,7 @@ std::vector<runtime::CommandDefinition> commands_blocco() {
     std::vector<runtime::CommandDefinition> comandi;
     comandi.push_back(blocco_salva_selezione_command());
     comandi.push_back(runtime::define_command(
-        "blocco_prepara", {StateKey::blocco, StateKey::state, StateKey::ingresso},
+        "blocco_prepara", {StateKey::blocco, StateKey::state},
         runtime::arguments(Arg<std::optional<std::vector<std::string>>>{"caselleDisattivate"},
                            Arg<std::optional<bool>>{"privacyMassima"}),
         prepara));
@@ -240,10 +237,9 @@ std::vector<runtime::CommandDefinition> commands_blocco() {
                                               runtime::arguments(Arg<std::uint32_t>{"id"}),
                                               rivedi));
     comandi.push_back(runtime::define_command(
-        "blocco_scegli_cartella", {StateKey::blocco, StateKey::state, StateKey::ingresso},
-        runtime::arguments(), [](const CommandContext& context) -> BodyResult {
-            // The folder dialog may outlive the page that asked for it.
-            return run_as_page_work(context, [&] { return scegli_cartella(context); });
+        "blocco_scegli_cartella", {StateKey::blocco, StateKey::state}, runtime::arguments(),
+        [](const CommandContext& context) -> BodyResult {
+            return runtime::json_or_error(scegli_cartella(context));
         }));
     comandi.push_back(runtime::define_command("blocco_chiudi", {StateKey::blocco, StateKey::state},
                                               runtime::arguments(), chiudi));

@@ -160,6 +160,9 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
                                  const RichiestaEsportazione& richiesta,
                                  const state::Selezione& congelata, const fs::path& destinazione) {
     auto sezione = state::lock_sessions_foreground(stato);
+    // The section only reads, the original's fingerprint and the export among it: a page loaded
+    // anew reads beside it.
+    const state::TenutaLunga tenuta(stato, sezione);
     auto* sessione = sezione.data().find(*presa.documento);
     if (sessione == nullptr) return state::CodiceErrore("documento_sconosciuto");
     if (sessione->detection_state != state::StatoRilevazione::conclusa &&
@@ -178,7 +181,6 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
     auto tipi = redactions_per_kind(*sessione);
     const esportazione::ExportOptions opzioni{.privacy_massima = sessione->privacy_massima,
                                               .no_clobber = true};
-    const state::TenutaLunga tenuta(stato, sezione);
     auto esito =
         redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words, sessione->path,
                                        sessione->redactions, richiesta.dpi, opzioni, destinazione);

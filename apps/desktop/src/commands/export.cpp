@@ -87,6 +87,8 @@ std::expected<Esportazione, state::ErroreComando> export_session(
         if (auto* sessione = sezione.data().find(id)) {
             esito = Sessione::analisi_in_sospeso;
             if (analysis_ended(sessione->detection_state)) {
+                // From here on the section only reads: a page loaded anew reads beside it.
+                const state::TenutaLunga tenuta(stato, sezione);
                 esito = Sessione::esportata;
                 fatto.originale = sessione->path;
                 fatto.tipi = blocco::redactions_per_kind(*sessione);
@@ -96,7 +98,6 @@ std::expected<Esportazione, state::ErroreComando> export_session(
                 // before replacing one that was there.
                 const esportazione::ExportOptions opzioni{
                     .privacy_massima = sessione->privacy_massima, .no_clobber = false};
-                const state::TenutaLunga tenuta(stato, sezione);
                 core = redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words,
                                                       sessione->path, sessione->redactions, dpi,
                                                       opzioni, destinazione);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <expected>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,6 +16,7 @@
 #include "pdfium/document.hpp"
 #include "review/review_decisions.hpp"
 #include "review/review_state.hpp"
+#include "state/tenuta_lunga.hpp"
 #include "testo/parole_in_cornice.hpp"
 #include "testo/tipo_entita.hpp"
 
@@ -40,23 +43,34 @@ std::optional<Rifiuto> rifiuto(const state::DocumentSession& s, std::string_view
     return std::nullopt;
 }
 
-std::uint64_t conta(const state::DocumentSession& s, std::string_view termine,
+// Counting reads every page and changes nothing: a page loaded anew reads the sessions beside it.
+std::uint64_t conta(state::AppState& stato, state::ForegroundRequest& sezione,
+                    state::DocumentSession& s, std::string_view termine,
                     const testo::Uuid& search_id) {
+    const state::TenutaLunga tenuta(stato, sezione);
     if (const auto contati = covered_before_count(s, termine)) return *contati;
     return search_document(s, termine, search_id).size();
 }
 
-// Covers every occurrence of the term: the box of searched terms goes on first (accepting every
+// Covers every occurrence of the term: the box of searched terms goes on (accepting every
 // finding of that kind again), then, for a term not covered before, each occurrence becomes an
 // accepted finding with one covering per box and the term is stored, also when nothing was
-// found. Answers the number of the term's findings.
-std::uint64_t copri(state::DocumentSession& s, std::string_view termine,
+// found. Answers the number of the term's findings. The pages are searched first, lending the
+// sessions to a page loaded anew, and only then is the session changed.
+std::uint64_t copri(state::AppState& stato, state::ForegroundRequest& sezione,
+                    state::DocumentSession& s, std::string_view termine,
                     const testo::Uuid& search_id) {
+    std::optional<std::uint64_t> contati;
+    std::vector<testo::Entita> nuove;
+    {
+        const state::TenutaLunga tenuta(stato, sezione);
+        contati = covered_before_count(s, termine);
+        if (!contati) nuove = search_document(s, termine, search_id);
+    }
     const std::string casella(testo::etichetta_casella(testo::TipoEntita::cercato_da_te({})));
     review::session_set_type_enabled(s, casella, true);
-    if (const auto contati = covered_before_count(s, termine)) return *contati;
+    if (contati) return *contati;
 
-    auto nuove = search_document(s, termine, search_id);
     for (auto& entita : nuove) {
         entita.decision = testo::Decisione::accettata;
         for (const auto& riquadro : entita.rects) {
@@ -82,14 +96,19 @@ std::expected<std::uint64_t, state::ErroreComando> in_una_sezione(const CommandC
                                                                   Lavoro lavoro) {
     // Drawn before the first page, outside the lock; unused when no page is searched.
     const testo::Uuid search_id = testo::nuovo_uuid_v4();
-    const auto esito =
-        with_session(app_state(context), document_id,
-                     [&](state::DocumentSession& s) -> std::expected<std::uint64_t, Rifiuto> {
-                         if (const auto motivo = rifiuto(s, termine))
-                             return std::unexpected(*motivo);
-                         return lavoro(s, termine, search_id);
-                     });
-    if (!esito) return std::unexpected(esito.error());
+    auto& stato = app_state(context);
+    std::optional<std::expected<std::uint64_t, Rifiuto>> esito;
+    {
+        auto sezione = state::lock_sessions_foreground(stato);
+        if (auto* s = sezione.data().find(document_id)) {
+            if (const auto motivo = rifiuto(*s, termine)) {
+                esito = std::unexpected(*motivo);
+            } else {
+                esito = lavoro(stato, sezione, *s, termine, search_id);
+            }
+        }
+    }
+    if (!esito) return std::unexpected(state::error_documento_non_aperto());
     if (!*esito) return std::unexpected(errore_di(esito->error()));
     return **esito;
 }

@@ -8,7 +8,6 @@
 
 #include "blocco/blocco.hpp"
 #include "blocco/controlli_blocco.hpp"
-#include "blocco/lavoro_pagina.hpp"
 #include "blocco/nome_uscita.hpp"
 #include "commands_ingresso/esito_ingresso.hpp"
 #include "commands_ingresso/ripresa_schermata.hpp"
@@ -57,8 +56,9 @@ void ricorda_schermata_aperta(const CommandContext& context, const EsitoIngresso
     }
 }
 
-ingresso::RispostaLavoro prendi(const CommandContext& context, ingresso::ModoIngresso modo,
-                                const IntakeJob& job, std::optional<std::string> lingua) {
+std::expected<nlohmann::ordered_json, state::ErroreComando> prendi(
+    const CommandContext& context, ingresso::ModoIngresso modo, const IntakeJob& job,
+    std::optional<std::string> lingua) {
     auto scelte = scegli(context.app, lingua.value_or(""));
     if (!scelte) return nullptr;
     std::vector<fs::path> percorsi;
@@ -96,9 +96,7 @@ runtime::CommandDefinition picking_command(std::string_view nome, ingresso::Modo
         runtime::arguments(Arg<std::optional<std::string>>{"lingua"}),
         [modo, job = std::move(job)](const CommandContext& context,
                                      std::optional<std::string> lingua) -> BodyResult {
-            // From the dialog on: the page may die while it is open.
-            return blocco::run_as_page_work(
-                context, [&] { return prendi(context, modo, job, std::move(lingua)); });
+            return runtime::json_or_error(prendi(context, modo, job, std::move(lingua)));
         });
 }
 

@@ -36,12 +36,19 @@ void emit_intake_error(const runtime::AppHandle& app, const state::ErroreComando
     runtime::emit_event(app, EVENTO_ERRORE, state::serialize_command_error(errore));
 }
 
-void intake_worker(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi) {
-    intake_worker_with(app, std::move(percorsi), intake_job);
+std::optional<ingresso::LavoriPagina::Lavoro> drop_work(const runtime::AppHandle& app) {
+    if (!app.states.ingresso) return std::nullopt;
+    return app.states.ingresso->lavori.inizia(ingresso::LAVORO_TRASCINATO);
+}
+
+void intake_worker(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi,
+                   std::optional<ingresso::LavoriPagina::Lavoro> lavoro) {
+    intake_worker_with(app, std::move(percorsi), intake_job, std::move(lavoro));
 }
 
 void intake_worker_with(const runtime::AppHandle& app, std::vector<std::filesystem::path> percorsi,
-                        const IntakeJob& job) {
+                        const IntakeJob& job,
+                        std::optional<ingresso::LavoriPagina::Lavoro> lavoro) {
     emit_intake_busy(app, true);
     const auto& stati = app.states;
     // The start-up manages every state before a window can take a drop; a handle without them
@@ -51,24 +58,21 @@ void intake_worker_with(const runtime::AppHandle& app, std::vector<std::filesyst
         emit_intake_error(app, intake_error(INGRESSO_CARTELLA));
         return;
     }
-    // The events reach the page shown now; a page loaded anew after it takes the outcome up.
-    auto lavoro = stati.ingresso->lavori.inizia(ingresso::LAVORO_TRASCINATO);
     const auto modo = modo_del_trascinamento(*stati.ingresso, *stati.blocco);
     const auto esito =
         run_intake_guarded(job, *stati.ingresso, *stati.state, *stati.blocco, percorsi, modo, {});
     ingresso::RispostaLavoro risposta = std::unexpected(error_panico_lavoro());
     if (esito && !*esito) risposta = std::unexpected(esito->error());
     if (esito && *esito) risposta = serialize_intake_outcome(**esito);
-    const bool tenuta = lavoro.finisci(risposta);
+    const bool tenuta = lavoro && lavoro->finisci(risposta);
     emit_intake_busy(app, false);
-    // Kept for the page loaded anew, which takes it up once: an event as well would open the
-    // outcome twice there.
+    // Kept for the page loaded anew, which takes it up: an event as well would open the outcome
+    // twice there.
     if (tenuta) return;
-    if (!risposta) {
-        emit_intake_error(app, risposta.error());
-    } else {
-        runtime::emit_event(app, EVENTO_ESITO, *risposta);
-    }
+    auto evento = risposta ? *risposta : state::serialize_command_error(risposta.error());
+    // The page names the work it received by this key.
+    if (lavoro) evento[std::string(CHIAVE_EVENTO_LAVORO)] = lavoro->chiave();
+    runtime::emit_event(app, risposta ? EVENTO_ESITO : EVENTO_ERRORE, evento);
 }
 
 }  // namespace velocarta::commands_ingresso

@@ -191,9 +191,9 @@ runtime::CommandDefinition ripresa_lavori_command() {
 
 runtime::CommandDefinition lavoro_ricevuto_command() {
     return runtime::define_command(
-        "lavoro_ricevuto", {StateKey::ingresso}, runtime::arguments(Arg<std::string>{"comando"}),
-        [](const CommandContext& context, const std::string& comando) -> BodyResult {
-            context.states.ingresso->lavori.ricevuta(comando);
+        "lavoro_ricevuto", {StateKey::ingresso}, runtime::arguments(Arg<std::string>{"lavoro"}),
+        [](const CommandContext& context, const std::string& lavoro) -> BodyResult {
+            context.states.ingresso->lavori.ricevuta(lavoro);
             return runtime::json_answer(nullptr);
         });
 }

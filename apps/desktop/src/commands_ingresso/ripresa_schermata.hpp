@@ -45,8 +45,8 @@ runtime::CommandDefinition ripresa_schermata_command();
 // page loaded anew asks until none of it runs.
 runtime::CommandDefinition ripresa_lavori_command();
 
-// `lavoro_ricevuto` {comando}: the page has the answer of a piece of its work (`comando`: the
-// command, or the drop's name); null.
+// `lavoro_ricevuto` {lavoro}: the page has the answer of the piece of work it names (the key it
+// sent with the command, the one a drop's event or `ripresa_lavori` gave it); null.
 runtime::CommandDefinition lavoro_ricevuto_command();
 
 }  // namespace velocarta::commands_ingresso

@@ -4,9 +4,17 @@
 #include <utility>
 
 namespace velocarta::ingresso {
+namespace {
+
+// Keys the back end makes itself; a page names its work by keys of its own making (UUIDs).
+constexpr std::string_view PREFISSO_CHIAVE = "velocarta-";
+
+}  // namespace
 
 LavoriPagina::Lavoro::Lavoro(Lavoro&& altro) noexcept
-    : lavori_(std::exchange(altro.lavori_, nullptr)), numero_(altro.numero_) {}
+    : lavori_(std::exchange(altro.lavori_, nullptr)),
+      numero_(altro.numero_),
+      chiave_(std::move(altro.chiave_)) {}
 
 LavoriPagina::Lavoro::~Lavoro() {
     if (lavori_ != nullptr) lavori_->termina(numero_, nullptr);
@@ -17,12 +25,22 @@ bool LavoriPagina::Lavoro::finisci(const RispostaLavoro& risposta) {
     return std::exchange(lavori_, nullptr)->termina(numero_, &risposta);
 }
 
-LavoriPagina::Lavoro LavoriPagina::inizia(std::string_view comando) {
+LavoriPagina::Lavoro LavoriPagina::inizia(std::string_view comando,
+                                          std::optional<std::string> chiave,
+                                          std::optional<std::string> documento) {
     const std::lock_guard lock(mutex_);
     dimentica_consegnate(Orologio::now());
     const std::uint64_t numero = prossimo_++;
-    voci_.push_back(Voce{numero, std::string(comando), pagine_perse_, std::nullopt, std::nullopt});
-    return Lavoro(*this, numero);
+    // A key that another kept piece of work has would let one receipt stand for two.
+    const bool usata = chiave && std::ranges::any_of(voci_, [&](const Voce& voce) {
+                           return voce.chiave == *chiave;
+                       });
+    if (!chiave || chiave->empty() || usata) {
+        chiave = std::string(PREFISSO_CHIAVE) + std::to_string(numero);
+    }
+    voci_.push_back(Voce{numero, *chiave, std::string(comando), std::move(documento), pagine_perse_,
+                         std::nullopt, std::nullopt});
+    return Lavoro(*this, numero, std::move(*chiave));
 }
 
 void LavoriPagina::dimentica_consegnate(Orologio::time_point ora) {
@@ -31,12 +49,9 @@ void LavoriPagina::dimentica_consegnate(Orologio::time_point ora) {
     });
 }
 
-void LavoriPagina::ricevuta(std::string_view comando) {
+void LavoriPagina::ricevuta(std::string_view chiave) {
     const std::lock_guard lock(mutex_);
-    const auto voce = std::ranges::find_if(voci_, [&](const Voce& v) {
-        return v.consegnata && v.pagina == pagine_perse_ && v.comando == comando;
-    });
-    if (voce != voci_.end()) voci_.erase(voce);
+    std::erase_if(voci_, [&](const Voce& voce) { return voce.chiave == chiave && voce.risposta; });
 }
 
 void LavoriPagina::pagina_persa() {
@@ -64,17 +79,17 @@ bool LavoriPagina::termina(std::uint64_t numero, const RispostaLavoro* risposta)
 
 std::vector<LavoroRipreso> LavoriPagina::da_riprendere() {
     const std::lock_guard lock(mutex_);
-    dimentica_consegnate(Orologio::now());
+    const auto ora = Orologio::now();
+    dimentica_consegnate(ora);
     std::vector<LavoroRipreso> lavori;
-    for (const auto& voce : voci_) {
+    for (auto& voce : voci_) {
         // The page asking now started this work itself and gets its answer.
         if (voce.pagina == pagine_perse_) continue;
-        lavori.push_back(
-            LavoroRipreso{voce.numero, voce.comando, !voce.risposta.has_value(), voce.risposta});
+        lavori.push_back(LavoroRipreso{voce.numero, voce.chiave, voce.comando, voce.documento,
+                                       !voce.risposta.has_value(), voce.risposta});
+        // Handed to the page shown now, which keeps it until it says it has it.
+        if (voce.risposta && !voce.consegnata) voce.consegnata = ora;
     }
-    std::erase_if(voci_, [&](const Voce& voce) {
-        return voce.pagina != pagine_perse_ && voce.risposta.has_value();
-    });
     return lavori;
 }
 
@@ -83,7 +98,9 @@ nlohmann::ordered_json serialize_resumed_work(const std::vector<LavoroRipreso>& 
     for (const auto& lavoro : lavori) {
         nlohmann::ordered_json voce;
         voce["numero"] = lavoro.numero;
+        voce["lavoro"] = lavoro.chiave;
         voce["comando"] = lavoro.comando;
+        voce["documento"] = lavoro.documento ? nlohmann::ordered_json(*lavoro.documento) : nullptr;
         voce["in_corso"] = lavoro.in_corso;
         voce["risposta"] = nullptr;
         voce["errore"] = nullptr;

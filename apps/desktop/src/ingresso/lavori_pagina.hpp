@@ -1,15 +1,19 @@
 #pragma once
 // The work the page starts and the back end carries on, which may outlive the page's web
 // process: a file dialog with the intake after it, the batch's folder dialog, a batch
-// preparation or export, the intake of dropped files. Its answer goes to the page that asked.
-// When that page died first, the answer is kept instead, and the page loaded anew takes the work
-// up: it shows the work while it runs and goes on with its answer as the page that asked would
-// have. A page counts as gone from the moment the shell reports its process's end; work started
-// before then answers a page that no longer exists. The report comes a moment after the process
-// died, and an answer sent in that moment was lost with it: an answer sent to the living page is
-// kept until the page says it has it (`ricevuta`), and handed over when the page is lost first.
-// The page loaded anew takes it up without harm when the dead page had it after all (it shows
-// what the dead page showed already).
+// preparation or export, the export of the open document, the intake of dropped files. Its
+// answer goes to the page that asked. When that page died first, the answer is kept instead,
+// and the page loaded anew takes the work up: it shows the work while it runs and goes on with
+// its answer as the page that asked would have.
+//
+// A piece of work belongs to the page that sent it: it is registered where the request arrives,
+// on the thread that also hears of the page's loss (the shell's main thread), so no loss can
+// fall between the request and its registration. The report of the loss comes a moment after
+// the process died, and an answer sent in that moment was lost with it: every answer, sent to
+// the living page or handed to a page loaded anew, is kept until the page names the piece of
+// work it has (`ricevuta`), and handed to the next page when its page is lost first. The page
+// loaded anew takes it up without harm when the dead page had it after all (it shows what the
+// dead page showed already).
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -33,8 +37,10 @@ using RispostaLavoro = std::expected<nlohmann::ordered_json, state::ErroreComand
 
 // One piece of work of a page that is gone, as the page loaded anew learns of it.
 struct LavoroRipreso {
-    std::uint64_t numero = 0;  // tells two pieces of work of one command apart
-    std::string comando;       // the command that runs it, or LAVORO_TRASCINATO
+    std::uint64_t numero = 0;              // tells two pieces of work of one command apart
+    std::string chiave;                    // how the page names it when it has its answer
+    std::string comando;                   // the command that runs it, or LAVORO_TRASCINATO
+    std::optional<std::string> documento;  // the document it works on, as the page named it
     bool in_corso = true;
     // Once ended: its answer (null for a dialog that was cancelled), or its error.
     std::optional<RispostaLavoro> risposta;
@@ -42,8 +48,8 @@ struct LavoroRipreso {
 
 class LavoriPagina {
   public:
-    // How long an answer sent to the living page is kept at most when the page never says it has
-    // it: far longer than a page takes to say so.
+    // How long an answer is kept at most when the page never says it has it: far longer than a
+    // page takes to say so.
     static constexpr std::chrono::milliseconds GRAZIA{60000};
 
     explicit LavoriPagina(std::chrono::milliseconds grazia = GRAZIA) : grazia_(grazia) {}
@@ -58,39 +64,50 @@ class LavoriPagina {
         Lavoro& operator=(const Lavoro&) = delete;
         ~Lavoro();
 
-        // The answer, kept when the page that asked has gone meanwhile (true then); the work
-        // ends. An answer to the living page is kept until it says it has it.
+        // The answer, kept until a page says it has it; true when the page that asked has gone
+        // meanwhile, and a page loaded anew takes it up. The work ends.
         bool finisci(const RispostaLavoro& risposta);
+        const std::string& chiave() const { return chiave_; }
 
       private:
         friend class LavoriPagina;
-        Lavoro(LavoriPagina& lavori, std::uint64_t numero) : lavori_(&lavori), numero_(numero) {}
+        Lavoro(LavoriPagina& lavori, std::uint64_t numero, std::string chiave)
+            : lavori_(&lavori), numero_(numero), chiave_(std::move(chiave)) {}
         LavoriPagina* lavori_;
         std::uint64_t numero_;
+        std::string chiave_;
     };
 
-    // Work that answers the page shown now.
-    [[nodiscard]] Lavoro inizia(std::string_view comando);
+    // Work of the page shown now, named `chiave` by it (a key of its own is made without one, or
+    // for one a piece of work still kept has), on the document `documento` when it has one.
+    // Called where the page's requests arrive, on the thread that calls pagina_persa.
+    [[nodiscard]] Lavoro inizia(std::string_view comando,
+                                std::optional<std::string> chiave = std::nullopt,
+                                std::optional<std::string> documento = std::nullopt);
 
-    // The page shown now has the answer of its oldest ended work of `comando`.
-    void ricevuta(std::string_view comando);
+    // A page has the answer of the work named `chiave`: it is kept no longer. A key of no ended
+    // work changes nothing.
+    void ricevuta(std::string_view chiave);
 
-    // The page's web process ended: every piece of work started so far answers a page gone.
+    // The page's web process ended: every piece of work started so far answers a page gone, and
+    // the answers its page has not said it has go to the next page.
     void pagina_persa();
 
-    // The work of pages that are gone, in the order it started: what still runs, and what ended
-    // since the last call, whose answer is handed over this once.
+    // The work of pages that are gone, in the order it started: what still runs, and what ended,
+    // with its answer, until the page shown now says it has it.
     std::vector<LavoroRipreso> da_riprendere();
 
   private:
     using Orologio = std::chrono::steady_clock;
     struct Voce {
         std::uint64_t numero = 0;
+        std::string chiave;
         std::string comando;
+        std::optional<std::string> documento;
         std::uint64_t pagina = 0;  // pagine_perse_ when it started
         std::optional<RispostaLavoro> risposta;
-        // Answered to the page that asked, while it still counted as living; it has not said yet
-        // that it has the answer.
+        // When its answer went to the page shown now (to the page that asked, or handed to a
+        // page loaded anew), which has not said yet that it has it.
         std::optional<Orologio::time_point> consegnata;
     };
 
@@ -105,8 +122,9 @@ class LavoriPagina {
     std::vector<Voce> voci_;
 };
 
-// [{numero, comando, in_corso, risposta, errore}, ...]: `risposta` the answer of an ended work
-// (null while it runs, and for a cancelled dialog), `errore` its error record or null.
+// [{numero, lavoro, comando, documento, in_corso, risposta, errore}, ...]: `lavoro` the key the
+// page names it by, `documento` the document it works on or null, `risposta` the answer of an
+// ended work (null while it runs, and for a cancelled dialog), `errore` its error record or null.
 nlohmann::ordered_json serialize_resumed_work(const std::vector<LavoroRipreso>& lavori);
 
 }  // namespace velocarta::ingresso

@@ -1,10 +1,14 @@
 #include "lib/lib.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "blocco/commands_blocco.hpp"
 #include "commands/closing.hpp"
@@ -16,6 +20,8 @@
 #include "commands/preflight_reveal.hpp"
 #include "commands/search.hpp"
 #include "commands_ingresso/commands_ingresso.hpp"
+#include "ingresso/lavori_pagina.hpp"
+#include "ingresso/stato_ingresso.hpp"
 #include "lib/info_app.hpp"
 #include "runtime/trace.hpp"
 
@@ -35,6 +41,50 @@ runtime::PoolSize pool_comandi_brevi() {
 // exhausting the process, far above what a user can start.
 runtime::PoolSize pool_comandi_lunghi() {
     return runtime::PoolSize{0, 64, std::chrono::seconds(10), "comandi-lunghi"};
+}
+
+// The questions of a page loaded anew read what the back end holds without waiting for the
+// sessions: two workers answer them whatever the other pools do.
+runtime::PoolSize pool_ripresa() {
+    return runtime::PoolSize{2, 2, std::chrono::milliseconds(0), "ripresa"};
+}
+
+// A text the page sent under `chiave`, or none.
+std::optional<std::string> testo_inviato(const runtime::Payload& payload, std::string_view chiave) {
+    const auto* json = std::get_if<nlohmann::json>(&payload);
+    if (json == nullptr || !json->is_object()) return std::nullopt;
+    const auto trovata = json->find(chiave);
+    if (trovata == json->end() || !trovata->is_string()) return std::nullopt;
+    return trovata->get<std::string>();
+}
+
+// What a piece of work keeps of its command's answer: the JSON or the error record. A frame
+// failure (an unreadable argument) is no work done: nothing is kept.
+std::optional<ingresso::RispostaLavoro> risposta_lavoro(const runtime::Answer& answer) {
+    if (const auto* json = std::get_if<runtime::JsonAnswer>(&answer)) {
+        auto valore = nlohmann::ordered_json::parse(json->json, nullptr, false);
+        if (valore.is_discarded()) return std::nullopt;
+        return valore;
+    }
+    if (const auto* errore = std::get_if<runtime::ErrorAnswer>(&answer)) {
+        return std::unexpected(errore->error);
+    }
+    return std::nullopt;
+}
+
+// The request's answer, once it comes, goes into its work first and then to the page that
+// asked, which may be gone.
+void come_lavoro_della_pagina(ingresso::LavoriPagina& lavori, runtime::Request& request) {
+    // The page loaded anew learns which document the work was for (the export's report goes
+    // only onto that document's screen).
+    auto lavoro = lavori.inizia(request.command, testo_inviato(request.payload, CHIAVE_LAVORO),
+                                testo_inviato(request.payload, "documentId"));
+    request.responder =
+        runtime::Responder([lavoro = std::move(lavoro),
+                            pagina = std::move(request.responder)](runtime::Answer answer) mutable {
+            if (const auto risposta = risposta_lavoro(answer)) lavoro.finisci(*risposta);
+            pagina.respond(std::move(answer));
+        });
 }
 
 void rispondi_apertura_in_attesa(const runtime::ManagedStates& states, runtime::Request& request) {
@@ -87,7 +137,20 @@ Dispatcher::Dispatcher(runtime::ManagedStates states, CommandTable table)
     : states_(std::move(states)),
       table_(std::move(table)),
       short_pool_(pool_comandi_brevi()),
-      long_pool_(pool_comandi_lunghi()) {}
+      long_pool_(pool_comandi_lunghi()),
+      restore_pool_(pool_ripresa()) {}
+
+runtime::TaskPool& Dispatcher::pool(Durata durata) {
+    switch (durata) {
+        case Durata::lunga:
+            return long_pool_;
+        case Durata::ripresa:
+            return restore_pool_;
+        case Durata::breve:
+            break;
+    }
+    return short_pool_;
+}
 
 bool invoke_handler(Dispatcher& dispatcher, runtime::Request& request) {
     const auto nome = find_command_name(request.command);
@@ -99,6 +162,9 @@ bool invoke_handler(Dispatcher& dispatcher, runtime::Request& request) {
     const runtime::CommandDefinition* command = dispatcher.table().find(nome->name);
     // A command of the table whose body is not built yet is not there for the page either.
     if (command == nullptr) return false;
+    if (nome->risposta == Risposta::conservata && dispatcher.states().ingresso) {
+        come_lavoro_della_pagina(dispatcher.states().ingresso->lavori, request);
+    }
     dispatcher.pool(nome->durata)
         .post([command, &states = dispatcher.states(), request = std::move(request)]() mutable {
             runtime::run_request(*command, states, std::move(request));

@@ -4,7 +4,14 @@
 // `apertura_sistema_in_attesa` at once, and moves every other request into a task, never
 // waiting for its work. Short commands run on a fixed pool; the long ones (a whole analysis,
 // an export, a dialog waiting for the user) on a growable one, so that however many of them
-// run, a short command always finds a worker.
+// run, a short command always finds a worker. The questions of a page loaded anew after a crash
+// have a pool of their own: the short pool may be full of requests waiting for the sessions
+// behind an export (the dead page's among them), and the new page must be answered at once.
+//
+// A command whose work may outlive the page that asked (a dialog, an intake, a batch
+// preparation or export, an export) is registered as work of that page here, on the main
+// thread, where the shell reports the page's loss too: a request is the page's that sent it
+// however soon after it the page dies.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -19,12 +26,21 @@
 
 namespace velocarta::lib {
 
-enum class Durata : std::uint8_t { breve, lunga };
+enum class Durata : std::uint8_t { breve, lunga, ripresa };
+
+// Whether the answer goes only to the page that asked, or is kept for a page loaded anew when
+// that page dies first (ingresso/lavori_pagina.hpp).
+enum class Risposta : std::uint8_t { alla_pagina, conservata };
 
 struct NomeComando {
     std::string_view name;
     Durata durata;
+    Risposta risposta = Risposta::alla_pagina;
 };
+
+// The argument by which the page names a piece of its work whose answer is kept; it says so
+// with `lavoro_ricevuto` once it has the answer.
+inline constexpr std::string_view CHIAVE_LAVORO = "lavoro";
 
 // Every command the page may call. A name is handled only once its body is registered.
 inline constexpr std::string_view APERTURA_SISTEMA_IN_ATTESA = "apertura_sistema_in_attesa";
@@ -47,28 +63,29 @@ inline constexpr std::array<NomeComando, 45> COMMAND_NAMES{{
     {"add_text_redaction", Durata::breve},
     {"remove_redaction", Durata::breve},
     {"list_redactions", Durata::breve},
-    {"count_everywhere", Durata::lunga},    // reads every page
-    {"redact_everywhere", Durata::lunga},   // reads every page
-    {"export_document", Durata::lunga},     // save dialog, then every page rendered
+    {"count_everywhere", Durata::lunga},   // reads every page
+    {"redact_everywhere", Durata::lunga},  // reads every page
+    {"export_document", Durata::lunga,
+     Risposta::conservata},                 // save dialog, then every page rendered
     {"preflight_document", Durata::lunga},  // every page rendered
     {"mostra_export", Durata::breve},
     {"traccia_evento", Durata::breve},
-    {"apri_ingresso", Durata::lunga},  // dialog, then the intake
-    {"blocco_aggiungi_file", Durata::lunga},
-    {"blocco_scegli_file", Durata::lunga},
+    {"apri_ingresso", Durata::lunga, Risposta::conservata},  // dialog, then the intake
+    {"blocco_aggiungi_file", Durata::lunga, Risposta::conservata},
+    {"blocco_scegli_file", Durata::lunga, Risposta::conservata},
     {"ingresso_schermata", Durata::breve},
-    {"ripresa_schermata", Durata::breve},
-    {"ripresa_lavori", Durata::breve},
-    {"lavoro_ricevuto", Durata::breve},
+    {"ripresa_schermata", Durata::ripresa},
+    {"ripresa_lavori", Durata::ripresa},
+    {"lavoro_ricevuto", Durata::ripresa},
     {"ingresso_ferma", Durata::breve},
     {"annulla_password", Durata::breve},
     {"blocco_stato", Durata::breve},
     {"blocco_salva_selezione", Durata::breve},
-    {"blocco_prepara", Durata::lunga},  // analyses every row
+    {"blocco_prepara", Durata::lunga, Risposta::conservata},  // analyses every row
     {"blocco_ferma", Durata::breve},
     {"blocco_rivedi", Durata::breve},
-    {"blocco_scegli_cartella", Durata::lunga},  // folder dialog
-    {"blocco_esporta", Durata::lunga},          // exports every row
+    {"blocco_scegli_cartella", Durata::lunga, Risposta::conservata},  // folder dialog
+    {"blocco_esporta", Durata::lunga, Risposta::conservata},          // exports every row
     {"blocco_salva_rapporto", Durata::breve},
     {"blocco_mostra_cartella", Durata::breve},
     {"blocco_chiudi", Durata::breve},
@@ -100,9 +117,7 @@ class Dispatcher {
 
     const runtime::ManagedStates& states() const { return states_; }
     const CommandTable& table() const { return table_; }
-    runtime::TaskPool& pool(Durata durata) {
-        return durata == Durata::lunga ? long_pool_ : short_pool_;
-    }
+    runtime::TaskPool& pool(Durata durata);
 
   private:
     runtime::ManagedStates states_;
@@ -110,6 +125,7 @@ class Dispatcher {
     // Declared last so that they go first: their queued tasks still see the states and table.
     runtime::TaskPool short_pool_;
     runtime::TaskPool long_pool_;
+    runtime::TaskPool restore_pool_;
 };
 
 // Handles one request on the calling thread: true when its name is a command (the request is

@@ -21,6 +21,11 @@ Answer rispondi(const CommandDefinition& command, const ManagedStates& states,
 
 }  // namespace
 
+BodyResult json_or_error(std::expected<nlohmann::ordered_json, state::ErroreComando> esito) {
+    if (!esito) return std::unexpected(std::move(esito.error()));
+    return json_answer(*esito);
+}
+
 Answer body_answer(BodyResult result) {
     if (!result) return ErrorAnswer{std::move(result.error())};
     return std::visit([](auto&& reply) -> Answer { return std::move(reply); }, std::move(*result));

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/arguments.hpp"
 #include "runtime/managed_states.hpp"
 #include "runtime/request.hpp"
@@ -58,6 +60,9 @@ struct CommandDefinition {
 };
 
 Answer body_answer(BodyResult result);
+
+// A JSON value or an error record, as a body answers them.
+BodyResult json_or_error(std::expected<nlohmann::ordered_json, state::ErroreComando> esito);
 
 namespace detail {
 

@@ -30,14 +30,28 @@ std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSess
     summary.file_name = document_file_name(sessione);
     const std::uint32_t pagine = pdf::pdf_page_count(sessione.pdf);
     summary.pages.reserve(pagine);
-    // One hold of the engine for every page: an export running beside takes it between pages,
-    // and a reader that waited once per page would wait for the whole export.
-    const pdf::PdfiumLock lock;
-    for (std::uint32_t i = 0; i < pagine; ++i) {
-        const auto geometria = pdf::read_page_geometry(lock, sessione.pdf, i);
+    const auto aggiungi = [&](std::uint32_t i,
+                              const auto& geometria) -> std::expected<void, ErroreComando> {
         if (!geometria) return std::unexpected(command_error_from_pdf(geometria.error()));
         summary.pages.push_back(
             {i, pdf::displayed_width(*geometria), pdf::displayed_height(*geometria)});
+        return {};
+    };
+    if (sessione.page_geometries.size() == pagine) {
+        for (std::uint32_t i = 0; i < pagine; ++i) {
+            if (auto fatto = aggiungi(i, sessione.page_geometries[i]); !fatto) {
+                return std::unexpected(std::move(fatto.error()));
+            }
+        }
+    } else {
+        // One hold of the engine for every page: an export running beside takes it between
+        // pages, and a reader that waited once per page would wait for the whole export.
+        const pdf::PdfiumLock lock;
+        for (std::uint32_t i = 0; i < pagine; ++i) {
+            if (auto fatto = aggiungi(i, pdf::read_page_geometry(lock, sessione.pdf, i)); !fatto) {
+                return std::unexpected(std::move(fatto.error()));
+            }
+        }
     }
     summary.privacy_massima = sessione.privacy_massima;
     // A form left out for its monstrous field tree is read as drawn, not as fields: the user is

@@ -2,6 +2,7 @@
 // The open documents: one DocumentSession per document, all of them in SessionData, which only
 // the holder of AppState's session mutex touches (see state.hpp).
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "modello_nomi/stato_ner.hpp"
 #include "nomi_modello/esito_nomi_modello.hpp"
 #include "pdfium/document.hpp"
+#include "pdfium/engine_error.hpp"
+#include "pdfium/page.hpp"
 #include "redazione/redaction.hpp"
 #include "sistema/identita_file.hpp"
 #include "state/ocr_page_check.hpp"
@@ -73,6 +76,10 @@ struct DocumentSession {
 
     pdf::PdfDocument pdf;
     std::filesystem::path path;
+    // Each page's geometry, read once as the session is registered (empty for a session made
+    // otherwise): it never changes, and loading every page again for the summary would keep the
+    // engine from an export running beside it.
+    std::vector<std::expected<pdf::PageGeometry, pdf::PdfEngineError>> page_geometries;
     std::vector<Redaction> redactions;  // in insertion order
     std::vector<testo::Entita> entities;
     // Page numbers counted from 1 unless said otherwise.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "pdfium/page.hpp"
+#include "pdfium/pdfium_lock.hpp"
 #include "piattaforma/percorsi.hpp"
 
 namespace velocarta::state {
@@ -35,6 +37,14 @@ std::expected<testo::Uuid, pdf::PdfEngineError> register_document_session(
     }
     const testo::Uuid id = testo::nuovo_uuid_v4();
     DocumentSession sessione(std::move(documento), std::move(percorso), stato.ner);
+    {
+        const std::uint32_t pagine = pdf::pdf_page_count(sessione.pdf);
+        sessione.page_geometries.reserve(pagine);
+        const pdf::PdfiumLock lock;
+        for (std::uint32_t i = 0; i < pagine; ++i) {
+            sessione.page_geometries.push_back(pdf::read_page_geometry(lock, sessione.pdf, i));
+        }
+    }
     SessionLock blocco(stato);
     // An id drawn twice replaces the older session, which is closed with it.
     blocco.data().documents.insert_or_assign(id, std::move(sessione));

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "ambiente_ingresso.hpp"
 #include "commands_ingresso/intake_precondition.hpp"
@@ -146,7 +148,7 @@ TEST_F(CommandsIngressoTest, AJobThatThrowsIsAnsweredWithTheFlagFreeAndTheBatchR
     EXPECT_FALSE(blocco_->dati.in_corso);
     EXPECT_EQ(blocco_->dati.righe.front().stato, blocco::StatoRiga::non_elaborato);
 
-    intake_worker_with(app(), {dati_ / "uno.pdf"}, lavoro_che_lancia);
+    intake_worker_with(app(), {dati_ / "uno.pdf"}, lavoro_che_lancia, std::nullopt);
     EXPECT_EQ(
         eventi_ingresso(),
         (std::vector<RecordedEvent>{
@@ -162,7 +164,7 @@ TEST_F(CommandsIngressoTest, AStoppedDropEndsInterruptedAndRefusesAnIntakeMeanwh
     const auto lungo = file(dati_ / "lungo.pdf", "%PDF-1.4\n");
     fs::resize_file(lungo, std::uint64_t{1} << 30);
     const auto breve = pdf(dati_ / "breve.pdf", "breve");
-    std::thread lavoratore([&] { intake_worker(app(), {lungo, breve}); });
+    std::thread lavoratore([&] { intake_worker(app(), {lungo, breve}, std::nullopt); });
 
     const auto cartella = istanza() / "g00000";
     const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -224,7 +226,10 @@ TEST_F(CommandsIngressoTest, ADropAddsOnlyToABatchWithRowsShownOnItsScreen) {
         const std::size_t eventi = eventi_ingresso().size();
         const std::string caduto_n = "caduto" + std::to_string(++numero);
         const auto caduto = pdf(dati_ / (caduto_n + ".pdf"), caduto_n);
-        intake_worker(app(), {caduto});
+        auto lavoro = drop_work(app());
+        ASSERT_TRUE(lavoro);
+        const auto chiave = lavoro->chiave();
+        intake_worker(app(), {caduto}, std::move(lavoro));
 
         const auto tutti = eventi_ingresso();
         ASSERT_EQ(tutti.size(), eventi + 3);
@@ -233,6 +238,8 @@ TEST_F(CommandsIngressoTest, ADropAddsOnlyToABatchWithRowsShownOnItsScreen) {
         EXPECT_EQ(tutti[eventi + 2].event, "ingresso-esito");
         const auto esito = nlohmann::ordered_json::parse(tutti[eventi + 2].payload_json);
         EXPECT_EQ(esito["esito"], passo.esito);
+        // The page says it has the outcome by the key its event names.
+        EXPECT_EQ(esito["lavoro"], chiave);
         EXPECT_EQ(righe(), prima + (passo.esito == "blocco" ? 1 : 0));
     }
 }
@@ -371,25 +378,52 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredBesideAnExportHoldingTheSe
               id);
 }
 
-TEST_F(CommandsIngressoTest, AnOpeningWhoseDialogOutlivedItsPageIsHandedToThePageLoadedAnew) {
+TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredWhileEveryCommandWorkerWaitsForAnExport) {
+    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
+    const std::string id = json_di(comando("apri_ingresso"))["documento"]["id"];
+    ASSERT_EQ(json_di(comando("ingresso_schermata",
+                              R"({"schermata":"documento","documento":")" + id + "\"}")),
+              nullptr);
+    TenutaProva esportazione(*stato_, true);
+    // The dead page's page turns: more renders than the short commands have workers, each
+    // waiting for the sessions.
+    std::vector<velocarta::prova::RichiestaProva> pagine;
+    for (int n = 0; n < 24; ++n) {
+        pagine.push_back(velocarta::prova::richiesta(
+            "render_page",
+            velocarta::prova::json(R"({"documentId":")" + id + R"(","page":0,"dpi":72})"), app()));
+        ASSERT_TRUE(lib::invoke_handler(dispatcher_, pagine.back().request));
+    }
+    // Every question the page loaded anew asks is answered while they wait.
+    EXPECT_EQ(json_di(comando("ripresa_schermata"))["documento"]["riassunto"]["id"], id);
+    EXPECT_EQ(json_di(comando("ripresa_lavori")), nlohmann::ordered_json::array());
+    EXPECT_EQ(json_di(comando("lavoro_ricevuto", R"({"lavoro":"nessuno"})")), nullptr);
+    EXPECT_EQ(pagine.front().answer.wait_for(std::chrono::milliseconds(0)),
+              std::future_status::timeout)
+        << "the renders wait for the export";
+    esportazione.lascia();
+    for (auto& pagina : pagine) {
+        EXPECT_TRUE(
+            std::holds_alternative<runtime::BytesAnswer>(velocarta::prova::attendi(pagina.answer)));
+    }
+}
+
+TEST_F(CommandsIngressoTest, AnOpeningSentAsThePageDiedIsHandedToThePageLoadedAnew) {
     scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
     // The dialog stays open until the main thread is let go.
     std::promise<void> chiudi;
     auto chiuso = chiudi.get_future().share();
     ASSERT_TRUE(shell_->run_on_main([chiuso] { chiuso.wait(); }));
-    auto apertura =
-        velocarta::prova::richiesta("apri_ingresso", velocarta::prova::json("{}"), app());
+    auto apertura = velocarta::prova::richiesta(
+        "apri_ingresso", velocarta::prova::json(R"({"lavoro":"apertura-1"})"), app());
     ASSERT_TRUE(lib::invoke_handler(dispatcher_, apertura.request));
-    // The page dies while the dialog is open: its work is then a dead page's, running.
-    nlohmann::ordered_json lavori;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (lavori.empty() && std::chrono::steady_clock::now() < limite) {
-        ingresso_->lavori.pagina_persa();
-        lavori = json_di(comando("ripresa_lavori"));
-        if (lavori.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The page's loss is reported right after the request, before any worker took it up: the
+    // request is still the dead page's.
+    ingresso_->lavori.pagina_persa();
+    const auto lavori = json_di(comando("ripresa_lavori"));
     ASSERT_EQ(lavori.size(), 1u) << lavori;
     EXPECT_EQ(lavori[0]["comando"], "apri_ingresso");
+    EXPECT_EQ(lavori[0]["lavoro"], "apertura-1");
     EXPECT_EQ(lavori[0]["in_corso"], true);
     // Still running: a page asking again sees it again.
     EXPECT_EQ(json_di(comando("ripresa_lavori")), lavori);
@@ -401,6 +435,9 @@ TEST_F(CommandsIngressoTest, AnOpeningWhoseDialogOutlivedItsPageIsHandedToThePag
     EXPECT_EQ(finiti[0]["in_corso"], false);
     EXPECT_EQ(finiti[0]["risposta"], risposta);
     EXPECT_EQ(finiti[0]["risposta"]["documento"]["file_name"], "Urteil FE24.pdf") << finiti;
+    // Until the page says it has it, and no longer.
+    EXPECT_EQ(json_di(comando("ripresa_lavori")), finiti);
+    EXPECT_EQ(json_di(comando("lavoro_ricevuto", R"({"lavoro":"apertura-1"})")), nullptr);
     EXPECT_EQ(json_di(comando("ripresa_lavori")), nlohmann::ordered_json::array());
     // The screen the opening put up comes back even though no page ever reported it.
     const auto ripreso = json_di(comando("ripresa_schermata"));
