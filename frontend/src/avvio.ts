@@ -6,7 +6,7 @@ import { mount } from "svelte";
 import App from "./App.svelte";
 import { intercettaChiusura } from "./bridge/ponte";
 import { richiestaApertura } from "./state/aperture";
-import { gestisciChiusura } from "./state/chiusura";
+import { gestisciChiusura } from "./state/chiusura.svelte";
 import { registraEventi } from "./state/eventi";
 import { dopoArresto, riprendi } from "./state/ripresa.svelte";
 import { sorvegliaDocumento } from "./state/guardiaBlocco.svelte";

@@ -160,17 +160,25 @@ async function avvisaShell(azione: string, corpo: unknown): Promise<boolean> {
   }
 }
 
+// A close request of the window as the shell reports it: whether an export is writing a file.
+export interface RichiestaChiusura {
+  esportazione: boolean;
+}
+
 // Takes over the window's close requests: the shell holds each one back and tells the page,
 // which runs `gestore` (it closes the window through the `chiudi_finestra` command, or asks the
 // user first) and acknowledges the request once `gestore` has done its part. A request that is
 // not acknowledged within about two seconds closes the window anyway: a page that hangs, or
 // whose `gestore` fails, never makes the window unclosable. Resolves with false when the shell
 // refused the registration; its own close then goes ahead.
-export async function intercettaChiusura(gestore: () => void | Promise<void>): Promise<boolean> {
+export async function intercettaChiusura(
+  gestore: (richiesta: RichiestaChiusura) => void | Promise<void>,
+): Promise<boolean> {
   ascolta(EVENTO_CHIUSURA, (dati) => {
-    const id = (dati as { id?: unknown } | null)?.id;
+    const richiesta = dati as { id?: unknown; esportazione?: unknown } | null;
+    const id = richiesta?.id;
     Promise.resolve()
-      .then(gestore)
+      .then(() => gestore({ esportazione: richiesta?.esportazione === true }))
       .then(
         () => avvisaShell("ricevuta", { id }),
         (errore) => console.error("chiusura della finestra:", errore),

@@ -12,7 +12,11 @@ type Risposta = (argomenti: Record<string, unknown>) => unknown;
 export const chiamate: Chiamata[] = [];
 const risposte = new Map<string, Risposta>();
 const ascoltatori = new Map<string, Set<(dati: unknown) => void>>();
-let chiusura: (() => void | Promise<void>) | undefined;
+export interface RichiestaChiusura {
+  esportazione: boolean;
+}
+
+let chiusura: ((richiesta: RichiestaChiusura) => void | Promise<void>) | undefined;
 
 export const EVENTO_CHIUSURA = "shell:chiusura-richiesta";
 
@@ -74,17 +78,20 @@ export function emetti(evento: string, dati: unknown): void {
   for (const gestore of [...(ascoltatori.get(evento) ?? [])]) gestore(dati);
 }
 
-export async function intercettaChiusura(gestore: () => void | Promise<void>): Promise<boolean> {
+export async function intercettaChiusura(
+  gestore: (richiesta: RichiestaChiusura) => void | Promise<void>,
+): Promise<boolean> {
   chiusura = gestore;
   return true;
 }
 
-// A close request of the window: true when the page acknowledged it (its handler settled
-// without failing), which keeps the window open unless the page closed it.
-export async function chiediChiusura(): Promise<boolean> {
+// A close request of the window, while an export writes a file or not: true when the page
+// acknowledged it (its handler settled without failing), which keeps the window open unless the
+// page closed it.
+export async function chiediChiusura(esportazione = false): Promise<boolean> {
   if (!chiusura) return false;
   try {
-    await chiusura();
+    await chiusura({ esportazione });
     return true;
   } catch {
     return false;

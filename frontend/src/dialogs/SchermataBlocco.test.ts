@@ -193,6 +193,44 @@ describe("the batch screen", () => {
     expect(document.activeElement?.textContent?.trim()).toBe("Mostra nella cartella");
   });
 
+  it("the confirmation closes as the export starts, whose stop ends it and says what was written", async () => {
+    await apriCon([riga(1, "pronto"), riga(2, "pronto"), riga(3, "pronto")]);
+    await mostra();
+    ponte.rispondi("blocco_scegli_cartella", { pronti: 3, da_controllare: 0, selezione, ids_pronti: [1, 2, 3] });
+    bottone("Esporta i documenti pronti…").focus();
+    await fireEvent.click(bottone("Esporta i documenti pronti…"));
+    await new Promise((r) => setTimeout(r, 0));
+    const esportazione = ponte.sospesa();
+    ponte.rispondi("blocco_esporta", () => esportazione.promessa);
+    ponte.rispondi("blocco_ferma", null);
+    const esporta = bottone("Esporta");
+    esporta.focus();
+    await fireEvent.click(esporta);
+    await new Promise((r) => setTimeout(r, 0));
+    flushSync();
+    // Nothing that reads as a cancel is left while the export runs: only its stop, focused.
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Annulla" })).toBeNull();
+    const ferma = bottone("Ferma dopo questo documento");
+    expect(document.activeElement).toBe(ferma);
+    await fireEvent.click(ferma);
+    expect(ponte.nomi()).toContain("blocco_ferma");
+    esportazione.risolvi(
+      vistaRicevuta([riga(1, "esportato", { uscita: "atto-1-redatto.pdf" }), riga(2, "pronto"), riga(3, "pronto")], {
+        sottocartella: "Velocarta 2024",
+        export_fermato: 1,
+        rapporto: "salvato",
+        nome_rapporto: "rapporto-velocarta.csv",
+      }),
+    );
+    await new Promise((r) => setTimeout(r, 0));
+    flushSync();
+    expect(
+      screen.getByText("Export fermato: 1 documento scritto nella sottocartella; gli altri restano pronti per un nuovo export."),
+    ).toBeTruthy();
+    expect(bottone("Esporta i documenti pronti…").disabled).toBe(false);
+  });
+
   it("Escape over the confirmation hides the whole screen", async () => {
     await apriCon([riga(3, "pronto")]);
     blocco.vistaBlocco.riepilogo = { pronti: 0, da_controllare: 0, selezione, ids_pronti: [] };

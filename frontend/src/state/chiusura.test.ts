@@ -14,7 +14,7 @@ beforeEach(async () => {
   vista = await import("./vistaDocumento.svelte");
   modifiche = await import("./modifiche.svelte");
   const { intercettaChiusura } = await import("../bridge/ponte");
-  await intercettaChiusura((await import("./chiusura")).gestisciChiusura);
+  await intercettaChiusura((await import("./chiusura.svelte")).gestisciChiusura);
 });
 
 describe("a close request", () => {
@@ -35,6 +35,24 @@ describe("a close request", () => {
     await ponte.chiediChiusura();
     modifiche.confermaProcedi();
     expect(ponte.nomi()).toEqual(["chiudi_finestra"]);
+  });
+
+  it("while an export writes, asks first; «Zurück zum Export» keeps the window, the other closes it", async () => {
+    const chiusura = await import("./chiusura.svelte");
+    ponte.rispondi("chiudi_finestra", null);
+    for (const modificato of [false, true]) {
+      if (modificato) modifiche.segnaModifica();
+      expect(await ponte.chiediChiusura(true)).toBe(true);
+      expect(ponte.nomi()).toEqual([]);
+      expect(chiusura.chiusuraDuranteExport.aperta).toBe(true);
+      expect(vista.vistaDocumento.confermaPendente).toBeNull();
+      chiusura.tornaAllExport();
+      expect(chiusura.chiusuraDuranteExport.aperta).toBe(false);
+    }
+    await ponte.chiediChiusura(true);
+    chiusura.chiudiInterrompendo();
+    expect(ponte.nomi()).toEqual(["chiudi_finestra"]);
+    expect(chiusura.chiusuraDuranteExport.aperta).toBe(false);
   });
 
   it("keeps the window open, silently, when the command fails", async () => {

@@ -25,6 +25,7 @@ export function vistaRicevuta(elenco: RigaBlocco[], extra: Partial<VistaBloccoRi
     rapporto: null,
     nome_rapporto: null,
     sottocartella: null,
+    export_fermato: null,
     max_file: 200,
     non_trattati: [],
     residui: 0,

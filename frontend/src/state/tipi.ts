@@ -148,6 +148,8 @@ export interface VistaBloccoRicevuta {
   rapporto: "salvato" | "da_risalvare" | "non_salvato" | null;
   nome_rapporto: string | null;
   sottocartella: string | null;
+  // The files written by the last export when it was stopped before its last row, else null.
+  export_fermato?: number | null;
   max_file: number;
   non_trattati: VoceNonTrattata[];
   residui: number;

@@ -1,6 +1,7 @@
 // The batch screen's state and its actions. Every batch command answers the batch as the backend
 // has it, which replaces what the screen holds; the screen never changes a row by itself.
 import { invoca } from "../bridge/ponte";
+import { focusDopo } from "../dialogs/focusSeguente";
 import { dopoDialogoNativo } from "../dialogs/pilaModale.svelte";
 import { eErroreComando } from "../testi/testi";
 import { apriRevisione } from "./aperture";
@@ -338,23 +339,26 @@ export async function confermaEsportazione(
   );
 }
 
-// The screen is busy until the export answers the batch.
+// The screen is busy until the export answers the batch. The confirmation closes as the export
+// starts: nothing that reads as a cancel stays on the screen while it runs, and the screen's
+// stop ends it after the current document.
 export async function esporta(chiamata: Chiamata): Promise<void> {
   vistaBlocco.occupato = true;
   vistaBlocco.errore = null;
+  vistaBlocco.riepilogo = null;
+  // The confirmation's button is gone: the stop takes the focus, as the preparation's does.
+  void focusDopo(() => [document.querySelector<HTMLElement>('.modale-blocco [data-azione-blocco="ferma"]')]);
   let blocco: VistaBloccoRicevuta | null;
   try {
     blocco = (await chiamata()) as VistaBloccoRicevuta | null;
   } catch (fallimento) {
     if (eSelezioneCambiata(fallimento)) await riallinea();
     vistaBlocco.occupato = false;
-    vistaBlocco.riepilogo = null;
     vistaBlocco.errore = fallimento;
     return;
   }
   await mettiEsitoPasso(blocco);
   vistaBlocco.occupato = false;
-  vistaBlocco.riepilogo = null;
   vistaBlocco.esportaComunque = false;
 }
 

@@ -234,6 +234,11 @@ export const de: Record<Chiave, string> = {
     "Wenn Sie jetzt schliessen, gehen die Abdeckungen und Entscheidungen zu diesem Dokument verloren. Die Originaldatei bleibt unverändert.",
   "perdi.torna": "Zurück zum Dokument",
   "perdi.chiudi": "Ohne Export schliessen",
+  "chiusura.export_titolo": "Ein Export läuft",
+  "chiusura.export_corpo":
+    "Wenn Sie jetzt schliessen, wird der Export abgebrochen, und die Datei, die er gerade schreibt, wird nicht gespeichert. Von einem Stapel bleiben die bereits geschriebenen Dokumente mit ihrem Bericht.",
+  "chiusura.export_torna": "Zurück zum Export",
+  "chiusura.export_chiudi": "Schliessen und Export abbrechen",
 
   // Export options, the export confirmation and the export report.
   "export.suffisso": "-geschwärzt",
@@ -479,6 +484,10 @@ export const de: Record<Chiave, string> = {
   "blocco.conferma_si": "Exportieren",
   "blocco.annulla": "Abbrechen",
   "blocco.sottocartella": "Im Unterordner «{nome}» des gewählten Ordners gespeichert.",
+  "blocco.export_fermato_uno":
+    "Export angehalten: {n} Dokument in den Unterordner geschrieben; die übrigen bleiben für einen neuen Export bereit.",
+  "blocco.export_fermato_altro":
+    "Export angehalten: {n} Dokumente in den Unterordner geschrieben; die übrigen bleiben für einen neuen Export bereit.",
   "blocco.rapporto_salvato": "Bericht gespeichert: {nome} (im Exportordner).",
   "blocco.rapporto_da_risalvare":
     "Der gespeicherte Bericht enthält die letzten Exporte von Hand nicht: Speichern Sie ihn neu (die alte Datei bleibt, die neue erhält einen anderen Namen).",
@@ -681,6 +690,7 @@ export const de: Record<Chiave, string> = {
   "err.export_non_verificabile": "Die erzeugte Datei lässt sich nicht prüfen: Export abgebrochen.",
   "err.export_verifica_fallita":
     "Die erzeugte Datei hat die Strukturprüfung nicht bestanden: Export abgebrochen.",
+  "err.export_interrotto": "Export vor dem Ende abgebrochen: Es wurde keine Datei geschrieben.",
   "err.verifica_lettura": "Das PDF kann für die Prüfung nicht gelesen werden.",
   "err.verifica_troppe_pagine": "Das PDF enthält zu viele Seiten.",
   "err.verifica_non_ispezionabile": "Das PDF lässt sich nicht vollständig prüfen: {reason}",

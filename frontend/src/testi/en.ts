@@ -226,6 +226,11 @@ export const en: Record<Chiave, string> = {
     "If you close now, the coverings and choices made on this document are lost. The original file is not touched.",
   "perdi.torna": "Back to the document",
   "perdi.chiudi": "Close without exporting",
+  "chiusura.export_titolo": "An export is running",
+  "chiusura.export_corpo":
+    "If you close now, the export stops and the file it is writing is not saved. Of a batch, the documents already written stay, with their report.",
+  "chiusura.export_torna": "Back to the export",
+  "chiusura.export_chiudi": "Close and stop the export",
 
   // Export options, the export confirmation and the export report.
   "export.suffisso": "-redacted",
@@ -464,6 +469,10 @@ export const en: Record<Chiave, string> = {
   "blocco.conferma_si": "Export",
   "blocco.annulla": "Cancel",
   "blocco.sottocartella": "Saved in the sub-folder «{nome}» of the folder chosen.",
+  "blocco.export_fermato_uno":
+    "Export stopped: {n} document written to the sub-folder; the others stay ready for a new export.",
+  "blocco.export_fermato_altro":
+    "Export stopped: {n} documents written to the sub-folder; the others stay ready for a new export.",
   "blocco.rapporto_salvato": "Report saved: {nome} (in the export folder).",
   "blocco.rapporto_da_risalvare":
     "The saved report does not include the latest exports by hand: save it again (the old file stays, the new one takes another name).",
@@ -654,6 +663,7 @@ export const en: Record<Chiave, string> = {
   "err.export_io": "Unable to write the destination file.",
   "err.export_non_verificabile": "The file produced cannot be verified: export cancelled.",
   "err.export_verifica_fallita": "The file produced failed the structural check: export cancelled.",
+  "err.export_interrotto": "Export stopped before the end: no file was written.",
   "err.verifica_lettura": "Unable to read the PDF for the check.",
   "err.verifica_troppe_pagine": "The PDF contains too many pages.",
   "err.verifica_non_ispezionabile": "The PDF cannot be fully inspected: {reason}",

@@ -233,6 +233,11 @@ const scritti: Record<Chiave, string> = {
     "Si vous fermez maintenant, les masquages et les choix faits sur ce document seront perdus. Le fichier original n'est pas modifié.",
   "perdi.torna": "Revenir au document",
   "perdi.chiudi": "Fermer sans exporter",
+  "chiusura.export_titolo": "Un export est en cours",
+  "chiusura.export_corpo":
+    "Si vous fermez maintenant, l'export s'interrompt et le fichier qu'il écrit n'est pas enregistré. D'un lot, les documents déjà écrits restent, avec leur rapport.",
+  "chiusura.export_torna": "Revenir à l'export",
+  "chiusura.export_chiudi": "Fermer et interrompre l'export",
 
   // Export options, the export confirmation and the export report.
   "export.suffisso": "-caviardé",
@@ -479,6 +484,10 @@ const scritti: Record<Chiave, string> = {
   "blocco.conferma_si": "Exporter",
   "blocco.annulla": "Annuler",
   "blocco.sottocartella": "Enregistrés dans le sous-dossier « {nome} » du dossier choisi.",
+  "blocco.export_fermato_uno":
+    "Export arrêté : {n} document écrit dans le sous-dossier ; les autres restent prêts pour un nouvel export.",
+  "blocco.export_fermato_altro":
+    "Export arrêté : {n} documents écrits dans le sous-dossier ; les autres restent prêts pour un nouvel export.",
   "blocco.rapporto_salvato": "Rapport enregistré : {nome} (dans le dossier de l'export).",
   "blocco.rapporto_da_risalvare":
     "Le rapport enregistré ne comprend pas les derniers exports à la main : enregistrez-le à nouveau (l'ancien fichier reste, le nouveau prend un autre nom).",
@@ -680,6 +689,7 @@ const scritti: Record<Chiave, string> = {
   "err.export_non_verificabile": "Le fichier produit ne peut pas être vérifié : export annulé.",
   "err.export_verifica_fallita":
     "Le fichier produit n'a pas passé la vérification structurelle : export annulé.",
+  "err.export_interrotto": "Export interrompu avant la fin : aucun fichier n'a été écrit.",
   "err.verifica_lettura": "Impossible de lire le PDF pour la vérification.",
   "err.verifica_troppe_pagine": "Le PDF contient trop de pages.",
   "err.verifica_non_ispezionabile": "Le PDF ne peut pas être entièrement inspecté : {reason}",

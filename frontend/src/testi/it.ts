@@ -230,6 +230,11 @@ export const it = {
     "Se chiudi ora, le coperture e le scelte fatte su questo documento si perdono. Il file originale non viene toccato.",
   "perdi.torna": "Torna al documento",
   "perdi.chiudi": "Chiudi senza esportare",
+  "chiusura.export_titolo": "Un export è in corso",
+  "chiusura.export_corpo":
+    "Se chiudi ora, l'export si interrompe e il file che sta scrivendo non viene salvato. Di un blocco restano i documenti già scritti, con il loro rapporto.",
+  "chiusura.export_torna": "Torna all'export",
+  "chiusura.export_chiudi": "Chiudi e interrompi l'export",
 
   // Export options, the export confirmation and the export report.
   "export.suffisso": "-redatto",
@@ -478,6 +483,10 @@ export const it = {
   "blocco.conferma_si": "Esporta",
   "blocco.annulla": "Annulla",
   "blocco.sottocartella": "Salvati nella sottocartella «{nome}» della cartella scelta.",
+  "blocco.export_fermato_uno":
+    "Export fermato: {n} documento scritto nella sottocartella; gli altri restano pronti per un nuovo export.",
+  "blocco.export_fermato_altro":
+    "Export fermato: {n} documenti scritti nella sottocartella; gli altri restano pronti per un nuovo export.",
   "blocco.rapporto_salvato": "Rapporto salvato: {nome} (nella cartella dell'export).",
   "blocco.rapporto_da_risalvare":
     "Il rapporto salvato non comprende gli ultimi export a mano: salvalo di nuovo (il file vecchio resta, il nuovo prende un altro nome).",
@@ -680,6 +689,7 @@ export const it = {
   "err.export_non_verificabile": "Il file prodotto non è verificabile: export annullato.",
   "err.export_verifica_fallita":
     "Il file prodotto non ha superato la verifica strutturale: export annullato.",
+  "err.export_interrotto": "Export interrotto prima della fine: nessun file è stato scritto.",
   "err.verifica_lettura": "Impossibile leggere il PDF per la verifica.",
   "err.verifica_troppe_pagine": "Il PDF contiene troppe pagine.",
   "err.verifica_non_ispezionabile": "Il PDF non è interamente ispezionabile: {reason}",

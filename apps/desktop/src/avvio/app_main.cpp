@@ -144,6 +144,7 @@ std::expected<FineCiclo, std::string> run_app(std::vector<std::string> argomenti
         return lib::invoke_handler(*dispatcher, request);
     };
     hooks.on_run_event = on_run_event;
+    hooks.export_running = export_running;
     hooks.states = states;
 
     if (const auto fallimento = costruisci_contesto(launcher)) {

@@ -1,5 +1,6 @@
 #include "avvio/shell_events.hpp"
 
+#include <cstdio>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "ingresso/stato_ingresso.hpp"
 #include "runtime/emit_event.hpp"
 #include "runtime/trace.hpp"
+#include "state/state.hpp"
 
 namespace velocarta::avvio {
 namespace {
@@ -48,6 +50,14 @@ void on_run_event(const runtime::AppHandle& app, RunEvent evento) {
             show_main_window(app);
             return;
         case RunEventKind::exit:
+            // No file is left half written: each export removes its temporary file, a batch
+            // writes the report of the files it finished.
+            if (app.states.state &&
+                !app.states.state->esportazioni.termina(ATTESA_FINE_ESPORTAZIONI)) {
+                std::fputs(
+                    "Velocarta: un export non si e' fermato in tempo; il programma si chiude.\n",
+                    stderr);
+            }
             if (app.states.ingresso) {
                 if (const auto* registro = std::get_if<ingresso::RegistroIstanza>(
                         &app.states.ingresso->cartella_istanza)) {
@@ -62,6 +72,10 @@ void on_run_event(const runtime::AppHandle& app, RunEvent evento) {
         case RunEventKind::other:
             return;
     }
+}
+
+bool export_running(const runtime::AppHandle& app) {
+    return app.states.state && app.states.state->esportazioni.in_corso();
 }
 
 void on_second_instance(const runtime::AppHandle& app, std::vector<std::string> argomenti,

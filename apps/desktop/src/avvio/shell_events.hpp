@@ -3,6 +3,7 @@
 // asks it to open, a second launch's arguments, files dragged over and dropped on the window,
 // and the end of the event loop.
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,9 +18,17 @@ inline constexpr std::string_view EVENTO_TRASCINAMENTO = "ingresso-trascinamento
 inline constexpr std::string_view TRASCINAMENTO_DENTRO = "dentro";
 inline constexpr std::string_view TRASCINAMENTO_FUORI = "fuori";
 
+// How long the program's end waits for the exports it stops: each ends at its next page, so
+// seconds; a page that takes longer than this to render is not waited for.
+inline constexpr std::chrono::seconds ATTESA_FINE_ESPORTAZIONI{20};
+
 // On the main thread. Opened files: the PDF file URLs are queued (the first of them) and the
-// window comes to the front in every case. Exit: the instance folder is emptied but for its lock.
+// window comes to the front in every case. Exit: the exports under way are stopped and waited
+// for, then the instance folder is emptied but for its lock.
 void on_run_event(const runtime::AppHandle& app, RunEvent evento);
+
+// Whether an export is writing a file now.
+bool export_running(const runtime::AppHandle& app);
 
 // On a worker thread, once for each second launch: its PDF arguments, a relative one resolved
 // against the second launch's own working folder, are queued (the first of them) and the window

@@ -18,7 +18,7 @@ namespace velocarta::avvio {
 // What the event loop reports besides the page's requests.
 enum class RunEventKind : std::uint8_t {
     opened,     // the system asks the application to open files (`urls`)
-    exit,       // the event loop ends
+    exit,       // the event loop ends; the exports under way end before the handler returns
     page_lost,  // the page's web process ended; the page is loaded anew after it
     other,
 };
@@ -49,6 +49,9 @@ struct ShellHooks {
     // Every request of the page on the main thread; false when the name is no command, and the
     // shell then answers "Command {} not found".
     std::function<bool(runtime::Request&)> invoke_handler;
+    // Whether an export is writing a file now; on the main thread, when the window is asked to
+    // close (the page asks the user first).
+    std::function<bool(const runtime::AppHandle&)> export_running;
 };
 
 class ShellLauncher {

@@ -35,6 +35,7 @@ void reset_for_new_selection(state::AppState& stato, DatiBlocco& dati) {
     }
     dati.selezione_congelata.reset();
     dati.sottocartella.reset();
+    dati.export_fermato.reset();
     dati.rapporto.reset();
 }
 

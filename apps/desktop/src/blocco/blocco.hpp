@@ -114,6 +114,9 @@ struct DatiBlocco {
     std::vector<std::filesystem::path> cartelle_lavoro;
     std::optional<std::filesystem::path> cartella;
     std::optional<std::filesystem::path> sottocartella;
+    // When the last export into `sottocartella` was stopped before its last row: the files it
+    // wrote there. None after an export that went to its end.
+    std::optional<std::uint32_t> export_fermato;
     std::optional<Rapporto> rapporto;
     // The selection the rows were prepared with (its `avviso` always none).
     std::optional<state::Selezione> selezione_congelata;
@@ -128,7 +131,7 @@ struct Blocco {
 
     std::mutex mutex;
     DatiBlocco dati;
-    // Set by `blocco_ferma`, cleared when a preparation starts; outside the mutex.
+    // Set by `blocco_ferma`, cleared when a preparation or an export starts; outside the mutex.
     std::atomic<bool> richiesta_ferma{false};
 };
 

@@ -171,6 +171,7 @@ BodyResult chiudi(const CommandContext& context) {
             dati.cartelle_lavoro.clear();
             dati.cartella.reset();
             dati.sottocartella.reset();
+            dati.export_fermato.reset();
             dati.rapporto.reset();
             dati.selezione_congelata.reset();
             dati.residui = 0;

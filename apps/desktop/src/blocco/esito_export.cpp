@@ -48,6 +48,9 @@ struct Classifica {
     CodiceExport operator()(const ExportError::CompressionFailed& e) const {
         return {"export_motore_pagina", e.page, e.reason};
     }
+    CodiceExport operator()(const ExportError::Interrupted&) const {
+        return {"export_interrotto", {}};
+    }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <utility>
 #include <variant>
 
@@ -49,9 +50,13 @@ struct FileScritto {
 // Another file took the name after the existence test: the next name is tried.
 struct NomePreso {};
 
-// A row's outcome: its file, or the code it failed with.
-using EsitoRiga = std::variant<FileScritto, state::CodiceErrore>;
-using EsitoCandidato = std::variant<FileScritto, NomePreso, state::CodiceErrore>;
+// The export was stopped in the middle of the row (the program is ending): no file of it
+// stays, and the row is as it was before the export took it.
+struct Interrotta {};
+
+// A row's outcome: its file, the code it failed with, or its export stopped.
+using EsitoRiga = std::variant<FileScritto, state::CodiceErrore, Interrotta>;
+using EsitoCandidato = std::variant<FileScritto, NomePreso, state::CodiceErrore, Interrotta>;
 
 const RigaBlocco* trova(const DatiBlocco& dati, std::uint32_t id) {
     for (const auto& riga : dati.righe) {
@@ -158,7 +163,8 @@ bool nome_preso(const esportazione::ExportError& errore, const fs::path& destina
 // one hold of the session mutex, so nothing changes the document between the two.
 EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
                                  const RichiestaEsportazione& richiesta,
-                                 const state::Selezione& congelata, const fs::path& destinazione) {
+                                 const state::Selezione& congelata, const fs::path& destinazione,
+                                 std::stop_token fermata) {
     auto sezione = state::lock_sessions_foreground(stato);
     // The section only reads, the original's fingerprint and the export among it: a page loaded
     // anew reads beside it.
@@ -181,11 +187,15 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
     auto tipi = redactions_per_kind(*sessione);
     const esportazione::ExportOptions opzioni{.privacy_massima = sessione->privacy_massima,
                                               .no_clobber = true};
-    auto esito =
-        redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words, sessione->path,
-                                       sessione->redactions, richiesta.dpi, opzioni, destinazione);
+    auto esito = redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words, sessione->path,
+                                                sessione->redactions, richiesta.dpi, opzioni,
+                                                destinazione, {.fermata = std::move(fermata)});
     if (!esito) {
         if (nome_preso(esito.error(), destinazione)) return NomePreso{};
+        if (std::holds_alternative<esportazione::ExportError::Interrupted>(
+                esito.error().variante)) {
+            return Interrotta{};
+        }
         return export_error_code(esito.error()).code;
     }
     return FileScritto{.nome = destinazione.filename().string(),
@@ -197,7 +207,8 @@ EsitoCandidato esporta_candidato(state::AppState& stato, const RigaPresa& presa,
 // exports under the first free one.
 EsitoRiga esporta_riga(state::AppState& stato, const RigaPresa& presa,
                        const RichiestaEsportazione& richiesta, const state::Selezione& congelata,
-                       const fs::path& sottocartella, const PrimaDellaPubblicazione& prima) {
+                       const fs::path& sottocartella, const PrimaDellaPubblicazione& prima,
+                       const std::stop_token& fermata) {
     if (!presa.documento) return state::CodiceErrore("blocco_non_piu_pronto");
     const auto presenti = nomi_minuscoli(sottocartella);
     const auto stem = presa.stem + richiesta.suffisso;
@@ -207,8 +218,9 @@ EsitoRiga esporta_riga(state::AppState& stato, const RigaPresa& presa,
         const auto destinazione = sottocartella / nome;
         if (voce_presente(destinazione)) continue;
         if (prima) prima(destinazione);
-        auto esito = esporta_candidato(stato, presa, richiesta, congelata, destinazione);
+        auto esito = esporta_candidato(stato, presa, richiesta, congelata, destinazione, fermata);
         if (std::holds_alternative<NomePreso>(esito)) continue;
+        if (std::holds_alternative<Interrotta>(esito)) return Interrotta{};
         if (auto* codice = std::get_if<state::CodiceErrore>(&esito)) return *codice;
         auto scritto = std::get<FileScritto>(std::move(esito));
         const auto report = esportazione::inspect_pdf_structure(destinazione);
@@ -228,6 +240,11 @@ std::optional<VistaRiga> registra_esito(Blocco& blocco, state::AppState& stato,
     if (scritto != nullptr) state::remove_document_session(stato, *presa.documento);
     auto* riga = trova(blocco.dati, presa.id);
     if (riga == nullptr) return std::nullopt;
+    if (std::holds_alternative<Interrotta>(esito)) {
+        // Not exported: ready again, or stopped with the one reason it was accepted with.
+        riga->stato = presa.con_avviso ? StatoRiga::fermo : StatoRiga::pronto;
+        return batch_row_view(*riga);
+    }
     if (scritto == nullptr) {
         riga->stato = StatoRiga::errore;
         riga->errore = std::get<state::CodiceErrore>(esito);
@@ -261,25 +278,48 @@ std::expected<void, ErroreBlocco> batch_export_rows(Blocco& blocco, state::AppSt
                                                     const fs::path& cartella,
                                                     const state::Selezione& congelata,
                                                     const PrimaDellaPubblicazione& prima) {
+    // From the sub-folder to the report: the program's end stops the export after its current
+    // page, and waits for the report of the files it finished.
+    const state::EsportazioniInCorso::Esportazione registrata(stato.esportazioni);
+    const auto fermata = registrata.fermata();
     const auto sottocartella = crea_sottocartella(cartella, nome_sottocartella);
     if (!sottocartella) return std::unexpected(ErroreBlocco::sottocartella);
     {
         const std::lock_guard lock(blocco.mutex);
         blocco.dati.sottocartella = *sottocartella;
+        blocco.dati.export_fermato.reset();
     }
 
     std::vector<std::pair<std::uint32_t, bool>> ordine;  // id, accepted with a warning
     for (const auto id : richiesta.ids) ordine.emplace_back(id, false);
     for (const auto id : richiesta.ids_avviso) ordine.emplace_back(id, true);
+    std::uint32_t scritti = 0;
+    bool fermato = false;
     for (const auto& [id, con_avviso] : ordine) {
+        // The user's stop ends the export after the current document; the program's end, at
+        // once. The rows not reached stay as they are, ready for another export.
+        if (blocco.richiesta_ferma.load(std::memory_order_acquire) || fermata.stop_requested()) {
+            fermato = true;
+            break;
+        }
         VistaRiga vista;
         const auto presa = prendi_riga(blocco, id, con_avviso, richiesta.lingua, congelata, vista);
         if (!presa) continue;
         emit_batch_row(app, vista);
-        const auto esito = esporta_riga(stato, *presa, richiesta, congelata, *sottocartella, prima);
+        const auto esito =
+            esporta_riga(stato, *presa, richiesta, congelata, *sottocartella, prima, fermata);
+        if (std::holds_alternative<FileScritto>(esito)) ++scritti;
         if (const auto finita = registra_esito(blocco, stato, *presa, esito, congelata)) {
             emit_batch_row(app, *finita);
         }
+        if (std::holds_alternative<Interrotta>(esito)) {
+            fermato = true;
+            break;
+        }
+    }
+    if (fermato) {
+        const std::lock_guard lock(blocco.mutex);
+        blocco.dati.export_fermato = scritti;
     }
 
     write_batch_report(blocco, richiesta.lingua, *sottocartella, prima);
@@ -308,6 +348,8 @@ std::expected<VistaBlocco, ErroreBlocco> batch_export_job(Blocco& blocco, state:
             return std::unexpected(controllo.error());
         }
         dati.in_corso = true;
+        // A stop asked before this export is not for it.
+        blocco.richiesta_ferma.store(false, std::memory_order_release);
         cartella = *dati.cartella;
         congelata = *dati.selezione_congelata;
     }

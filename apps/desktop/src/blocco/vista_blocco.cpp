@@ -72,6 +72,7 @@ VistaBlocco build_batch_view(const DatiBlocco& dati) {
             vista.nome_rapporto = dati.rapporto->nome;
     }
     if (dati.sottocartella) vista.sottocartella = ultimo_componente(*dati.sottocartella);
+    vista.export_fermato = dati.export_fermato;
     vista.residui = dati.residui;
     vista.in_corso = dati.in_corso;
     return vista;
@@ -115,6 +116,8 @@ nlohmann::ordered_json serialize_batch_view(const VistaBlocco& vista) {
                            : nlohmann::ordered_json(nullptr);
     json["nome_rapporto"] = o_null(vista.nome_rapporto);
     json["sottocartella"] = o_null(vista.sottocartella);
+    json["export_fermato"] = vista.export_fermato ? nlohmann::ordered_json(*vista.export_fermato)
+                                                  : nlohmann::ordered_json(nullptr);
     json["max_file"] = MAX_RIGHE;
     json["non_trattati"] = ingresso::serialize_not_handled(vista.non_trattati);
     json["residui"] = vista.residui;

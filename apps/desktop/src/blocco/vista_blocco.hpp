@@ -44,8 +44,9 @@ struct VistaBlocco {
     bool in_corso = false;
     std::optional<state::Selezione> selezione_congelata;  // its `avviso` none
     std::optional<StatoRapporto> rapporto;
-    std::optional<std::string> nome_rapporto;             // for a saved report
-    std::optional<std::string> sottocartella;             // the last component, as valid UTF-8
+    std::optional<std::string> nome_rapporto;     // for a saved report
+    std::optional<std::string> sottocartella;     // the last component, as valid UTF-8
+    std::optional<std::uint32_t> export_fermato;  // files written by an export stopped early
     std::vector<ingresso::VoceNonTrattata> non_trattati;  // names cleaned
     std::uint64_t residui = 0;
     std::uint64_t nomi_cambiati = 0;
@@ -59,8 +60,8 @@ VistaBlocco build_batch_view(const DatiBlocco& dati);
 // {id, nome, stato, motivi (in their order), errore, id_documento, firmato, pagine, uscita,
 // verifica, origine, da_foto, nome_cambiato, con_avviso}.
 nlohmann::ordered_json serialize_batch_row(const VistaRiga& riga);
-// {righe, in_corso, selezione_congelata, rapporto, nome_rapporto, sottocartella, max_file,
-// non_trattati, residui, nomi_cambiati}.
+// {righe, in_corso, selezione_congelata, rapporto, nome_rapporto, sottocartella, export_fermato,
+// max_file, non_trattati, residui, nomi_cambiati}.
 nlohmann::ordered_json serialize_batch_view(const VistaBlocco& vista);
 
 // Sends "blocco-riga" with the row view; false when it could not be sent, which every caller

@@ -82,6 +82,8 @@ std::expected<Esportazione, state::ErroreComando> export_session(
     auto esito = Sessione::assente;
     std::optional<std::expected<esportazione::ExportOutcome, esportazione::ExportError>> core;
     Esportazione fatto;
+    // Until the file is published: the program's end stops the export and waits for it.
+    const state::EsportazioniInCorso::Esportazione registrata(stato.esportazioni);
     {
         auto sezione = state::lock_sessions_foreground(stato);
         if (auto* sessione = sezione.data().find(id)) {
@@ -98,9 +100,9 @@ std::expected<Esportazione, state::ErroreComando> export_session(
                 // before replacing one that was there.
                 const esportazione::ExportOptions opzioni{
                     .privacy_massima = sessione->privacy_massima, .no_clobber = false};
-                core = redazione::export_redacted_pdf(sessione->pdf, sessione->ocr_words,
-                                                      sessione->path, sessione->redactions, dpi,
-                                                      opzioni, destinazione);
+                core = redazione::export_redacted_pdf(
+                    sessione->pdf, sessione->ocr_words, sessione->path, sessione->redactions, dpi,
+                    opzioni, destinazione, {.fermata = registrata.fermata()});
             }
         }
     }

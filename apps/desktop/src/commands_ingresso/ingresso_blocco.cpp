@@ -47,6 +47,7 @@ std::optional<state::ErroreComando> sostituisci(state::AppState& stato, DatiBloc
     dati.selezione_congelata.reset();
     dati.cartella.reset();
     dati.sottocartella.reset();
+    dati.export_fermato.reset();
     dati.rapporto.reset();
     dati.non_trattati = lavoro.non_trattati;
     dati.residui = lavoro.residui;

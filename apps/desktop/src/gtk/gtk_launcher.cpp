@@ -10,6 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include <csignal>
+
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -44,6 +47,7 @@ class Application {
                                                   WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer self);
     static void on_gdk_event(GdkEvent* event, gpointer self);
+    static gboolean on_end_signal(gpointer application);
 
     void start();
     void ensure_window();
@@ -107,8 +111,15 @@ std::expected<int, std::string> Application::run(std::vector<std::string>& argum
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // Ended by the desktop (log-out sends SIGTERM), by a terminal's hang-up or Ctrl+C: the loop
+    // ends as when the window closes, so the exports under way end cleanly before the process.
+    std::vector<guint> signal_sources;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        signal_sources.push_back(g_unix_signal_add(signal, &on_end_signal, application));
+    }
     const int status =
         g_application_run(application, static_cast<int>(argv.size() - 1), argv.data());
+    for (const guint source : signal_sources) g_source_remove(source);
     shut_down();
     return exit_code_ != 0 ? exit_code_ : status;
 }
@@ -138,6 +149,11 @@ void keep_recent_files_out() {
     };
     // The default manager made now, before any dialog, is made without a file.
     static_cast<void>(gtk_recent_manager_get_default());
+}
+
+gboolean Application::on_end_signal(gpointer application) {
+    g_application_quit(G_APPLICATION(application));
+    return G_SOURCE_CONTINUE;
 }
 
 void Application::on_application_startup(GApplication*, gpointer self) {
@@ -224,7 +240,8 @@ void Application::ensure_window() {
                 if (hooks_.on_run_event) {
                     hooks_.on_run_event(app_, avvio::RunEvent{avvio::RunEventKind::page_lost, {}});
                 }
-            }});
+            },
+            [this] { return hooks_.export_running && hooks_.export_running(app_); }});
     shell_->attach_window(window_.get());
     window_->load_page();
     set_up_ = true;

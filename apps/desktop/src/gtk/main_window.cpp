@@ -171,7 +171,10 @@ gboolean MainWindow::on_window_delete_event(GtkWidget*, GdkEvent*, gpointer self
         window->watchdog_id_ = hold->id;
         window->watchdog_source_ = g_timeout_add(static_cast<guint>(CLOSE_WATCHDOG.count()),
                                                  &MainWindow::on_close_watchdog, self);
-        window->deliver_event(CLOSE_REQUEST_EVENT, fmt::format("{{\"id\":{}}}", hold->id));
+        const bool exporting = window->events_.exporting && window->events_.exporting();
+        window->deliver_event(CLOSE_REQUEST_EVENT,
+                              fmt::format("{{\"id\":{},\"esportazione\":{}}}", hold->id,
+                                          exporting ? "true" : "false"));
     }
     return TRUE;
 }

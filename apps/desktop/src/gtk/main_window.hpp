@@ -21,7 +21,8 @@ namespace velocarta::gtk {
 
 enum class Automation : std::uint8_t { off, on };
 
-// The shell's own event for a close request, with {"id": n}; the page acknowledges it.
+// The shell's own event for a close request, with {"id": n, "esportazione": whether an export is
+// writing a file now}; the page acknowledges it.
 inline constexpr std::string_view CLOSE_REQUEST_EVENT = "shell:chiusura-richiesta";
 // Ends the page's address when it is loaded anew because its web process died.
 inline constexpr std::string_view AFTER_CRASH_FRAGMENT = "#ripresa";
@@ -34,6 +35,8 @@ class MainWindow {
         std::function<void()> destroyed;
         // The page's web process ended; called before the page is loaded anew.
         std::function<void()> page_lost;
+        // Whether an export is writing a file now: the page asks before the window closes.
+        std::function<bool()> exporting;
     };
 
     MainWindow(GtkApplication* application, WebKitWebContext* web_context,

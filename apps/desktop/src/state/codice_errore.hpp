@@ -50,6 +50,7 @@ inline constexpr auto CODICI_ERRORE = std::to_array<std::string_view>({
     "export_io",
     "export_non_verificabile",
     "export_verifica_fallita",
+    "export_interrotto",
     "verifica_lettura",
     "verifica_troppe_pagine",
     "verifica_non_ispezionabile",

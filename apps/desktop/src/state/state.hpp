@@ -28,6 +28,7 @@
 #include "modello_nomi/stato_ner.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/engine_error.hpp"
+#include "state/esportazioni_in_corso.hpp"
 #include "state/progresso.hpp"
 #include "state/session.hpp"
 #include "testo/uuid.hpp"
@@ -49,6 +50,8 @@ class AppState {
     std::atomic<std::uint64_t> pending_requests{0};
     SinkSlot document_sink;
     SinkSlot batch_sink;
+    // The exports writing files now; the program's end stops them and waits for them.
+    EsportazioniInCorso esportazioni;
 
   private:
     friend class SessionLock;

@@ -67,6 +67,7 @@ TEST(ExportErrorCodeTest, CodeAndParamsOfEveryVariant) {
         {{ExportError::CompressionFailed{5, "memoria"}},
          "export_motore_pagina",
          {{"page", "5"}, {"reason", "memoria"}}},
+        {{ExportError::Interrupted{}}, "export_interrotto", {}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.code);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "blocco/comandi_esporta.hpp"
@@ -335,6 +336,74 @@ TEST_F(EsportazioneTest, AFailingMiddleRowStopsNeitherTheOthersNorTheReport) {
         std::string::npos)
         << rapporto;
     EXPECT_EQ(json["rapporto"], "salvato");
+}
+
+// The stop pressed while a document is written ends the export after it: its file is whole, the
+// rows not reached stay ready and the report names them so. A stop pressed before an export is
+// not for it: the next export takes the rest into a new sub-folder.
+TEST_F(EsportazioneTest, TheStopEndsTheExportAfterItsCurrentDocument) {
+    riga_preparata("uno.pdf", prova::documento_di_testo());
+    riga_preparata("due.pdf", prova::documento_di_testo());
+    riga_preparata("tre.pdf", prova::documento_di_testo());
+    const auto esito = esporta(richiesta({0, 1, 2}), [&](const fs::path& destinazione) {
+        if (destinazione.extension() == ".pdf") {
+            EXPECT_EQ(json_di(comando("blocco_ferma")), nullptr);
+        }
+    });
+    ASSERT_TRUE(esito.has_value());
+    EXPECT_EQ(riga(0).stato, StatoRiga::esportato);
+    EXPECT_EQ(riga(1).stato, StatoRiga::pronto);
+    EXPECT_EQ(riga(2).stato, StatoRiga::pronto);
+    EXPECT_FALSE(riga(1).errore.has_value());
+    EXPECT_EQ(esito->export_fermato, 1U);
+    EXPECT_EQ(serialize_batch_view(*esito)["export_fermato"], 1);
+    EXPECT_EQ(voci(sottocartella()),
+              (std::vector<std::string>{"rapporto-velocarta.csv", "uno-redatto.pdf"}));
+    prova::atteso_solo_immagini(sottocartella() / "uno-redatto.pdf", 1);
+    const auto rapporto = velocarta::prova::contenuto(sottocartella() / "rapporto-velocarta.csv");
+    EXPECT_NE(rapporto.find(";uno-redatto.pdf;esportato;"), std::string::npos) << rapporto;
+    EXPECT_NE(rapporto.find("pratiche/due.pdf;;pronto_non_esportato;"), std::string::npos)
+        << rapporto;
+    EXPECT_NE(rapporto.find("pratiche/tre.pdf;;pronto_non_esportato;"), std::string::npos)
+        << rapporto;
+
+    EXPECT_EQ(json_di(comando("blocco_ferma")), nullptr);
+    const auto json = riuscito("blocco_esporta", argomenti("[1, 2]"));
+    EXPECT_EQ(json["sottocartella"], "Velocarta 2026-03-05 0907 (2)");
+    EXPECT_EQ(json["export_fermato"], nullptr);
+    EXPECT_EQ(json["righe"][1]["stato"], "esportato");
+    EXPECT_EQ(json["righe"][2]["stato"], "esportato");
+}
+
+// The program ends in the middle of the export: the document under way leaves no file, the rows
+// after it are not taken, and the report of the finished files is written before the export
+// lets the program go.
+TEST_F(EsportazioneTest, TheProgramsEndStopsTheExportAndLeavesOnlyWholeFilesWithTheirReport) {
+    riga_preparata("uno.pdf", prova::documento_di_testo());
+    riga_preparata("due.pdf", prova::documento_di_testo());
+    riga_preparata("tre.pdf", prova::documento_di_testo());
+    int pubblicazioni = 0;
+    const auto esito = esporta(richiesta({0, 1, 2}), [&](const fs::path& destinazione) {
+        if (destinazione.extension() != ".pdf" || ++pubblicazioni != 2) return;
+        EXPECT_TRUE(stato_->esportazioni.in_corso());
+        EXPECT_FALSE(stato_->esportazioni.termina(std::chrono::milliseconds(0)))
+            << "the export is still under way";
+    });
+    ASSERT_TRUE(esito.has_value());
+    EXPECT_FALSE(stato_->esportazioni.in_corso());
+    EXPECT_EQ(riga(0).stato, StatoRiga::esportato);
+    EXPECT_EQ(riga(1).stato, StatoRiga::pronto);
+    EXPECT_FALSE(riga(1).errore.has_value());
+    EXPECT_EQ(riga(2).stato, StatoRiga::pronto);
+    EXPECT_EQ(esito->export_fermato, 1U);
+    EXPECT_EQ(voci(sottocartella()),
+              (std::vector<std::string>{"rapporto-velocarta.csv", "uno-redatto.pdf"}));
+    EXPECT_EQ(blocco_->dati.rapporto->stato, StatoRapporto::salvato);
+    // The stop stays asked: an export after it writes nothing.
+    const auto dopo = riuscito("blocco_esporta", argomenti("[1]"));
+    EXPECT_EQ(dopo["righe"][1]["stato"], "pronto");
+    EXPECT_EQ(voci(sottocartella("Velocarta 2026-03-05 0907 (2)")),
+              std::vector<std::string>{"rapporto-velocarta.csv"});
 }
 
 TEST_F(EsportazioneTest, TheSubFolderCannotBeMadeAndNoRowChanges) {

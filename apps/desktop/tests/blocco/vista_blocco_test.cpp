@@ -31,7 +31,8 @@ TEST(BatchViewTest, AnEmptyBatch) {
     Blocco blocco;
     EXPECT_EQ(json_of(serialize_batch_view(build_batch_view(blocco))),
               R"({"righe":[],"in_corso":false,"selezione_congelata":null,"rapporto":null,)"
-              R"("nome_rapporto":null,"sottocartella":null,"max_file":200,"non_trattati":[],)"
+              R"("nome_rapporto":null,"sottocartella":null,"export_fermato":null,"max_file":200,)"
+              R"("non_trattati":[],)"
               R"("residui":0,"nomi_cambiati":0})");
 }
 
@@ -74,6 +75,7 @@ TEST(BatchViewTest, EveryFieldInItsPlace) {
     dati.selezione_congelata = state::Selezione{{"nomi_file", "iban"}, true, "illeggibile"};
     dati.rapporto = Rapporto{StatoRapporto::salvato, "rapporto-velocarta.csv"};
     dati.sottocartella = "/home/u/Esportati/Velocarta 2026-01-02 10.00/";
+    dati.export_fermato = 3;
     dati.residui = 4;
     dati.in_corso = true;
 
@@ -92,7 +94,7 @@ TEST(BatchViewTest, EveryFieldInItsPlace) {
         R"({"in_corso":true,"selezione_congelata":{"caselle_disattivate":["iban","nomi_file"],)"
         R"("privacy_massima":true,"avviso":null},"rapporto":"salvato",)"
         R"("nome_rapporto":"rapporto-velocarta.csv","sottocartella":"Velocarta 2026-01-02 10.00",)"
-        R"("max_file":200,"non_trattati":[],"residui":4,"nomi_cambiati":2})");
+        R"("export_fermato":3,"max_file":200,"non_trattati":[],"residui":4,"nomi_cambiati":2})");
 
     dati.rapporto = Rapporto{StatoRapporto::da_risalvare, "rapporto-velocarta.csv"};
     const auto da_risalvare = serialize_batch_view(build_batch_view(blocco));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -165,6 +168,28 @@ TEST_F(ExportTest, AcceptedParametersReachTheDialogAndCancellingChangesNothing) 
     EXPECT_FALSE(ultimo_export(id).has_value());
     EXPECT_EQ(comandi.blocco->dati.righe[0].stato, blocco::StatoRiga::pronto);
     EXPECT_TRUE(comandi.shell->events().empty());
+}
+
+// The program ends as the save dialog is answered: the export writes nothing, not even its
+// temporary file, and says it was stopped; the file the user chose to replace stays as it was.
+TEST_F(ExportTest, AnExportTheProgramsEndStoppedLeavesNoFileAndSaysSo) {
+    const auto id = apri_analizzato();
+    const auto destinazione = cartella / "ricorso-redatto.pdf";
+    fixture::scrivi_file(destinazione, "l'export di ieri");
+    scegli(destinazione);
+    EXPECT_TRUE(comandi.stato->esportazioni.termina(std::chrono::milliseconds(0)));
+    const auto risposta = errore_di(esporta(id));
+    EXPECT_EQ(risposta.category, "export");
+    EXPECT_EQ(risposta.code, "export_interrotto");
+    EXPECT_FALSE(comandi.stato->esportazioni.in_corso());
+    std::vector<std::string> nomi;
+    for (const auto& voce : fs::directory_iterator(cartella.percorso()))
+        nomi.push_back(voce.path().filename().string());
+    std::ranges::sort(nomi);
+    EXPECT_EQ(nomi, (std::vector<std::string>{"ricorso-redatto.pdf", "ricorso.pdf"}));
+    std::ifstream file(destinazione);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "l'export di ieri");
+    EXPECT_FALSE(ultimo_export(id).has_value());
 }
 
 TEST_F(ExportTest, TheExportHoldsOnePictureAPageAndNoTextAndIsReported) {

@@ -43,6 +43,9 @@ struct TestoExport {
         return fmt::format("la compressione dell'immagine della pagina {} non e' riuscita: {}",
                            e.page, e.reason);
     }
+    std::string operator()(const ExportError::Interrupted&) const {
+        return "export interrotto prima della fine: nessun file scritto";
+    }
 };
 }  // namespace
 

@@ -97,9 +97,14 @@ struct ExportError {
         friend bool operator==(const CompressionFailed&, const CompressionFailed&) = default;
     };
 
+    // The caller asked the export to end (the program is closing): nothing was published.
+    struct Interrupted {
+        friend bool operator==(const Interrupted&, const Interrupted&) = default;
+    };
+
     std::variant<DestinationIsOriginal, OriginalChanged, EnginePage, NoPages, RasterMismatch,
                  PageTooLarge, NoParentDirectory, Io, NotVerifiable, VerificationFailed,
-                 CompressionFailed>
+                 CompressionFailed, Interrupted>
         variante;
     friend bool operator==(const ExportError&, const ExportError&) = default;
 };

@@ -37,6 +37,7 @@ struct Contesto {
     double s;
     std::uint64_t grow;
     const esportazione::Compressore& comprimi;
+    std::stop_token fermata;
 };
 
 // A page as the caller's thread hands it to a worker: rendered, with its redactions and, when it
@@ -159,7 +160,11 @@ class PagineInVolo {
                 lavori_.aspetta(altre);
                 continue;
             }
-            auto resa = rendi(contesto_, prossima_++);
+            // A stop takes the place of the next page: the writer ends there, and the file with it.
+            auto resa = contesto_.fermata.stop_requested()
+                            ? std::expected<PaginaResa, ExportError>(
+                                  std::unexpected(ExportError{ExportError::Interrupted{}}))
+                            : rendi(contesto_, prossima_++);
             if (!resa) {
                 fermata_ = true;
                 lavori_.aggiungi([errore = std::move(resa.error())]() -> EsitoPagina {
@@ -211,6 +216,10 @@ std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
     }
     const std::uint32_t pagine = pdf::pdf_page_count(documento);
     if (pagine == 0) return std::unexpected(ExportError{ExportError::NoPages{}});
+    // Stopped before it began: not even a temporary file is made.
+    if (lavoro.fermata.stop_requested()) {
+        return std::unexpected(ExportError{ExportError::Interrupted{}});
+    }
 
     const Contesto contesto{documento,
                             parole_extra,
@@ -219,7 +228,8 @@ std::expected<esportazione::ExportOutcome, ExportError> export_redacted_pdf(
                             opzioni.privacy_massima,
                             static_cast<double>(dpi) / 72.0,
                             grow_per_dpi(dpi),
-                            lavoro.comprimi};
+                            lavoro.comprimi,
+                            lavoro.fermata};
     PagineInVolo in_volo(contesto, pagine, lavoro.lavoratori);
     auto byte = esportazione::write_temp_and_verify(
         [&](const esportazione::UscitaPdf& uscita) -> std::expected<void, ExportError> {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <stop_token>
 #include <vector>
 
 #include "esportazione/record_export.hpp"
@@ -33,12 +34,15 @@ struct LavoroEsportazione {
     std::size_t lavoratori = sistema::lavoratori_predefiniti();
     // zlib at level 6; a test puts a failing one here.
     esportazione::Compressore comprimi = esportazione::comprimi_zlib;
+    // Asked to stop, the export renders no further page and ends with `Interrupted`, the pages
+    // under way finished first; by default it cannot be stopped.
+    std::stop_token fermata = {};
 };
 
-// Runs to the end or to the first error; after an error the destination is as it was, no
-// temporary file remains and no worker thread is left. Each engine call takes the global PDFium
-// lock by itself; the caller keeps the document, its redactions and its extra words unchanged
-// for the whole call.
+// Runs to the end, to the first error or to a stop; after an error the destination is as it
+// was, no temporary file remains and no worker thread is left. Each engine call takes the global
+// PDFium lock by itself; the caller keeps the document, its redactions and its extra words
+// unchanged for the whole call.
 std::expected<esportazione::ExportOutcome, esportazione::ExportError> export_redacted_pdf(
     const pdf::PdfDocument& documento, const estrazione_parole::ExtraWords& parole_extra,
     const std::filesystem::path& originale, const std::vector<Redaction>& redazioni,

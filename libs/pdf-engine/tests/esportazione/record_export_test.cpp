@@ -35,6 +35,7 @@ TEST(RecordExport, OgniErroreHaIlSuoTesto) {
          "l'artefatto prodotto non ha superato la verifica strutturale"},
         {{ExportError::CompressionFailed{4, "memoria insufficiente"}},
          "la compressione dell'immagine della pagina 4 non e' riuscita: memoria insufficiente"},
+        {{ExportError::Interrupted{}}, "export interrotto prima della fine: nessun file scritto"},
     };
     for (const auto& caso : casi) EXPECT_EQ(messaggio(caso.errore), caso.testo);
 }

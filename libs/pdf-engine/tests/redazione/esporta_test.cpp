@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 
 #include "estrazione_parole/text_extraction.hpp"
@@ -661,6 +662,46 @@ TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile
         EXPECT_EQ(nomi_in(cartella.percorso()),
                   (std::vector<std::string>{"originale.pdf", "redatto.pdf"}));
         EXPECT_EQ(contenuto_di(destinazione), "la versione di prima");
+    }
+}
+
+TEST_F(EsportaTest, AStoppedExportEndsInterruptedAndLeavesNoFileWhereverTheStopCame) {
+    // Stopped before it starts, or while its third page is compressed (the program closing):
+    // no temporary file stays and the destination is as it was.
+    std::vector<fixture::PaginaFixture> pagine;
+    for (int p = 0; p < 8; ++p) {
+        pagine.push_back(
+            fixture::PaginaFixture{.larghezza = 300.0 + 10 * p,
+                                   .altezza = 400,
+                                   .contenuto = fixture::testo_in(20, 300, "Hans Muster")});
+    }
+    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice(pagine));
+    pdf::PdfDocument documento;
+    ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
+    const auto destinazione = scrivi("redatto.pdf", "la versione di prima");
+    const std::size_t terza = 3 * std::size_t{320} * 400;
+    for (const bool subito : {true, false}) {
+        for (const std::size_t lavoratori : {1, 4}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (subito ? "before" : "during") << ", " << lavoratori << " workers");
+            std::stop_source fonte;
+            if (subito) fonte.request_stop();
+            const esportazione::Compressore ferma_alla_terza =
+                [&](std::span<const std::uint8_t> pixel) {
+                    if (pixel.size() == terza) fonte.request_stop();
+                    return esportazione::comprimi_zlib(pixel);
+                };
+            const auto esito =
+                export_redacted_pdf(documento, {}, originale, {}, 72, ExportOptions{}, destinazione,
+                                    {.lavoratori = lavoratori,
+                                     .comprimi = ferma_alla_terza,
+                                     .fermata = fonte.get_token()});
+            ASSERT_FALSE(esito.has_value());
+            EXPECT_EQ(esito.error(), (ExportError{ExportError::Interrupted{}}));
+            EXPECT_EQ(nomi_in(cartella.percorso()),
+                      (std::vector<std::string>{"originale.pdf", "redatto.pdf"}));
+            EXPECT_EQ(contenuto_di(destinazione), "la versione di prima");
+        }
     }
 }
 
