@@ -28,6 +28,7 @@
 #include "finestra/diagnosi.hpp"
 #include "finestra/dialogo_gtk.hpp"
 #include "finestra/finestra_x11.hpp"
+#include "finestra/pagina_ripresa.hpp"
 #include "finestra/schermate.hpp"
 #include "finestra/tastiera_x11.hpp"
 #include "finestra/webdriver.hpp"
@@ -38,157 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// Every process's parent, read from /proc.
-std::map<pid_t, pid_t> genitori() {
-    std::map<pid_t, pid_t> mappa;
-    for (const auto& voce : fs::directory_iterator("/proc")) {
-        const auto nome = voce.path().filename().string();
-        if (nome.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(voce.path() / "stat");
-        std::string riga;
-        if (!std::getline(stat, riga)) continue;
-        // "pid (comm) state ppid ...": the name may hold blanks and parentheses.
-        const auto chiusa = riga.rfind(')');
-        if (chiusa == std::string::npos) continue;
-        char stato = 0;
-        int genitore = 0;
-        if (std::sscanf(riga.c_str() + chiusa + 1, " %c %d", &stato, &genitore) != 2) continue;
-        mappa[std::stoi(nome)] = genitore;
-    }
-    return mappa;
-}
-
-std::string nome_processo(pid_t pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string nome;
-    std::getline(comm, nome);
-    return nome;
-}
-
-// The web process under WebKitWebDriver's tree: the program's WebKitWebProcess child.
-std::optional<pid_t> processo_pagina(pid_t radice) {
-    const auto mappa = genitori();
-    for (const auto& [pid, _] : mappa) {
-        if (nome_processo(pid) != "WebKitWebProces") continue;
-        for (pid_t su = pid; su > 1;) {
-            const auto trovato = mappa.find(su);
-            if (trovato == mappa.end()) break;
-            su = trovato->second;
-            if (su == radice) return pid;
-        }
-    }
-    return std::nullopt;
-}
-
-// The program's output of `comando`, one line after the other; Tesseract on one thread, since
-// its OpenMP threads crawl on a loaded machine.
-std::string uscita(const AmbienteFinestra& ambiente, const std::vector<std::string>& comando) {
-    Processo processo(comando, ambiente.ambiente({"OMP_THREAD_LIMIT=1"}));
-    processo.fine(ATTESA_LUNGA);
-    std::string testo;
-    for (const auto& riga : processo.righe()) testo += riga + "\n";
-    return testo;
-}
-
-bool contiene(const std::string& letto, const std::string& testo) {
-    return letto.find(testo) != std::string::npos;
-}
-
-bool contiene_tutti(const std::string& letto, const std::vector<std::string>& attesi) {
-    return std::ranges::all_of(attesi, [&](const std::string& a) { return contiene(letto, a); });
-}
-
-// What Tesseract reads in a picture of the X display, blanks dropped and ASCII letters in capitals
-// (the panel's headings are drawn in capitals). WebDriver ends its session when the page's process
-// dies, so the page loaded anew is read from the screen, as a user reads it. The picture is read up
-// to three ways, each of which reads what the others miss, until all of `attesi` are read: as a
-// column of lines, as one block (long lines whole), and turned to black and white (what lies under
-// a modal dialog's veil, and the dialog's own text).
-std::string letto_sullo_schermo(const AmbienteFinestra& ambiente, const fs::path& png,
-                                const std::vector<std::string>& attesi) {
-    struct Lettura {
-        std::vector<std::string> soglia;
-        std::string psm;
-    };
-    const Lettura letture[] = {{{}, "4"}, {{}, "6"}, {{"-threshold", "55%"}, "4"}};
-    // In the test's own folder: the screenshots folder is shared by the tests running beside it.
-    const auto grande = ambiente.cartella() / "tmp" / "schermo-grande.png";
-    std::string compatto;
-    for (const auto& lettura : letture) {
-        std::vector<std::string> converti{"convert", png.string(),  "-resize",
-                                          "300%",    "-colorspace", "Gray"};
-        converti.insert(converti.end(), lettura.soglia.begin(), lettura.soglia.end());
-        converti.push_back(grande.string());
-        uscita(ambiente, converti);
-        for (const unsigned char c : uscita(ambiente, {"tesseract", grande.string(), "-", "-l",
-                                                       "ita", "--psm", lettura.psm})) {
-            if (!std::isspace(c)) compatto += static_cast<char>(std::toupper(c));
-        }
-        // Tesseract sometimes reads one long dash as two.
-        for (auto doppio = compatto.find("——"); doppio != std::string::npos;
-             doppio = compatto.find("——", doppio)) {
-            compatto.erase(doppio, std::string_view("—").size());
-        }
-        compatto += '|';
-        if (contiene_tutti(compatto, attesi)) break;
-    }
-    return compatto;
-}
-
-// Ends the page's process as a crash ends it.
-bool arresta_pagina(SessioneWebDriver& s) {
-    const auto pagina = processo_pagina(s.driver().pid());
-    EXPECT_TRUE(pagina) << "no web process under the driver";
-    if (!pagina) return false;
-    EXPECT_EQ(::kill(*pagina, SIGKILL), 0);
-    return true;
-}
-
-// Whether two pictures hold the same pixels.
-bool stessi_pixel(const AmbienteFinestra& ambiente, const fs::path& uno, const fs::path& altro) {
-    Processo confronto({"compare", "-metric", "AE", uno.string(), altro.string(), "null:"},
-                       ambiente.ambiente());
-    return confronto.fine() == 0;
-}
-
-// Waits until the screen shows each of `attesi` (without blanks) and none of `sparendi`;
-// answers what it read last. The picture stays in the screenshots folder as `nome`. While the
-// screen still shows the picture `finche_uguale_a` (the dead page's last frame stays until the
-// new page draws), it is not read: reading takes long on a busy machine.
-std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
-                         const std::vector<std::string>& attesi,
-                         const std::optional<fs::path>& finche_uguale_a = std::nullopt,
-                         const std::vector<std::string>& sparendi = {}) {
-    const auto png = cartella_schermate() / (nome + "-xvfb.png");
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
-    std::string letto;
-    for (;;) {
-        std::this_thread::sleep_for(500ms);
-        const bool scaduto = std::chrono::steady_clock::now() > scadenza;
-        if (!ambiente.fotografa(png)) {
-            if (scaduto) break;
-            continue;
-        }
-        if (finche_uguale_a && !scaduto && stessi_pixel(ambiente, png, *finche_uguale_a)) continue;
-        letto = letto_sullo_schermo(ambiente, png, attesi);
-        const bool sparito = std::ranges::none_of(
-            sparendi, [&](const std::string& testo) { return contiene(letto, testo); });
-        if (contiene_tutti(letto, attesi) && sparito) return letto;
-        if (scaduto) break;
-    }
-    ADD_FAILURE() << stato_del_display(ambiente, "the restored page on the screen (" + nome + ")");
-    return letto;
-}
-
-// Ends the page's process as a crash would and waits until the screen shows `attesi`.
-std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
-                            const std::string& nome, const std::vector<std::string>& attesi) {
-    const auto prima = ambiente.cartella() / "tmp" / "prima-dell-arresto.png";
-    if (!ambiente.fotografa(prima)) ADD_FAILURE() << "no picture of the screen before the crash";
-    if (!arresta_pagina(s)) return {};
-    return leggi_fino_a(ambiente, nome, attesi, prima);
-}
 
 // What the document screen shows of the review.
 const std::string REVISIONE = R"js(({
@@ -290,53 +140,6 @@ TEST(Ripresa, ACrashedPageComesBackToTheBatchScreenWithItsRows) {
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
 }
 
-// A one-page act as the other tests open it.
-std::string atto(const std::string& riga, int pagine = 1) {
-    std::vector<fixture::PaginaFixture> fogli;
-    for (int p = 0; p < pagine; ++p) {
-        fogli.push_back({.contenuto = fixture::testo_latino(72, 760, "Bezirksgericht Zürich") +
-                                      fixture::testo_in(72, 730, riga)});
-    }
-    return fixture::pdf_semplice(fogli);
-}
-
-// Waits until `percorso` exists, as long as an export of several pages takes on a loaded machine.
-bool attendi_file(const fs::path& percorso) {
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
-    while (!fs::exists(percorso)) {
-        if (std::chrono::steady_clock::now() > scadenza) return false;
-        std::this_thread::sleep_for(200ms);
-    }
-    return true;
-}
-
-// The program started on `documento` (named on its command line) and driven in Italian, with its
-// main window; a failure is reported and leaves the session empty.
-struct ProgrammaAvviato {
-    std::unique_ptr<SessioneWebDriver> sessione;
-    unsigned long principale = 0;
-};
-
-ProgrammaAvviato avvia_con(const AmbienteFinestra& ambiente, std::vector<std::string> argomenti) {
-    auto sessione =
-        SessioneWebDriver::avvia(ambiente, {}, {VELOCARTA_ESEGUIBILE, std::move(argomenti)});
-    if (!sessione) {
-        ADD_FAILURE() << sessione.error();
-        return {};
-    }
-    const auto italiano = (*sessione)->esegui(SCEGLI_ITALIANO);
-    const auto principale = trova_finestra(ambiente.display(), "Velocarta");
-    if (!italiano || !principale) {
-        ADD_FAILURE() << "no window, or no language chosen";
-        return {};
-    }
-    return {std::move(*sessione), principale->id};
-}
-
-ProgrammaAvviato avvia_su(const AmbienteFinestra& ambiente, const fs::path& documento) {
-    return avvia_con(ambiente, {documento.string()});
-}
-
 // What the user does with the question asked again.
 enum class Risposta : std::uint8_t { annulla_e_apri_altro, digita_password };
 
@@ -397,7 +200,7 @@ TEST(Ripresa, ACrashWithThePasswordDialogOpenAsksAgainAndThePasswordTypedOpensTh
 
 // The page asked for an export and died before its answer came: while the file was written, or
 // while the save dialog was still open, which the user confirms afterwards. The file is written
-// and the page loaded anew names it and its folder.
+// and the page loaded anew shows the export's report, as the page that asked would have.
 void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::string& nome) {
     AmbienteFinestra ambiente;
     const auto home = ambiente.cartella() / "home";
@@ -417,9 +220,8 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
     conserva(s, ambiente, nome + "-prima");
 
     std::string letto;
-    const std::vector<std::string> esportato{
-        // The folder closes the line; Tesseract at times drops the slash or the stop around it.
-        "RIAVVIATADOPOUNERRORE", "ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF", "HOME"};
+    // The report's title and its first line: the page's own notes speak of the exported PDF too.
+    const std::vector<std::string> esportato{"PDFESPORTATOFILE", "URTEILFE240117-REDATTO.PDF"};
     if (dialogo_aperto) {
         // The page comes back while the dialog still waits, and shows the export as running.
         // The dialog is moved aside for the page to be read, as a user drags it.
@@ -429,7 +231,7 @@ void esportazione_oltre_arresto(bool dialogo_aperto, int pagine, const std::stri
                                            {"RIAVVIATADOPOUNERRORE", "EXPORTINCORSO"});
         EXPECT_TRUE(contiene(prima, "RIAVVIATADOPOUNERRORE")) << prima;
         EXPECT_TRUE(contiene(prima, "EXPORTINCORSO")) << prima;
-        EXPECT_FALSE(contiene(prima, "ULTIMOEXPORT")) << prima;
+        EXPECT_FALSE(contiene(prima, "PDFESPORTATOFILE")) << prima;
         ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
         letto = leggi_fino_a(ambiente, nome, esportato);
     } else {
@@ -453,14 +255,6 @@ TEST(Ripresa, AnExportWhoseFileIsWrittenAfterTheCrashIsNamedOnTheRestoredPage) {
 TEST(Ripresa, ASaveDialogConfirmedAfterTheCrashExportsAndTheRestoredPageNamesTheFile) {
     esportazione_oltre_arresto(true, 1, "ripresa-export-dialogo");
 }
-
-// The export options opened and 300 dpi chosen; `scelta` is the resolution's list.
-constexpr std::string_view SCEGLI_300_DPI = R"js(
-        document.querySelector(".opzioni-export").open = true;
-        const scelta = document.querySelector(".opzioni-export select");
-        scelta.value = "300";
-        scelta.dispatchEvent(new Event("change", {bubbles: true}));
-)js";
 
 // The resolution chosen in the export options and the page mode come back with the page, as
 // the maximum-privacy switch does; the next export is made at that resolution.
@@ -507,8 +301,8 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
     ASSERT_TRUE(dialogo) << dialogo.error();
     ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
     ASSERT_TRUE(attendi_file(scritto));
-    const auto report = leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATO"});
-    EXPECT_TRUE(contiene(report, "PDFESPORTATO")) << report;
+    const auto report = leggi_fino_a(ambiente, "ripresa-opzioni-report", {"PDFESPORTATOFILE"});
+    EXPECT_TRUE(contiene(report, "PDFESPORTATOFILE")) << report;
     // Poppler, not the engine that wrote it, tells the resolution of the page's picture.
     const auto immagini = uscita(ambiente, {"pdfimages", "-list", scritto.string()});
     std::istringstream righe(immagini);
@@ -521,22 +315,6 @@ TEST(Ripresa, TheExportResolutionAndThePageModeComeBackAfterACrash) {
         if (campi.size() > 12) ppi.push_back(campi[12]);
     }
     EXPECT_EQ(ppi, std::vector<std::string>{"300"}) << immagini;
-}
-
-// Acts named "<stem> A.pdf", "<stem> B.pdf", …, "<stem> AA.pdf", … (letters, which Tesseract
-// reads surely) packed with Info-ZIP's zip into `zip`, as a user packs them.
-void archivio(const AmbienteFinestra& ambiente, const fs::path& zip, const std::string& stem,
-              int quanti, int pagine) {
-    std::vector<std::string> comando{"zip", "-j", "-q", zip.string()};
-    for (int n = 0; n < quanti; ++n) {
-        std::string lettere(1, static_cast<char>('A' + n % 26));
-        if (n >= 26) lettere.insert(lettere.begin(), static_cast<char>('A' + n / 26 - 1));
-        const auto file = ambiente.cartella() / "tmp" / fmt::format("{} {}.pdf", stem, lettere);
-        fixture::scrivi_file(file, atto(fmt::format("Herr Hans Muster, Seestrasse {}", n), pagine));
-        comando.push_back(file.string());
-    }
-    uscita(ambiente, comando);
-    ASSERT_TRUE(fs::exists(zip)) << "zip wrote no archive";
 }
 
 // The page dies right after the user chose what to open in "Apri PDF…": the page loaded anew
@@ -581,20 +359,6 @@ TEST(Ripresa, ACrashJustAfterAZipWasChosenShowsTheBatchItMade) {
     archivio(ambiente, scelto, "Verfuegung", 5, 1);
     arresto_dopo_la_scelta(scelto, {"VERFUEGUNGA.PDF", "VERFUEGUNGE.PDF"}, ambiente,
                            "ripresa-apertura-zip");
-}
-
-// The folders the batch export made in the home folder, and the PDFs in them.
-std::vector<fs::path> esportati_dal_blocco(const fs::path& home) {
-    std::vector<fs::path> pdf;
-    for (const auto& voce : fs::directory_iterator(home)) {
-        if (!voce.is_directory() || !voce.path().filename().string().starts_with("Velocarta ")) {
-            continue;
-        }
-        for (const auto& file : fs::directory_iterator(voce.path())) {
-            if (file.path().extension() == ".pdf") pdf.push_back(file.path());
-        }
-    }
-    return pdf;
 }
 
 // The page dies while the batch is prepared: the restored screen offers the stop while the
@@ -679,61 +443,67 @@ TEST(Ripresa, ABatchPreparedAndItsFolderChosenAcrossCrashesGoesOnToItsExport) {
 }
 
 // The page dies a moment into the export of a long document at 300 dpi: the page loaded anew
-// shows the document exporting from its first screen, with the focus on its first control, and
-// names the file once it is written.
-TEST(Ripresa, ALongExportShowsItsDocumentExportingFromTheRestoredPagesFirstScreen) {
-    constexpr int PAGINE = 120;
+// shows the document, and once the file is written the export's report, whose closing gives the
+// focus back to the export button, as on a page that never died. (That it shows the export
+// running from its first screen is the test after this one's.)
+TEST(Ripresa, ALongExportEndsOnTheRestoredPageWithItsReportAndTheFocusOnTheExportButton) {
     AmbienteFinestra ambiente;
-    const auto home = ambiente.cartella() / "home";
-    const auto originale = home / "Urteil FE240117.pdf";
-    // Each page under a fine grey raster, as a plan or a scanned form's screen is drawn: one
-    // form drawn on every page, slow to render at 300 dpi.
-    std::string raster = "0.85 g\n";
-    for (int y = 0; y < 180; ++y) {
-        for (int x = 0; x < 120; ++x) {
-            raster += fmt::format("{} {} 2 2 re\n", 40 + x * 4.3, 100 + y * 3.3);
-        }
-    }
-    raster += "f\n";
-    fixture::CostruttorePdf costruttore;
-    costruttore.imposta(1, "null");
-    costruttore.imposta(2, "null");
-    const int figura = fixture::aggiungi_form_xobject(costruttore, raster, {0, 0, 595, 842});
-    std::vector<fixture::PaginaFixture> fogli;
-    for (int p = 0; p < PAGINE; ++p) {
-        fogli.push_back({.contenuto = fixture::disegna_form_xobject("Fg") +
-                                      fixture::testo_latino(72, 760, "Bezirksgericht Zürich") +
-                                      fixture::testo_in(72, 730, "Frau Anna Beispiel, Seestrasse"),
-                         .risorse_extra = fmt::format("/XObject << /Fg {} 0 R >>", figura)});
-    }
-    fixture::scrivi_file(originale, fixture::pdf_semplice(fogli, "", std::move(costruttore)));
-    const auto scritto = home / "Urteil FE240117-redatto.pdf";
-    const auto programma = avvia_su(ambiente, originale);
-    ASSERT_TRUE(programma.sessione);
-    auto& s = *programma.sessione;
-    ASSERT_TRUE(s.esegui(attendi_in_pagina(ANALISI_FINITA)));
-    ASSERT_TRUE(s.esegui(std::string(SCEGLI_300_DPI) + "return scelta.value;"));
-    ASSERT_TRUE(s.esegui(clicca_bottone("Esporta…", ".barra")));
-    const auto dialogo = DialogoGtk::attendi(ambiente, programma.principale);
-    ASSERT_TRUE(dialogo) << dialogo.error();
-    ASSERT_TRUE(dialogo->conferma()) << dialogo->errore();
+    auto lunga = avvia_esportazione_lunga(ambiente, 120);
+    ASSERT_TRUE(lunga);
+    auto& s = *lunga->programma.sessione;
     std::this_thread::sleep_for(1s);
 
-    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF",
-                                          "EXPORTINCORSO"};
+    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF"};
     const auto letto = arresta_e_leggi(s, ambiente, "ripresa-export-lungo", attesi);
     for (const auto& atteso : attesi)
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
-    // The first control, "Apri PDF…", has the focus: Return opens its dialog.
-    const TastieraX11 tastiera(ambiente, programma.principale);
+    EXPECT_TRUE(attendi_file(lunga->scritto));
+    const auto report = leggi_fino_a(ambiente, "ripresa-export-lungo-fine",
+                                     {"PDFESPORTATOFILE", "URTEILFE240117-REDATTO.PDF"});
+    EXPECT_TRUE(contiene(report, "PDFESPORTATOFILE")) << report;
+    EXPECT_TRUE(contiene(report, "URTEILFE240117-REDATTO.PDF")) << report;
+    // Escape closes the report; Return on the export button opens the next export's dialog.
+    const TastieraX11 tastiera(ambiente, lunga->programma.principale);
+    ASSERT_TRUE(tastiera.premi({"Escape"}));
+    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(tastiera.premi({"Return"}));
-    const auto apri = DialogoGtk::attendi(ambiente, programma.principale, {dialogo->id()});
-    ASSERT_TRUE(apri) << apri.error();
-    ASSERT_TRUE(apri->esegui({"key", "Escape"}));
-    EXPECT_TRUE(attendi_file(scritto));
-    const auto nominato = leggi_fino_a(ambiente, "ripresa-export-lungo-fine",
-                                       {"ULTIMOEXPORT:", "URTEILFE240117-REDATTO.PDF"});
-    EXPECT_TRUE(contiene(nominato, "URTEILFE240117-REDATTO.PDF")) << nominato;
+    const auto salva = DialogoGtk::attendi(ambiente, lunga->programma.principale, {lunga->dialogo});
+    ASSERT_TRUE(salva) << salva.error();
+    ASSERT_TRUE(salva->esegui({"key", "Escape"}));
+}
+
+// The user pages through the document while its long export runs, and the page dies: each page
+// turn's render and words wait for the sessions the export holds, a worker of the short commands
+// each, and the page loaded anew is answered beside them all. It shows the document, exporting,
+// while the file is still being written.
+TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFileIsWritten) {
+    AmbienteFinestra ambiente;
+    auto lunga = avvia_esportazione_lunga(ambiente, 240);
+    ASSERT_TRUE(lunga);
+    auto& s = *lunga->programma.sessione;
+    const auto voltate = s.esegui(R"js(
+        const avanti = () => document.querySelector('.barra-pagina button[aria-label="Successiva →"]');
+        let volte = 0;
+        for (; volte < 20 && avanti() && !avanti().disabled; volte += 1) {
+            avanti().click();
+            await new Promise((fatto) => setTimeout(fatto, 50));
+        }
+        return volte;
+    )js");
+    ASSERT_TRUE(voltate) << voltate.error();
+    EXPECT_EQ(*voltate, 20);
+
+    const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF",
+                                          "EXPORTINCORSO"};
+    const auto letto = arresta_e_leggi(s, ambiente, "ripresa-export-pagine-voltate", attesi);
+    EXPECT_FALSE(fs::exists(lunga->scritto)) << "read only after the file was written";
+    for (const auto& atteso : attesi)
+        EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
+    EXPECT_FALSE(contiene(letto, "NESSUNDOCUMENTOAPERTO")) << letto;
+    EXPECT_TRUE(attendi_file(lunga->scritto));
+    const auto fine = leggi_fino_a(ambiente, "ripresa-export-pagine-voltate-fine",
+                                   {"PDFESPORTATOFILE", "URTEILFE240117-REDATTO.PDF"});
+    EXPECT_TRUE(contiene(fine, "PDFESPORTATOFILE")) << fine;
 }
 
 }  // namespace
