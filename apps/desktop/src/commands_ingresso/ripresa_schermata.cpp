@@ -45,6 +45,7 @@ struct Letto {
     bool in_esportazione = false;
     std::optional<std::filesystem::path> esportato;
     bool invariato = false;
+    std::optional<state::FattiFile> fatti;
 };
 
 std::optional<Letto> leggi_documento(const state::SessionData& dati, const testo::Uuid& id) {
@@ -59,7 +60,8 @@ std::optional<Letto> leggi_documento(const state::SessionData& dati, const testo
                 .stato = sessione->detection_state,
                 .in_esportazione = sessione->exports_running > 0,
                 .esportato = std::nullopt,
-                .invariato = false};
+                .invariato = false,
+                .fatti = sessione->file_facts};
     if (const auto file = dati.last_exports.find(id); file != dati.last_exports.end()) {
         letto.esportato = file->second;
         const auto& scritto = sessione->exported_content;
@@ -81,7 +83,9 @@ nlohmann::ordered_json ultimo_export(const std::filesystem::path& file, bool inv
 // The document's record as a batch row hands it over, plus whether its analysis still runs (or
 // never ran) and what became of its exports.
 nlohmann::ordered_json documento_json(Letto letto) {
-    state::read_file_facts(letto.riassunto, letto.percorso);
+    // Read from the file only for a document no summary was made of yet.
+    state::apply_file_facts(letto.riassunto,
+                            letto.fatti ? *letto.fatti : state::read_file_facts(letto.percorso));
     nlohmann::ordered_json json;
     json["riassunto"] = state::serialize_document_summary(letto.riassunto);
     json["stato"] = review::serialize_review_state(letto.revisione);

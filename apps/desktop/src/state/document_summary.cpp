@@ -1,6 +1,7 @@
 #include "state/document_summary.hpp"
 
 #include <fstream>
+#include <optional>
 
 #include "pdfium/page.hpp"
 #include "pdfium/pdfium_lock.hpp"
@@ -28,7 +29,10 @@ std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSess
     DocumentSummary summary;
     summary.id = id;
     summary.file_name = document_file_name(sessione);
-    const std::uint32_t pagine = pdf::pdf_page_count(sessione.pdf);
+    // A registered session counted its pages as it read them: the engine is not asked again.
+    const std::uint32_t pagine = sessione.page_geometries.empty()
+                                     ? pdf::pdf_page_count(sessione.pdf)
+                                     : static_cast<std::uint32_t>(sessione.page_geometries.size());
     summary.pages.reserve(pagine);
     const auto aggiungi = [&](std::uint32_t i,
                               const auto& geometria) -> std::expected<void, ErroreComando> {
@@ -60,26 +64,43 @@ std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSess
     return summary;
 }
 
-void read_file_facts(DocumentSummary& summary, const std::filesystem::path& percorso) {
+FattiFile read_file_facts(const std::filesystem::path& percorso) {
+    FattiFile fatti;
     if (const auto contenuto = leggi_file(percorso)) {
         const auto esito = pdf::check_signature_and_tail(*contenuto);
-        summary.firmato = esito.firmato;
-        summary.troncato = summary.troncato || esito.troncato;
+        fatti.firmato = esito.firmato;
+        fatti.troncato = esito.troncato;
     }
+    return fatti;
+}
+
+void apply_file_facts(DocumentSummary& summary, const FattiFile& fatti) {
+    summary.firmato = fatti.firmato;
+    summary.troncato = summary.troncato || fatti.troncato;
 }
 
 std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
                                                                const testo::Uuid& id) {
     std::expected<DocumentSummary, ErroreComando> summary;
     std::filesystem::path percorso;
+    std::optional<FattiFile> noti;
     {
         ForegroundRequest richiesta(stato);
         const DocumentSession* sessione = richiesta.data().find(id);
         if (sessione == nullptr) return std::unexpected(error_documento_non_aperto());
         summary = session_summary(*sessione, id);
         percorso = sessione->path;
+        noti = sessione->file_facts;
     }
-    if (summary) read_file_facts(*summary, percorso);
+    if (!summary) return summary;
+    if (!noti) {
+        noti = read_file_facts(percorso);
+        ForegroundRequest richiesta(stato);
+        if (auto* sessione = richiesta.data().find(id); sessione && !sessione->file_facts) {
+            sessione->file_facts = noti;
+        }
+    }
+    apply_file_facts(*summary, *noti);
     return summary;
 }
 

@@ -35,15 +35,19 @@ struct DocumentSummary {
 };
 
 // The geometry is read under the session mutex as an interactive request; the file is read and
-// checked after unlocking (a file that cannot be read is neither signed nor cut short).
+// checked after unlocking (a file that cannot be read is neither signed nor cut short), once for
+// the session, which keeps what it said.
 std::expected<DocumentSummary, ErroreComando> document_summary(AppState& stato,
                                                                const testo::Uuid& id);
 
 // The two halves of document_summary: what the session holds, read under whatever hold of the
-// sessions the caller has, and then, with no lock held, the two facts read from the file.
+// sessions the caller has (no engine call when the session was registered, which read its pages
+// then), and then, with no lock held, the two facts read from the file, or those the session
+// kept.
 std::expected<DocumentSummary, ErroreComando> session_summary(const DocumentSession& sessione,
                                                               const testo::Uuid& id);
-void read_file_facts(DocumentSummary& summary, const std::filesystem::path& percorso);
+FattiFile read_file_facts(const std::filesystem::path& percorso);
+void apply_file_facts(DocumentSummary& summary, const FattiFile& fatti);
 
 // {id, file_name, pages: [{index, width_pt, height_pt}], firmato, troncato, privacy_massima};
 // a number that is not finite is null.

@@ -61,6 +61,14 @@ struct ContenutoEsportato {
     bool privacy_massima = false;
 };
 
+// What the file's own bytes say of the document, read once for its first summary: it is signed,
+// it looks cut short. A page loaded anew asks for the summary again and again beside an export,
+// which must not read the original (and load it in the engine) each time.
+struct FattiFile {
+    bool firmato = false;
+    bool troncato = false;
+};
+
 // An alternative word list of a page with the name model's result on it.
 using VarianteOcr = std::pair<std::vector<testo::ParolaPagina>, modello_nomi::EsitoNerPagina>;
 
@@ -80,7 +88,8 @@ struct DocumentSession {
     // otherwise): it never changes, and loading every page again for the summary would keep the
     // engine from an export running beside it.
     std::vector<std::expected<pdf::PageGeometry, pdf::PdfEngineError>> page_geometries;
-    std::vector<Redaction> redactions;  // in insertion order
+    std::optional<FattiFile> file_facts;  // once the first summary read them
+    std::vector<Redaction> redactions;    // in insertion order
     std::vector<testo::Entita> entities;
     // Page numbers counted from 1 unless said otherwise.
     std::vector<std::uint32_t> pages_without_text;

@@ -13,6 +13,7 @@
 #include "ambiente_ingresso.hpp"
 #include "commands_ingresso/intake_precondition.hpp"
 #include "commands_ingresso/intake_worker.hpp"
+#include "pdfium/pdfium_lock.hpp"
 #include "state/tenuta_lunga.hpp"
 
 namespace velocarta::commands_ingresso {
@@ -394,8 +395,12 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredWhileEveryCommandWorkerWai
             velocarta::prova::json(R"({"documentId":")" + id + R"(","page":0,"dpi":72})"), app()));
         ASSERT_TRUE(lib::invoke_handler(dispatcher_, pagine.back().request));
     }
-    // Every question the page loaded anew asks is answered while they wait.
-    EXPECT_EQ(json_di(comando("ripresa_schermata"))["documento"]["riassunto"]["id"], id);
+    // Every question the page loaded anew asks is answered while they wait, and while the export
+    // renders a page: the screen's answer needs the engine for none of it.
+    {
+        const pdf::PdfiumLock pagina_in_resa;
+        EXPECT_EQ(json_di(comando("ripresa_schermata"))["documento"]["riassunto"]["id"], id);
+    }
     EXPECT_EQ(json_di(comando("ripresa_lavori")), nlohmann::ordered_json::array());
     EXPECT_EQ(json_di(comando("lavoro_ricevuto", R"({"lavoro":"nessuno"})")), nullptr);
     EXPECT_EQ(pagine.front().answer.wait_for(std::chrono::milliseconds(0)),

@@ -17,9 +17,9 @@ namespace velocarta::pdf {
 namespace {
 
 // The loader's flags. RTLD_DEEPBIND makes PDFium's calls to its bundled FreeType bind inside
-// the library even when the system's FreeType is already loaded (GTK loads it). The address
-// sanitizer refuses RTLD_DEEPBIND outright, so sanitizer builds load without it.
-#if defined(__SANITIZE_ADDRESS__)
+// the library even when the system's FreeType is already loaded (GTK loads it). The address and
+// thread sanitizers refuse RTLD_DEEPBIND outright, so sanitizer builds load without it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int LOADER_FLAGS = RTLD_LAZY | RTLD_LOCAL;
 #else
 constexpr int LOADER_FLAGS = RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND;
