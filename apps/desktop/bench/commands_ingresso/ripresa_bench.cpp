@@ -46,6 +46,7 @@
 #include "redazione/redaction.hpp"
 #include "runtime/coda_apertura.hpp"
 #include "shell/recording_shell.hpp"
+#include "state/document_summary.hpp"
 #include "state/state.hpp"
 #include "support/richiesta_prova.hpp"
 #include "testo/entita.hpp"
@@ -65,8 +66,8 @@ double millisecondi(Orologio::duration durata) {
     return std::chrono::duration<double, std::milli>(durata).count();
 }
 
-// The thesis open in a session, its analysis over, a name covered on each of its first pages,
-// and the page's screen reported as that document.
+// The thesis open in a session as the opening leaves it (its summary made), its analysis over, a
+// name covered on each of its first pages, and the page's screen reported as that document.
 struct Documento {
     bench::CartellaBench cartella{"velocarta-bench-ripresa-"};
     std::shared_ptr<state::AppState> stato = state::app_state_new();
@@ -111,6 +112,11 @@ struct Documento {
             return;
         }
         id = *registrato;
+        // As the opening answers the page: its summary, read once for the session.
+        if (!state::document_summary(*stato, id)) {
+            errore = "the thesis's summary cannot be made";
+            return;
+        }
         copri_le_prime_pagine();
         dispatcher = std::make_unique<lib::Dispatcher>(stati, lib::command_table());
         const auto mostrato =
