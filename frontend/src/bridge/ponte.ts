@@ -72,10 +72,6 @@ const LAVORI_PAGINA: ReadonlySet<string> = new Set([
   "export_document",
 ]);
 
-export function eLavoroPagina(comando: string): boolean {
-  return LAVORI_PAGINA.has(comando);
-}
-
 let lavoriChiesti = 0;
 
 // A key no other page, and no other piece of this page's work, has.

@@ -54,18 +54,6 @@ export function lavoroRicevuto(lavoro: string): void {
   chiamate.push({ comando: "lavoro_ricevuto", argomenti: { lavoro } });
 }
 
-export function eLavoroPagina(comando: string): boolean {
-  return [
-    "apri_ingresso",
-    "blocco_aggiungi_file",
-    "blocco_scegli_file",
-    "blocco_scegli_cartella",
-    "blocco_prepara",
-    "blocco_esporta",
-    "export_document",
-  ].includes(comando);
-}
-
 export function ascolta(evento: string, gestore: (dati: unknown) => void): () => void {
   let perNome = ascoltatori.get(evento);
   if (!perNome) ascoltatori.set(evento, (perNome = new Set()));

@@ -1,7 +1,7 @@
 import { screen, within } from "@testing-library/dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { ExportReport } from "../state/tipi";
+import { reportProva, verifica } from "../state/reportProva";
 
 vi.mock("../bridge/ponte", () => import("../bridge/ponteRegistrato"));
 
@@ -12,32 +12,7 @@ let flushSync: () => void;
 let biblioteca: typeof import("@testing-library/svelte");
 let fireEvent: typeof import("@testing-library/svelte").fireEvent;
 
-const verifica = (vietata: boolean) => ({
-  page_count: 1,
-  has_document_info: false,
-  has_xmp_metadata: false,
-  has_annotations: vietata,
-  has_forms: false,
-  has_attachments: false,
-  has_javascript: false,
-  has_optional_content: false,
-  has_outlines: false,
-  has_incremental_update: false,
-  has_forbidden_structure: vietata,
-});
-
-const report = (extra: Partial<ExportReport> = {}): ExportReport => ({
-  file_name: "atto-redatto.pdf",
-  directory: "/home/u/Atti",
-  pages: 1,
-  redactions_requested: 3,
-  redactions_painted: 2,
-  dpi: 150,
-  bytes: 1048576,
-  verification: verifica(false),
-  nome_ripulito: false,
-  ...extra,
-});
+const report = reportProva;
 
 const bottone = (nome: string) => screen.getByRole("button", { name: nome }) as HTMLButtonElement;
 const fatto = () => new Promise((r) => setTimeout(r, 0));

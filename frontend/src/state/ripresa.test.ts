@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { reportProva, verifica } from "./reportProva";
 import { riga, vistaRicevuta } from "./righeProva";
 import type { EntityView, RedactionView, ReviewState, StatoBlocco, VistaBloccoRicevuta } from "./tipi";
 import type { DocumentoRipreso, RipresaSchermata } from "./ripresa.svelte";
@@ -554,50 +555,32 @@ describe("work a page that died had started, on the page loaded anew", () => {
     unmount();
   });
 
-  const verifica = (vietata: boolean) => ({
-    page_count: 2,
-    has_document_info: false,
-    has_xmp_metadata: false,
-    has_annotations: vietata,
-    has_forms: false,
-    has_attachments: false,
-    has_javascript: false,
-    has_optional_content: false,
-    has_outlines: false,
-    has_incremental_update: false,
-    has_forbidden_structure: vietata,
-  });
 
   it.each([
     ["passed", false, "PDF exportiert"],
     ["failed", true, "Strukturprüfung fehlgeschlagen"],
   ])("shows the report of the export the dead page started, its check %s, and gives the focus back to the export button", async (_caso, vietata, titolo) => {
-    const report = {
+    const report = reportProva({
       file_name: "Urteil FE24-geschwärzt.pdf",
       directory: "/home/anna/Dokumente",
       pages: 2,
-      redactions_requested: 3,
-      redactions_painted: 3,
       dpi: 300,
       bytes: 2048,
       verification: verifica(vietata),
-      nome_ripulito: false,
-    };
+    });
     ponte.rispondi("ripresa_schermata", risposta({ documento: documento({ in_esportazione: true }) }));
     const esportazione = { documento: "doc-7", lavoro: "k-export" };
-    ponte.rispondi(
-      "ripresa_lavori",
-      inSequenza(
-        [lavoro("export_document", { ...esportazione, in_corso: true })],
-        [lavoro("export_document", { ...esportazione, risposta: report })],
-        [],
-      ),
-    );
+    // Running until the test has seen it run.
+    let finito = false;
+    ponte.rispondi("ripresa_lavori", () => [
+      lavoro("export_document", finito ? { ...esportazione, risposta: report } : { ...esportazione, in_corso: true }),
+    ]);
     const { unmount } = await avvia();
     const { vistaDocumento } = await import("./vistaDocumento.svelte");
     const { flushSync } = await import("svelte");
     const esporta = () => document.querySelector<HTMLButtonElement>(".barra button.esporta");
     expect(esporta()?.textContent?.trim()).toBe("Export läuft…");
+    finito = true;
     await vi.waitFor(() => expect(document.querySelector('[aria-modal="true"]')?.textContent).toContain(titolo), { timeout: 5000 });
     const dialogo = document.querySelector('[aria-modal="true"]');
     expect(dialogo?.textContent).toContain("Urteil FE24-geschwärzt.pdf");

@@ -41,6 +41,15 @@ class CommandsIngressoTest : public prova::AmbienteIngresso {
         const std::lock_guard lock(blocco_->mutex);
         return blocco_->dati.righe.size();
     }
+    // A one-page PDF opened through the dialog and reported on the screen; its id.
+    std::string apri_e_mostra() {
+        scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
+        const std::string id = json_di(comando("apri_ingresso"))["documento"]["id"];
+        EXPECT_EQ(json_di(comando("ingresso_schermata",
+                                  R"({"schermata":"documento","documento":")" + id + "\"}")),
+                  nullptr);
+        return id;
+    }
 };
 
 TEST_F(CommandsIngressoTest, EachPickingCommandRunsTheJobInItsOwnMode) {
@@ -355,11 +364,7 @@ class TenutaProva {
 };
 
 TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredBesideAnExportHoldingTheSessions) {
-    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
-    const std::string id = json_di(comando("apri_ingresso"))["documento"]["id"];
-    ASSERT_EQ(json_di(comando("ingresso_schermata",
-                              R"({"schermata":"documento","documento":")" + id + "\"}")),
-              nullptr);
+    const std::string id = apri_e_mostra();
     {
         TenutaProva esportazione(*stato_, true);
         const auto ripreso = json_di(comando("ripresa_schermata"));
@@ -380,11 +385,7 @@ TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredBesideAnExportHoldingTheSe
 }
 
 TEST_F(CommandsIngressoTest, APageLoadedAnewIsAnsweredWhileEveryCommandWorkerWaitsForAnExport) {
-    scegliera({pdf(dati_ / "Urteil FE24.pdf", "Urteil")});
-    const std::string id = json_di(comando("apri_ingresso"))["documento"]["id"];
-    ASSERT_EQ(json_di(comando("ingresso_schermata",
-                              R"({"schermata":"documento","documento":")" + id + "\"}")),
-              nullptr);
+    const std::string id = apri_e_mostra();
     TenutaProva esportazione(*stato_, true);
     // The dead page's page turns: more renders than the short commands have workers, each
     // waiting for the sessions.

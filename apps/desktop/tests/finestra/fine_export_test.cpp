@@ -37,8 +37,8 @@ using nlohmann::json;
 // Enough documents, and pages each slow to render, that an export at 300 dpi is still under way
 // when the test steps in after its first document; twice as many when the page dies first.
 constexpr int DOCUMENTI = 10;
-constexpr int DOCUMENTI_CON_ARRESTO = 20;
-constexpr int PAGINE = 4;
+constexpr int DOCUMENTI_CON_ARRESTO = 14;
+constexpr int PAGINE = 3;
 
 // The batch's rows, by their state, in order.
 const std::string STATI =
@@ -304,15 +304,34 @@ TEST(FineExport, ClosingTheWindowDuringABatchExportAsksThenKeepsTheWholeFilesAnd
     EXPECT_NE(rapporto.find("pronto_non_esportato"), std::string::npos) << rapporto;
 }
 
+// The program's and its page's processes under the driver, once the long export has made its
+// temporary file in the home folder; none when either is missing or nothing was written.
+struct Processi {
+    pid_t programma = 0;
+    pid_t pagina = 0;
+};
+std::optional<Processi> attendi_scrittura(const AmbienteFinestra& ambiente, SessioneWebDriver& s) {
+    const auto programma = processo_sotto(s.driver().pid(), "velocarta");
+    const auto pagina = processo_pagina(s.driver().pid());
+    if (!programma || !pagina) {
+        ADD_FAILURE() << "no program or page under the driver";
+        return std::nullopt;
+    }
+    if (!attendi_parziale(ambiente.cartella() / "home")) {
+        ADD_FAILURE() << "the export wrote nothing";
+        return std::nullopt;
+    }
+    return Processi{*programma, *pagina};
+}
+
 TEST(FineExport, ClosingTheWindowDuringAnExportAsksThenLeavesNoPartialFile) {
     AmbienteFinestra ambiente;
     auto lunga = avvia_esportazione_lunga(ambiente, 120);
     ASSERT_TRUE(lunga);
     auto& s = *lunga->programma.sessione;
-    const auto programma = processo_sotto(s.driver().pid(), "velocarta");
-    ASSERT_TRUE(programma) << "no program under the driver";
+    const auto processi = attendi_scrittura(ambiente, s);
+    ASSERT_TRUE(processi);
     const auto home = ambiente.cartella() / "home";
-    ASSERT_TRUE(attendi_parziale(home)) << "the export wrote nothing";
     ASSERT_TRUE(chiedi_chiusura(ambiente.display(), lunga->programma.principale));
     const auto chiesto =
         s.esegui(attendi_in_pagina(R"js(document.querySelector("#chiusura-export-titolo"))js",
@@ -323,7 +342,7 @@ TEST(FineExport, ClosingTheWindowDuringAnExportAsksThenLeavesNoPartialFile) {
         "Se chiudi ora, l'export si interrompe e il file che sta scrivendo non viene salvato. "
         "Di un blocco restano i documenti già scritti, con il loro rapporto.");
     (void)s.esegui(clicca_bottone("Chiudi e interrompi l'export"));
-    ASSERT_TRUE(attendi_fine(*programma)) << "the program did not end";
+    ASSERT_TRUE(attendi_fine(processi->programma)) << "the program did not end";
     EXPECT_TRUE(file_parziali(home).empty());
     EXPECT_FALSE(fs::exists(lunga->scritto));
 }
@@ -334,17 +353,13 @@ TEST(FineExport, SigtermDuringAnExportEndsTheProgramAndLeavesNoPartialFile) {
     AmbienteFinestra ambiente;
     auto lunga = avvia_esportazione_lunga(ambiente, 120);
     ASSERT_TRUE(lunga);
-    auto& s = *lunga->programma.sessione;
-    const auto programma = processo_sotto(s.driver().pid(), "velocarta");
-    const auto pagina = processo_pagina(s.driver().pid());
-    ASSERT_TRUE(programma && pagina) << "no program or page under the driver";
-    const auto home = ambiente.cartella() / "home";
-    ASSERT_TRUE(attendi_parziale(home)) << "the export wrote nothing";
-    ASSERT_EQ(::kill(*programma, SIGTERM), 0);
-    ASSERT_TRUE(attendi_fine(*programma)) << "the program did not end";
-    EXPECT_TRUE(file_parziali(home).empty());
+    const auto processi = attendi_scrittura(ambiente, *lunga->programma.sessione);
+    ASSERT_TRUE(processi);
+    ASSERT_EQ(::kill(processi->programma, SIGTERM), 0);
+    ASSERT_TRUE(attendi_fine(processi->programma)) << "the program did not end";
+    EXPECT_TRUE(file_parziali(ambiente.cartella() / "home").empty());
     EXPECT_FALSE(fs::exists(lunga->scritto));
-    EXPECT_TRUE(attendi_fine(*pagina)) << "the page's process stayed";
+    EXPECT_TRUE(attendi_fine(processi->pagina)) << "the page's process stayed";
 }
 
 }  // namespace

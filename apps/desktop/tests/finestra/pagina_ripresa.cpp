@@ -166,7 +166,11 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
 bool arresta_e_attendi_disegno(SessioneWebDriver& s, const AmbienteFinestra& ambiente) {
     const auto prima = ambiente.cartella() / "tmp" / "prima-dell-arresto.png";
     const auto dopo = ambiente.cartella() / "tmp" / "dopo-l-arresto.png";
-    if (!ambiente.fotografa(prima) || !arresta_pagina(s)) return false;
+    if (!arresta_pagina(s)) return false;
+    // The dead page's last frame, taken once its process is gone: it no longer changes (a frame
+    // taken before the crash may still change, the page drawing what it was drawing).
+    std::this_thread::sleep_for(200ms);
+    if (!ambiente.fotografa(prima)) return false;
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
     while (std::chrono::steady_clock::now() < scadenza) {
         std::this_thread::sleep_for(100ms);
@@ -174,6 +178,13 @@ bool arresta_e_attendi_disegno(SessioneWebDriver& s, const AmbienteFinestra& amb
     }
     ADD_FAILURE() << "the page loaded anew drew nothing";
     return false;
+}
+
+bool arresta_e_fotografa(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                         const fs::path& png, std::chrono::milliseconds poi) {
+    if (!arresta_e_attendi_disegno(s, ambiente)) return false;
+    std::this_thread::sleep_for(poi);
+    return ambiente.fotografa(png);
 }
 
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,

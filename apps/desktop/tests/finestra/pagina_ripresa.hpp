@@ -6,6 +6,7 @@
 // exported folders they work with.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,6 +55,11 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
 // Ends the page's process as a crash would and waits until the page loaded anew has drawn (the
 // screen no longer shows the dead page's last frame), without reading it; false when it did not.
 bool arresta_e_attendi_disegno(SessioneWebDriver& s, const AmbienteFinestra& ambiente);
+
+// Ends the page's process as a crash would, waits until the page loaded anew has drawn and then
+// `poi` more, and keeps a picture of the screen at that moment as `png`; false when it could not.
+bool arresta_e_fotografa(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                         const std::filesystem::path& png, std::chrono::milliseconds poi);
 
 // Ends the page's process as a crash would and waits until the screen shows `attesi`.
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,

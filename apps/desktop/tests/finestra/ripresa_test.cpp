@@ -474,11 +474,13 @@ TEST(Ripresa, ALongExportEndsOnTheRestoredPageWithItsReportAndTheFocusOnTheExpor
 
 // The user pages through the document while its long export runs, and the page dies: each page
 // turn's render and words wait for the sessions the export holds, a worker of the short commands
-// each, and the page loaded anew is answered beside them all. It shows the document, exporting,
-// while the file is still being written.
+// each, and the page loaded anew is answered beside them all. A few seconds after it has drawn,
+// while the file is still being written, it shows the document and the export running. (The
+// picture taken then is read afterwards: reading takes longer on a busy machine than the rest of
+// the export.)
 TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFileIsWritten) {
     AmbienteFinestra ambiente;
-    auto lunga = avvia_esportazione_lunga(ambiente, 240);
+    auto lunga = avvia_esportazione_lunga(ambiente, 120);
     ASSERT_TRUE(lunga);
     auto& s = *lunga->programma.sessione;
     const auto voltate = s.esegui(R"js(
@@ -493,10 +495,12 @@ TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFil
     ASSERT_TRUE(voltate) << voltate.error();
     EXPECT_EQ(*voltate, 20);
 
+    const auto png = cartella_schermate() / "ripresa-export-pagine-voltate-xvfb.png";
+    ASSERT_TRUE(arresta_e_fotografa(s, ambiente, png, 3s));
+    EXPECT_FALSE(fs::exists(lunga->scritto)) << "the file was written before the page came back";
     const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF",
                                           "EXPORTINCORSO"};
-    const auto letto = arresta_e_leggi(s, ambiente, "ripresa-export-pagine-voltate", attesi);
-    EXPECT_FALSE(fs::exists(lunga->scritto)) << "read only after the file was written";
+    const auto letto = letto_sullo_schermo(ambiente, png, attesi);
     for (const auto& atteso : attesi)
         EXPECT_TRUE(contiene(letto, atteso)) << atteso << ": " << letto;
     EXPECT_FALSE(contiene(letto, "NESSUNDOCUMENTOAPERTO")) << letto;

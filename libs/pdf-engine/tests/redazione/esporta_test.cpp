@@ -630,8 +630,8 @@ TEST_F(EsportaTest, EveryWorkerCountWritesTheBytesOneWorkerWrites) {
     }
 }
 
-TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile) {
-    // Pages of different widths, so that the compressor knows the third one by its size.
+// Eight pages 300, 310, ... 370 points wide: a compressor knows each by the size of its image.
+std::string otto_pagine_di_larghezze_diverse() {
     std::vector<fixture::PaginaFixture> pagine;
     for (int p = 0; p < 8; ++p) {
         pagine.push_back(
@@ -639,7 +639,12 @@ TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile
                                    .altezza = 400,
                                    .contenuto = fixture::testo_in(20, 300, "Hans Muster")});
     }
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice(pagine));
+    return fixture::pdf_semplice(pagine);
+}
+
+TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile) {
+    // Pages of different widths, so that the compressor knows the third one by its size.
+    const auto originale = scrivi("originale.pdf", otto_pagine_di_larghezze_diverse());
     pdf::PdfDocument documento;
     ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const auto destinazione = scrivi("redatto.pdf", "la versione di prima");
@@ -668,14 +673,7 @@ TEST_F(EsportaTest, ACompressionFailureStopsTheExportWithItsErrorAndLeavesNoFile
 TEST_F(EsportaTest, AStoppedExportEndsInterruptedAndLeavesNoFileWhereverTheStopCame) {
     // Stopped before it starts, or while its third page is compressed (the program closing):
     // no temporary file stays and the destination is as it was.
-    std::vector<fixture::PaginaFixture> pagine;
-    for (int p = 0; p < 8; ++p) {
-        pagine.push_back(
-            fixture::PaginaFixture{.larghezza = 300.0 + 10 * p,
-                                   .altezza = 400,
-                                   .contenuto = fixture::testo_in(20, 300, "Hans Muster")});
-    }
-    const auto originale = scrivi("originale.pdf", fixture::pdf_semplice(pagine));
+    const auto originale = scrivi("originale.pdf", otto_pagine_di_larghezze_diverse());
     pdf::PdfDocument documento;
     ASSERT_NO_FATAL_FAILURE(apri(originale, documento));
     const auto destinazione = scrivi("redatto.pdf", "la versione di prima");
