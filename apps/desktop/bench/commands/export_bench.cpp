@@ -14,6 +14,7 @@
 
 #include "blocco/blocco.hpp"
 #include "commands/export_naming.hpp"
+#include "comune/copertura_bench.hpp"
 #include "esportazione/ispezione_struttura.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
@@ -24,8 +25,7 @@
 #include "shell/recording_shell.hpp"
 #include "support/pdf_fixture.hpp"
 #include "support/richiesta_prova.hpp"
-#include "testo/entita.hpp"
-#include "testo/tipo_entita.hpp"
+#include "testo/uuid.hpp"
 
 namespace {
 
@@ -85,16 +85,7 @@ struct Documento {
             for (std::uint32_t p = 0; p < PAGINE; ++p) {
                 for (int riga = 0; riga < RIGHE; ++riga) {
                     const double y = 842 - y_riga(riga) - 9;
-                    auto entita = testo::nuova_entita(
-                        testo::TipoEntita{testo::Tipo::nome_persona}, p, {{96, y, 160, y + 11}},
-                        "Hans Muster", "hans muster", "regola", "motivo", 0.95F, true);
-                    redazione::Redaction r;
-                    r.id = redazione::RedactionId{testo::nuovo_uuid_v4()};
-                    r.page = p;
-                    r.rect = entita.rects[0];
-                    r.entita = entita.id;
-                    sessione.redactions.push_back(r);
-                    sessione.entities.push_back(std::move(entita));
+                    bench::copri_nome(sessione, p, {96, y, 160, y + 11}, "Hans Muster");
                 }
             }
         }

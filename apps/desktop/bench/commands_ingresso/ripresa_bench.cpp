@@ -38,19 +38,18 @@
 
 #include "blocco/blocco.hpp"
 #include "comune/cartella_bench.hpp"
+#include "comune/copertura_bench.hpp"
 #include "ingresso/percorsi.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
 #include "pdfium/document.hpp"
 #include "pdfium/library.hpp"
-#include "redazione/redaction.hpp"
 #include "runtime/coda_apertura.hpp"
 #include "shell/recording_shell.hpp"
 #include "state/document_summary.hpp"
 #include "state/state.hpp"
 #include "support/richiesta_prova.hpp"
-#include "testo/entita.hpp"
-#include "testo/tipo_entita.hpp"
+#include "testo/uuid.hpp"
 
 namespace {
 
@@ -137,16 +136,7 @@ struct Documento {
         auto& sessione = *sessioni.data().find(id);
         sessione.detection_state = state::StatoRilevazione::conclusa;
         for (std::uint32_t p = 0; p < std::min(PAGINE_COPERTE, pagine); ++p) {
-            auto entita = testo::nuova_entita(testo::TipoEntita{testo::Tipo::nome_persona}, p,
-                                              {{90, 120, 260, 134}}, "Nome Cognome", "nome cognome",
-                                              "regola", "motivo", 0.95F, true);
-            redazione::Redaction r;
-            r.id = redazione::RedactionId{testo::nuovo_uuid_v4()};
-            r.page = p;
-            r.rect = entita.rects[0];
-            r.entita = entita.id;
-            sessione.redactions.push_back(r);
-            sessione.entities.push_back(std::move(entita));
+            bench::copri_nome(sessione, p, {90, 120, 260, 134}, "Nome Cognome");
         }
     }
 
