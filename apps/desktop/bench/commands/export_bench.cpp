@@ -14,7 +14,7 @@
 
 #include "blocco/blocco.hpp"
 #include "commands/export_naming.hpp"
-#include "comune/copertura_bench.hpp"
+#include "comune/sessione_bench.hpp"
 #include "esportazione/ispezione_struttura.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
@@ -108,18 +108,6 @@ Documento& documento() {
     return uno;
 }
 
-// The export leaves objects of the PDF library's parser in the session; the session is closed
-// before that library's own globals, made by the first export, go at exit. Called after an
-// export has run.
-void chiudi_prima_della_fine() {
-    static const bool registrato = [] {
-        std::atexit(
-            [] { (void)state::remove_document_session(*documento().stato, documento().id); });
-        return true;
-    }();
-    (void)registrato;
-}
-
 void BM_ExportCore(benchmark::State& bench) {
     auto& d = documento();
     if (!d.aperto) return bench.SkipWithError("the document cannot be opened");
@@ -140,7 +128,7 @@ void BM_ExportCore(benchmark::State& bench) {
                                                     d.cartella / "nucleo.pdf");
         if (!esito) return bench.SkipWithError("the export failed");
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
     bench.counters["pagine_al_secondo"] =
         benchmark::Counter(static_cast<double>(PAGINE) * static_cast<double>(bench.iterations()),
                            benchmark::Counter::kIsRate);
@@ -164,7 +152,7 @@ void BM_ExportDocumentCommand(benchmark::State& bench) {
             return bench.SkipWithError(runtime::answer_json(risposta).value_or("bytes").c_str());
         }
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
     bench.counters["pagine_al_secondo"] =
         benchmark::Counter(static_cast<double>(PAGINE) * static_cast<double>(bench.iterations()),
                            benchmark::Counter::kIsRate);
@@ -191,7 +179,7 @@ void BM_SecondInspection(benchmark::State& bench) {
         if (!rapporto) return bench.SkipWithError("the inspection failed");
         benchmark::DoNotOptimize(rapporto);
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
 }
 BENCHMARK(BM_SecondInspection)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -38,7 +38,7 @@
 
 #include "blocco/blocco.hpp"
 #include "comune/cartella_bench.hpp"
-#include "comune/copertura_bench.hpp"
+#include "comune/sessione_bench.hpp"
 #include "ingresso/percorsi.hpp"
 #include "ingresso/stato_ingresso.hpp"
 #include "lib/lib.hpp"
@@ -156,18 +156,6 @@ struct Documento {
 };
 
 Documento& documento();
-
-// The export leaves objects of the PDF library's parser in the session; the session is closed
-// before that library's own globals, made by the first export, go at exit. Called after an
-// export has run.
-void chiudi_prima_della_fine() {
-    static const bool registrato = [] {
-        std::atexit(
-            [] { (void)state::remove_document_session(*documento().stato, documento().id); });
-        return true;
-    }();
-    (void)registrato;
-}
 
 // What the page loaded anew asks while it waits for the export.
 enum class Domanda : std::uint8_t { lavori, schermata };
@@ -351,7 +339,7 @@ void BM_Esportazione300(benchmark::State& bench, std::optional<Domanda> domanda)
         ingresso::remove_path(d.uscita);
         bench.ResumeTiming();
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
     const auto iterazioni = static_cast<double>(bench.iterations());
     bench.counters["pagine"] = static_cast<double>(d.pagine);
     bench.counters["pagine_al_s"] =
@@ -395,7 +383,7 @@ void BM_Esportazione300_AlTurno(benchmark::State& bench) {
         }
         ++turno;
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
     const auto iterazioni = static_cast<double>(bench.iterations());
     for (const auto& variante : varianti) {
         bench.counters[variante.nome + "_ms"] = variante.ms / iterazioni;
@@ -415,7 +403,7 @@ void BM_DomandaSenzaEsportazione(benchmark::State& bench, Domanda domanda) {
         auto chiesta = invia(d, domanda);
         if (!attendi_risposta(chiesta, domande)) return bench.SkipWithError("no answer");
     }
-    chiudi_prima_della_fine();
+    bench::chiudi_prima_della_fine<documento>();
 }
 
 BENCHMARK_CAPTURE(BM_Esportazione300, sola, std::optional<Domanda>{})
