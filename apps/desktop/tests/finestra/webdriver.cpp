@@ -44,8 +44,11 @@ std::expected<std::unique_ptr<SessioneWebDriver>, std::string> SessioneWebDriver
     sessione->base_ = fmt::format("http://127.0.0.1:{}", porta);
     // Longer than any script's own wait in the page, which says where it waited when it ends.
     const auto limite_script_ms = ATTESA_IN_PAGINA_MS + 60000;
+    // The driver is on this machine: no proxy, so the desktop's proxy settings are not read
+    // (reading them leaves a settings file in the user's own folders).
     sessione->http_ = soup_session_new_with_options(
-        "timeout", static_cast<guint>(limite_script_ms / 1000 + 60), nullptr);
+        "timeout", static_cast<guint>(limite_script_ms / 1000 + 60), "proxy-resolver",
+        static_cast<GProxyResolver*>(nullptr), nullptr);
 
     const auto scadenza = std::chrono::steady_clock::now() + ATTESA;
     for (;;) {
