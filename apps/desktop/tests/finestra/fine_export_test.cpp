@@ -38,7 +38,7 @@ using nlohmann::json;
 // when the test steps in after its first document; twice as many when the page dies first.
 constexpr int DOCUMENTI = 10;
 constexpr int DOCUMENTI_CON_ARRESTO = 14;
-constexpr int PAGINE = 3;
+constexpr int PAGINE = 1;
 
 // The batch's rows, by their state, in order.
 const std::string STATI =
@@ -326,7 +326,7 @@ std::optional<Processi> attendi_scrittura(const AmbienteFinestra& ambiente, Sess
 
 TEST(FineExport, ClosingTheWindowDuringAnExportAsksThenLeavesNoPartialFile) {
     AmbienteFinestra ambiente;
-    auto lunga = avvia_esportazione_lunga(ambiente, 120);
+    auto lunga = avvia_esportazione_lunga(ambiente, 30);
     ASSERT_TRUE(lunga);
     auto& s = *lunga->programma.sessione;
     const auto processi = attendi_scrittura(ambiente, s);
@@ -351,7 +351,7 @@ TEST(FineExport, ClosingTheWindowDuringAnExportAsksThenLeavesNoPartialFile) {
 // its temporary file nor a file cut short, and no process of the program stays.
 TEST(FineExport, SigtermDuringAnExportEndsTheProgramAndLeavesNoPartialFile) {
     AmbienteFinestra ambiente;
-    auto lunga = avvia_esportazione_lunga(ambiente, 120);
+    auto lunga = avvia_esportazione_lunga(ambiente, 30);
     ASSERT_TRUE(lunga);
     const auto processi = attendi_scrittura(ambiente, *lunga->programma.sessione);
     ASSERT_TRUE(processi);

@@ -268,10 +268,10 @@ std::vector<fs::path> esportati_dal_blocco(const fs::path& home) {
 }
 
 std::string documento_lento(int pagine, const std::string& riga) {
-    std::string raster = "0.85 g\n";
-    for (int y = 0; y < 180; ++y) {
-        for (int x = 0; x < 120; ++x) {
-            raster += fmt::format("{} {} 2 2 re\n", 40 + x * 4.3, 100 + y * 3.3);
+    std::string raster = "1 g\n";
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            raster += fmt::format("{} {} 1 1 re\n", 40 + x * 2.15, 100 + y * 1.65);
         }
     }
     raster += "f\n";

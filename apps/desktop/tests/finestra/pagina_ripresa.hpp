@@ -97,8 +97,10 @@ inline constexpr std::string_view SCEGLI_300_DPI = R"js(
         scelta.dispatchEvent(new Event("change", {bubbles: true}));
 )js";
 
-// A document of `pagine` pages each under a fine grey raster, as a plan or a scanned form's screen
-// is drawn: one form drawn on every page, slow to render at 300 dpi; `riga` under the court's name.
+// A document of `pagine` pages each over a fine raster of white cells, as a form generator paints
+// its fields' backgrounds: one form drawn on every page, slow to render at 300 dpi, so a long
+// export needs few pages and their analysis stays short on a busy machine; `riga` under the court's
+// name.
 std::string documento_lento(int pagine, const std::string& riga = "Frau Anna Beispiel, Seestrasse");
 
 // "Urteil FE240117.pdf" in the home folder, `documento_lento` of `pagine` pages, opened and

@@ -448,7 +448,7 @@ TEST(Ripresa, ABatchPreparedAndItsFolderChosenAcrossCrashesGoesOnToItsExport) {
 // running from its first screen is the test after this one's.)
 TEST(Ripresa, ALongExportEndsOnTheRestoredPageWithItsReportAndTheFocusOnTheExportButton) {
     AmbienteFinestra ambiente;
-    auto lunga = avvia_esportazione_lunga(ambiente, 120);
+    auto lunga = avvia_esportazione_lunga(ambiente, 30);
     ASSERT_TRUE(lunga);
     auto& s = *lunga->programma.sessione;
     std::this_thread::sleep_for(1s);
@@ -480,7 +480,7 @@ TEST(Ripresa, ALongExportEndsOnTheRestoredPageWithItsReportAndTheFocusOnTheExpor
 // the export.)
 TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFileIsWritten) {
     AmbienteFinestra ambiente;
-    auto lunga = avvia_esportazione_lunga(ambiente, 120);
+    auto lunga = avvia_esportazione_lunga(ambiente, 30);
     ASSERT_TRUE(lunga);
     auto& s = *lunga->programma.sessione;
     const auto voltate = s.esegui(R"js(
