@@ -148,11 +148,11 @@ class EsportazioneBlocco {
         ASSERT_TRUE(presi) << presi.error();
         ASSERT_EQ(*presi, documenti_);
         ASSERT_TRUE(s.esegui(clicca_bottone("Prepara i documenti", ".modale-blocco")));
-        const auto pronti = s.esegui(attendi_in_pagina(
+        const std::string tutti_pronti =
             STATI +
-                ".every((s) => s === 'pronto') && [...document.querySelectorAll('.modale-blocco "
-                "button')].some((b) => b.textContent.trim() === 'Prepara i documenti')",
-            STATI));
+            ".every((s) => s === 'pronto') && [...document.querySelectorAll('.modale-blocco "
+            "button')].some((b) => b.textContent.trim() === 'Prepara i documenti')";
+        const auto pronti = attendi_lavoro_lungo(s, attendi_in_pagina(tutti_pronti, STATI));
         ASSERT_TRUE(pronti) << pronti.error();
 
         // Pressed as a user presses it, the button takes the focus first.

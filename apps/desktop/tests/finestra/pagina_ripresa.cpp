@@ -289,6 +289,18 @@ std::string documento_lento(int pagine, const std::string& riga) {
     return fixture::pdf_semplice(fogli, "", std::move(costruttore));
 }
 
+std::expected<nlohmann::json, std::string> attendi_lavoro_lungo(SessioneWebDriver& s,
+                                                                const std::string& copione,
+                                                                int volte) {
+    auto esito = s.esegui(copione);
+    for (int volta = 1;
+         volta < volte && !esito && esito.error().find(SCADUTO_IN_PAGINA) != std::string::npos;
+         ++volta) {
+        esito = s.esegui(copione);
+    }
+    return esito;
+}
+
 std::optional<EsportazioneLunga> avvia_esportazione_lunga(const AmbienteFinestra& ambiente,
                                                           int pagine) {
     const auto home = ambiente.cartella() / "home";
@@ -297,7 +309,7 @@ std::optional<EsportazioneLunga> avvia_esportazione_lunga(const AmbienteFinestra
     EsportazioneLunga lunga{avvia_su(ambiente, originale), home / "Urteil FE240117-redatto.pdf"};
     if (!lunga.programma.sessione) return std::nullopt;
     auto& s = *lunga.programma.sessione;
-    const auto analizzato = s.esegui(attendi_in_pagina(ANALISI_FINITA));
+    const auto analizzato = attendi_lavoro_lungo(s, attendi_in_pagina(ANALISI_FINITA));
     const auto dpi = s.esegui(std::string(SCEGLI_300_DPI) + "return scelta.value;");
     const auto esporta = s.esegui(clicca_bottone("Esporta…", ".barra"));
     if (!analizzato || !dpi || !esporta) {

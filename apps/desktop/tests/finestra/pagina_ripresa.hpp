@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -102,6 +103,13 @@ inline constexpr std::string_view SCEGLI_300_DPI = R"js(
 // export needs few pages and their analysis stays short on a busy machine; `riga` under the court's
 // name.
 std::string documento_lento(int pagine, const std::string& riga = "Frau Anna Beispiel, Seestrasse");
+
+// Runs `copione`, a wait of `attendi_in_pagina` for the analysis or the preparation of long
+// documents, over again while it runs out, at most `volte` times: on a machine loaded four times
+// over that work outlasts one wait. Any other failure ends it at once.
+std::expected<nlohmann::json, std::string> attendi_lavoro_lungo(SessioneWebDriver& s,
+                                                                const std::string& copione,
+                                                                int volte = 3);
 
 // "Urteil FE240117.pdf" in the home folder, `documento_lento` of `pagine` pages, opened and
 // analysed, its export at 300 dpi started and the save dialog confirmed; none when a step failed
