@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -180,11 +181,25 @@ bool arresta_e_attendi_disegno(SessioneWebDriver& s, const AmbienteFinestra& amb
     return false;
 }
 
-bool arresta_e_fotografa(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
-                         const fs::path& png, std::chrono::milliseconds poi) {
+bool arresta_e_fotografa_fino_a(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                                const fs::path& png, const fs::path& scritto) {
     if (!arresta_e_attendi_disegno(s, ambiente)) return false;
-    std::this_thread::sleep_for(poi);
-    return ambiente.fotografa(png);
+    auto appena_presa = png;
+    appena_presa.replace_extension(".ultima.png");
+    bool presa = false;
+    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
+    while (!fs::exists(scritto) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(1s);
+        if (!ambiente.fotografa(appena_presa)) continue;
+        // Taken while the file was being written, perhaps after: not kept.
+        if (fs::exists(scritto)) break;
+        std::error_code errore;
+        fs::rename(appena_presa, png, errore);
+        presa = presa || !errore;
+    }
+    std::error_code errore;
+    fs::remove(appena_presa, errore);
+    return presa;
 }
 
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,

@@ -57,10 +57,13 @@ std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& no
 // screen no longer shows the dead page's last frame), without reading it; false when it did not.
 bool arresta_e_attendi_disegno(SessioneWebDriver& s, const AmbienteFinestra& ambiente);
 
-// Ends the page's process as a crash would, waits until the page loaded anew has drawn and then
-// `poi` more, and keeps a picture of the screen at that moment as `png`; false when it could not.
-bool arresta_e_fotografa(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
-                         const std::filesystem::path& png, std::chrono::milliseconds poi);
+// Ends the page's process as a crash would, waits until the page loaded anew has drawn, then
+// takes a picture of the screen every second or so until `scritto` exists: `png` keeps the last
+// one taken before it did (looked for after each picture). False when the page did not come back
+// or no picture came before the file.
+bool arresta_e_fotografa_fino_a(SessioneWebDriver& s, const AmbienteFinestra& ambiente,
+                                const std::filesystem::path& png,
+                                const std::filesystem::path& scritto);
 
 // Ends the page's process as a crash would and waits until the screen shows `attesi`.
 std::string arresta_e_leggi(SessioneWebDriver& s, const AmbienteFinestra& ambiente,

@@ -474,10 +474,10 @@ TEST(Ripresa, ALongExportEndsOnTheRestoredPageWithItsReportAndTheFocusOnTheExpor
 
 // The user pages through the document while its long export runs, and the page dies: each page
 // turn's render and words wait for the sessions the export holds, a worker of the short commands
-// each, and the page loaded anew is answered beside them all. A few seconds after it has drawn,
-// while the file is still being written, it shows the document and the export running. (The
-// picture taken then is read afterwards: reading takes longer on a busy machine than the rest of
-// the export.)
+// each, and the page loaded anew is answered beside them all. While the file is still being
+// written it shows the document and the export running. (The last picture taken before the file
+// was written is read afterwards: reading takes longer on a busy machine than the rest of the
+// export.)
 TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFileIsWritten) {
     AmbienteFinestra ambiente;
     auto lunga = avvia_esportazione_lunga(ambiente, 30);
@@ -496,8 +496,8 @@ TEST(Ripresa, APageThatDiesAfterPagingThroughARunningExportComesBackBeforeTheFil
     EXPECT_EQ(*voltate, 20);
 
     const auto png = cartella_schermate() / "ripresa-export-pagine-voltate-xvfb.png";
-    ASSERT_TRUE(arresta_e_fotografa(s, ambiente, png, 3s));
-    EXPECT_FALSE(fs::exists(lunga->scritto)) << "the file was written before the page came back";
+    ASSERT_TRUE(arresta_e_fotografa_fino_a(s, ambiente, png, lunga->scritto))
+        << "the file was written before the page came back";
     const std::vector<std::string> attesi{"RIAVVIATADOPOUNERRORE", "URTEILFE240117.PDF",
                                           "EXPORTINCORSO"};
     const auto letto = letto_sullo_schermo(ambiente, png, attesi);
