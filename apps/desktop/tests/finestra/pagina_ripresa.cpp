@@ -142,9 +142,10 @@ bool arresta_pagina(SessioneWebDriver& s) {
 std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
                          const std::vector<std::string>& attesi,
                          const std::optional<fs::path>& finche_uguale_a,
-                         const std::vector<std::string>& sparendi) {
+                         const std::vector<std::string>& sparendi,
+                         std::chrono::milliseconds attesa) {
     const auto png = cartella_schermate() / (nome + "-xvfb.png");
-    const auto scadenza = std::chrono::steady_clock::now() + ATTESA_LUNGA;
+    const auto scadenza = std::chrono::steady_clock::now() + attesa;
     std::string letto;
     for (;;) {
         std::this_thread::sleep_for(500ms);

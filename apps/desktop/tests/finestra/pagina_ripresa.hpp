@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "finestra/ambiente_finestra.hpp"
+#include "finestra/processo.hpp"
 #include "finestra/webdriver.hpp"
 
 namespace velocarta::prova {
@@ -47,11 +48,13 @@ bool arresta_pagina(SessioneWebDriver& s);
 // Waits until the screen shows each of `attesi` (without blanks) and none of `sparendi`;
 // answers what it read last. The picture stays in the screenshots folder as `nome`. While the
 // screen still shows the picture `finche_uguale_a` (the dead page's last frame stays until the
-// new page draws), it is not read: reading takes long on a busy machine.
+// new page draws), it is not read: reading takes long on a busy machine. It waits `attesa` at
+// most.
 std::string leggi_fino_a(const AmbienteFinestra& ambiente, const std::string& nome,
                          const std::vector<std::string>& attesi,
                          const std::optional<std::filesystem::path>& finche_uguale_a = std::nullopt,
-                         const std::vector<std::string>& sparendi = {});
+                         const std::vector<std::string>& sparendi = {},
+                         std::chrono::milliseconds attesa = ATTESA_LUNGA);
 
 // Ends the page's process as a crash would and waits until the page loaded anew has drawn (the
 // screen no longer shows the dead page's last frame), without reading it; false when it did not.

@@ -408,10 +408,11 @@ TEST(Ripresa, ABatchPreparedAndItsFolderChosenAcrossCrashesGoesOnToItsExport) {
         EXPECT_TRUE(contiene(durante, atteso)) << atteso << ": " << durante;
     // Once the preparation ends the stop gives way to the batch's actions: the export button
     // takes the real pointer's click and asks for a folder. The last row may be drawn a moment
-    // before the page hears that the preparation ended, as on a page that never died.
+    // before the page hears that the preparation ended, as on a page that never died. On a busy
+    // machine the preparation of the acts outlasts one long wait.
     const auto pronti = fmt::format("{}PRONTI", QUANTI);
     const auto dopo = leggi_fino_a(ambiente, "ripresa-preparazione-finita", {pronti}, std::nullopt,
-                                   {"FERMADOPOQUESTODOCUMENTO"});
+                                   {"FERMADOPOQUESTODOCUMENTO"}, 3 * ATTESA_LUNGA);
     EXPECT_TRUE(contiene(dopo, pronti)) << dopo;
     EXPECT_FALSE(contiene(dopo, "FERMADOPOQUESTODOCUMENTO")) << dopo;
     const TastieraX11 tastiera(ambiente, programma.principale);
