@@ -1,7 +1,6 @@
 #pragma once
 // What the export benchmarks share about the session they export: a reviewed finding, and the
 // session's end before the process's.
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +11,7 @@
 #include "state/state.hpp"
 #include "testo/entita.hpp"
 #include "testo/tipo_entita.hpp"
+#include "testo/unicode.hpp"
 #include "testo/uuid.hpp"
 
 namespace velocarta::bench {
@@ -20,8 +20,7 @@ namespace velocarta::bench {
 // it once the user has accepted it.
 inline void copri_nome(state::DocumentSession& sessione, std::uint32_t pagina,
                        testo::DocumentRect dove, std::string nome) {
-    auto normalizzato = nome;
-    for (auto& c : normalizzato) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto normalizzato = testo::minuscolo(nome);
     auto entita = testo::nuova_entita(testo::TipoEntita{testo::Tipo::nome_persona}, pagina, {dove},
                                       std::move(nome), std::move(normalizzato), "regola", "motivo",
                                       0.95F, true);
